@@ -1,0 +1,552 @@
+#include "store/condition.h"
+
+#include <QList>
+
+#include "store/database.h"
+#include "store/text.h"
+
+namespace qinvera::store {
+
+enum class ValueType { Text, Number, Logical, Date };
+
+struct ConditionNode {
+    enum class Kind { Literal, Field, Binary, Not, And, Or } kind;
+    ValueType type = ValueType::Logical;
+    QVariant literal;         // Literal
+    QString field;            // Field (exact name from the schema)
+    FieldKind fieldKind = FieldKind::Char;
+    QString op;               // Binary: $ = == <> < <= > >= + -
+    std::shared_ptr<const ConditionNode> a, b;
+};
+
+using NodePtr = std::shared_ptr<const ConditionNode>;
+
+namespace {
+
+struct Token {
+    enum class T { End, String, Number, Ident, Op, LParen, RParen, Dot, And, Or, Not, True, False } t;
+    QString text;
+    int pos = 0;  // character position, 1-based
+};
+
+class Lexer {
+public:
+    explicit Lexer(const QString &s) : m_s(s) {}
+
+    bool run(QList<Token> *out, QString *err)
+    {
+        const int n = int(m_s.size());
+        int i = 0;
+        while (i < n) {
+            const QChar c = m_s[i];
+            if (c.isSpace() || c == QChar(0x3000)) {
+                ++i;
+                continue;
+            }
+            const int pos = i + 1;
+            if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                const int end = int(m_s.indexOf(c, i + 1));
+                if (end < 0) {
+                    *err = QStringLiteral("缺少与第%1个字符处配对的引号").arg(pos);
+                    return false;
+                }
+                out->append({Token::T::String, m_s.mid(i + 1, end - i - 1), pos});
+                i = end + 1;
+                continue;
+            }
+            if (c == QLatin1Char('.')) {
+                // .and. .or. .not. .t. .f.
+                static const struct { const char *w; Token::T t; } words[] = {
+                    {".and.", Token::T::And}, {".or.", Token::T::Or}, {".not.", Token::T::Not},
+                    {".t.", Token::T::True},  {".f.", Token::T::False}, {".y.", Token::T::True},
+                    {".n.", Token::T::False}};
+                bool matched = false;
+                for (const auto &w : words) {
+                    const QString word = QString::fromLatin1(w.w);
+                    if (m_s.mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0) {
+                        out->append({w.t, word, pos});
+                        i += int(word.size());
+                        matched = true;
+                        break;
+                    }
+                }
+                if (matched)
+                    continue;
+                if (i + 1 < n && m_s[i + 1].isDigit()) {
+                    int j = i + 1;
+                    while (j < n && m_s[j].isDigit())
+                        ++j;
+                    out->append({Token::T::Number, m_s.mid(i, j - i), pos});
+                    i = j;
+                    continue;
+                }
+                out->append({Token::T::Dot, QStringLiteral("."), pos});
+                ++i;
+                continue;
+            }
+            if (c.isDigit()) {
+                int j = i;
+                while (j < n && m_s[j].isDigit())
+                    ++j;
+                if (j < n && m_s[j] == QLatin1Char('.') && j + 1 < n && m_s[j + 1].isDigit()) {
+                    ++j;
+                    while (j < n && m_s[j].isDigit())
+                        ++j;
+                }
+                out->append({Token::T::Number, m_s.mid(i, j - i), pos});
+                i = j;
+                continue;
+            }
+            if (c == QLatin1Char('(')) {
+                out->append({Token::T::LParen, QStringLiteral("("), pos});
+                ++i;
+                continue;
+            }
+            if (c == QLatin1Char(')')) {
+                out->append({Token::T::RParen, QStringLiteral(")"), pos});
+                ++i;
+                continue;
+            }
+            // Two-character operators first.
+            const QString two = m_s.mid(i, 2);
+            if (two == QLatin1String("==") || two == QLatin1String("<>") || two == QLatin1String("!=") ||
+                two == QLatin1String("<=") || two == QLatin1String(">=")) {
+                out->append({Token::T::Op, two, pos});
+                i += 2;
+                continue;
+            }
+            if (QStringLiteral("$=<>#+-").contains(c)) {
+                out->append({Token::T::Op, QString(c), pos});
+                ++i;
+                continue;
+            }
+            if (c == QLatin1Char('!')) {
+                out->append({Token::T::Not, QStringLiteral("!"), pos});
+                ++i;
+                continue;
+            }
+            if (isIdentStart(c)) {
+                int j = i;
+                while (j < n && isIdentPart(m_s[j]))
+                    ++j;
+                out->append({Token::T::Ident, m_s.mid(i, j - i), pos});
+                i = j;
+                continue;
+            }
+            *err = QStringLiteral("第%1个字符“%2”无法识别").arg(pos).arg(c);
+            return false;
+        }
+        out->append({Token::T::End, QString(), n + 1});
+        return true;
+    }
+
+private:
+    static bool isIdentStart(QChar c)
+    {
+        return c.isLetter() || c == QLatin1Char('_') || c.isHighSurrogate() || c.isLowSurrogate();
+    }
+    static bool isIdentPart(QChar c) { return isIdentStart(c) || c.isDigit(); }
+    const QString &m_s;
+};
+
+class Parser {
+public:
+    Parser(const QList<Token> &toks, const TableDef &table) : m_t(toks), m_table(table) {}
+
+    NodePtr parseAll(QString *err)
+    {
+        NodePtr n = parseOr();
+        if (!n) {
+            *err = m_err;
+            return nullptr;
+        }
+        if (peek().t != Token::T::End) {
+            *err = QStringLiteral("第%1个字符处有多余的内容“%2”").arg(peek().pos).arg(peek().text);
+            return nullptr;
+        }
+        if (n->type != ValueType::Logical) {
+            *err = QStringLiteral("条件的结果必须是逻辑值（真或假）");
+            return nullptr;
+        }
+        return n;
+    }
+
+private:
+    const Token &peek() const { return m_t[m_i]; }
+    const Token &take() { return m_t[m_i++]; }
+    NodePtr fail(const QString &msg)
+    {
+        if (m_err.isEmpty())
+            m_err = msg;
+        return nullptr;
+    }
+    static NodePtr make(ConditionNode n) { return std::make_shared<const ConditionNode>(std::move(n)); }
+
+    NodePtr requireLogical(NodePtr n, int pos)
+    {
+        if (n && n->type != ValueType::Logical)
+            return fail(QStringLiteral("第%1个字符处应为逻辑条件").arg(pos));
+        return n;
+    }
+
+    NodePtr parseOr()
+    {
+        int pos = peek().pos;
+        NodePtr left = requireLogical(parseAnd(), pos);
+        while (left && peek().t == Token::T::Or) {
+            take();
+            pos = peek().pos;
+            NodePtr right = requireLogical(parseAnd(), pos);
+            if (!right)
+                return nullptr;
+            left = make({ConditionNode::Kind::Or, ValueType::Logical, {}, {}, {}, {}, left, right});
+        }
+        return left;
+    }
+
+    NodePtr parseAnd()
+    {
+        int pos = peek().pos;
+        NodePtr left = parseNot();
+        if (left && peek().t == Token::T::And)
+            left = requireLogical(left, pos);
+        while (left && peek().t == Token::T::And) {
+            take();
+            pos = peek().pos;
+            NodePtr right = requireLogical(parseNot(), pos);
+            if (!right)
+                return nullptr;
+            left = make({ConditionNode::Kind::And, ValueType::Logical, {}, {}, {}, {}, left, right});
+        }
+        return left;
+    }
+
+    NodePtr parseNot()
+    {
+        if (peek().t == Token::T::Not) {
+            take();
+            const int pos = peek().pos;
+            NodePtr inner = requireLogical(parseNot(), pos);
+            if (!inner)
+                return nullptr;
+            return make({ConditionNode::Kind::Not, ValueType::Logical, {}, {}, {}, {}, inner, nullptr});
+        }
+        return parseComparison();
+    }
+
+    NodePtr parseComparison()
+    {
+        NodePtr left = parseAdditive();
+        if (!left)
+            return nullptr;
+        if (peek().t != Token::T::Op || peek().text == QLatin1String("+") || peek().text == QLatin1String("-"))
+            return left;
+        const Token op = take();
+        NodePtr right = parseAdditive();
+        if (!right)
+            return nullptr;
+        QString o = op.text;
+        if (o == QLatin1String("#") || o == QLatin1String("!="))
+            o = QStringLiteral("<>");
+        if (o == QLatin1String("$")) {
+            if (left->type != ValueType::Text || right->type != ValueType::Text)
+                return fail(QStringLiteral("第%1个字符处：$ 两边都必须是文字").arg(op.pos));
+        } else if (left->type != right->type) {
+            return fail(QStringLiteral("第%1个字符处：比较的两边类型不一致").arg(op.pos));
+        } else if (left->type == ValueType::Logical && o != QLatin1String("=") && o != QLatin1String("==") &&
+                   o != QLatin1String("<>")) {
+            return fail(QStringLiteral("第%1个字符处：逻辑值只能比较是否相等").arg(op.pos));
+        }
+        return make({ConditionNode::Kind::Binary, ValueType::Logical, {}, {}, {}, o, left, right});
+    }
+
+    NodePtr parseAdditive()
+    {
+        NodePtr left = parsePrimary();
+        while (left && peek().t == Token::T::Op &&
+               (peek().text == QLatin1String("+") || peek().text == QLatin1String("-"))) {
+            const Token op = take();
+            NodePtr right = parsePrimary();
+            if (!right)
+                return nullptr;
+            const bool textOk = op.text == QLatin1String("+") && left->type == ValueType::Text &&
+                                right->type == ValueType::Text;
+            const bool numOk = left->type == ValueType::Number && right->type == ValueType::Number;
+            if (!textOk && !numOk)
+                return fail(QStringLiteral("第%1个字符处：“%2”两边的类型不能相加减").arg(op.pos).arg(op.text));
+            left = make({ConditionNode::Kind::Binary, left->type, {}, {}, {}, op.text, left, right});
+        }
+        return left;
+    }
+
+    NodePtr parsePrimary()
+    {
+        const Token &t = peek();
+        switch (t.t) {
+        case Token::T::String: {
+            take();
+            return make({ConditionNode::Kind::Literal, ValueType::Text, QVariant(t.text), {}, {}, {}, {}, {}});
+        }
+        case Token::T::Number: {
+            take();
+            QVariant v;
+            if (t.text.contains(QLatin1Char('.')))
+                v = t.text.toDouble();
+            else {
+                bool ok = false;
+                const qint64 n = t.text.toLongLong(&ok);
+                v = ok ? QVariant(n) : QVariant(t.text.toDouble());
+            }
+            return make({ConditionNode::Kind::Literal, ValueType::Number, v, {}, {}, {}, {}, {}});
+        }
+        case Token::T::True:
+        case Token::T::False: {
+            take();
+            return make({ConditionNode::Kind::Literal, ValueType::Logical, QVariant(t.t == Token::T::True), {}, {},
+                         {}, {}, {}});
+        }
+        case Token::T::LParen: {
+            take();
+            NodePtr inner = parseOr();
+            if (!inner)
+                return nullptr;
+            if (peek().t != Token::T::RParen)
+                return fail(QStringLiteral("第%1个字符处缺少右括号“)”").arg(peek().pos));
+            take();
+            return inner;
+        }
+        case Token::T::Op:
+            if (t.text == QLatin1String("-") && m_t[m_i + 1].t == Token::T::Number) {
+                take();
+                NodePtr num = parsePrimary();
+                QVariant v = num->literal;
+                v = v.typeId() == QMetaType::Double ? QVariant(-v.toDouble()) : QVariant(-v.toLongLong());
+                return make({ConditionNode::Kind::Literal, ValueType::Number, v, {}, {}, {}, {}, {}});
+            }
+            break;
+        case Token::T::Ident:
+            return parseField();
+        default:
+            break;
+        }
+        if (t.t == Token::T::End)
+            return fail(QStringLiteral("条件不完整：末尾缺少字段名或数值"));
+        return fail(QStringLiteral("第%1个字符处应为字段名、文字或数值，而不是“%2”").arg(t.pos).arg(t.text));
+    }
+
+    NodePtr parseField()
+    {
+        Token name = take();
+        if (peek().t == Token::T::Dot && m_t[m_i + 1].t == Token::T::Ident) {
+            const QString qualifier = name.text;
+            const bool ok = qualifier.compare(m_table.name, Qt::CaseInsensitive) == 0 ||
+                            (m_table.isView() && (qualifier.compare(m_table.viewBase, Qt::CaseInsensitive) == 0 ||
+                                                  qualifier.compare(QLatin1String("poem"), Qt::CaseInsensitive) == 0));
+            if (!ok)
+                return fail(QStringLiteral("条件中的表名“%1”不是当前的表“%2”").arg(qualifier, m_table.name));
+            take();
+            name = take();
+        }
+        const FieldDef *f = m_table.field(name.text);
+        if (!f)
+            return fail(QStringLiteral("条件中有未知的字段“%1”").arg(name.text));
+        ValueType vt = ValueType::Text;
+        switch (f->kind) {
+        case FieldKind::Char:
+        case FieldKind::Memo:
+            vt = ValueType::Text;
+            break;
+        case FieldKind::Number:
+            vt = ValueType::Number;
+            break;
+        case FieldKind::Logical:
+            vt = ValueType::Logical;
+            break;
+        case FieldKind::DateTime:
+            vt = ValueType::Date;
+            break;
+        }
+        ConditionNode n{ConditionNode::Kind::Field, vt, {}, f->name, {}, {}, {}, {}};
+        n.fieldKind = f->kind;
+        return make(std::move(n));
+    }
+
+    const QList<Token> &m_t;
+    const TableDef &m_table;
+    int m_i = 0;
+    QString m_err;
+};
+
+class Compiler {
+public:
+    explicit Compiler(TextEquality mode) : m_mode(mode) {}
+    QVariantList params;
+
+    QString operand(const NodePtr &n)
+    {
+        switch (n->kind) {
+        case ConditionNode::Kind::Literal:
+            params << n->literal;
+            return QStringLiteral("?");
+        case ConditionNode::Kind::Field:
+            return quoteIdent(n->field);
+        default:
+            return expr(n);
+        }
+    }
+
+    // Text operand with trailing blanks removed (fields of kind C are
+    // stored without them already).
+    QString trimmed(const NodePtr &n)
+    {
+        if (n->kind == ConditionNode::Kind::Literal) {
+            params << text::rtrimBlanks(n->literal.toString());
+            return QStringLiteral("?");
+        }
+        if (n->kind == ConditionNode::Kind::Field && n->fieldKind == FieldKind::Char)
+            return quoteIdent(n->field);
+        return QStringLiteral("rtrim(%1, ' ')").arg(operand(n));
+    }
+
+    QString textEquality(const NodePtr &a, const NodePtr &b, bool exact)
+    {
+        if (exact || m_mode == TextEquality::Exact) {
+            const QString l = trimmed(a);
+            const QString r = trimmed(b);
+            return QStringLiteral("(%1 = %2)").arg(l, r);
+        }
+        // Prefix: the left text begins with the right one.
+        if (b->kind == ConditionNode::Kind::Literal) {
+            const QString v = b->literal.toString();
+            if (v.isEmpty())
+                return QStringLiteral("(1)");
+            const QString l = operand(a);
+            params << qint64(text::length(v)) << v;
+            return QStringLiteral("(substr(%1, 1, ?) = ?)").arg(l);
+        }
+        const QString l = operand(a);
+        const QString r1 = operand(b);
+        const QString r2 = operand(b);
+        return QStringLiteral("(substr(%1, 1, length(%2)) = %3)").arg(l, r1, r2);
+    }
+
+    QString expr(const NodePtr &n)
+    {
+        switch (n->kind) {
+        case ConditionNode::Kind::Literal:
+        case ConditionNode::Kind::Field:
+            if (n->type == ValueType::Logical)
+                return QStringLiteral("(%1 <> 0)").arg(operand(n));
+            return operand(n);
+        case ConditionNode::Kind::Not:
+            return QStringLiteral("(NOT %1)").arg(expr(n->a));
+        case ConditionNode::Kind::And:
+            return QStringLiteral("(%1 AND %2)").arg(expr(n->a), expr(n->b));
+        case ConditionNode::Kind::Or:
+            return QStringLiteral("(%1 OR %2)").arg(expr(n->a), expr(n->b));
+        case ConditionNode::Kind::Binary:
+            break;
+        }
+        const QString &op = n->op;
+        const ValueType t = n->a->type;
+        if (op == QLatin1String("+") || op == QLatin1String("-")) {
+            const QString l = operand(n->a), r = operand(n->b);
+            if (t == ValueType::Text)
+                return QStringLiteral("(%1 || %2)").arg(l, r);
+            return QStringLiteral("(%1 %2 %3)").arg(l, op, r);
+        }
+        if (op == QLatin1String("$")) {
+            // An empty text is contained in nothing.
+            if (n->a->kind == ConditionNode::Kind::Literal) {
+                const QString needle = n->a->literal.toString();
+                if (needle.isEmpty())
+                    return QStringLiteral("(0)");
+                const QString hay = operand(n->b);
+                params << needle;
+                return QStringLiteral("(instr(%1, ?) > 0)").arg(hay);
+            }
+            const QString hay = operand(n->b);
+            const QString n1 = operand(n->a);
+            const QString n2 = operand(n->a);
+            return QStringLiteral("(length(%1) > 0 AND instr(%2, %3) > 0)").arg(n1, hay, n2);
+        }
+        if (t == ValueType::Text) {
+            if (op == QLatin1String("="))
+                return textEquality(n->a, n->b, false);
+            if (op == QLatin1String("=="))
+                return textEquality(n->a, n->b, true);
+            if (op == QLatin1String("<>"))
+                return QStringLiteral("(NOT %1)").arg(textEquality(n->a, n->b, false));
+            const QString l = operand(n->a), r = operand(n->b);
+            return QStringLiteral("(%1 COLLATE GBK %2 %3)").arg(l, op, r);
+        }
+        QString o = op;
+        if (o == QLatin1String("=="))
+            o = QStringLiteral("=");
+        const QString l = operand(n->a), r = operand(n->b);
+        if (t == ValueType::Logical)
+            return QStringLiteral("((%1 <> 0) %2 (%3 <> 0))").arg(l, o, r);
+        return QStringLiteral("(%1 %2 %3)").arg(l, o, r);
+    }
+
+private:
+    TextEquality m_mode;
+};
+
+} // namespace
+
+std::optional<Condition> Condition::parse(const QString &text, const TableDef &table, QString *error)
+{
+    Condition c;
+    c.m_text = text;
+    if (text::trimBlanks(text).trimmed().isEmpty())
+        return c;
+    QList<Token> toks;
+    QString err;
+    Lexer lex(text);
+    if (lex.run(&toks, &err)) {
+        Parser p(toks, table);
+        c.m_root = p.parseAll(&err);
+        if (c.m_root)
+            return c;
+    }
+    if (error)
+        *error = QStringLiteral("查询条件有误：%1\n条件：%2").arg(err, text);
+    return std::nullopt;
+}
+
+CompiledCondition Condition::compile(TextEquality mode) const
+{
+    CompiledCondition out;
+    if (!m_root)
+        return out;
+    Compiler c(mode);
+    out.sql = c.expr(m_root);
+    out.params = c.params;
+    return out;
+}
+
+QString conditionLiteral(const QString &value)
+{
+    if (!value.contains(QLatin1Char('"')))
+        return QLatin1Char('"') + value + QLatin1Char('"');
+    if (!value.contains(QLatin1Char('\'')))
+        return QLatin1Char('\'') + value + QLatin1Char('\'');
+    QStringList parts;
+    QString cur;
+    for (QChar ch : value) {
+        if (ch == QLatin1Char('"')) {
+            if (!cur.isEmpty())
+                parts << QLatin1Char('"') + cur + QLatin1Char('"');
+            parts << QStringLiteral("'\"'");
+            cur.clear();
+        } else {
+            cur += ch;
+        }
+    }
+    if (!cur.isEmpty())
+        parts << QLatin1Char('"') + cur + QLatin1Char('"');
+    return parts.join(QLatin1Char('+'));
+}
+
+} // namespace qinvera::store

@@ -1,0 +1,345 @@
+#include "store/database.h"
+
+#include <QDateTime>
+#include <sqlite3.h>
+
+#include "store/gbk.h"
+
+namespace qinvera::store {
+
+QString quoteIdent(const QString &name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// ---------------------------------------------------------------- Statement
+
+Statement::Statement(Statement &&o) noexcept
+    : m_stmt(o.m_stmt), m_db(o.m_db), m_cached(o.m_cached), m_error(std::move(o.m_error))
+{
+    o.m_stmt = nullptr;
+}
+
+Statement &Statement::operator=(Statement &&o) noexcept
+{
+    if (this != &o) {
+        if (m_stmt && m_db)
+            m_db->release(m_stmt, m_cached);
+        m_stmt = o.m_stmt;
+        m_db = o.m_db;
+        m_cached = o.m_cached;
+        m_error = std::move(o.m_error);
+        o.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement()
+{
+    if (m_stmt && m_db)
+        m_db->release(m_stmt, m_cached);
+}
+
+void Statement::bindAll(const QVariantList &params)
+{
+    for (int i = 0; i < params.size(); ++i)
+        bind(i + 1, params[i]);
+}
+
+void Statement::bind(int pos, const QVariant &v)
+{
+    if (!m_stmt)
+        return;
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(m_stmt, pos);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(m_stmt, pos, v.toBool() ? 1 : 0);
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        sqlite3_bind_int64(m_stmt, pos, v.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(m_stmt, pos, v.toDouble());
+        break;
+    case QMetaType::QDateTime: {
+        const QByteArray b = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+        sqlite3_bind_text(m_stmt, pos, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(m_stmt, pos, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray b = v.toString().toUtf8();
+        sqlite3_bind_text(m_stmt, pos, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+bool Statement::step()
+{
+    if (!m_stmt)
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        m_error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
+    return false;
+}
+
+void Statement::reset()
+{
+    if (m_stmt) {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+    m_error.clear();
+}
+
+int Statement::columnCount() const { return m_stmt ? sqlite3_column_count(m_stmt) : 0; }
+QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
+bool Statement::isNull(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
+qint64 Statement::int64(int i) const { return sqlite3_column_int64(m_stmt, i); }
+double Statement::real(int i) const { return sqlite3_column_double(m_stmt, i); }
+
+QString Statement::text(int i) const
+{
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
+    if (!p)
+        return QString();
+    return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, i));
+}
+
+QVariant Statement::value(int i) const
+{
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(m_stmt, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, i));
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, i)),
+                                   sqlite3_column_bytes(m_stmt, i)));
+    default:
+        return QVariant(text(i));
+    }
+}
+
+// ----------------------------------------------------------------- Database
+
+Database::Database() = default;
+
+Database::~Database() { close(); }
+
+bool Database::open(const QString &path, QString *error)
+{
+    close();
+    sqlite3 *db = nullptr;
+    const QByteArray p = path.toUtf8();
+    const int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        if (error)
+            *error = QStringLiteral("无法打开数据库“%1”：%2").arg(path, QString::fromUtf8(sqlite3_errmsg(db)));
+        sqlite3_close(db);
+        return false;
+    }
+    m_db = db;
+    m_path = path;
+    sqlite3_busy_timeout(m_db, 5000);
+    gbk::registerCollation(m_db);
+    if (path != QLatin1String(":memory:")) {
+        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    }
+    exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+    exec(QStringLiteral("PRAGMA cache_size=-65536"));
+    return true;
+}
+
+void Database::close()
+{
+    if (!m_db)
+        return;
+    clearCache();
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_depth = 0;
+}
+
+void Database::clearCache()
+{
+    for (sqlite3_stmt *s : std::as_const(m_cache))
+        sqlite3_finalize(s);
+    m_cache.clear();
+}
+
+bool Database::exec(const QString &sql, QString *error)
+{
+    if (!m_db)
+        return false;
+    char *msg = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK) {
+        if (error)
+            *error = QString::fromUtf8(msg ? msg : "error");
+        sqlite3_free(msg);
+        return false;
+    }
+    return true;
+}
+
+Statement Database::prepare(const QString &sql, QString *error, bool cached)
+{
+    if (!m_db)
+        return Statement();
+    if (cached) {
+        auto it = m_cache.find(sql);
+        if (it != m_cache.end() && it.value()) {
+            sqlite3_stmt *s = it.value();
+            it.value() = nullptr;  // checked out
+            return Statement(s, this, true);
+        }
+    }
+    sqlite3_stmt *s = nullptr;
+    const QByteArray b = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(m_db, b.constData(), int(b.size()),
+                                      cached ? SQLITE_PREPARE_PERSISTENT : 0, &s, nullptr);
+    if (rc != SQLITE_OK) {
+        if (error)
+            *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_finalize(s);
+        return Statement();
+    }
+    Statement st(s, this, cached);
+    if (cached)
+        m_cache.insert(sql, nullptr);  // slot reserved, returned on release
+    return st;
+}
+
+void Database::release(sqlite3_stmt *s, bool cached)
+{
+    if (!s)
+        return;
+    if (cached && m_db) {
+        const char *sqlText = sqlite3_sql(s);
+        const QString key = QString::fromUtf8(sqlText);
+        auto it = m_cache.find(key);
+        if (it != m_cache.end() && it.value() == nullptr) {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+            it.value() = s;
+            return;
+        }
+    }
+    sqlite3_finalize(s);
+}
+
+bool Database::run(const QString &sql, const QVariantList &params, QString *error)
+{
+    QString err;
+    Statement st = prepare(sql, &err);
+    if (!st.isValid()) {
+        if (error)
+            *error = err;
+        return false;
+    }
+    st.bindAll(params);
+    while (st.step()) {
+    }
+    if (!st.error().isEmpty()) {
+        if (error)
+            *error = st.error();
+        return false;
+    }
+    return true;
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &params, QString *error)
+{
+    QString err;
+    Statement st = prepare(sql, &err);
+    if (!st.isValid()) {
+        if (error)
+            *error = err;
+        return QVariant();
+    }
+    st.bindAll(params);
+    if (st.step())
+        return st.value(0);
+    if (error && !st.error().isEmpty())
+        *error = st.error();
+    return QVariant();
+}
+
+qint64 Database::lastInsertRowId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+int Database::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+QString Database::lastError() const { return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString(); }
+
+bool Database::begin()
+{
+    bool ok;
+    if (m_depth == 0)
+        ok = exec(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        ok = exec(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+    if (ok)
+        ++m_depth;
+    return ok;
+}
+
+bool Database::commit()
+{
+    if (m_depth <= 0)
+        return false;
+    --m_depth;
+    if (m_depth == 0)
+        return exec(QStringLiteral("COMMIT"));
+    return exec(QStringLiteral("RELEASE sp%1").arg(m_depth));
+}
+
+bool Database::rollback()
+{
+    if (m_depth <= 0)
+        return false;
+    --m_depth;
+    if (m_depth == 0)
+        return exec(QStringLiteral("ROLLBACK"));
+    return exec(QStringLiteral("ROLLBACK TO sp%1; RELEASE sp%1").arg(m_depth));
+}
+
+bool Database::tableExists(const QString &name, const QString &schema)
+{
+    return scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type IN ('table','view') AND name=?")
+                      .arg(quoteIdent(schema)),
+                  {name})
+               .toLongLong() > 0;
+}
+
+bool Database::indexExists(const QString &name, const QString &schema)
+{
+    return scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type='index' AND name=?")
+                      .arg(quoteIdent(schema)),
+                  {name})
+               .toLongLong() > 0;
+}
+
+} // namespace qinvera::store

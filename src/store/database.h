@@ -1,0 +1,138 @@
+#pragma once
+// A thin owner of one SQLite connection: statements with QVariant binding,
+// a cache of prepared statements, transactions that nest (savepoints), and
+// the GBK collation registered on open.
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace qinvera::store {
+
+class Database;
+
+// A prepared statement.  Rows are read with step() and the column getters.
+class Statement {
+public:
+    Statement() = default;
+    Statement(Statement &&o) noexcept;
+    Statement &operator=(Statement &&o) noexcept;
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    ~Statement();
+
+    bool isValid() const { return m_stmt != nullptr; }
+    // Binds the parameters in order (1-based positions).  A null QVariant
+    // binds NULL; bool binds 0/1; QDateTime binds "yyyy-MM-dd HH:mm:ss".
+    void bindAll(const QVariantList &params);
+    void bind(int pos, const QVariant &v);
+    // Steps once: true while a row is available.  Errors go to lastError().
+    bool step();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int i) const;
+    bool isNull(int i) const;
+    qint64 int64(int i) const;
+    double real(int i) const;
+    QString text(int i) const;
+    QVariant value(int i) const;  // integer, real, text or null
+
+    QString error() const { return m_error; }
+
+private:
+    friend class Database;
+    Statement(sqlite3_stmt *s, Database *db, bool cached) : m_stmt(s), m_db(db), m_cached(cached) {}
+    sqlite3_stmt *m_stmt = nullptr;
+    Database *m_db = nullptr;
+    bool m_cached = false;
+    QString m_error;
+};
+
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens (creating when missing) a database file, or ":memory:".  Sets the
+    // WAL journal for files and registers the GBK collation.
+    bool open(const QString &path, QString *error = nullptr);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    QString path() const { return m_path; }
+    sqlite3 *handle() const { return m_db; }
+
+    // Runs one or more statements without parameters.
+    bool exec(const QString &sql, QString *error = nullptr);
+    // Prepares a statement; cached statements are kept for the connection's
+    // life and reset when the Statement object goes.
+    Statement prepare(const QString &sql, QString *error = nullptr, bool cached = true);
+    // Runs a statement with parameters; answers false on error.
+    bool run(const QString &sql, const QVariantList &params = {}, QString *error = nullptr);
+    // The first column of the first row (invalid QVariant when none).
+    QVariant scalar(const QString &sql, const QVariantList &params = {}, QString *error = nullptr);
+    qint64 lastInsertRowId() const;
+    int changes() const;
+    QString lastError() const;
+    // Drops every cached statement (needed before a schema change of a table
+    // whose statements are cached, and before closing).
+    void clearCache();
+
+    // Transactions nest: the outermost is BEGIN/COMMIT, inner ones are
+    // savepoints.  Prefer the Transaction guard below.
+    bool begin();
+    bool commit();
+    bool rollback();
+    int transactionDepth() const { return m_depth; }
+
+    bool tableExists(const QString &name, const QString &schema = QStringLiteral("main"));
+    bool indexExists(const QString &name, const QString &schema = QStringLiteral("main"));
+
+private:
+    friend class Statement;
+    void release(sqlite3_stmt *s, bool cached);
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    QHash<QString, sqlite3_stmt *> m_cache;
+    int m_depth = 0;
+};
+
+// Scoped transaction: rolls back unless commit() was called.
+class Transaction {
+public:
+    explicit Transaction(Database &db) : m_db(db) { m_active = m_db.begin(); }
+    ~Transaction()
+    {
+        if (m_active)
+            m_db.rollback();
+    }
+    bool commit()
+    {
+        if (!m_active)
+            return false;
+        m_active = false;
+        return m_db.commit();
+    }
+    void rollback()
+    {
+        if (m_active)
+            m_db.rollback();
+        m_active = false;
+    }
+
+private:
+    Database &m_db;
+    bool m_active = false;
+};
+
+// Double quotes an identifier for SQL text (identifiers only come from the
+// schema, never from user input).
+QString quoteIdent(const QString &name);
+
+} // namespace qinvera::store

@@ -1,0 +1,150 @@
+#include "store/gbk.h"
+#include "store/text.h"
+
+#include <iconv.h>
+#include <sqlite3.h>
+
+#include <mutex>
+#include <vector>
+
+namespace qinvera::store::gbk {
+
+namespace {
+
+struct Tables {
+    std::vector<uint16_t> toGbk;    // indexed by BMP code point
+    std::vector<char32_t> fromGbk;  // indexed by GBK code
+};
+
+const Tables &tables()
+{
+    static Tables t;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        t.toGbk.assign(0x10000, 0);
+        t.fromGbk.assign(0x10000, 0);
+        for (uint32_t c = 0; c < 0x80; ++c) {
+            t.toGbk[c] = uint16_t(c);
+            t.fromGbk[c] = c;
+        }
+        iconv_t cd = iconv_open("UTF-32LE", "GBK");
+        if (cd == iconv_t(-1))
+            return;
+        for (uint32_t hi = 0x81; hi <= 0xFE; ++hi) {
+            for (uint32_t lo = 0x40; lo <= 0xFE; ++lo) {
+                if (lo == 0x7F)
+                    continue;
+                char in[2] = {char(hi), char(lo)};
+                char out[8];
+                char *pin = in, *pout = out;
+                size_t nin = 2, nout = sizeof out;
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+                if (iconv(cd, &pin, &nin, &pout, &nout) == size_t(-1) || nout != 4)
+                    continue;
+                const uint32_t cp = uint8_t(out[0]) | uint8_t(out[1]) << 8 | uint8_t(out[2]) << 16 |
+                                    uint32_t(uint8_t(out[3])) << 24;
+                const uint16_t code = uint16_t(hi << 8 | lo);
+                if (cp < 0x10000 && cp >= 0x80 && t.toGbk[cp] == 0) {
+                    t.toGbk[cp] = code;
+                    t.fromGbk[code] = cp;
+                }
+            }
+        }
+        iconv_close(cd);
+    });
+    return t;
+}
+
+inline uint32_t keyOf(const Tables &t, char32_t c)
+{
+    if (c < 0x10000) {
+        const uint16_t g = t.toGbk[c];
+        if (g != 0 || c == 0)
+            return g;
+    }
+    return 0x10000u + c;
+}
+
+// Decodes one UTF-8 sequence; advances i.  Malformed bytes count as themselves.
+inline char32_t nextUtf8(const unsigned char *s, int n, int &i)
+{
+    const unsigned char b = s[i];
+    if (b < 0x80) {
+        ++i;
+        return b;
+    }
+    int len = (b >= 0xF0) ? 4 : (b >= 0xE0) ? 3 : (b >= 0xC0) ? 2 : 1;
+    if (len == 1 || i + len > n) {
+        ++i;
+        return 0xDC00 + b;  // lone byte: an unassigned surrogate slot
+    }
+    char32_t c = b & (0x3F >> (len - 1));
+    for (int k = 1; k < len; ++k)
+        c = (c << 6) | (s[i + k] & 0x3F);
+    i += len;
+    return c;
+}
+
+int collate(void *, int na, const void *a, int nb, const void *b)
+{
+    return compareUtf8(static_cast<const char *>(a), na, static_cast<const char *>(b), nb);
+}
+
+} // namespace
+
+uint32_t sortKey(char32_t c) { return keyOf(tables(), c); }
+
+uint16_t codeOf(char32_t c)
+{
+    if (c >= 0x10000)
+        return 0;
+    return tables().toGbk[c];
+}
+
+char32_t charOf(uint16_t code) { return tables().fromGbk[code]; }
+
+int compare(QStringView a, QStringView b)
+{
+    const Tables &t = tables();
+    const QList<char32_t> ua = text::chars(a), ub = text::chars(b);
+    const qsizetype n = std::min(ua.size(), ub.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const uint32_t ka = keyOf(t, ua[i]), kb = keyOf(t, ub[i]);
+        if (ka != kb)
+            return ka < kb ? -1 : 1;
+    }
+    return ua.size() == ub.size() ? 0 : (ua.size() < ub.size() ? -1 : 1);
+}
+
+int compareUtf8(const char *a, int na, const char *b, int nb)
+{
+    const Tables &t = tables();
+    const auto *sa = reinterpret_cast<const unsigned char *>(a);
+    const auto *sb = reinterpret_cast<const unsigned char *>(b);
+    int i = 0, j = 0;
+    while (i < na && j < nb) {
+        // Fast path: equal ASCII bytes.
+        if (sa[i] == sb[j] && sa[i] < 0x80) {
+            ++i;
+            ++j;
+            continue;
+        }
+        const uint32_t ka = keyOf(t, nextUtf8(sa, na, i));
+        const uint32_t kb = keyOf(t, nextUtf8(sb, nb, j));
+        if (ka != kb)
+            return ka < kb ? -1 : 1;
+    }
+    if (i < na)
+        return 1;
+    if (j < nb)
+        return -1;
+    return 0;
+}
+
+bool registerCollation(sqlite3 *db)
+{
+    tables();
+    return sqlite3_create_collation(db, "GBK", SQLITE_UTF8, nullptr, &collate) == SQLITE_OK;
+}
+
+} // namespace qinvera::store::gbk

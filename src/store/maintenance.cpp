@@ -1,0 +1,85 @@
+#include "store/maintenance.h"
+
+#include "shell/prompt.h"
+#include "store/store.h"
+#include "store/text.h"
+
+namespace qinvera::store {
+
+bool poemcdxPresent(Store &store)
+{
+    const TableDef *poem = schema::find(QStringLiteral("poem"));
+    for (const TagDef &t : poem->tags)
+        if (!store.db().indexExists(schema::indexName(*poem, t)))
+            return false;
+    return true;
+}
+
+bool mcdx(Store &store, QString *error)
+{
+    const TableDef *poem = schema::find(QStringLiteral("poem"));
+    Transaction tx(store.db());
+    for (const QString &sql : schema::createIndexSql(*poem, QStringLiteral("main"), QStringLiteral("poemcdx")))
+        if (!store.db().exec(sql, error))
+            return false;
+    store.db().clearCache();
+    return tx.commit();
+}
+
+bool mreindex(Store &store, shell::Prompt &prompt, QString *error)
+{
+    prompt.transient(kReindexNotice);
+    if (!poemcdxPresent(store) && !mcdx(store, error))
+        return false;
+    // Every tag of every table (the tags of poemcdx, upoemcdx and the
+    // tables' own) is rebuilt from the records.
+    const bool ok = store.db().exec(QStringLiteral("REINDEX main; REINDEX poemexch; REINDEX userexch"), error);
+    store.db().clearCache();
+    return ok;
+}
+
+bool mscdyj(Store &store, shell::Prompt &prompt, QString *error)
+{
+    WorkArea &poem = store.poem();
+    poem.clearFilter();
+    poem.goFirst();
+    prompt.transient(kProcessingNotice);
+    const int width = schema::find(QStringLiteral("poem"))->field(QStringLiteral("第一句"))->width;
+    Database &db = store.db();
+    Transaction tx(db);
+    const QString visible = store.settings().showDeleted() ? QStringLiteral("1") : kDeletedColumn + QStringLiteral(" = 0");
+    Statement read = db.prepare(QStringLiteral("SELECT rowid, 内容, 第一句 FROM main.poem WHERE %1").arg(visible),
+                                nullptr, false);
+    Statement write = db.prepare(QStringLiteral("UPDATE main.poem SET 第一句 = ? WHERE rowid = ?"), nullptr, false);
+    while (read.step()) {
+        const QString first = text::cutToWidth(text::firstSentence(read.text(1)), width);
+        if (first == read.text(2))
+            continue;
+        write.reset();
+        write.bindAll({first, read.int64(0)});
+        write.step();
+        if (!write.error().isEmpty()) {
+            if (error)
+                *error = write.error();
+            return false;
+        }
+    }
+    if (!tx.commit()) {
+        if (error)
+            *error = db.lastError();
+        return false;
+    }
+    poem.goEnd();
+    return true;
+}
+
+bool checkPoemIndexes(Store &store, shell::Prompt &prompt)
+{
+    if (poemcdxPresent(store))
+        return false;
+    prompt.transient(kReindexNotice);
+    mcdx(store);
+    return true;
+}
+
+} // namespace qinvera::store

@@ -1,0 +1,69 @@
+#pragma once
+// The table store of one run: the catalogue database data/诗词.db in the
+// home folder, the scratch tables in memory, the exchange tables as database
+// files of their own, one shared work area per table and the run-wide
+// settings.  Handed to every object that works on tables.
+#include <QHash>
+#include <QString>
+#include <memory>
+
+#include "store/database.h"
+#include "store/runsettings.h"
+#include "store/schema.h"
+#include "store/workarea.h"
+
+namespace qinvera::store {
+
+// The home folder: $QINVERA_HOME when set, else the user's data folder
+// (~/.local/share/qinvera).
+QString defaultHomeDir();
+
+class Store {
+public:
+    Store();
+    ~Store();
+    Store(const Store &) = delete;
+    Store &operator=(const Store &) = delete;
+
+    // Opens (creating what is missing) the store in `homeDir`: the folders
+    // data, databack and databack/auto, the catalogue with every table and
+    // view and the tags outside poemcdx, the scratch tables, the exchange
+    // files.  The poemcdx tags are left to the start-up index check.
+    bool open(const QString &homeDir, QString *error = nullptr);
+    void close();
+    bool isOpen() const { return m_db.isOpen(); }
+
+    QString homeDir() const { return m_home; }
+    QString dataDir() const;
+    QString databasePath() const;  // data/诗词.db
+    QString backupDir() const;     // databack
+    QString exchangePath(const QString &table) const;  // poemexch.db, userexch.db
+
+    Database &db() { return m_db; }
+    RunSettings &settings() { return m_settings; }
+
+    // The shared work area of a table (created on first use).  Unknown
+    // names are a programming error: answers the poem work area.
+    WorkArea &area(const QString &table);
+    WorkArea &poem() { return area(QStringLiteral("poem")); }
+    bool hasArea(const QString &table) const;
+
+    // Empties a scratch or exchange table (its work area goes to the end).
+    bool emptyTable(const QString &table, QString *error = nullptr);
+    // Creates one table (and its own tags) if it is missing.
+    bool ensureTable(const TableDef &t, QString *error = nullptr);
+
+    // Bumped whenever a writer changes the rhyme table, so that caches of it
+    // know to reload.
+    quint64 rhymeGeneration() const { return m_rhymeGeneration; }
+    void touchRhymeTable() { ++m_rhymeGeneration; }
+
+private:
+    QString m_home;
+    Database m_db;
+    RunSettings m_settings;
+    QHash<QString, std::shared_ptr<WorkArea>> m_areas;
+    quint64 m_rhymeGeneration = 1;
+};
+
+} // namespace qinvera::store

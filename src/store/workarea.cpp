@@ -1,0 +1,620 @@
+#include "store/workarea.h"
+
+#include <QDateTime>
+#include <cmath>
+
+#include "store/text.h"
+
+namespace qinvera::store {
+
+namespace {
+const QString kMaxChar = QString::fromUcs4(U"\U0010FFFF", 1);
+
+QString joinAnd(const QStringList &parts)
+{
+    if (parts.isEmpty())
+        return QStringLiteral("1");
+    return parts.join(QStringLiteral(" AND "));
+}
+} // namespace
+
+WorkArea::WorkArea(Database &db, const TableDef &def, RunSettings &settings)
+    : m_db(db), m_def(def), m_settings(settings)
+{
+}
+
+// ------------------------------------------------------------------ helpers
+
+QString WorkArea::ridColumn() const
+{
+    return m_def.isView() ? QStringLiteral("t._rid") : QStringLiteral("t.rowid");
+}
+
+QString WorkArea::from() const { return m_def.sqlName() + QStringLiteral(" AS t"); }
+
+QString WorkArea::selectList() const
+{
+    QStringList cols{ridColumn(), QStringLiteral("t.") + kDeletedColumn};
+    for (const FieldDef &f : m_def.fields)
+        cols << QStringLiteral("t.") + quoteIdent(f.name);
+    return cols.join(QStringLiteral(", "));
+}
+
+const TagDef *WorkArea::currentTag() const { return m_order.isEmpty() ? nullptr : m_def.tag(m_order); }
+
+static QString uniqueClause(const TableDef &def, const TagDef &tag)
+{
+    QStringList eq;
+    for (const QString &f : tag.fields)
+        eq << QStringLiteral("u.%1 = t.%1").arg(quoteIdent(f));
+    return QStringLiteral("t.rowid = (SELECT min(u.rowid) FROM %1 AS u WHERE %2)")
+        .arg(def.sqlName(), eq.join(QStringLiteral(" AND ")));
+}
+
+CompiledCondition WorkArea::where()
+{
+    CompiledCondition out;
+    QStringList parts;
+    if (!m_settings.showDeleted())
+        parts << QStringLiteral("t.") + kDeletedColumn + QStringLiteral(" = 0");
+    const TagDef *tag = currentTag();
+    if (tag && tag->unique && !m_def.isView())
+        parts << uniqueClause(m_def, *tag);
+    if (!m_filter.isEmpty()) {
+        const CompiledCondition c = m_filter.compile(m_settings.equality());
+        parts << c.sql;
+        out.params = c.params;
+    }
+    out.sql = joinAnd(parts);
+    return out;
+}
+
+QString WorkArea::orderBy(bool reversed) const
+{
+    const TagDef *tag = currentTag();
+    QStringList cols;
+    const bool desc = (tag && tag->descending) != reversed;
+    const QString dir = desc ? QStringLiteral(" DESC") : QString();
+    if (tag)
+        for (const QString &f : tag->fields)
+            cols << QStringLiteral("t.") + quoteIdent(f) + dir;
+    cols << ridColumn() + dir;
+    return cols.join(QStringLiteral(", "));
+}
+
+void WorkArea::loadFrom(Statement &st)
+{
+    m_recno = st.int64(0);
+    m_marked = st.int64(1) != 0;
+    m_values.resize(m_def.fields.size());
+    for (int i = 0; i < m_def.fields.size(); ++i)
+        m_values[i] = st.value(i + 2);
+    m_eof = false;
+}
+
+void WorkArea::setEnd()
+{
+    m_recno = 0;
+    m_eof = true;
+    m_marked = false;
+    m_values.clear();
+}
+
+QVariant WorkArea::emptyValue(const FieldDef &f)
+{
+    switch (f.kind) {
+    case FieldKind::Char:
+    case FieldKind::Memo:
+        return QString();
+    case FieldKind::Number:
+        return f.decimals > 0 ? QVariant(0.0) : QVariant(qint64(0));
+    case FieldKind::Logical:
+        return false;
+    case FieldKind::DateTime:
+        return QDateTime();
+    }
+    return QVariant();
+}
+
+QVariant WorkArea::normalize(const FieldDef &f, const QVariant &v)
+{
+    switch (f.kind) {
+    case FieldKind::Char: {
+        QString s = v.isValid() ? v.toString() : QString();
+        s = text::normalizeLineBreaks(s);
+        return text::cutToWidth(text::rtrimBlanks(s), f.width);
+    }
+    case FieldKind::Memo:
+        return text::normalizeLineBreaks(v.isValid() ? v.toString() : QString());
+    case FieldKind::Number: {
+        if (!v.isValid() || v.isNull())
+            return emptyValue(f);
+        if (f.decimals == 0) {
+            if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int ||
+                v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::ULongLong)
+                return v.toLongLong();
+            return qint64(std::llround(v.toDouble()));
+        }
+        const double scale = std::pow(10.0, f.decimals);
+        return std::round(v.toDouble() * scale) / scale;
+    }
+    case FieldKind::Logical:
+        return v.toBool() ? qint64(1) : qint64(0);
+    case FieldKind::DateTime:
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime().isValid() ? QVariant(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                                            : QVariant();
+        return v.isValid() && !v.toString().isEmpty() ? QVariant(v.toString()) : QVariant();
+    }
+    return v;
+}
+
+// ---------------------------------------------------------------- condition
+
+bool WorkArea::setFilter(const QString &conditionText, QString *error)
+{
+    auto c = Condition::parse(conditionText, m_def, error);
+    if (!c)
+        return false;
+    m_filter = *c;
+    return true;
+}
+
+void WorkArea::clearFilter() { m_filter = Condition(); }
+
+bool WorkArea::setOrder(const QString &tag)
+{
+    if (tag.isEmpty()) {
+        m_order.clear();
+        return true;
+    }
+    const TagDef *t = m_def.tag(tag);
+    if (!t)
+        return false;
+    m_order = t->name;
+    return true;
+}
+
+// ----------------------------------------------------------------- movement
+
+void WorkArea::goFirst()
+{
+    const CompiledCondition w = where();
+    Statement st = m_db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
+                                    .arg(selectList(), from(), w.sql, orderBy()));
+    st.bindAll(w.params);
+    if (st.step()) {
+        loadFrom(st);
+        m_bof = false;
+    } else {
+        setEnd();
+        m_bof = true;
+    }
+}
+
+void WorkArea::goLast()
+{
+    const CompiledCondition w = where();
+    Statement st = m_db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
+                                    .arg(selectList(), from(), w.sql, orderBy(true)));
+    st.bindAll(w.params);
+    if (st.step()) {
+        loadFrom(st);
+        m_bof = false;
+    } else {
+        setEnd();
+        m_bof = true;
+    }
+}
+
+bool WorkArea::moveRelative(bool forward)
+{
+    const TagDef *tag = currentTag();
+    const bool desc = tag && tag->descending;
+    const QString cmp = (forward != desc) ? QStringLiteral(">") : QStringLiteral("<");
+    CompiledCondition w = where();
+    QStringList keyCols;
+    QVariantList keyVals;
+    if (tag)
+        for (const QString &f : tag->fields) {
+            keyCols << QStringLiteral("t.") + quoteIdent(f);
+            const int i = m_def.fieldIndex(f);
+            keyVals << (i >= 0 && i < m_values.size() ? m_values[i] : QVariant());
+        }
+    keyCols << ridColumn();
+    keyVals << m_recno;
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND (%4) %5 (%6) ORDER BY %7 LIMIT 1")
+                            .arg(selectList(), from(), w.sql, keyCols.join(QStringLiteral(", ")), cmp,
+                                 QStringList(keyCols.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
+                                 orderBy(!forward));
+    Statement st = m_db.prepare(sql);
+    st.bindAll(w.params + keyVals);
+    if (st.step()) {
+        loadFrom(st);
+        return true;
+    }
+    return false;
+}
+
+void WorkArea::next()
+{
+    if (m_eof)
+        return;
+    if (!moveRelative(true))
+        setEnd();
+    m_bof = false;
+}
+
+void WorkArea::prior()
+{
+    if (m_eof) {
+        goLast();
+        return;
+    }
+    if (moveRelative(false))
+        m_bof = false;
+    else
+        m_bof = true;  // stays on the first record
+}
+
+void WorkArea::skip(qint64 n)
+{
+    if (n > 0)
+        for (qint64 i = 0; i < n && !m_eof; ++i)
+            next();
+    else
+        for (qint64 i = 0; i < -n && !m_bof; ++i)
+            prior();
+}
+
+bool WorkArea::goTo(qint64 recno)
+{
+    Statement st = m_db.prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(selectList(), from(), ridColumn()));
+    st.bind(1, recno);
+    if (st.step()) {
+        loadFrom(st);
+        m_bof = false;
+        return true;
+    }
+    setEnd();
+    m_bof = false;
+    return false;
+}
+
+void WorkArea::goEnd()
+{
+    setEnd();
+    m_bof = false;
+}
+
+void WorkArea::refresh()
+{
+    if (m_eof || m_recno == 0)
+        return;
+    const bool bof = m_bof;
+    if (!goTo(m_recno))
+        return;
+    m_bof = bof;
+}
+
+// --------------------------------------------------------------------- seek
+
+bool WorkArea::seekImpl(const QVariantList &keys, const QString &tagName, bool exact)
+{
+    const TagDef *tag = tagName.isEmpty() ? currentTag() : m_def.tag(tagName);
+    if (!tag || keys.isEmpty() || keys.size() > tag->fields.size()) {
+        setEnd();
+        m_bof = false;
+        return false;
+    }
+    CompiledCondition w = where();
+    QStringList parts{w.sql};
+    QVariantList params = w.params;
+    if (tag->unique && (currentTag() != tag) && !m_def.isView())
+        parts << uniqueClause(m_def, *tag);
+    const bool prefix = !exact && m_settings.equality() == TextEquality::Prefix;
+    for (int i = 0; i < keys.size(); ++i) {
+        const FieldDef *f = m_def.field(tag->fields[i]);
+        const QString col = QStringLiteral("t.") + quoteIdent(f->name);
+        if (f->isText()) {
+            const QString v = text::rtrimBlanks(keys[i].toString());
+            const bool last = i == keys.size() - 1;
+            if (prefix && last) {
+                if (v.isEmpty())
+                    continue;
+                parts << QStringLiteral("%1 >= ? AND %1 <= ? AND substr(%1, 1, ?) = ?").arg(col);
+                params << v << (v + kMaxChar) << qint64(text::length(v)) << v;
+            } else {
+                parts << QStringLiteral("%1 = ?").arg(col);
+                params << v;
+            }
+        } else {
+            parts << QStringLiteral("%1 = ?").arg(col);
+            params << normalize(*f, keys[i]);
+        }
+    }
+    QStringList ord;
+    const QString dir = tag->descending ? QStringLiteral(" DESC") : QString();
+    for (const QString &f : tag->fields)
+        ord << QStringLiteral("t.") + quoteIdent(f) + dir;
+    ord << ridColumn() + dir;
+    Statement st = m_db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
+                                    .arg(selectList(), from(), parts.join(QStringLiteral(" AND ")),
+                                         ord.join(QStringLiteral(", "))));
+    st.bindAll(params);
+    m_bof = false;
+    if (st.step()) {
+        loadFrom(st);
+        m_found = true;
+        return true;
+    }
+    setEnd();
+    m_found = false;
+    return false;
+}
+
+bool WorkArea::seek(const QVariantList &keys, const QString &tag) { return seekImpl(keys, tag, false); }
+
+bool WorkArea::seekExact(const QVariantList &keys, const QString &tag) { return seekImpl(keys, tag, true); }
+
+// ------------------------------------------------------------------- locate
+
+bool WorkArea::locateFrom(bool fromStart)
+{
+    CompiledCondition w = where();
+    const CompiledCondition c = m_locate.compile(m_settings.equality());
+    QStringList parts{w.sql};
+    QVariantList params = w.params;
+    if (!c.sql.isEmpty()) {
+        parts << c.sql;
+        params += c.params;
+    }
+    if (!fromStart) {
+        const TagDef *tag = currentTag();
+        const bool desc = tag && tag->descending;
+        QStringList keyCols;
+        if (tag)
+            for (const QString &f : tag->fields) {
+                keyCols << QStringLiteral("t.") + quoteIdent(f);
+                const int i = m_def.fieldIndex(f);
+                params << (i >= 0 && i < m_values.size() ? m_values[i] : QVariant());
+            }
+        keyCols << ridColumn();
+        params << m_recno;
+        parts << QStringLiteral("(%1) %2 (%3)")
+                     .arg(keyCols.join(QStringLiteral(", ")), desc ? QStringLiteral("<") : QStringLiteral(">"),
+                          QStringList(keyCols.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    }
+    Statement st = m_db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
+                                    .arg(selectList(), from(), parts.join(QStringLiteral(" AND ")), orderBy()));
+    st.bindAll(params);
+    m_bof = false;
+    if (st.step()) {
+        loadFrom(st);
+        m_found = true;
+        return true;
+    }
+    setEnd();
+    m_found = false;
+    return false;
+}
+
+bool WorkArea::locate(const QString &conditionText, QString *error)
+{
+    auto c = Condition::parse(conditionText, m_def, error);
+    if (!c)
+        return false;
+    m_locate = *c;
+    return locateFrom(true);
+}
+
+bool WorkArea::continueLocate()
+{
+    if (m_eof) {
+        m_found = false;
+        return false;
+    }
+    return locateFrom(false);
+}
+
+// ------------------------------------------------------------------- counts
+
+qint64 WorkArea::count()
+{
+    const CompiledCondition w = where();
+    return m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(from(), w.sql), w.params).toLongLong();
+}
+
+qint64 WorkArea::countAll()
+{
+    return m_db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(m_def.sqlName())).toLongLong();
+}
+
+// ------------------------------------------------------------------- fields
+
+QVariant WorkArea::value(const QString &field) const
+{
+    const int i = m_def.fieldIndex(field);
+    if (i < 0)
+        return QVariant();
+    const FieldDef &f = m_def.fields[i];
+    if (m_eof || i >= m_values.size())
+        return emptyValue(f);
+    const QVariant &v = m_values[i];
+    switch (f.kind) {
+    case FieldKind::Logical:
+        return v.toLongLong() != 0;
+    case FieldKind::Number:
+        return f.decimals > 0 ? QVariant(v.toDouble()) : QVariant(v.toLongLong());
+    case FieldKind::DateTime:
+        return QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    default:
+        return v.isNull() ? QString() : v.toString();
+    }
+}
+
+// ------------------------------------------------------------------ writing
+
+bool WorkArea::replace(const QVariantMap &values, QString *error)
+{
+    if (m_eof || m_recno == 0) {
+        if (error)
+            *error = QStringLiteral("没有当前记录，无法修改");
+        return false;
+    }
+    if (m_def.isView()) {
+        if (error)
+            *error = QStringLiteral("“%1”是视图，不能直接修改").arg(m_def.name);
+        return false;
+    }
+    QStringList sets;
+    QVariantList params;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const FieldDef *f = m_def.field(it.key());
+        if (!f) {
+            if (error)
+                *error = QStringLiteral("表“%1”中没有字段“%2”").arg(m_def.name, it.key());
+            return false;
+        }
+        sets << quoteIdent(f->name) + QStringLiteral(" = ?");
+        params << normalize(*f, it.value());
+    }
+    if (sets.isEmpty())
+        return true;
+    params << m_recno;
+    QString err;
+    if (!m_db.run(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(m_def.sqlName(), sets.join(QStringLiteral(", "))),
+                  params, &err)) {
+        if (error)
+            *error = QStringLiteral("保存失败：%1").arg(err);
+        return false;
+    }
+    refresh();
+    return true;
+}
+
+qint64 WorkArea::append(const QVariantMap &values, QString *error)
+{
+    if (m_def.isView()) {
+        if (error)
+            *error = QStringLiteral("“%1”是视图，不能追加记录").arg(m_def.name);
+        return 0;
+    }
+    QStringList cols;
+    QVariantList params;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const FieldDef *f = m_def.field(it.key());
+        if (!f) {
+            if (error)
+                *error = QStringLiteral("表“%1”中没有字段“%2”").arg(m_def.name, it.key());
+            return 0;
+        }
+        if (f->autoNumber)
+            continue;  // automatic numbers are never written
+        cols << quoteIdent(f->name);
+        params << normalize(*f, it.value());
+    }
+    Transaction tx(m_db);
+    const QString autoField = m_def.autoNumberField();
+    if (!autoField.isEmpty()) {
+        const qint64 n = m_db.scalar(QStringLiteral("SELECT coalesce(max(%1), 0) + 1 FROM %2")
+                                         .arg(quoteIdent(autoField), m_def.sqlName()))
+                             .toLongLong();
+        cols << quoteIdent(autoField);
+        params << n;
+    }
+    QString sql = cols.isEmpty()
+                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_def.sqlName())
+                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(m_def.sqlName(), cols.join(QStringLiteral(", ")),
+                                 QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    QString err;
+    if (!m_db.run(sql, params, &err)) {
+        if (error)
+            *error = QStringLiteral("追加记录失败：%1").arg(err);
+        return 0;
+    }
+    const qint64 recno = m_db.lastInsertRowId();
+    if (!tx.commit()) {
+        if (error)
+            *error = QStringLiteral("追加记录失败：%1").arg(m_db.lastError());
+        return 0;
+    }
+    goTo(recno);
+    return recno;
+}
+
+bool WorkArea::mark()
+{
+    if (m_eof || m_recno == 0)
+        return false;
+    const QString table = m_def.isView() ? schema::find(m_def.viewBase)->sqlName() : m_def.sqlName();
+    if (!m_db.run(QStringLiteral("UPDATE %1 SET %2 = 1 WHERE rowid = ?").arg(table, kDeletedColumn), {m_recno}))
+        return false;
+    m_marked = true;
+    return true;
+}
+
+bool WorkArea::unmark()
+{
+    if (m_eof || m_recno == 0)
+        return false;
+    const QString table = m_def.isView() ? schema::find(m_def.viewBase)->sqlName() : m_def.sqlName();
+    if (!m_db.run(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE rowid = ?").arg(table, kDeletedColumn), {m_recno}))
+        return false;
+    m_marked = false;
+    return true;
+}
+
+// -------------------------------------------------------------------- grids
+
+QList<WorkArea::Row> WorkArea::rows(qint64 offset, int limit, const QStringList &fields)
+{
+    QList<Row> out;
+    QStringList cols{ridColumn(), QStringLiteral("t.") + kDeletedColumn};
+    for (const QString &f : fields) {
+        const FieldDef *fd = m_def.field(f);
+        cols << (fd ? QStringLiteral("t.") + quoteIdent(fd->name) : QStringLiteral("NULL"));
+    }
+    const CompiledCondition w = where();
+    Statement st = m_db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ? OFFSET ?")
+                                    .arg(cols.join(QStringLiteral(", ")), from(), w.sql, orderBy()));
+    st.bindAll(w.params + QVariantList{qint64(limit), offset});
+    while (st.step()) {
+        Row r;
+        r.recno = st.int64(0);
+        r.marked = st.int64(1) != 0;
+        for (int i = 0; i < fields.size(); ++i)
+            r.values << st.value(i + 2);
+        out << r;
+    }
+    return out;
+}
+
+qint64 WorkArea::positionOf(qint64 recno)
+{
+    const CompiledCondition w = where();
+    const bool in = m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 AND %3 = ?").arg(from(), w.sql, ridColumn()),
+                                w.params + QVariantList{recno})
+                        .toLongLong() > 0;
+    if (!in)
+        return -1;
+    const TagDef *tag = currentTag();
+    const bool desc = tag && tag->descending;
+    QStringList keyCols, subCols;
+    if (tag)
+        for (const QString &f : tag->fields) {
+            keyCols << QStringLiteral("t.") + quoteIdent(f);
+            subCols << QStringLiteral("u.") + quoteIdent(f);
+        }
+    keyCols << ridColumn();
+    subCols << (m_def.isView() ? QStringLiteral("u._rid") : QStringLiteral("u.rowid"));
+    const QString sql =
+        QStringLiteral("SELECT count(*) FROM %1 WHERE %2 AND (%3) %4 (SELECT %5 FROM %6 AS u WHERE %7 = ?)")
+            .arg(from(), w.sql, keyCols.join(QStringLiteral(", ")), desc ? QStringLiteral(">") : QStringLiteral("<"),
+                 subCols.join(QStringLiteral(", ")), m_def.sqlName(), subCols.last());
+    return m_db.scalar(sql, w.params + QVariantList{recno}).toLongLong();
+}
+
+} // namespace qinvera::store

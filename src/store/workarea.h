@@ -1,0 +1,159 @@
+#pragma once
+// A work area: the shared cursor over one table.  Every screen that works
+// on a table uses the same work area, so the condition, the order and the
+// current record are shared (the poem browser and the screens it opens see
+// one record pointer).
+//
+// The record set is the records that pass the condition in force (and are
+// not marked deleted, unless marked records are visible), in the order of
+// the current tag (record-number order when none).  The pointer is on a
+// record, or at the end position (after the last record: every field reads
+// empty), and the before-first flag is raised when a move backwards ran past
+// the first record (the pointer then stays on the first record).
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include "store/condition.h"
+#include "store/database.h"
+#include "store/runsettings.h"
+#include "store/schema.h"
+
+namespace qinvera::store {
+
+class WorkArea {
+public:
+    WorkArea(Database &db, const TableDef &def, RunSettings &settings);
+
+    const TableDef &def() const { return m_def; }
+    const QString &name() const { return m_def.name; }
+    Database &db() { return m_db; }
+    RunSettings &settings() { return m_settings; }
+
+    // ---- condition
+    // Parses and applies a condition text; an empty text clears it.  On a
+    // bad text answers false with the message in *error, and the condition
+    // in force stays.  The pointer does not move.
+    bool setFilter(const QString &conditionText, QString *error = nullptr);
+    void clearFilter();
+    QString filter() const { return m_filter.text(); }
+    bool hasFilter() const { return !m_filter.isEmpty(); }
+
+    // ---- order
+    // Sets the controlling tag ("" = record-number order).  False for an
+    // unknown tag (the order stays).  The pointer stays on its record.
+    bool setOrder(const QString &tag);
+    QString order() const { return m_order; }
+
+    // ---- movement
+    void goFirst();
+    void goLast();
+    void next();   // from the last record: end position
+    void prior();  // from the first record: before-first, stays on it; from the end: last record
+    void skip(qint64 n);
+    // Goes to a record by number, whatever the condition; false when there
+    // is no such record (the pointer then goes to the end position).
+    bool goTo(qint64 recno);
+    void goEnd();
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    qint64 recno() const { return m_recno; }  // 0 at the end position
+
+    // ---- seek by tag, under the run-wide text equality: the first record
+    // of the record set, in the tag's order, whose key equals `keys` (the
+    // leading fields of the tag; a text key under prefix equality matches a
+    // key that begins with it).  Found: the pointer is on it.  Not found:
+    // the end position.  `tag` empty: the controlling tag.
+    bool seek(const QVariantList &keys, const QString &tag = QString());
+    bool seek(const QVariant &key, const QString &tag = QString()) { return seek(QVariantList{key}, tag); }
+    // Whole-text equality regardless of the run-wide mode.
+    bool seekExact(const QVariantList &keys, const QString &tag = QString());
+
+    // ---- locate and continue
+    // Goes to the first record of the record set that satisfies the
+    // condition; false (end position) when none.  A bad condition answers
+    // false with *error set and the pointer does not move.
+    bool locate(const QString &conditionText, QString *error = nullptr);
+    // Next record after the current one that satisfies the last locate's
+    // condition; false (end position) when none.
+    bool continueLocate();
+    bool found() const { return m_found; }
+    QString locateCondition() const { return m_locate.text(); }
+
+    // ---- counts
+    qint64 count();     // records of the record set
+    qint64 countAll();  // every record of the table, marked ones included
+
+    // ---- fields of the current record (empty values at the end position)
+    QVariant value(const QString &field) const;
+    QString text(const QString &field) const { return value(field).toString(); }
+    qint64 number(const QString &field) const { return value(field).toLongLong(); }
+    double real(const QString &field) const { return value(field).toDouble(); }
+    bool logical(const QString &field) const { return value(field).toBool(); }
+    bool isMarked() const { return m_marked; }
+    // Re-reads the current record (after another writer changed it).
+    void refresh();
+
+    // ---- writing
+    // Replaces named fields of the current record (widths enforced).  False
+    // at the end position or for an unknown field.
+    bool replace(const QVariantMap &values, QString *error = nullptr);
+    bool replace(const QString &field, const QVariant &v, QString *error = nullptr)
+    {
+        return replace(QVariantMap{{field, v}}, error);
+    }
+    // Appends a record (automatic number assigned in the same transaction)
+    // and makes it current.  Answers its record number, 0 on failure.
+    qint64 append(const QVariantMap &values = {}, QString *error = nullptr);
+    bool mark();
+    bool unmark();
+
+    // ---- grids and other readers
+    struct Row {
+        qint64 recno = 0;
+        bool marked = false;
+        QVariantList values;
+    };
+    // Rows [offset, offset+limit) of the record set with the given fields.
+    QList<Row> rows(qint64 offset, int limit, const QStringList &fields);
+    // Index of a record in the record set, -1 when it is not in it.
+    qint64 positionOf(qint64 recno);
+    // The WHERE text (with its parameters) of the record set: condition,
+    // mark visibility and unique tag; "1" when nothing restricts.
+    CompiledCondition where();
+    // The ORDER BY text of the current order (without the keywords).
+    QString orderBy(bool reversed = false) const;
+    // FROM text: the table with alias t.
+    QString from() const;
+    // The record-number column ("t.rowid", or the view's own).
+    QString ridColumn() const;
+
+    // Converts a value to what a field stores (widths, trailing blanks,
+    // line breaks, numbers, logicals).
+    static QVariant normalize(const FieldDef &f, const QVariant &v);
+    // The empty value of a field's kind.
+    static QVariant emptyValue(const FieldDef &f);
+
+private:
+    QString selectList() const;
+    void loadFrom(Statement &st);
+    void setEnd();
+    bool moveRelative(bool forward);
+    const TagDef *currentTag() const;
+    bool seekImpl(const QVariantList &keys, const QString &tag, bool exact);
+    bool locateFrom(bool fromStart);
+
+    Database &m_db;
+    const TableDef &m_def;
+    RunSettings &m_settings;
+    Condition m_filter;
+    Condition m_locate;
+    QString m_order;
+    qint64 m_recno = 0;
+    bool m_bof = true, m_eof = true, m_found = false, m_marked = false;
+    QVariantList m_values;  // of m_def.fields
+};
+
+} // namespace qinvera::store
