@@ -1,9 +1,66 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+#include "admin/commands.h"
+
+using namespace qinvera::admin;
+
+namespace {
+
+const CommandInfo kCommands[] = {
+    {"seed", "seed [--reference 目录] [--corpus 目录]  建立主目录与数据库（可重复执行）",
+     "seed [--reference DIR] [--corpus DIR]  create the home folder and its database (idempotent)", cmdSeed},
+    {"import-corpus", "import-corpus [--corpus 目录]  导入 chinese-poetry 全部诗词",
+     "import-corpus [--corpus DIR]  import the whole chinese-poetry corpus", cmdImportCorpus},
+    {"build-ctc", "build-ctc  由诗库中的律诗对仗句生成对仗词表 ctc",
+     "build-ctc  build the antithesis table ctc from the library's regulated poems", cmdBuildCtc},
+    {"check", "check (--genre 体裁 | --tune 词牌) [--user 姓名] 文件|-  格律校验",
+     "check (--genre GENRE | --tune TUNE) [--user NAME] FILE|-  tonal check", cmdCheck},
+    {"tonemarks", "tonemarks [--genre 体裁] [--user 姓名] 文件|-  标注平仄",
+     "tonemarks [--genre GENRE] [--user NAME] FILE|-  print the tone marks", cmdToneMarks},
+    {"reindex", "reindex  重建索引", "reindex  rebuild the index tags", cmdReindex},
+    {"first-lines", "first-lines  重新生成第一句", "first-lines  regenerate the first lines", cmdFirstLines},
+};
+
+void usage()
+{
+    out(QStringLiteral("用法 / usage: qinvera-admin 命令 [参数]\n"));
+    out(QStringLiteral("主目录：$QINVERA_HOME，未设置时为 ~/.local/share/qinvera\n"
+                       "home folder: $QINVERA_HOME, else ~/.local/share/qinvera\n\n"));
+    for (const CommandInfo &c : kCommands) {
+        out(QStringLiteral("  %1\n").arg(QString::fromUtf8(c.usageZh)));
+        out(QStringLiteral("  %1\n").arg(QString::fromUtf8(c.usageEn)));
+    }
+}
+
+} // namespace
+
+namespace qinvera::admin {
+void out(const QString &text)
+{
+    std::fputs(text.toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+void err(const QString &text)
+{
+    std::fputs(text.toUtf8().constData(), stderr);
+    std::fflush(stderr);
+}
+} // namespace qinvera::admin
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    std::fputs("qinvera-admin\n", stdout);
-    return 0;
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h") ||
+        args[0] == QLatin1String("help")) {
+        usage();
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString name = args.takeFirst();
+    for (const CommandInfo &c : kCommands)
+        if (name == QLatin1String(c.name))
+            return c.run(args);
+    err(QStringLiteral("未知的命令“%1”。用 qinvera-admin --help 查看用法。\nunknown command '%1'\n").arg(name));
+    return 2;
 }

@@ -1,0 +1,27 @@
+#pragma once
+// The commands of qinvera-admin.  Each takes the arguments after its name
+// and answers the process exit code; messages go to stdout/stderr in Chinese.
+#include <QStringList>
+
+namespace qinvera::admin {
+
+struct CommandInfo {
+    const char *name;
+    const char *usageZh;
+    const char *usageEn;
+    int (*run)(const QStringList &args);
+};
+
+int cmdSeed(const QStringList &args);          // cmd_seed.cpp
+int cmdImportCorpus(const QStringList &args);  // cmd_import.cpp
+int cmdBuildCtc(const QStringList &args);      // cmd_ctc.cpp
+int cmdCheck(const QStringList &args);         // cmd_check.cpp
+int cmdToneMarks(const QStringList &args);     // cmd_check.cpp
+int cmdReindex(const QStringList &args);       // cmd_maint.cpp
+int cmdFirstLines(const QStringList &args);    // cmd_maint.cpp
+
+// Output helpers: UTF-8 to the terminal.
+void out(const QString &text);
+void err(const QString &text);
+
+} // namespace qinvera::admin
