@@ -1,0 +1,22 @@
+#pragma once
+// The metre engine's entry points used by the screens: the tonal checks and
+// the text of the tone-mark page.  A check answers the message to show
+// (title, text, icon, buttons); the caller hands it to the prompt service.
+#include <QString>
+
+#include "shell/prompt.h"
+
+namespace qinvera::store {
+class Store;
+}
+
+namespace qinvera::composition {
+
+// Regulated-verse check of `content` as genre (五绝, 七绝, 五律, 七律).
+shell::Message gljy(store::Store &store, const QString &content, const QString &genre);
+// Ci check of `content` against the tune named `tune`.
+shell::Message gljyc(store::Store &store, const QString &content, const QString &tune);
+// Text of the browser's tone-mark page for one poem; `user` is the signed-in member.
+QString toneMarkPage(store::Store &store, const QString &user, const QString &content, const QString &genre);
+
+} // namespace qinvera::composition
