@@ -6,12 +6,17 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <ostream>
 
 #include "framework/myform.h"
 #include "shell/context.h"
 #include "shell/scriptedprompt.h"
 #include "store/workarea.h"
 #include "testsupport.h"
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']'; }
 
 namespace qinvera::testing {
 
