@@ -1,6 +1,9 @@
 #include "shell/menuactions.h"
 
+#include "shell/about.h"
 #include "shell/context.h"
+#include "shell/helpwindow.h"
+#include "shell/poemjr.h"
 #include "shell/prompt.h"
 #include "shell/smallcommands.h"
 #include "store/helpers.h"
@@ -33,6 +36,9 @@ MenuActions MenuActions::standard()
     MenuActions a;
     // ---- the shell's own commands
     a.set(cmd::mll, [](Context &c) { mll(c); });
+    a.set(cmd::poemjr, [](Context &c) { openSignIn(c); });
+    a.set(cmd::about, [](Context &c) { openAbout(c); });
+    a.set(cmd::help, [](Context &c) { openHelp(c); });
     a.set(cmd::mreindex, [](Context &c) {
         QString err;
         if (!store::mreindex(c.store(), c.prompt(), &err) && !err.isEmpty())
