@@ -115,13 +115,13 @@ QString readRunValues(store::Store &store, SharedState &state)
 QString firstScreenCommand(const QString &initial)
 {
     const QString v = initial.trimmed();
-    if (v == QLatin1String("新增"))
+    if (v == QStringLiteral("新增"))
         return cmd::poemlr;
-    if (v == QLatin1String("条件查询"))
+    if (v == QStringLiteral("条件查询"))
         return cmd::poemfilt;
-    if (v == QLatin1String("小测验"))
+    if (v == QStringLiteral("小测验"))
         return cmd::poemjr;  // the sign-in, not the quiz
-    if (v == QLatin1String("个人收藏"))
+    if (v == QStringLiteral("个人收藏"))
         return cmd::poemsc;
     return cmd::poemll;  // 浏览 and every other value
 }

@@ -18,11 +18,18 @@
 #include "store/poemxt.h"
 #include "store/store.h"
 
+// Resources of a static library are registered by hand, at global scope.
+static void initShellResources()
+{
+    Q_INIT_RESOURCE(shell);
+}
+
 namespace qinvera::shell {
 
 Mainstar::Mainstar(Prompt &prompt, ScreenRunner *runner, StartOptions options)
     : m_prompt(prompt), m_runner(runner), m_opts(std::move(options))
 {
+    initShellResources();
     m_actions = m_opts.actions ? *m_opts.actions : MenuActions::standard();
 }
 
@@ -92,6 +99,8 @@ Mainstar::Outcome Mainstar::start()
     m_main->menuBar()->setEnabled(false);
     QMenuBar *bar = m_main->menuBar();
     m_ctx->setMenuEnabled = [bar](bool on) { bar->setEnabled(on); };
+    if (QScreen *s = QGuiApplication::primaryScreen())
+        m_main->setGeometry(s->availableGeometry());
     m_main->showMaximized();
 
     // 8. The background window with wallpaper and music.
