@@ -65,8 +65,10 @@ Mainstar::Outcome Mainstar::start()
             screen = s->geometry().size();
     }
     if (const auto warning = smallScreenWarning(screen)) {
-        if (m_prompt.show(*warning) != Answer::Yes)
+        if (m_prompt.show(*warning) != Answer::Yes) {
+            m_lock->unlock();
             return Outcome::SmallScreenRefused;
+        }
     }
 
     // 3. The home folder is the working folder.
@@ -74,6 +76,7 @@ Mainstar::Outcome Mainstar::start()
     QString err;
     if (!m_store->open(home, &err)) {
         m_prompt.stop(err.isEmpty() ? QStringLiteral("数据库打不开。") : err);
+        m_lock->unlock();
         return Outcome::StoreFailed;
     }
     store::Poemxt(*m_store).ensure();
