@@ -441,9 +441,13 @@ public:
         case ConditionNode::Kind::Not:
             return QStringLiteral("(NOT %1)").arg(expr(n->a));
         case ConditionNode::Kind::And:
-            return QStringLiteral("(%1 AND %2)").arg(expr(n->a), expr(n->b));
-        case ConditionNode::Kind::Or:
-            return QStringLiteral("(%1 OR %2)").arg(expr(n->a), expr(n->b));
+        case ConditionNode::Kind::Or: {
+            // Operands are compiled in order: the parameters follow the text.
+            const QString l = expr(n->a);
+            const QString r = expr(n->b);
+            return (n->kind == ConditionNode::Kind::And ? QStringLiteral("(%1 AND %2)") : QStringLiteral("(%1 OR %2)"))
+                .arg(l, r);
+        }
         case ConditionNode::Kind::Binary:
             break;
         }
