@@ -70,7 +70,7 @@ void BrowserSession::close()
     p.setOrder(QString());
 }
 
-void BrowserSession::applyCaptionAfterChange()
+void BrowserSession::applyCaptionAfterChange(bool keepCurrent)
 {
     store::WorkArea &p = poem();
     if (p.hasFilter()) {
@@ -81,14 +81,15 @@ void BrowserSession::applyCaptionAfterChange()
         } else {
             m_caption = captionCurrent(p.filter());
         }
-        p.goFirst();
+        if (!keepCurrent || p.eof())
+            p.goFirst();
     } else {
         m_mzts = p.countAll();
         m_caption = captionAll(m_mzts);
     }
 }
 
-void BrowserSession::msearch1() { applyCaptionAfterChange(); }
+void BrowserSession::msearch1(bool keepCurrent) { applyCaptionAfterChange(keepCurrent); }
 
 void BrowserSession::quickSearch(const QString &typed, const QString &entry, bool locate)
 {

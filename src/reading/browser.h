@@ -42,8 +42,10 @@ public:
     // The term selected in the poem text: the highlight term of the
     // condition when it holds 内容, else empty.
     QString highlight();
-    // msearch1: after anything changed the condition of poem.
-    void msearch1();
+    // msearch1: after anything changed the condition of poem.  The first
+    // poem becomes current, unless `keepCurrent` (a record the search dialog
+    // located stays current).
+    void msearch1(bool keepCurrent = false);
     // Quick search (Enter or Tab in its box).  `locate` is the "定位" choice.
     void quickSearch(const QString &typed, const QString &entry, bool locate);
     // "该作者作品一览": the poems with the current poem's author number.
@@ -91,7 +93,7 @@ public:
 
 private:
     store::WorkArea &poem();
-    void applyCaptionAfterChange();
+    void applyCaptionAfterChange(bool keepCurrent = false);
 
     shell::Context &m_ctx;
     qint64 m_mzts = 0;
