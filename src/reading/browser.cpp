@@ -43,8 +43,12 @@ void BrowserSession::open(qint64 count)
             // A saved text that no longer parses leaves all poems shown.
             if (!p.setFilter(saved))
                 p.clearFilter();
+            // 0 means that no poem was remembered (a new library, or the
+            // browser closed at the end position): the first poem is shown.
+            const qint64 number = xt.number(QStringLiteral("当前浏览编号"));
             p.goFirst();
-            p.seek(xt.number(QStringLiteral("当前浏览编号")), kNumber);
+            if (number != 0)
+                p.seek(number, kNumber);
             if (!p.hasFilter()) {
                 m_mzts = p.countAll();
                 m_caption = captionAll(m_mzts);

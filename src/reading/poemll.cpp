@@ -91,6 +91,9 @@ Poemll::Poemll(shell::Context &ctx, qint64 count, QWidget *parent) : QDialog(par
     // The session opens before the grid counts: it may restore a condition.
     m_session.open(count);
     m_model = new PoemGridModel(poem, this);
+    // Filling the boxes must not count as the user's changes (the number
+    // box's bounds would jump to poem 1).
+    m_loading = true;
     buildUi();
     applyFontAndColour();
     installKeys();
@@ -100,6 +103,7 @@ Poemll::Poemll(shell::Context &ctx, qint64 count, QWidget *parent) : QDialog(par
     connect(&m_timer, &QTimer::timeout, this, &Poemll::timerTick);
     updateAutoIcon();
     resize(1100, 720);
+    m_loading = false;
     showCurrent();
 }
 

@@ -109,13 +109,20 @@ TEST_F(BrowserFixture, OpenOnACallersConditionCaptionsTheCallersCount)
     EXPECT_EQ(s.caption(), QStringLiteral("符合条件： [体裁=\"五绝\"] 的记录共有3条"));
 }
 
-TEST_F(BrowserFixture, RestoredPoemMissingLeavesTheEndPosition)
+TEST_F(BrowserFixture, RestoredPoemNumberThatIsMissingLeavesTheEndPosition)
 {
     addLibrary();
-    xt().set({{QStringLiteral("当前浏览条件"), QString()}, {QStringLiteral("当前浏览编号"), 99}});
-    BrowserSession s(ctx);
-    s.open(1);
-    EXPECT_TRUE(poem().eof());
+    struct Case {
+        qint64 saved;
+        QString current;  // empty: the end position
+    } cases[] = {{99, ""}, {0, "静夜思"}, {2, "春晓"}};
+    for (const Case &c : cases) {
+        xt().set({{QStringLiteral("当前浏览条件"), QString()}, {QStringLiteral("当前浏览编号"), c.saved}});
+        BrowserSession s(ctx);
+        s.open(1);
+        EXPECT_EQ(poem().eof(), c.current.isEmpty()) << c.saved;
+        EXPECT_EQ(current(), c.current) << c.saved;
+    }
     EXPECT_TRUE(prompt.entries.isEmpty());
 }
 
