@@ -152,3 +152,26 @@ bool PinyinEntry::settle(shell::Prompt &prompt)
 }
 
 } // namespace qinvera::reading
+
+namespace qinvera::reading {
+
+QString pinyinListHtml(store::WorkArea &py)
+{
+    QString html = QStringLiteral("<html><body><h2 align=\"center\">拼音注释</h2>"
+                                  "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\">"
+                                  "<tr><th>汉字</th><th>拼音</th><th>多音</th><th>注释</th></tr>");
+    const qint64 n = py.count();
+    for (const store::WorkArea::Row &r :
+         py.rows(0, int(n), {QStringLiteral("hz"), QStringLiteral("py"), QStringLiteral("dyz"), QStringLiteral("zs")})) {
+        html += QStringLiteral("<tr>");
+        for (const QVariant &v : r.values) {
+            QString cell = v.toString().toHtmlEscaped();
+            cell.replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
+            html += QStringLiteral("<td>%1</td>").arg(cell);
+        }
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table></body></html>");
+}
+
+} // namespace qinvera::reading
