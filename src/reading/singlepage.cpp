@@ -213,3 +213,36 @@ void writeVerticalMode(const QString &iniPath, bool vertical)
 }
 
 } // namespace qinvera::reading
+
+namespace qinvera::reading {
+
+QFont fontFromSetting(const QString &setting, const QFont &base)
+{
+    QFont f = base;
+    const QStringList parts = setting.split(QLatin1Char(','));
+    if (!parts.value(0).trimmed().isEmpty())
+        f.setFamilies({parts.value(0).trimmed(), QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+    bool ok = false;
+    const double size = parts.value(1).trimmed().toDouble(&ok);
+    if (ok && size > 0)
+        f.setPointSizeF(size);
+    const QString style = parts.value(2).toUpper();
+    f.setBold(style.contains(QLatin1Char('B')));
+    f.setItalic(style.contains(QLatin1Char('I')));
+    return f;
+}
+
+QColor colourFromSetting(qint64 number)
+{
+    if (number < 0)
+        number = 0;
+    return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
+}
+
+} // namespace qinvera::reading
+
+namespace qinvera::reading {
+
+std::unique_ptr<PageMusic> makePageMusic() { return nullptr; }
+
+} // namespace qinvera::reading

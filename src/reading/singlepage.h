@@ -93,3 +93,21 @@ bool readVerticalMode(const QString &iniPath);
 void writeVerticalMode(const QString &iniPath, bool vertical);
 
 } // namespace qinvera::reading
+
+#include <QColor>
+#include <QFont>
+
+namespace qinvera::reading {
+// The font of 字体 in poemxt ("name,size,style"; style letters B and I) and
+// the colour number of 颜色 (red + green·256 + blue·65536).
+QFont fontFromSetting(const QString &setting, const QFont &base = QFont());
+QColor colourFromSetting(qint64 number);
+} // namespace qinvera::reading
+
+#include <memory>
+
+namespace qinvera::reading {
+// The background music of the running program for the single-page view;
+// null while no sound player is available.
+std::unique_ptr<PageMusic> makePageMusic();
+} // namespace qinvera::reading
