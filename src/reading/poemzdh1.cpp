@@ -27,6 +27,10 @@
 #include "store/store.h"
 #include "store/text.h"
 
+// The pictures that come with the program live in the core library, which
+// is linked statically: their resource must be registered by hand.
+static void initSideResources() { Q_INIT_RESOURCE(side); }
+
 namespace qinvera::reading {
 
 namespace {
@@ -212,6 +216,9 @@ QWidget *poemzdh1::buildBar()
     m_mode = new QPushButton(bar);
     m_mode->setCheckable(true);
     m_mode->setToolTip(QStringLiteral("竖排：自上而下、自右而左阅读诗词正文"));
+    // Enter in the locate line confirms the text only: no button is the default.
+    for (QPushButton *b : {m_next, m_metre, m_mode})
+        b->setAutoDefault(false);
     row->addWidget(m_next);
     row->addWidget(m_metre);
     row->addWidget(m_mode);
@@ -233,6 +240,7 @@ QWidget *poemzdh1::buildBar()
 
 void poemzdh1::listFolders()
 {
+    initSideResources();
     const QDir home(m_ctx.store().homeDir());
     m_pictures = filesIn(home.filePath(QStringLiteral("graph")));
     if (pictureFiles(m_pictures).isEmpty())
