@@ -6,6 +6,7 @@
 
 #include "admin/importer.h"
 #include "fixtures.h"
+#include "store/charindex.h"
 #include "store/maintenance.h"
 #include "store/store.h"
 #include "testsupport.h"
@@ -53,6 +54,12 @@ TEST(ImportCorpus, ImportsSkipsDuplicatesAndReportsRejections)
     EXPECT_EQ(sum.authors, 3);
     EXPECT_EQ(progress, (QList<int>{104, 204, 304, 404}));
     EXPECT_TRUE(store::poemcdxPresent(s));
+    // The character index was rebuilt and is kept current again.
+    EXPECT_TRUE(store::charindex::present(s.db()));
+    EXPECT_EQ(s.db().scalar(QStringLiteral("SELECT count(*) FROM poem_ci WHERE poem_ci MATCH ?"),
+                            {store::charindex::phrase(QStringLiteral("明月"))})
+                  .toLongLong(),
+              1);
 
     EXPECT_EQ(s.db().scalar(QStringLiteral("SELECT 题目 || '|' || 体裁 || '|' || 年代 || '|' || 出处 FROM poem WHERE 作者 = '马致远'")).toString(),
               QStringLiteral("天净沙·秋思|散曲|元|元曲"));
