@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -359,6 +360,14 @@ void poemzdh1::paintEvent(QPaintEvent *e)
         p.fillRect(rect(), g);
     }
     QDialog::paintEvent(e);
+}
+
+void poemzdh1::showEvent(QShowEvent *e)
+{
+    // The whole screen, also where no window manager maximises a frameless window.
+    if (QScreen *s = screen())
+        setGeometry(s->availableGeometry());
+    QDialog::showEvent(e);
 }
 
 void poemzdh1::contextMenuEvent(QContextMenuEvent *e) { m_menu->popup(e->globalPos()); }

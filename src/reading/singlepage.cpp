@@ -187,6 +187,12 @@ QList<QStringList> verticalColumns(const QString &text, int rows)
         return columns;
     for (const QString &line : normalized.split(QLatin1Char('\n'))) {
         QStringList column;
+        // A rule of minus signs (before the source) is one column, however long.
+        const QString bare = store::text::trimBlanks(line);
+        if (bare.size() > 1 && bare.count(QLatin1Char('-')) == bare.size()) {
+            columns << QStringList(qMin(int(bare.size()), rows), verticalForm(U'-'));
+            continue;
+        }
         for (char32_t c : store::text::chars(store::text::rtrimBlanks(line))) {
             if (column.size() == rows) {
                 columns << column;

@@ -141,6 +141,10 @@ TEST(SidePage, VerticalColumnsRunTopDownAndWrap)
     EXPECT_EQ(verticalForm(U'【'), QStringLiteral("︻"));
     EXPECT_EQ(verticalForm(U'月'), QStringLiteral("月"));
     EXPECT_TRUE(verticalColumns(QString(), 4).isEmpty());
+    // The rule before the source stays one column.
+    const QList<QStringList> ruled = verticalColumns(QStringLiteral("月\n") + QString(30, QLatin1Char('-')) + QStringLiteral("\n【出处】"), 8);
+    ASSERT_EQ(ruled.size(), 3);
+    EXPECT_EQ(ruled[1], QStringList(8, QStringLiteral("︱")));
     // A character outside the basic plane stays one cell.
     EXPECT_EQ(verticalColumns(QStringLiteral("𠀀字"), 1).size(), 2);
 }
