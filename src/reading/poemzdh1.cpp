@@ -21,7 +21,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "reading/quicksearch.h"
 #include "reading/singlepagevertical.h"
+#include "shell/background.h"
 #include "shell/context.h"
 #include "shell/prompt.h"
 #include "store/poemxt.h"
@@ -130,6 +132,10 @@ poemzdh1::poemzdh1(shell::Context &ctx, std::unique_ptr<PageMusic> music, QWidge
     }
 
     listFolders();
+    // The view's own music takes over from the background window's.
+    m_ownMusic = m_music && !musicFiles(m_musicFiles).isEmpty();
+    if (m_ownMusic && m_ctx.background)
+        m_ctx.background->stopMusic();
     setVertical(readVerticalMode(iniPath()));
     rebuild();
     m_timer.setInterval(100);
@@ -198,7 +204,7 @@ QWidget *poemzdh1::buildBar()
     }
     row->addSpacing(16);
     m_field = new QComboBox(bar);
-    m_field->addItems(searchFieldList());
+    m_field->addItems(quickSearchEntries());
     m_locate = new QLineEdit(bar);
     m_locate->setMaximumWidth(240);
     // At most 32 bytes: 16 Chinese characters.
@@ -379,8 +385,8 @@ void poemzdh1::done(int r)
         m_timer.stop();
         if (m_music)
             m_music->stop();
-        if (m_ctx.restartBackgroundMusic)
-            m_ctx.restartBackgroundMusic();
+        if (m_ownMusic && m_ctx.background)
+            m_ctx.background->restartMusic();
     }
     QDialog::done(r);
 }

@@ -92,6 +92,7 @@ private:
     bool m_built = false;
     bool m_vertical = false;
     bool m_closed = false;
+    bool m_ownMusic = false;
     QStringList m_pictures, m_musicFiles;
     QString m_pictureFile, m_chosenMusic;
     QPixmap m_wallpaper;

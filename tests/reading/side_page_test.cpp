@@ -94,14 +94,8 @@ TEST(SidePage, MetreCheckChoosesCiCheckForCi)
     EXPECT_EQ(checkPageMetre(*lib, shi), composition::gljy(*lib, shi.content, QStringLiteral("五绝")));
 }
 
-TEST(SidePage, QuickSearchConditionsAndLocate)
+TEST(SidePage, LocateLineAndNext)
 {
-    EXPECT_EQ(quickSearchCondition(QStringLiteral("全部"), QStringLiteral(" 月 ")),
-              QStringLiteral("\"月\"$内容.or.\"月\"$题目.or.\"月\"$作者.or.\"月\"$年代"));
-    EXPECT_EQ(quickSearchCondition(QStringLiteral("注释"), QStringLiteral("井")), QStringLiteral("\"井\"$考证"));
-    EXPECT_EQ(quickSearchCondition(QStringLiteral("作者"), QStringLiteral("  ")), QString());
-    EXPECT_EQ(searchFieldList().size(), 10);
-
     qinvera::testing::SideLibrary lib;
     store::WorkArea &poem = lib->poem();
     // A quoted value cannot change the condition's structure.

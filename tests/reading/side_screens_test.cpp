@@ -31,7 +31,9 @@
 #include "reading/pyzslrlogic.h"
 #include "reading/sidehooks.h"
 #include "reading/singlepagevertical.h"
+#include "shell/background.h"
 #include "shell/context.h"
+#include "shell/menuactions.h"
 #include "shell/scriptedprompt.h"
 #include "side_fixture.h"
 
@@ -293,10 +295,19 @@ TEST_F(SideScreens, SinglePageLocateMetreAndClose)
     const QDir home(lib->homeDir());
     home.mkpath(QStringLiteral("midi"));
     QFile(home.filePath(QStringLiteral("midi/song.mid"))).open(QIODevice::WriteOnly);
-    int restarted = 0;
-    ctx.restartBackgroundMusic = [&restarted] { ++restarted; };
+    struct FakeBackground : shell::Background {
+        int stops = 0, restarts = 0;
+        void setPicture(const QString &) override {}
+        QString picture() const override { return {}; }
+        void mopens(const QString &) override {}
+        void stopMusic() override { ++stops; }
+        void restartMusic() override { ++restarts; }
+        bool musicPlaying() const override { return stops == restarts; }
+    } background;
+    ctx.background = &background;
     poemzdh1 view(ctx, std::move(music));
     view.show();
+    EXPECT_EQ(background.stops, 1);  // the view's own music takes over
 
     view.fieldBox()->setCurrentText(QStringLiteral("题目"));
     view.locateBox()->setText(QStringLiteral("水调"));
@@ -316,7 +327,7 @@ TEST_F(SideScreens, SinglePageLocateMetreAndClose)
     view.closeButton()->click();
     EXPECT_FALSE(view.isVisible());
     EXPECT_EQ(m->stops, 1);
-    EXPECT_EQ(restarted, 1);
+    EXPECT_EQ(background.restarts, 1);
 }
 
 TEST_F(SideScreens, VerticalReadingModeIsRememberedAcrossViews)
@@ -340,4 +351,23 @@ TEST_F(SideScreens, VerticalReadingModeIsRememberedAcrossViews)
     poemzdh1 again(ctx);
     EXPECT_TRUE(again.isVertical());
     EXPECT_EQ(again.modeButton()->text(), QStringLiteral("横排"));
+}
+
+TEST_F(SideScreens, MenuCommandsOpenFavouritesAndPinyinWithTheMenuOff)
+{
+    const shell::MenuActions actions = shell::MenuActions::standard();
+    QList<bool> menu;
+    ctx.setMenuEnabled = [&menu](bool on) { menu << on; };
+    int openWhileShown = -1;
+    runner.handlers << [&](QDialog *d) {
+        openWhileShown = ctx.openScreens;
+        d->accept();
+        return d->result();
+    };
+    actions.run(shell::cmd::poemsc, ctx);
+    actions.run(shell::cmd::pyzslr, ctx);
+    EXPECT_EQ(runner.titles, (QStringList{QStringLiteral("张三的收藏"), QStringLiteral("拼音注释录入")}));
+    EXPECT_EQ(openWhileShown, 1);
+    EXPECT_EQ(ctx.openScreens, 0);
+    EXPECT_EQ(menu, (QList<bool>{false, true, false, true}));
 }
