@@ -25,21 +25,6 @@ qint64 currentNumber(shell::Context &ctx)
 
 QWidget *parentOf(shell::Context &ctx, QWidget *parent) { return parent ? parent : ctx.mainWindow; }
 
-// A screen opened from the menu: the main menu is off while it is open.
-struct MenuScreen {
-    shell::Context &ctx;
-    explicit MenuScreen(shell::Context &c) : ctx(c)
-    {
-        if (++ctx.openScreens == 1 && ctx.setMenuEnabled)
-            ctx.setMenuEnabled(false);
-    }
-    ~MenuScreen()
-    {
-        if (--ctx.openScreens == 0 && ctx.setMenuEnabled)
-            ctx.setMenuEnabled(true);
-    }
-};
-
 } // namespace
 
 bool openAuthorProfile(shell::Context &ctx, QWidget *parent)
@@ -92,14 +77,12 @@ void addFavourite(shell::Context &ctx) { ctx.prompt().show(addCurrentPoem(ctx.st
 
 void openFavourites(shell::Context &ctx)
 {
-    MenuScreen open(ctx);
     poemsc screen(ctx, ctx.mainWindow);
     ctx.runner().run(&screen);
 }
 
 void openPinyinEntry(shell::Context &ctx)
 {
-    MenuScreen open(ctx);
     pyzslr screen(ctx, ctx.mainWindow);
     ctx.runner().run(&screen);
 }

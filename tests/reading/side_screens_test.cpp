@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include "composition/metre.h"
+#include "framework/mytoolbar.h"
+#include "framework/pictool.h"
 #include "reading/favourites.h"
 #include "reading/mygx.h"
 #include "reading/mygxlogic.h"
@@ -68,6 +70,14 @@ struct SideScreens : ::testing::Test {
     }
 };
 
+// Types text as the user would (Chinese characters too), so that the boxes
+// report their edits.
+void typeInto(QWidget *w, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 QStringList gridColumn(QAbstractItemModel *m, int col)
 {
     QStringList out;
@@ -84,6 +94,7 @@ TEST_F(SideScreens, FavouritesScreenShowsOnlyTheMembersOwn)
     addFavourite(*lib, QStringLiteral("李四"), lib.cbj, QStringLiteral("春望"));
     addFavourite(*lib, QStringLiteral("张三"), lib.swg, QStringLiteral("水调歌头"));
     poemsc screen(ctx);
+    screen.show();
     QAbstractItemModelTester tester(screen.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
     EXPECT_EQ(screen.windowTitle(), QStringLiteral("张三的收藏"));
     EXPECT_EQ(gridColumn(screen.model(), 1), (QStringList{QStringLiteral("静夜思"), QStringLiteral("水调歌头 丙辰中秋")}));
@@ -95,11 +106,14 @@ TEST_F(SideScreens, FavouritesScreenShowsOnlyTheMembersOwn)
     EXPECT_EQ(pages, (QStringList{QStringLiteral("诗词内容"), QStringLiteral("作者信息"), QStringLiteral("考证"),
                                   QStringLiteral("感想"), QStringLiteral("出处")}));
     EXPECT_EQ(screen.pageText(QStringLiteral("简介")), QStringLiteral("字太白"));
-    for (const QString &absent : {QStringLiteral("新增"), QStringLiteral("保存"), QStringLiteral("取消")})
-        EXPECT_EQ(screen.action(absent), nullptr) << absent.toStdString();
+    framework::mytoolbar *bar = screen.mytoolbar1();
+    for (QWidget *absent : {static_cast<QWidget *>(bar->cmdnew), static_cast<QWidget *>(bar->cmdsave),
+                            static_cast<QWidget *>(bar->cmdcancel)})
+        EXPECT_FALSE(absent->isVisible()) << absent->objectName().toStdString();
+    EXPECT_TRUE(bar->cmdsearch->isVisible());
 
     // The ci has no author record: empty author pages.
-    screen.action(QStringLiteral("下条"))->trigger();
+    bar->cmdnext->click();
     EXPECT_EQ(screen.pageText(QStringLiteral("题目")), QStringLiteral("水调歌头 丙辰中秋"));
     EXPECT_EQ(screen.pageText(QStringLiteral("简介")), QString());
     EXPECT_EQ(screen.pageText(QStringLiteral("评述")), QString());
@@ -181,30 +195,46 @@ TEST_F(SideScreens, PinyinScreenUpdatesAnExistingCharacterAfterNew)
     savePinyin(*lib, {QStringLiteral("行"), QStringLiteral("xing"), QString(), QString()});
     savePinyin(*lib, {QStringLiteral("乐"), QStringLiteral("le"), QString(), QString()});
     pyzslr screen(ctx);
+    screen.show();
+    framework::mytoolbar *bar = screen.mytoolbar1();
     EXPECT_EQ(screen.windowTitle(), QStringLiteral("拼音注释录入"));
     EXPECT_EQ(screen.model()->rowCount(), 2);
-    screen.action(QStringLiteral("新增"))->trigger();
+    bar->cmdnew->click();
     EXPECT_TRUE(screen.hzBox()->text().isEmpty());
-    screen.hzBox()->setText(QStringLiteral("行"));
+    typeInto(screen.hzBox(), QStringLiteral("行"));
     screen.leaveHz();
     EXPECT_EQ(screen.pyBox()->text(), QStringLiteral("xing"));
-    screen.dyzBox()->setText(QStringLiteral("hang"));
-    screen.leaveOther();
-    EXPECT_TRUE(screen.action(QStringLiteral("保存"))->isEnabled());
-    screen.action(QStringLiteral("保存"))->trigger();
+    screen.dyzBox()->clear();
+    typeInto(screen.dyzBox(), QStringLiteral("hang"));
+    EXPECT_TRUE(bar->cmdsave->isEnabled());
+    bar->cmdsave->click();
     EXPECT_EQ(screen.model()->rowCount(), 2);
     PinyinBoxes b;
     ASSERT_TRUE(pinyinRecord(*lib, QStringLiteral("行"), &b));
     EXPECT_EQ(b.dyz, QStringLiteral("hang"));
+    EXPECT_EQ(screen.grid()->currentIndex().data().toString(), QStringLiteral("行"));
+
+    // A new character typed and saved at once is appended.
+    bar->cmdnew->click();
+    typeInto(screen.hzBox(), QStringLiteral("乐"));
+    typeInto(screen.pyBox(), QStringLiteral("yue"));
+    bar->cmdsave->click();
+    EXPECT_EQ(screen.model()->rowCount(), 2);  // 乐 had a record: updated, not doubled
+    ASSERT_TRUE(pinyinRecord(*lib, QStringLiteral("乐"), &b));
+    EXPECT_EQ(b.py, QStringLiteral("yue"));
+    bar->cmdnew->click();
+    typeInto(screen.hzBox(), QStringLiteral("月"));
+    typeInto(screen.pyBox(), QStringLiteral("yue"));
+    bar->cmdsave->click();
+    EXPECT_EQ(screen.model()->rowCount(), 3);
 
     // Moving with an unsaved change asks first; No loses the change.
-    screen.pyBox()->setText(QStringLiteral("hang2"));
-    screen.leaveOther();
+    typeInto(screen.pyBox(), QStringLiteral("2"));
     prompt.queueAnswer(shell::Answer::No);
-    screen.action(QStringLiteral("首条"))->trigger();
+    bar->cmdfirst->click();
     EXPECT_EQ(prompt.lastMessage()->text, kUnsavedQuestion);
-    ASSERT_TRUE(pinyinRecord(*lib, QStringLiteral("行"), &b));
-    EXPECT_EQ(b.py, QStringLiteral("xing"));
+    ASSERT_TRUE(pinyinRecord(*lib, QStringLiteral("月"), &b));
+    EXPECT_EQ(b.py, QStringLiteral("yue"));
 }
 
 TEST_F(SideScreens, BrowserPinyinWindowLoadsAndWritesOneCharacter)
