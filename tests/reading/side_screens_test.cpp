@@ -302,6 +302,9 @@ TEST_F(SideScreens, SinglePageShowsPictureOnlyWithoutNotes)
     lib->poem().next();
     view.tick();
     EXPECT_EQ(view.titleLabel()->text(), QStringLiteral("【春望】"));
+    QTest::keyClick(view.locateBox(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(view.titleLabel()->text(), QStringLiteral("【水调歌头 丙辰中秋】"));
+    QTest::keyClick(view.locateBox(), Qt::Key_PageUp, Qt::ControlModifier);
     EXPECT_FALSE(view.pictureBox()->isVisible());
     EXPECT_TRUE(view.notesBox()->isVisible());
     EXPECT_TRUE(view.contentBox()->toPlainText().endsWith(QStringLiteral("\n【出处】\n杜工部集")));
