@@ -24,6 +24,7 @@
 #include "reading/favourites.h"
 #include "reading/mygx.h"
 #include "reading/mygxlogic.h"
+#include "reading/myzs.h"
 #include "reading/poemsc.h"
 #include "reading/poemscgrid.h"
 #include "reading/poemzdh1.h"
@@ -403,4 +404,40 @@ TEST_F(SideScreens, MenuCommandsOpenFavouritesAndPinyinWithTheMenuOff)
     EXPECT_EQ(openWhileShown, 1);
     EXPECT_EQ(ctx.openScreens, 0);
     EXPECT_EQ(menu, (QList<bool>{false, true, false, true}));
+}
+
+TEST_F(SideScreens, BrowserHooksOpenTheDialogsOnTheCurrentPoem)
+{
+    store::WorkArea &poem = lib->poem();
+    poem.goFirst();
+    poem.next();  // 春望
+    QString shownTitle;
+    runner.handlers << [&](QDialog *d) {
+        auto *view = dynamic_cast<poemzdh1 *>(d);
+        EXPECT_NE(view, nullptr);
+        if (view)
+            shownTitle = view->titleLabel()->text();
+        d->accept();
+        return d->result();
+    };
+    runner.handlers << [](QDialog *d) {
+        auto *n = dynamic_cast<myzs *>(d);
+        EXPECT_NE(n, nullptr);
+        if (n) {
+            n->box()->setPlainText(QStringLiteral("城：长安"));
+            n->okButton()->click();
+        }
+        return d->result();
+    };
+    openSinglePage(ctx, nullptr);
+    openNotes(ctx, nullptr);
+    EXPECT_EQ(shownTitle, QStringLiteral("【春望】"));
+    EXPECT_EQ(lib.poemField(lib.cbj, QStringLiteral("考证")), QStringLiteral("【注释】：\n城：长安"));
+    EXPECT_EQ(poem.number(QStringLiteral("编号")), lib.cbj);  // the browser's poem stays current
+
+    // At the end position there is no poem to write about: nothing opens.
+    poem.goEnd();
+    openImpressions(ctx, nullptr);
+    openNotes(ctx, nullptr);
+    EXPECT_EQ(runner.titles.size(), 2);
 }
