@@ -16,6 +16,7 @@
 #include "shell/context.h"
 #include "shell/desktop.h"
 #include "shell/prompt.h"
+#include "shell/resources.h"
 
 namespace qinvera::shell {
 
@@ -42,10 +43,11 @@ about::about(Prompt &prompt, QWidget *parent, int closeAfterMs)
     setModal(true);
     setFixedSize(520, 340);
     setCursor(Qt::BusyCursor);
+    initResources();
     m_picture = new QSvgRenderer(QStringLiteral(":/shell/myfm1.svg"), this);
 
     auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(36, 178, 36, 22);
+    v->setContentsMargins(36, 196, 36, 22);
     v->setSpacing(4);
     v->addWidget(line(build::kVersionLine, this));
 
