@@ -242,6 +242,8 @@ bool WorkArea::setFilter(const QString &conditionText, QString *error)
 
 void WorkArea::clearFilter()
 {
+    if (m_filter.isEmpty())
+        return;
     m_filter = Condition();
     ++m_localGeneration;
 }
@@ -249,13 +251,17 @@ void WorkArea::clearFilter()
 bool WorkArea::setOrder(const QString &tag)
 {
     if (tag.isEmpty()) {
-        m_order.clear();
-        ++m_localGeneration;
+        if (!m_order.isEmpty()) {
+            m_order.clear();
+            ++m_localGeneration;
+        }
         return true;
     }
     const TagDef *t = m_def.tag(tag);
     if (!t)
         return false;
+    if (m_order == t->name)
+        return true;
     m_order = t->name;
     ++m_localGeneration;
     return true;
