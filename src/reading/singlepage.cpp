@@ -134,7 +134,7 @@ QStringList searchFieldList()
             QStringLiteral("感想"), QStringLiteral("出处")};
 }
 
-QString quickSearchCondition(const QString &field, const QString &text)
+QString pageSearchCondition(const QString &field, const QString &text)
 {
     const QString t = trimBlanks(text);
     if (t.isEmpty())
@@ -149,7 +149,7 @@ QString quickSearchCondition(const QString &field, const QString &text)
 
 bool pageLocate(store::WorkArea &poem, const QString &field, const QString &text)
 {
-    const QString cond = quickSearchCondition(field, text);
+    const QString cond = pageSearchCondition(field, text);
     if (cond.isEmpty())
         return false;
     return poem.locate(cond);

@@ -72,7 +72,7 @@ shell::Message checkPageMetre(store::Store &store, const PagePoem &p);
 QStringList searchFieldList();
 // The condition text of a quick search for `text` in the entry `field`
 // ("" when the text is blank).
-QString quickSearchCondition(const QString &field, const QString &text);
+QString pageSearchCondition(const QString &field, const QString &text);
 // The locate line: first poem of the record set that satisfies the quick
 // search; a blank text does nothing and answers false.
 bool pageLocate(store::WorkArea &poem, const QString &field, const QString &text);

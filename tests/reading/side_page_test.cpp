@@ -96,10 +96,10 @@ TEST(SidePage, MetreCheckChoosesCiCheckForCi)
 
 TEST(SidePage, QuickSearchConditionsAndLocate)
 {
-    EXPECT_EQ(quickSearchCondition(QStringLiteral("全部"), QStringLiteral(" 月 ")),
+    EXPECT_EQ(pageSearchCondition(QStringLiteral("全部"), QStringLiteral(" 月 ")),
               QStringLiteral("\"月\"$内容.or.\"月\"$题目.or.\"月\"$作者.or.\"月\"$年代"));
-    EXPECT_EQ(quickSearchCondition(QStringLiteral("注释"), QStringLiteral("井")), QStringLiteral("\"井\"$考证"));
-    EXPECT_EQ(quickSearchCondition(QStringLiteral("作者"), QStringLiteral("  ")), QString());
+    EXPECT_EQ(pageSearchCondition(QStringLiteral("注释"), QStringLiteral("井")), QStringLiteral("\"井\"$考证"));
+    EXPECT_EQ(pageSearchCondition(QStringLiteral("作者"), QStringLiteral("  ")), QString());
     EXPECT_EQ(searchFieldList().size(), 10);
 
     qinvera::testing::SideLibrary lib;
