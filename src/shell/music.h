@@ -19,8 +19,11 @@ public:
     virtual bool playing() const = 0;
 };
 
-// The player of the running program.
-std::unique_ptr<MusicPort> makeSystemMusicPort();
+class Prompt;
+
+// The player of the running program (the framework's sound player; its
+// error messages go to `prompt`).
+std::unique_ptr<MusicPort> makeSystemMusicPort(Prompt &prompt);
 
 // The music logic of `log` and of mopens.
 class BackgroundMusic {
