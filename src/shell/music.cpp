@@ -39,9 +39,8 @@ namespace {
 // FluidSynth), with repeat on.
 class SoundPlayerPort : public MusicPort {
 public:
-    explicit SoundPlayerPort(Prompt &prompt)
-        : m_backend(framework::makeSystemSoundBackend()),
-          m_player(*m_backend, prompt, QStringLiteral("logsound"))
+    SoundPlayerPort(std::unique_ptr<framework::SoundBackend> backend, Prompt &prompt)
+        : m_backend(std::move(backend)), m_player(*m_backend, prompt, QStringLiteral("logsound"))
     {
         m_player.autorepeat = true;
         m_player.autoopen = false;
@@ -80,9 +79,14 @@ private:
 
 } // namespace
 
+std::unique_ptr<MusicPort> makePlayerMusicPort(std::unique_ptr<framework::SoundBackend> backend, Prompt &prompt)
+{
+    return std::make_unique<SoundPlayerPort>(std::move(backend), prompt);
+}
+
 std::unique_ptr<MusicPort> makeSystemMusicPort(Prompt &prompt)
 {
-    return std::make_unique<SoundPlayerPort>(prompt);
+    return makePlayerMusicPort(framework::makeSystemSoundBackend(), prompt);
 }
 
 } // namespace qinvera::shell
