@@ -74,6 +74,7 @@ void Application::run(bool wait)
             return;
         }
         lquitting = false;
+        connect(qApp, &QGuiApplication::commitDataRequest, this, &Application::commitData, Qt::UniqueConnection);
     }
 }
 
@@ -96,7 +97,8 @@ bool Application::end()
     if (!confirmQuit(m_ctx.prompt(), otherWindowOpen()))
         return false;
     lquitting = true;
-    // The background window closes and its music stops.
+    // The shutdown handler is removed; the background window's music stops.
+    disconnect(qApp, &QGuiApplication::commitDataRequest, this, &Application::commitData);
     if (m_log)
         m_log->stopMusic();
     m_wait.quit();

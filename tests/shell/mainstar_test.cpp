@@ -15,6 +15,7 @@
 #include "shell/mainstar.h"
 #include "shell/mainwindow.h"
 #include "shell/poemjr.h"
+#include <QCheckBox>
 #include "shell/scriptedprompt.h"
 #include "shellsupport.h"
 #include "store/maintenance.h"
@@ -226,4 +227,20 @@ TEST_F(RunFixture, BackgroundWindowShowsTheWallpaperAndPlaysTheMusic)
     preset({{QStringLiteral("声音开关"), true}});
     started(options());
     EXPECT_TRUE(music.played.isEmpty());
+}
+
+TEST_F(RunFixture, SignInWithTheAutoSwitchMakesTheNextStartSkipTheScreen)
+{
+    {
+        auto m = started(options());
+        poemjr *s = runner.last<poemjr>();
+        ASSERT_NE(s, nullptr);
+        s->autoBox()->setChecked(true);
+        s->nameBox()->setText(QStringLiteral("韩愈"));
+        s->confirm();
+    }
+    runner.shown.clear();
+    auto again = started(options());
+    EXPECT_EQ(runner.last<poemjr>(), nullptr);
+    EXPECT_EQ(again->context()->state().muser, QStringLiteral("韩愈"));
 }
