@@ -8,7 +8,6 @@
 #include <QToolBar>
 
 #include "shell/context.h"
-#include "shell/helpwindow.h"
 #include "shell/log.h"
 #include "shell/mainmenu.h"
 #include "shell/mainwindow.h"

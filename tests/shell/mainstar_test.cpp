@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QCloseEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "shell/application.h"
@@ -243,4 +245,45 @@ TEST_F(RunFixture, SignInWithTheAutoSwitchMakesTheNextStartSkipTheScreen)
     auto again = started(options());
     EXPECT_EQ(runner.last<poemjr>(), nullptr);
     EXPECT_EQ(again->context()->state().muser, QStringLiteral("韩愈"));
+}
+
+namespace {
+// A window that refuses to close the first time it is asked.
+class Stubborn : public QWidget {
+public:
+    int asked = 0;
+
+protected:
+    void closeEvent(QCloseEvent *e) override
+    {
+        if (++asked == 1)
+            e->ignore();
+        else
+            e->accept();
+    }
+};
+} // namespace
+
+TEST_F(RunFixture, MainLoopWaitsUntilAnAcceptedQuitAndRepeatsWhenAWindowRefusesToClose)
+{
+    preset({{QStringLiteral("自动登录"), true}});
+    auto m = started(options());
+    Stubborn other;
+    other.show();
+    prompt.queueAnswer(Answer::Ok);
+    prompt.queueAnswer(Answer::Ok);
+    int quits = 0;
+    auto quit = [&] {
+        ++quits;
+        m->actions().run(cmd::end, *m->context());
+    };
+    QTimer::singleShot(10, quit);
+    QTimer::singleShot(80, quit);
+    m->application()->run(true);
+    EXPECT_EQ(quits, 2);
+    EXPECT_EQ(other.asked, 2);
+    EXPECT_FALSE(other.isVisible());
+    EXPECT_TRUE(m->application()->lisclean);
+    EXPECT_EQ(ran, QStringList{cmd::poemll});  // the first screen opened once
+    EXPECT_TRUE(m->mainWindow()->close());     // the window now closes unasked
 }
