@@ -11,7 +11,7 @@ namespace {
 
 struct Kept {
     const store::Store *store = nullptr;
-    QString path;
+    const void *connection = nullptr;  // a store reopened gets a new connection
     quint64 generation = 0;
     bool showDeleted = false;
     RhymeTable table;
@@ -103,7 +103,7 @@ const RhymeTable &RhymeTable::of(store::Store &st)
     const bool showDeleted = st.settings().showDeleted();
     for (size_t i = 0; i < kept.size(); ++i) {
         Kept &k = *kept[i];
-        if (k.store != &st || k.path != st.databasePath())
+        if (k.store != &st || k.connection != st.db().handle())
             continue;
         if (k.generation != st.rhymeGeneration() || k.showDeleted != showDeleted) {
             k.table = load(st);
@@ -116,7 +116,7 @@ const RhymeTable &RhymeTable::of(store::Store &st)
     }
     auto k = std::make_unique<Kept>();
     k->store = &st;
-    k->path = st.databasePath();
+    k->connection = st.db().handle();
     k->generation = st.rhymeGeneration();
     k->showDeleted = showDeleted;
     k->table = load(st);
