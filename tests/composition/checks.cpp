@@ -250,3 +250,26 @@ TEST_F(CiChecks, TuneNameUnderPrefixEquality)
     EXPECT_EQ(gljyc(*st, QStringLiteral("东月"), QStringLiteral("无")).text,
               QStringLiteral("韵脚分别是：【】\n\n平仄未发现有不合律的地方。"));
 }
+
+TEST(RhymeTableKept, EachStoreSeesItsOwnTableAndMarks)
+{
+    // Stores opened one after another (often at the same addresses) never
+    // share a kept table.
+    for (int i = 0; i < 4; ++i) {
+        fx::TempStore st;
+        fx::addRhymes(*st, {{"春", i % 2 ? "平" : "仄", "", "", ""}});
+        const QString text = QStringLiteral("甲春");
+        EXPECT_TRUE(gljy(*st, text, QStringLiteral("五绝")).text.contains(i % 2 ? QStringLiteral("平起") : QStringLiteral("仄起")))
+            << i;
+    }
+    // A record with a deletion mark counts only while marked records are visible.
+    fx::TempStore st;
+    fx::addRhymes(*st, {{"春", "仄", "", "", ""}});
+    store::WorkArea &yl = st->area(QStringLiteral("poemyl"));
+    yl.goFirst();
+    yl.mark();
+    st->touchRhymeTable();
+    EXPECT_TRUE(gljy(*st, QStringLiteral("甲春"), QStringLiteral("五绝")).text.contains(QStringLiteral("难以确定")));
+    st->settings().setShowDeleted(true);
+    EXPECT_TRUE(gljy(*st, QStringLiteral("甲春"), QStringLiteral("五绝")).text.contains(QStringLiteral("仄起")));
+}
