@@ -73,7 +73,7 @@ TEST(GljyWorkedExample, GivesExactlyItsReport)
 
 TEST_F(Checks, RefusesGenresItCannotCheck)
 {
-    for (const QString g : {QStringLiteral("词"), QStringLiteral("散曲"), QString()}) {
+    for (const QString &g : {QStringLiteral("词"), QStringLiteral("散曲"), QString()}) {
         const shell::Message m = gljy(*st, QStringLiteral("东风"), g);
         EXPECT_EQ(m.title, QStringLiteral("系统提示"));
         EXPECT_EQ(m.icon, shell::Icon::Information);
@@ -136,7 +136,7 @@ TEST_F(Checks, OnlyTheTenMarksAreSkipped)
     // semicolon or enumeration comma in front it moves to position 3.
     const QString base = QStringLiteral("甲月甲甲甲，甲甲甲甲甲。");
     EXPECT_TRUE(gljy(*st, base, QStringLiteral("五绝")).text.contains(QStringLiteral("仄起")));
-    for (const QString mark : {QStringLiteral("；"), QStringLiteral("、"), QStringLiteral("：")}) {
+    for (const QString &mark : {QStringLiteral("；"), QStringLiteral("、"), QStringLiteral("：")}) {
         QString t = base;
         t.insert(1, mark);
         EXPECT_TRUE(gljy(*st, t, QStringLiteral("五绝")).text.contains(QStringLiteral("难以确定"))) << qPrintable(mark);
@@ -200,7 +200,7 @@ TEST_F(CiChecks, FindsTheTuneByNameCutOrDescription)
     const QString ci = QStringLiteral("东月东。甲，雪。");
     const QString expected = QStringLiteral("韵脚分别是：【东、雪】\n韵脚【东】的韵部是：上平声一东\n"
                                             "韵脚【雪】的韵部是：入声九屑\n\n平仄未发现有不合律的地方。");
-    for (const QString tune : {QStringLiteral("测调"), QStringLiteral("测调 春思"), QStringLiteral("测调.春思"),
+    for (const QString &tune : {QStringLiteral("测调"), QStringLiteral("测调 春思"), QStringLiteral("测调.春思"),
                                QStringLiteral("测调/春思"), QStringLiteral("测调·春思"), QStringLiteral("试调")}) {
         const shell::Message m = gljyc(*st, ci, tune);
         EXPECT_EQ(m.title, QStringLiteral("系统提示")) << qPrintable(tune);
