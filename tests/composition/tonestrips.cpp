@@ -359,8 +359,9 @@ TEST(ToneStrip, StaysAlignedUnderRandomEditing)
             strip = u.strip;
             // Only two changes at once (a line break typed over) recompute;
             // the compose-poem strip also rewraps lines of over 120 bytes.
-            if (wb == Workbench::Ci)
+            if (wb == Workbench::Ci) {
                 EXPECT_TRUE(!u.recomputed || lastOver == U'\n') << "step " << step;
+            }
             const QStringList textLines = stripTextLines(s, wb);
             const QStringList stripLines = strip.split(QLatin1Char('\n'));
             ASSERT_EQ(stripLines.size(), textLines.size()) << "step " << step;
