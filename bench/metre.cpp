@@ -9,7 +9,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <benchmark/benchmark.h>
-#include <cstdio>
+#include <iostream>
+#include <unistd.h>
 
 #include "composition/metre.h"
 #include "composition/rhymetable.h"
@@ -115,6 +116,9 @@ void BM_toneLookups(benchmark::State &state)
 
 class Collect : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal: a colour reset would otherwise start the
+    // figure line.
+    Collect() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
     double gljy = 0, baseline = 0;
     void ReportRuns(const std::vector<Run> &runs) override
     {
@@ -149,8 +153,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     Collect collect;
     benchmark::RunSpecifiedBenchmarks(&collect);
-    std::printf("figure gljy_reports_per_second: %.0f | baseline %.0f (tone look-ups of the same poems) | ratio %.3f\n",
-                collect.gljy, collect.baseline, collect.baseline > 0 ? collect.gljy / collect.baseline : 0.0);
+    std::cout << "figure gljy_reports_per_second: " << qRound64(collect.gljy) << " | baseline "
+              << qRound64(collect.baseline) << " (tone look-ups of the same poems, per poem) | ratio "
+              << QString::number(collect.baseline > 0 ? collect.gljy / collect.baseline : 0.0, 'f', 3).toStdString()
+              << std::endl;
     benchmark::Shutdown();
     return 0;
 }
