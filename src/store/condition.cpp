@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include "store/charindex.h"
 #include "store/database.h"
 #include "store/text.h"
 
@@ -379,8 +380,74 @@ private:
 
 class Compiler {
 public:
-    explicit Compiler(TextEquality mode) : m_mode(mode) {}
+    Compiler(TextEquality mode, bool charIndex) : m_mode(mode), m_charIndex(charIndex) {}
     QVariantList params;
+
+    // The character-index query for a node made only of containment tests
+    // of literals in indexed fields, joined by .and./.or.; empty otherwise.
+    // Alternatives that test one literal in several fields become one
+    // column-set query ({题目 作者 内容} : "月"), which the index answers in
+    // one pass.
+    static QString indexQuery(const NodePtr &n)
+    {
+        if (isLeaf(n))
+            return QStringLiteral("{%1} : %2").arg(n->b->field, charindex::phrase(n->a->literal.toString()));
+        if (n->kind == ConditionNode::Kind::Or) {
+            QList<NodePtr> alts;
+            if (!flattenOr(n, alts))
+                return QString();
+            QList<QString> literals;
+            QList<QStringList> fields;
+            QStringList others;
+            for (const NodePtr &a : alts) {
+                if (isLeaf(a)) {
+                    const QString lit = a->a->literal.toString();
+                    const int k = int(literals.indexOf(lit));
+                    if (k < 0) {
+                        literals << lit;
+                        fields << QStringList{a->b->field};
+                    } else if (!fields[k].contains(a->b->field)) {
+                        fields[k] << a->b->field;
+                    }
+                } else {
+                    const QString q = indexQuery(a);
+                    if (q.isEmpty())
+                        return QString();
+                    others << QStringLiteral("(%1)").arg(q);
+                }
+            }
+            QStringList parts;
+            for (int k = 0; k < literals.size(); ++k)
+                parts << QStringLiteral("({%1} : %2)").arg(fields[k].join(QLatin1Char(' ')), charindex::phrase(literals[k]));
+            parts += others;
+            return parts.join(QStringLiteral(" OR "));
+        }
+        if (n->kind == ConditionNode::Kind::And) {
+            const QString l = indexQuery(n->a);
+            if (l.isEmpty())
+                return QString();
+            const QString r = indexQuery(n->b);
+            if (r.isEmpty())
+                return QString();
+            return QStringLiteral("(%1) AND (%2)").arg(l, r);
+        }
+        return QString();
+    }
+
+    static bool isLeaf(const NodePtr &n)
+    {
+        return n->kind == ConditionNode::Kind::Binary && n->op == QLatin1String("$") &&
+               n->a->kind == ConditionNode::Kind::Literal && n->b->kind == ConditionNode::Kind::Field &&
+               charindex::covers(n->b->field) && !n->a->literal.toString().isEmpty();
+    }
+
+    static bool flattenOr(const NodePtr &n, QList<NodePtr> &out)
+    {
+        if (n->kind == ConditionNode::Kind::Or)
+            return flattenOr(n->a, out) && flattenOr(n->b, out);
+        out << n;
+        return true;
+    }
 
     QString operand(const NodePtr &n)
     {
@@ -432,6 +499,13 @@ public:
 
     QString expr(const NodePtr &n)
     {
+        if (m_charIndex) {
+            const QString q = indexQuery(n);
+            if (!q.isEmpty()) {
+                params << q;
+                return QStringLiteral("(rowid IN (SELECT rowid FROM main.poem_ci WHERE poem_ci MATCH ?))");
+            }
+        }
         switch (n->kind) {
         case ConditionNode::Kind::Literal:
         case ConditionNode::Kind::Field:
@@ -441,9 +515,13 @@ public:
         case ConditionNode::Kind::Not:
             return QStringLiteral("(NOT %1)").arg(expr(n->a));
         case ConditionNode::Kind::And:
-            return QStringLiteral("(%1 AND %2)").arg(expr(n->a), expr(n->b));
-        case ConditionNode::Kind::Or:
-            return QStringLiteral("(%1 OR %2)").arg(expr(n->a), expr(n->b));
+        case ConditionNode::Kind::Or: {
+            // Operands are compiled in order: the parameters follow the text.
+            const QString l = expr(n->a);
+            const QString r = expr(n->b);
+            return (n->kind == ConditionNode::Kind::And ? QStringLiteral("(%1 AND %2)") : QStringLiteral("(%1 OR %2)"))
+                .arg(l, r);
+        }
         case ConditionNode::Kind::Binary:
             break;
         }
@@ -491,6 +569,7 @@ public:
 
 private:
     TextEquality m_mode;
+    bool m_charIndex;
 };
 
 } // namespace
@@ -515,12 +594,19 @@ std::optional<Condition> Condition::parse(const QString &text, const TableDef &t
     return std::nullopt;
 }
 
-CompiledCondition Condition::compile(TextEquality mode) const
+QString Condition::charIndexQuery() const
+{
+    if (!m_root)
+        return QString();
+    return Compiler::indexQuery(m_root);
+}
+
+CompiledCondition Condition::compile(TextEquality mode, bool charIndex) const
 {
     CompiledCondition out;
     if (!m_root)
         return out;
-    Compiler c(mode);
+    Compiler c(mode, charIndex);
     out.sql = c.expr(m_root);
     out.params = c.params;
     return out;

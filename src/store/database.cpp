@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <sqlite3.h>
 
+#include "store/charindex.h"
 #include "store/gbk.h"
 
 namespace qinvera::store {
@@ -17,7 +18,7 @@ QString quoteIdent(const QString &name)
 // ---------------------------------------------------------------- Statement
 
 Statement::Statement(Statement &&o) noexcept
-    : m_stmt(o.m_stmt), m_db(o.m_db), m_cached(o.m_cached), m_error(std::move(o.m_error))
+    : m_stmt(o.m_stmt), m_db(o.m_db), m_cached(o.m_cached), m_key(std::move(o.m_key)), m_error(std::move(o.m_error))
 {
     o.m_stmt = nullptr;
 }
@@ -26,10 +27,11 @@ Statement &Statement::operator=(Statement &&o) noexcept
 {
     if (this != &o) {
         if (m_stmt && m_db)
-            m_db->release(m_stmt, m_cached);
+            m_db->release(m_stmt, m_cached, m_key);
         m_stmt = o.m_stmt;
         m_db = o.m_db;
         m_cached = o.m_cached;
+        m_key = std::move(o.m_key);
         m_error = std::move(o.m_error);
         o.m_stmt = nullptr;
     }
@@ -39,7 +41,7 @@ Statement &Statement::operator=(Statement &&o) noexcept
 Statement::~Statement()
 {
     if (m_stmt && m_db)
-        m_db->release(m_stmt, m_cached);
+        m_db->release(m_stmt, m_cached, m_key);
 }
 
 void Statement::bindAll(const QVariantList &params)
@@ -127,6 +129,21 @@ QString Statement::text(int i) const
     return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, i));
 }
 
+int Statement::columnType(int i) const { return sqlite3_column_type(m_stmt, i); }
+
+const char *Statement::rawText(int i, int *bytes) const
+{
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
+    *bytes = sqlite3_column_bytes(m_stmt, i);
+    return p;
+}
+
+void Statement::bindText(int pos, const char *utf8, int bytes)
+{
+    if (m_stmt)
+        sqlite3_bind_text(m_stmt, pos, utf8, bytes, SQLITE_TRANSIENT);
+}
+
 QVariant Statement::value(int i) const
 {
     switch (sqlite3_column_type(m_stmt, i)) {
@@ -166,6 +183,7 @@ bool Database::open(const QString &path, QString *error)
     m_path = path;
     sqlite3_busy_timeout(m_db, 5000);
     gbk::registerCollation(m_db);
+    charindex::registerTokenizer(m_db);
     if (path != QLatin1String(":memory:")) {
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
@@ -216,7 +234,7 @@ Statement Database::prepare(const QString &sql, QString *error, bool cached)
         if (it != m_cache.end() && it.value()) {
             sqlite3_stmt *s = it.value();
             it.value() = nullptr;  // checked out
-            return Statement(s, this, true);
+            return Statement(s, this, true, sql);
         }
     }
     sqlite3_stmt *s = nullptr;
@@ -229,19 +247,16 @@ Statement Database::prepare(const QString &sql, QString *error, bool cached)
         sqlite3_finalize(s);
         return Statement();
     }
-    Statement st(s, this, cached);
-    if (cached)
-        m_cache.insert(sql, nullptr);  // slot reserved, returned on release
-    return st;
+    if (cached && !m_cache.contains(sql))
+        m_cache.insert(sql, nullptr);  // slot reserved, filled on release
+    return Statement(s, this, cached, sql);
 }
 
-void Database::release(sqlite3_stmt *s, bool cached)
+void Database::release(sqlite3_stmt *s, bool cached, const QString &key)
 {
     if (!s)
         return;
     if (cached && m_db) {
-        const char *sqlText = sqlite3_sql(s);
-        const QString key = QString::fromUtf8(sqlText);
         auto it = m_cache.find(key);
         if (it != m_cache.end() && it.value() == nullptr) {
             sqlite3_reset(s);

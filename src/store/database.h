@@ -41,15 +41,25 @@ public:
     double real(int i) const;
     QString text(int i) const;
     QVariant value(int i) const;  // integer, real, text or null
+    // Raw access without conversion: the SQLite type code (1 integer,
+    // 2 real, 3 text, 4 blob, 5 null) and the UTF-8 bytes of a text column.
+    int columnType(int i) const;
+    const char *rawText(int i, int *bytes) const;
+    // Binds UTF-8 bytes (copied).
+    void bindText(int pos, const char *utf8, int bytes);
 
     QString error() const { return m_error; }
 
 private:
     friend class Database;
-    Statement(sqlite3_stmt *s, Database *db, bool cached) : m_stmt(s), m_db(db), m_cached(cached) {}
+    Statement(sqlite3_stmt *s, Database *db, bool cached, const QString &key = QString())
+        : m_stmt(s), m_db(db), m_cached(cached), m_key(key)
+    {
+    }
     sqlite3_stmt *m_stmt = nullptr;
     Database *m_db = nullptr;
     bool m_cached = false;
+    QString m_key;  // the SQL text a cached statement is filed under
     QString m_error;
 };
 
@@ -96,7 +106,7 @@ public:
 
 private:
     friend class Statement;
-    void release(sqlite3_stmt *s, bool cached);
+    void release(sqlite3_stmt *s, bool cached, const QString &key);
     sqlite3 *m_db = nullptr;
     QString m_path;
     QHash<QString, sqlite3_stmt *> m_cache;

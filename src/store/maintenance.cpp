@@ -33,7 +33,7 @@ bool mreindex(Store &store, shell::Prompt &prompt, QString *error)
         return false;
     // Every tag of every table (the tags of poemcdx, upoemcdx and the
     // tables' own) is rebuilt from the records.
-    const bool ok = store.db().exec(QStringLiteral("REINDEX main; REINDEX poemexch; REINDEX userexch"), error);
+    const bool ok = store.db().exec(QStringLiteral("REINDEX"), error);
     store.db().clearCache();
     return ok;
 }

@@ -51,9 +51,32 @@ static QString uniqueClause(const TableDef &def, const TagDef &tag)
         .arg(def.sqlName(), eq.join(QStringLiteral(" AND ")));
 }
 
-CompiledCondition WorkArea::where()
+void WorkArea::checkCache()
 {
-    CompiledCondition out;
+    if (m_cacheSettingsGen != m_settings.generation() || m_cacheLocalGen != m_localGeneration) {
+        m_sqlCache.clear();
+        m_whereValid = false;
+        m_cacheSettingsGen = m_settings.generation();
+        m_cacheLocalGen = m_localGeneration;
+    }
+}
+
+template <typename F> const QString &WorkArea::cachedSql(const QString &key, F build)
+{
+    checkCache();
+    auto it = m_sqlCache.find(key);
+    if (it == m_sqlCache.end())
+        it = m_sqlCache.insert(key, build());
+    return it.value();
+}
+
+const CompiledCondition &WorkArea::where()
+{
+    checkCache();
+    if (m_whereValid)
+        return m_where;
+    CompiledCondition &out = m_where;
+    out = CompiledCondition();
     QStringList parts;
     if (!m_settings.showDeleted())
         parts << QStringLiteral("t.") + kDeletedColumn + QStringLiteral(" = 0");
@@ -61,11 +84,12 @@ CompiledCondition WorkArea::where()
     if (tag && tag->unique && !m_def.isView())
         parts << uniqueClause(m_def, *tag);
     if (!m_filter.isEmpty()) {
-        const CompiledCondition c = m_filter.compile(m_settings.equality());
+        const CompiledCondition c = m_filter.compile(m_settings.equality(), m_charIndex);
         parts << c.sql;
         out.params = c.params;
     }
     out.sql = joinAnd(parts);
+    m_whereValid = true;
     return out;
 }
 
@@ -86,9 +110,24 @@ void WorkArea::loadFrom(Statement &st)
 {
     m_recno = st.int64(0);
     m_marked = st.int64(1) != 0;
-    m_values.resize(m_def.fields.size());
-    for (int i = 0; i < m_def.fields.size(); ++i)
-        m_values[i] = st.value(i + 2);
+    const int n = int(m_def.fields.size());
+    m_raw.resize(n);
+    m_rowText.resize(0);
+    for (int i = 0; i < n; ++i) {
+        RawValue &r = m_raw[i];
+        r.type = st.columnType(i + 2);
+        if (r.type == 1) {
+            r.i = st.int64(i + 2);
+        } else if (r.type == 2) {
+            r.d = st.real(i + 2);
+        } else if (r.type == 3) {
+            int bytes = 0;
+            const char *p = st.rawText(i + 2, &bytes);
+            r.offset = int(m_rowText.size());
+            r.bytes = bytes;
+            m_rowText.append(p, bytes);
+        }
+    }
     m_eof = false;
 }
 
@@ -97,7 +136,47 @@ void WorkArea::setEnd()
     m_recno = 0;
     m_eof = true;
     m_marked = false;
-    m_values.clear();
+    m_raw.clear();
+    m_rowText.resize(0);
+}
+
+QVariant WorkArea::rawValue(int field) const
+{
+    if (field < 0 || field >= m_raw.size())
+        return QVariant();
+    const RawValue &r = m_raw[field];
+    switch (r.type) {
+    case 1:
+        return r.i;
+    case 2:
+        return r.d;
+    case 3:
+        return QString::fromUtf8(m_rowText.constData() + r.offset, r.bytes);
+    default:
+        return QVariant();
+    }
+}
+
+void WorkArea::bindRaw(Statement &st, int pos, int field) const
+{
+    if (field < 0 || field >= m_raw.size()) {
+        st.bind(pos, QVariant());
+        return;
+    }
+    const RawValue &r = m_raw[field];
+    switch (r.type) {
+    case 1:
+        st.bind(pos, r.i);
+        break;
+    case 2:
+        st.bind(pos, r.d);
+        break;
+    case 3:
+        st.bindText(pos, m_rowText.constData() + r.offset, r.bytes);
+        break;
+    default:
+        st.bind(pos, QVariant());
+    }
 }
 
 QVariant WorkArea::emptyValue(const FieldDef &f)
@@ -157,21 +236,34 @@ bool WorkArea::setFilter(const QString &conditionText, QString *error)
     if (!c)
         return false;
     m_filter = *c;
+    ++m_localGeneration;
     return true;
 }
 
-void WorkArea::clearFilter() { m_filter = Condition(); }
+void WorkArea::clearFilter()
+{
+    if (m_filter.isEmpty())
+        return;
+    m_filter = Condition();
+    ++m_localGeneration;
+}
 
 bool WorkArea::setOrder(const QString &tag)
 {
     if (tag.isEmpty()) {
-        m_order.clear();
+        if (!m_order.isEmpty()) {
+            m_order.clear();
+            ++m_localGeneration;
+        }
         return true;
     }
     const TagDef *t = m_def.tag(tag);
     if (!t)
         return false;
+    if (m_order == t->name)
+        return true;
     m_order = t->name;
+    ++m_localGeneration;
     return true;
 }
 
@@ -180,8 +272,9 @@ bool WorkArea::setOrder(const QString &tag)
 void WorkArea::goFirst()
 {
     const CompiledCondition w = where();
-    Statement st = m_db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
-                                    .arg(selectList(), from(), w.sql, orderBy()));
+    Statement st = m_db.prepare(cachedSql(QStringLiteral("first"), [&] {
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1").arg(selectList(), from(), w.sql, orderBy());
+    }));
     st.bindAll(w.params);
     if (st.step()) {
         loadFrom(st);
@@ -195,8 +288,10 @@ void WorkArea::goFirst()
 void WorkArea::goLast()
 {
     const CompiledCondition w = where();
-    Statement st = m_db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
-                                    .arg(selectList(), from(), w.sql, orderBy(true)));
+    Statement st = m_db.prepare(cachedSql(QStringLiteral("last"), [&] {
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
+            .arg(selectList(), from(), w.sql, orderBy(true));
+    }));
     st.bindAll(w.params);
     if (st.step()) {
         loadFrom(st);
@@ -210,25 +305,27 @@ void WorkArea::goLast()
 bool WorkArea::moveRelative(bool forward)
 {
     const TagDef *tag = currentTag();
-    const bool desc = tag && tag->descending;
-    const QString cmp = (forward != desc) ? QStringLiteral(">") : QStringLiteral("<");
-    CompiledCondition w = where();
-    QStringList keyCols;
-    QVariantList keyVals;
+    const CompiledCondition &w = where();
+    const QString &sql = cachedSql(forward ? QStringLiteral("next") : QStringLiteral("prior"), [&] {
+        const bool desc = tag && tag->descending;
+        const QString cmp = (forward != desc) ? QStringLiteral(">") : QStringLiteral("<");
+        QStringList keyCols;
+        if (tag)
+            for (const QString &f : tag->fields)
+                keyCols << QStringLiteral("t.") + quoteIdent(f);
+        keyCols << ridColumn();
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND (%4) %5 (%6) ORDER BY %7 LIMIT 1")
+            .arg(selectList(), from(), w.sql, keyCols.join(QStringLiteral(", ")), cmp,
+                 QStringList(keyCols.size(), QStringLiteral("?")).join(QStringLiteral(", ")), orderBy(!forward));
+    });
+    Statement st = m_db.prepare(sql);
+    st.bindAll(w.params);
+    int pos = int(w.params.size());
     if (tag)
         for (const QString &f : tag->fields) {
-            keyCols << QStringLiteral("t.") + quoteIdent(f);
-            const int i = m_def.fieldIndex(f);
-            keyVals << (i >= 0 && i < m_values.size() ? m_values[i] : QVariant());
+            bindRaw(st, ++pos, m_def.fieldIndex(f));
         }
-    keyCols << ridColumn();
-    keyVals << m_recno;
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND (%4) %5 (%6) ORDER BY %7 LIMIT 1")
-                            .arg(selectList(), from(), w.sql, keyCols.join(QStringLiteral(", ")), cmp,
-                                 QStringList(keyCols.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
-                                 orderBy(!forward));
-    Statement st = m_db.prepare(sql);
-    st.bindAll(w.params + keyVals);
+    st.bind(++pos, m_recno);
     if (st.step()) {
         loadFrom(st);
         return true;
@@ -269,8 +366,9 @@ void WorkArea::skip(qint64 n)
 
 bool WorkArea::goTo(qint64 recno)
 {
-    Statement st = m_db.prepare(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(selectList(), from(), ridColumn()));
+    Statement st = m_db.prepare(cachedSql(QStringLiteral("goto"), [&] {
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(selectList(), from(), ridColumn());
+    }));
     st.bind(1, recno);
     if (st.step()) {
         loadFrom(st);
@@ -308,40 +406,54 @@ bool WorkArea::seekImpl(const QVariantList &keys, const QString &tagName, bool e
         m_bof = false;
         return false;
     }
-    CompiledCondition w = where();
-    QStringList parts{w.sql};
-    QVariantList params = w.params;
-    if (tag->unique && (currentTag() != tag) && !m_def.isView())
-        parts << uniqueClause(m_def, *tag);
+    const CompiledCondition &w = where();
     const bool prefix = !exact && m_settings.equality() == TextEquality::Prefix;
+    // The shape of the look-up decides its SQL text: the tag, the number of
+    // keys, and whether the last one is a prefix (an empty prefix matches all).
+    QVariantList params = w.params;
+    QString shape = QStringLiteral("seek:") + tag->name + QLatin1Char(':') + QString::number(keys.size());
     for (int i = 0; i < keys.size(); ++i) {
         const FieldDef *f = m_def.field(tag->fields[i]);
-        const QString col = QStringLiteral("t.") + quoteIdent(f->name);
         if (f->isText()) {
             const QString v = text::rtrimBlanks(keys[i].toString());
-            const bool last = i == keys.size() - 1;
-            if (prefix && last) {
-                if (v.isEmpty())
+            if (prefix && i == keys.size() - 1) {
+                if (v.isEmpty()) {
+                    shape += QStringLiteral(":any");
                     continue;
-                parts << QStringLiteral("%1 >= ? AND %1 <= ? AND substr(%1, 1, ?) = ?").arg(col);
+                }
+                shape += QStringLiteral(":prefix");
                 params << v << (v + kMaxChar) << qint64(text::length(v)) << v;
             } else {
-                parts << QStringLiteral("%1 = ?").arg(col);
                 params << v;
             }
         } else {
-            parts << QStringLiteral("%1 = ?").arg(col);
             params << normalize(*f, keys[i]);
         }
     }
-    QStringList ord;
-    const QString dir = tag->descending ? QStringLiteral(" DESC") : QString();
-    for (const QString &f : tag->fields)
-        ord << QStringLiteral("t.") + quoteIdent(f) + dir;
-    ord << ridColumn() + dir;
-    Statement st = m_db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
-                                    .arg(selectList(), from(), parts.join(QStringLiteral(" AND ")),
-                                         ord.join(QStringLiteral(", "))));
+    const QString &sql = cachedSql(shape, [&] {
+        QStringList parts{w.sql};
+        if (tag->unique && (currentTag() != tag) && !m_def.isView())
+            parts << uniqueClause(m_def, *tag);
+        for (int i = 0; i < keys.size(); ++i) {
+            const FieldDef *f = m_def.field(tag->fields[i]);
+            const QString col = QStringLiteral("t.") + quoteIdent(f->name);
+            if (f->isText() && prefix && i == keys.size() - 1) {
+                if (shape.endsWith(QLatin1String(":any")))
+                    continue;
+                parts << QStringLiteral("%1 >= ? AND %1 <= ? AND substr(%1, 1, ?) = ?").arg(col);
+            } else {
+                parts << QStringLiteral("%1 = ?").arg(col);
+            }
+        }
+        QStringList ord;
+        const QString dir = tag->descending ? QStringLiteral(" DESC") : QString();
+        for (const QString &f : tag->fields)
+            ord << QStringLiteral("t.") + quoteIdent(f) + dir;
+        ord << ridColumn() + dir;
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
+            .arg(selectList(), from(), parts.join(QStringLiteral(" AND ")), ord.join(QStringLiteral(", ")));
+    });
+    Statement st = m_db.prepare(sql);
     st.bindAll(params);
     m_bof = false;
     if (st.step()) {
@@ -363,7 +475,7 @@ bool WorkArea::seekExact(const QVariantList &keys, const QString &tag) { return 
 bool WorkArea::locateFrom(bool fromStart)
 {
     CompiledCondition w = where();
-    const CompiledCondition c = m_locate.compile(m_settings.equality());
+    const CompiledCondition c = m_locate.compile(m_settings.equality(), m_charIndex);
     QStringList parts{w.sql};
     QVariantList params = w.params;
     if (!c.sql.isEmpty()) {
@@ -378,7 +490,7 @@ bool WorkArea::locateFrom(bool fromStart)
             for (const QString &f : tag->fields) {
                 keyCols << QStringLiteral("t.") + quoteIdent(f);
                 const int i = m_def.fieldIndex(f);
-                params << (i >= 0 && i < m_values.size() ? m_values[i] : QVariant());
+                params << rawValue(i);
             }
         keyCols << ridColumn();
         params << m_recno;
@@ -422,6 +534,30 @@ bool WorkArea::continueLocate()
 
 qint64 WorkArea::count()
 {
+    // A pure containment search is counted in the character index, less the
+    // few marked records it also holds.
+    if (m_charIndex && !m_filter.isEmpty() && !(currentTag() && currentTag()->unique)) {
+        const QString q = m_filter.charIndexQuery();
+        if (!q.isEmpty()) {
+            const qint64 all = m_db.scalar(QStringLiteral("SELECT count(*) FROM main.poem_ci WHERE poem_ci MATCH ?"), {q})
+                                   .toLongLong();
+            if (m_settings.showDeleted())
+                return all;
+            const qint64 marked =
+                m_db.scalar(QStringLiteral("SELECT count(*) FROM main.poem WHERE %1 <> 0").arg(kDeletedColumn)).toLongLong();
+            if (marked == 0)
+                return all;
+            if (marked <= 2000) {
+                const qint64 markedMatching =
+                    m_db.scalar(QStringLiteral("SELECT count(*) FROM main.poem_ci WHERE poem_ci MATCH ? AND rowid IN "
+                                               "(SELECT rowid FROM main.poem WHERE %1 <> 0)")
+                                    .arg(kDeletedColumn),
+                                {q})
+                        .toLongLong();
+                return all - markedMatching;
+            }
+        }
+    }
     const CompiledCondition w = where();
     return m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(from(), w.sql), w.params).toLongLong();
 }
@@ -439,9 +575,9 @@ QVariant WorkArea::value(const QString &field) const
     if (i < 0)
         return QVariant();
     const FieldDef &f = m_def.fields[i];
-    if (m_eof || i >= m_values.size())
+    if (m_eof || i >= m_raw.size())
         return emptyValue(f);
-    const QVariant &v = m_values[i];
+    const QVariant v = rawValue(i);
     switch (f.kind) {
     case FieldKind::Logical:
         return v.toLongLong() != 0;

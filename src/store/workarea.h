@@ -10,6 +10,7 @@
 // record, or at the end position (after the last record: every field reads
 // empty), and the before-first flag is raised when a move backwards ran past
 // the first record (the pointer then stays on the first record).
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -31,6 +32,14 @@ public:
     const QString &name() const { return m_def.name; }
     Database &db() { return m_db; }
     RunSettings &settings() { return m_settings; }
+
+    // Lets containment tests use the poem table's character index.
+    void setCharIndex(bool on)
+    {
+        m_charIndex = on;
+        ++m_localGeneration;
+    }
+    bool charIndex() const { return m_charIndex; }
 
     // ---- condition
     // Parses and applies a condition text; an empty text clears it.  On a
@@ -122,7 +131,7 @@ public:
     qint64 positionOf(qint64 recno);
     // The WHERE text (with its parameters) of the record set: condition,
     // mark visibility and unique tag; "1" when nothing restricts.
-    CompiledCondition where();
+    const CompiledCondition &where();
     // The ORDER BY text of the current order (without the keywords).
     QString orderBy(bool reversed = false) const;
     // FROM text: the table with alias t.
@@ -142,6 +151,10 @@ private:
     void setEnd();
     bool moveRelative(bool forward);
     const TagDef *currentTag() const;
+    // SQL texts and the compiled condition are kept until the condition,
+    // the order or a run-wide setting changes.
+    void checkCache();
+    template <typename F> const QString &cachedSql(const QString &key, F build);
     bool seekImpl(const QVariantList &keys, const QString &tag, bool exact);
     bool locateFrom(bool fromStart);
 
@@ -153,7 +166,23 @@ private:
     QString m_order;
     qint64 m_recno = 0;
     bool m_bof = true, m_eof = true, m_found = false, m_marked = false;
-    QVariantList m_values;  // of m_def.fields
+    // The current record as read, converted only when a field is asked for.
+    struct RawValue {
+        int type = 5;  // SQLite type code; 5 null
+        qint64 i = 0;
+        double d = 0;
+        int offset = 0, bytes = 0;  // text: a slice of m_rowText
+    };
+    QList<RawValue> m_raw;
+    QByteArray m_rowText;
+    QVariant rawValue(int field) const;
+    void bindRaw(Statement &st, int pos, int field) const;
+    quint64 m_localGeneration = 1;
+    quint64 m_cacheSettingsGen = 0, m_cacheLocalGen = 0;
+    QHash<QString, QString> m_sqlCache;
+    CompiledCondition m_where;
+    bool m_whereValid = false;
+    bool m_charIndex = false;
 };
 
 } // namespace qinvera::store

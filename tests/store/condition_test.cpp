@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "testsupport.h"
+
+using namespace qinvera;
+using namespace qinvera::store;
+
+namespace {
+
+class ConditionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        struct P { const char *author, *title, *era, *genre, *content; int authorNo; };
+        const P poems[] = {
+            {"李白", "静夜思", "唐", "五绝", "床前明月光，疑是地上霜。\n举头望明月，低头思故乡。", 1},
+            {"杜甫", "登高", "唐", "七律", "风急天高猿啸哀，渚清沙白鸟飞回。", 2},
+            {"苏轼", "水调歌头", "宋", "词", "明月几时有？把酒问青天。", 3},
+            {"李商隐", "锦瑟", "唐", "七律", "锦瑟无端五十弦，一弦一柱思华年。", 4},
+            {"Li", "abc", "唐", "五绝", "ABC def", 12},
+        };
+        for (const P &p : poems)
+            ts->poem().append({{QStringLiteral("作者"), QString::fromUtf8(p.author)},
+                               {QStringLiteral("题目"), QString::fromUtf8(p.title)},
+                               {QStringLiteral("年代"), QString::fromUtf8(p.era)},
+                               {QStringLiteral("体裁"), QString::fromUtf8(p.genre)},
+                               {QStringLiteral("内容"), QString::fromUtf8(p.content)},
+                               {QStringLiteral("作者编号"), p.authorNo}});
+    }
+
+    // Authors of the poems that pass the condition, in record order.
+    QStringList pass(const QString &cond)
+    {
+        WorkArea &poem = ts->poem();
+        QString err;
+        EXPECT_TRUE(poem.setFilter(cond, &err)) << qPrintable(cond) << qPrintable(err);
+        QStringList out;
+        for (poem.goFirst(); !poem.eof(); poem.next())
+            out << poem.text(QStringLiteral("作者"));
+        return out;
+    }
+
+    qinvera::testing::TempStore ts;
+};
+
+QStringList L(std::initializer_list<const char *> xs)
+{
+    QStringList out;
+    for (const char *x : xs)
+        out << QString::fromUtf8(x);
+    return out;
+}
+
+} // namespace
+
+TEST_F(ConditionTest, FormsTheProgramWrites)
+{
+    struct Case { const char *cond; QStringList exact; QStringList prefix; };
+    const Case cases[] = {
+        {"\"月\"$内容", L({"李白", "苏轼"}), L({"李白", "苏轼"})},
+        {"\"月\"$内容.or.\"月\"$题目.or.\"月\"$作者.or.\"月\"$年代", L({"李白", "苏轼"}), L({"李白", "苏轼"})},
+        {"作者=\"李白\"", L({"李白"}), L({"李白"})},
+        {"作者=\"李\"", L({}), L({"李白", "李商隐"})},
+        {"作者=\"李白  \"", L({"李白"}), L({})},  // prefix comparison keeps the right side's blanks
+        {"作者==\"李\"", L({}), L({})},
+        {"作者编号=3", L({"苏轼"}), L({"苏轼"})},
+        {"Poem.作者=\"杜甫\" .AND. poem.年代=\"唐\"", L({"杜甫"}), L({"杜甫"})},
+        {"(年代=\"唐\") .and. (体裁=\"七律\") .Or. 作者=\"苏轼\"", L({"杜甫", "苏轼", "李商隐"}), L({"杜甫", "苏轼", "李商隐"})},
+        {"年代=\"唐\" .and. (体裁=\"七律\" .or. 作者=\"苏轼\")", L({"杜甫", "李商隐"}), L({"杜甫", "李商隐"})},
+        {".not. 年代=\"唐\"", L({"苏轼"}), L({"苏轼"})},
+        {"作者<>\"李白\" .and. 年代#\"宋\" .and. 体裁!=\"五绝\"", L({"杜甫", "李商隐"}), L({"杜甫", "李商隐"})},
+        {"作者编号>=3 .and. 作者编号<12", L({"苏轼", "李商隐"}), L({"苏轼", "李商隐"})},
+        {"作者编号>2.5", L({"苏轼", "李商隐", "Li"}), L({"苏轼", "李商隐", "Li"})},
+        {"\"abc\"$内容", L({}), L({})},  // containment is case-sensitive
+        {"\"ABC\"$内容", L({"Li"}), L({"Li"})},
+        {"\"\"$内容", L({}), L({})},
+        {"作者>\"李\" .and. 作者<\"苏\"", L({"李白", "李商隐"}), L({"李白", "李商隐"})},  // GBK order
+        {"内容=\"床前\"", L({}), L({"李白"})},  // memo fields take part
+        {".T.", L({"李白", "杜甫", "苏轼", "李商隐", "Li"}), L({"李白", "杜甫", "苏轼", "李商隐", "Li"})},
+        {".f. .or. 作者=\"Li\"", L({"Li"}), L({"Li"})},
+        {"'李'+'白'=作者", L({"李白"}), L({"李白"})},
+        {"", L({"李白", "杜甫", "苏轼", "李商隐", "Li"}), L({"李白", "杜甫", "苏轼", "李商隐", "Li"})},
+    };
+    for (const Case &c : cases) {
+        ts->settings().setEquality(TextEquality::Exact);
+        EXPECT_EQ(pass(QString::fromUtf8(c.cond)), c.exact) << "exact: " << c.cond;
+        ts->settings().setEquality(TextEquality::Prefix);
+        EXPECT_EQ(pass(QString::fromUtf8(c.cond)), c.prefix) << "prefix: " << c.cond;
+    }
+}
+
+TEST_F(ConditionTest, UserTextNeverBecomesSql)
+{
+    // Quotes, semicolons and SQL words inside a literal are just text.
+    const char *hostile[] = {"\"'); DROP TABLE poem; --\"$内容", "'\" OR 1=1 --'$题目", "\"%\"$作者", "\"_\"$作者"};
+    for (const char *h : hostile)
+        EXPECT_TRUE(pass(QString::fromUtf8(h)).isEmpty()) << h;
+    EXPECT_EQ(ts->poem().countAll(), 5);
+    auto c = Condition::parse(QStringLiteral("\"x');--\"$内容"), *schema::find(QStringLiteral("poem")));
+    ASSERT_TRUE(c);
+    const CompiledCondition cc = c->compile(TextEquality::Exact);
+    EXPECT_FALSE(cc.sql.contains(QStringLiteral("x')")));
+    EXPECT_EQ(cc.params, QVariantList{QStringLiteral("x');--")});
+}
+
+TEST_F(ConditionTest, ServesAsTheSelectionOfAGroupedQuery)
+{
+    auto c = Condition::parse(QStringLiteral("年代=\"唐\" .and. \"月\"$内容 .or. 体裁=\"七律\""),
+                              *schema::find(QStringLiteral("poem")));
+    ASSERT_TRUE(c);
+    const CompiledCondition cc = c->compile(TextEquality::Exact);
+    Statement st = ts->db().prepare(
+        QStringLiteral("SELECT 体裁, count(*) FROM poem WHERE %1 GROUP BY 体裁 ORDER BY 体裁").arg(cc.sql));
+    st.bindAll(cc.params);
+    QStringList got;
+    while (st.step())
+        got << st.text(0) + QString::number(st.int64(1));
+    EXPECT_EQ(got, (QStringList{QStringLiteral("七律2"), QStringLiteral("五绝1")}));
+}
+
+TEST(ConditionLiteral, QuotesAnyText)
+{
+    const TableDef &poem = *schema::find(QStringLiteral("poem"));
+    for (const QString &v : {QStringLiteral("月"), QStringLiteral("他说\"好\""), QStringLiteral("it's"),
+                             QStringLiteral("a\"b'c\"d")}) {
+        const QString text = conditionLiteral(v) + QStringLiteral("$内容");
+        QString err;
+        auto c = Condition::parse(text, poem, &err);
+        ASSERT_TRUE(c) << qPrintable(text) << qPrintable(err);
+        EXPECT_TRUE(c->compile(TextEquality::Exact).params.contains(QVariant(v)) ||
+                    v.contains(QLatin1Char('\'')))
+            << qPrintable(text);
+    }
+}
