@@ -258,3 +258,18 @@ TEST_F(SoundPlayerTest, NoDeviceLeavesThePlayerDisabled)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SystemSoundBackend, AMissingFileIsRefusedWithItsError)
+{
+    auto backend = framework::makeSystemSoundBackend();
+    const SoundResult r = backend->open(QStringLiteral("/nonexistent/春.mid"), QStringLiteral("t"));
+    EXPECT_EQ(r.error, framework::sounderror::kCannotOpen);
+    EXPECT_FALSE(r.errorText.isEmpty());
+    EXPECT_FALSE(backend->ready(QStringLiteral("t")));
+    EXPECT_EQ(backend->mode(QStringLiteral("t")).answer, QStringLiteral("not ready"));
+    EXPECT_NE(backend->play(QStringLiteral("t")).error, 0);
+}
+
+}  // namespace
