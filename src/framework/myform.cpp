@@ -346,6 +346,8 @@ void myform::showEvent(QShowEvent *e)
 
 void myform::closeEvent(QCloseEvent *e)
 {
+    // Closed by the window manager (Alt+F4) with unsaved entries: ask too.
+    if (mchanged) msaveno();
     if (!queryUnload()) {
         e->ignore();
         return;
