@@ -91,13 +91,13 @@ TEST_F(MzdhTest, AnEmptyTargetIsATransientNoticeAndFocusesTheBox)
 {
     framework::mzdh w(ctx);
     w.show();
-    w.activateWindow();
+    w.Edit1->setFocus();
     w.txtnr->setText(QStringLiteral("   "));
     w.Command2->click();
     ASSERT_EQ(prompt.entries.size(), 1);
     EXPECT_EQ(prompt.entries.first().kind, shell::ScriptedPrompt::Kind::Transient);
     EXPECT_EQ(prompt.entries.first().message.text, QStringLiteral("您尚未輸入目的字串"));
-    EXPECT_TRUE(w.txtnr->hasFocus() || QApplication::focusWidget() == nullptr || w.focusWidget() == w.txtnr);
+    EXPECT_EQ(w.focusWidget(), w.txtnr);
 }
 
 TEST_F(MzdhTest, RecordKeysAndButtonsMoveAndRefreshTheText)
