@@ -1,0 +1,286 @@
+#include "reading/browser.h"
+
+#include "reading/bookmarks.h"
+#include "reading/conditions.h"
+#include "reading/quicksearch.h"
+#include "shell/context.h"
+#include "shell/prompt.h"
+#include "store/poemxt.h"
+#include "store/store.h"
+#include "store/text.h"
+
+namespace qinvera::reading {
+
+namespace {
+const QString kNumber = QStringLiteral("编号");
+const QString kQuerying = QStringLiteral("正在查询，请稍候......");
+} // namespace
+
+BrowserSession::BrowserSession(shell::Context &ctx) : m_ctx(ctx) {}
+
+store::WorkArea &BrowserSession::poem() { return m_ctx.store().poem(); }
+
+QString BrowserSession::condition() { return poem().filter(); }
+
+QString BrowserSession::highlight()
+{
+    const QString c = condition();
+    return c.contains(QStringLiteral("内容")) ? highlightTerm(c) : QString();
+}
+
+void BrowserSession::open(qint64 count)
+{
+    store::WorkArea &p = poem();
+    m_numberMax = std::max<qint64>(1, p.countAll());
+    m_mzts = count;
+    m_counting = false;
+    if (p.hasFilter()) {
+        m_caption = captionCounted(p.filter(), m_mzts);
+    } else {
+        store::Poemxt xt(m_ctx.store());
+        if (xt.logical(QStringLiteral("恢复浏览条件"))) {
+            const QString saved = xt.text(QStringLiteral("当前浏览条件"));
+            // A saved text that no longer parses leaves all poems shown.
+            if (!p.setFilter(saved))
+                p.clearFilter();
+            // 0 means that no poem was remembered (a new library, or the
+            // browser closed at the end position): the first poem is shown.
+            const qint64 number = xt.number(QStringLiteral("当前浏览编号"));
+            p.goFirst();
+            if (number != 0)
+                p.seek(number, kNumber);
+            if (!p.hasFilter()) {
+                m_mzts = p.countAll();
+                m_caption = captionAll(m_mzts);
+            } else {
+                m_caption = captionCurrent(p.filter(), true);
+            }
+        } else {
+            m_mzts = p.countAll();
+            m_caption = captionAll(m_mzts);
+        }
+    }
+    m_msm = kAllRecords;
+    m_ctx.store().settings().setEquality(store::TextEquality::Prefix);
+}
+
+void BrowserSession::close()
+{
+    store::WorkArea &p = poem();
+    store::Poemxt(m_ctx.store())
+        .set({{QStringLiteral("当前浏览条件"), p.filter()},
+              {QStringLiteral("当前浏览编号"), p.eof() ? 0 : p.number(kNumber)}});
+    p.clearFilter();
+    p.setOrder(QString());
+}
+
+void BrowserSession::applyCaptionAfterChange(bool keepCurrent)
+{
+    store::WorkArea &p = poem();
+    if (p.hasFilter()) {
+        m_ctx.prompt().transient(kQuerying);
+        if (m_counting) {
+            m_mzts = p.count();
+            m_caption = captionCounted(p.filter(), m_mzts);
+        } else {
+            m_caption = captionCurrent(p.filter());
+        }
+        if (!keepCurrent || p.eof())
+            p.goFirst();
+    } else {
+        m_mzts = p.countAll();
+        m_caption = captionAll(m_mzts);
+    }
+}
+
+void BrowserSession::msearch1(bool keepCurrent) { applyCaptionAfterChange(keepCurrent); }
+
+void BrowserSession::quickSearch(const QString &typed, const QString &entry, bool locate)
+{
+    store::WorkArea &p = poem();
+    const QString cond = quickSearchCondition(typed, entry);
+    // Exact comparison, whatever the run-wide mode.
+    if (store::text::trimBlanks(cond) == store::text::trimBlanks(p.filter()))
+        return;
+    if (locate && cond.isEmpty())
+        return;
+    const QString order = p.order();
+    p.setOrder(QString());
+    if (locate) {
+        store::Poemxt(m_ctx.store()).set({{QStringLiteral("当前库"), QStringLiteral("POEM")},
+                                          {QStringLiteral("当前定位条件"), cond}});
+        p.locate(cond);
+    } else {
+        if (cond.isEmpty())
+            p.clearFilter();
+        else
+            p.setFilter(cond);
+        msearch1();
+    }
+    p.setOrder(order);
+}
+
+void BrowserSession::authorWorks()
+{
+    store::WorkArea &p = poem();
+    if (p.eof())
+        return;
+    p.setFilter(QStringLiteral("作者编号=%1").arg(p.number(QStringLiteral("作者编号"))));
+    p.goFirst();
+}
+
+void BrowserSession::setCounting(bool on)
+{
+    m_counting = on;
+    if (!on)
+        return;
+    m_ctx.prompt().transient(QStringLiteral("正在处理,请稍候......"));
+    m_mzts = poem().count();
+    m_caption = captionCounted(poem().filter(), m_mzts);
+}
+
+void BrowserSession::sortBy(const QString &entry)
+{
+    poem().setOrder(sortEntries().contains(entry) ? entry : QString());
+}
+
+void BrowserSession::setShowDeleted(bool on) { m_ctx.store().settings().setShowDeleted(on); }
+
+void BrowserSession::toggleMark(qint64 recno)
+{
+    store::WorkArea &p = poem();
+    const qint64 back = p.recno();
+    if (!p.goTo(recno))
+        return;
+    if (p.isMarked())
+        p.unmark();
+    else
+        p.mark();
+    if (back == 0 || !p.goTo(back))
+        p.goEnd();
+}
+
+bool BrowserSession::jumpToNumber(qint64 number)
+{
+    store::WorkArea &p = poem();
+    const qint64 back = p.recno();
+    if (p.seek(number, kNumber))
+        return true;
+    if (back == 0 || !p.goTo(back))
+        p.goEnd();
+    return false;
+}
+
+bool BrowserSession::autoTick()
+{
+    store::WorkArea &p = poem();
+    if (p.eof())
+        return false;
+    p.next();
+    return true;
+}
+
+int BrowserSession::turnDelaySeconds()
+{
+    return int(std::max<qint64>(1, store::Poemxt(m_ctx.store()).number(QStringLiteral("翻页延时数"))));
+}
+
+QStringList BrowserSession::conditionList() { return SavedConditions(m_ctx.store()).descriptions(); }
+
+void BrowserSession::chooseCondition(const QString &description)
+{
+    SavedConditions saved(m_ctx.store());
+    const auto found = saved.conditionOf(description);
+    const QString cond = found.value_or(QString());
+    store::WorkArea &p = poem();
+    QString error;
+    if (!cond.trimmed().isEmpty() && !store::Condition::parse(cond, p.def(), &error)) {
+        m_ctx.prompt().warning(QStringLiteral("条件【%1】无法使用：%2\n当前条件未改变。")
+                                   .arg(store::text::trimBlanks(description), error));
+        return;
+    }
+    m_msm = description;
+    m_ctx.state().mretj = found ? description : QString();
+    if (cond.isEmpty())
+        p.clearFilter();
+    else
+        p.setFilter(cond);
+    applyCaptionAfterChange();
+}
+
+void BrowserSession::deleteCondition()
+{
+    if (m_msm == kAllRecords)
+        return;
+    if (SavedConditions(m_ctx.store()).remove(m_msm))
+        m_ctx.prompt().info(QStringLiteral("条件：【%1】已删除").arg(store::text::trimBlanks(m_msm)));
+}
+
+bool BrowserSession::saveCondition(const QString &description)
+{
+    SavedConditions saved(m_ctx.store());
+    QString error;
+    switch (saved.save(description, condition(), &error)) {
+    case SavedConditions::SaveResult::Saved:
+        return true;
+    case SavedConditions::SaveResult::Exists:
+        m_ctx.prompt().info(QStringLiteral("此说明已存在,请另输!"));
+        return false;
+    case SavedConditions::SaveResult::Failed:
+        m_ctx.prompt().warning(error);
+        return false;
+    }
+    return false;
+}
+
+QStringList BrowserSession::bookmarkList() { return Bookmarks(m_ctx.store()).entries(m_msm); }
+
+void BrowserSession::storeBookmark(const QString &shownCondition)
+{
+    m_msm = shownCondition;
+    store::WorkArea &p = poem();
+    if (p.eof())
+        return;
+    const QString title = p.text(QStringLiteral("题目"));
+    QString error;
+    if (!Bookmarks(m_ctx.store()).store(m_msm, p.number(kNumber), title, &error)) {
+        m_ctx.prompt().warning(error);
+        return;
+    }
+    m_ctx.prompt().info(QStringLiteral("%1,\"%2\"已成功加入到书签")
+                            .arg(m_ctx.state().muser, store::text::trimBlanks(title)));
+}
+
+void BrowserSession::chooseBookmark(const QString &entry) { jumpToNumber(Bookmarks::numberOf(entry)); }
+
+void BrowserSession::deleteBookmark(const QString &entry, const QString &shownCondition)
+{
+    if (entry.isEmpty())
+        return;
+    if (Bookmarks(m_ctx.store()).remove(shownCondition, Bookmarks::numberOf(entry)))
+        m_ctx.prompt().info(QStringLiteral("书签：【%1】已删除").arg(store::text::trimBlanks(entry)));
+}
+
+void BrowserSession::findNext()
+{
+    store::WorkArea &p = poem();
+    if (p.found() && !p.eof()) {
+        p.continueLocate();
+        return;
+    }
+    if (!m_ctx.prompt().ask(QStringLiteral("已到库尾，从头再找吗？")))
+        return;
+    store::Poemxt xt(m_ctx.store());
+    const QString table = xt.text(QStringLiteral("当前库"));
+    const QString cond = xt.text(QStringLiteral("当前定位条件"));
+    QString text = p.hasFilter() ? QStringLiteral("当前筛选条件是：%1\n").arg(p.filter())
+                                 : QStringLiteral("在所有记录中定位。\n");
+    text += QStringLiteral("当前定位条件是：%1\n如需变更请选择“搜索”！").arg(cond);
+    m_ctx.prompt().info(text);
+    if (table == p.name().toUpper() && !cond.trimmed().isEmpty())
+        p.locate(cond);
+    else
+        p.goFirst();
+}
+
+} // namespace qinvera::reading

@@ -1,0 +1,34 @@
+#include "reading/pinyinline.h"
+
+#include "store/store.h"
+#include "store/text.h"
+
+namespace qinvera::reading {
+
+QString characterAtCaret(const QString &text, int caret, int selStart, int selEnd)
+{
+    namespace tx = store::text;
+    if (selEnd < selStart)
+        std::swap(selStart, selEnd);
+    if (selEnd > selStart) {
+        const int i = tx::charIndexOfUtf16(text, selStart);
+        return tx::mid(text, i, 1);
+    }
+    const int i = tx::charIndexOfUtf16(text, caret);
+    if (i <= 0)
+        return QString();
+    return tx::mid(text, i - 1, 1);
+}
+
+QString pinyinLine(store::Store &store, const QString &character)
+{
+    if (character.isEmpty())
+        return QString();
+    store::WorkArea &py = store.area(QStringLiteral("py"));
+    if (!py.seekExact({character}, QStringLiteral("hz")))
+        return character + QStringLiteral("：拼音未查到!");
+    return character + store::text::trimBlanks(py.text(QStringLiteral("py"))) + QLatin1Char(' ') +
+           py.text(QStringLiteral("dyz"));
+}
+
+} // namespace qinvera::reading

@@ -1,0 +1,340 @@
+// The browser's windows driven through their widgets: poemll, poemtjsm,
+// poemsearch and poemfilt.  Modal screens open through a runner that only
+// shows them, so nothing waits.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "browser_fixture.h"
+#include "reading/poemfilt.h"
+#include "reading/poemgrid.h"
+#include "reading/poemll.h"
+#include "reading/poemsearch.h"
+#include "reading/poemtjsm.h"
+#include "reading/quicksearch.h"
+
+using namespace qinvera;
+using namespace qinvera::reading;
+
+namespace {
+
+struct ShowRunner : shell::ScreenRunner {
+    QList<QDialog *> shown;
+    int run(QDialog *d) override
+    {
+        d->show();
+        shown << d;
+        return QDialog::Rejected;
+    }
+};
+
+struct BrowserScreens : qinvera::testing::BrowserFixture {
+    ShowRunner runner;
+    std::unique_ptr<Poemll> w;
+    void SetUp() override
+    {
+        ctx.setRunner(&runner);
+        addLibrary();
+    }
+    Poemll &open(qint64 count = 1)
+    {
+        w = std::make_unique<Poemll>(ctx, count);
+        w->show();
+        return *w;
+    }
+    void quick(const QString &text, bool tab = false)
+    {
+        w->quickSearchBox()->setFocus();
+        w->quickSearchBox()->setText(text);
+        QTest::keyClick(w->quickSearchBox(), tab ? Qt::Key_Tab : Qt::Key_Return);
+    }
+    QAction *action(const QString &caption)
+    {
+        for (QAction *a : w->toolbar()->actions())
+            if (a->text() == caption)
+                return a;
+        ADD_FAILURE() << "no toolbar button " << caption.toStdString();
+        static QAction none;
+        return &none;
+    }
+    void selectRow(int row)
+    {
+        w->grid()->setCurrentIndex(w->gridModel()->index(row, PoemGridModel::TitleColumn));
+    }
+    template <typename T>
+    T *lastShown()
+    {
+        for (auto it = runner.shown.rbegin(); it != runner.shown.rend(); ++it)
+            if (auto *d = qobject_cast<T *>(*it))
+                return d;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(BrowserScreens, ToolbarAndRightClickMenuInTheirOrder)
+{
+    open();
+    QStringList bar;
+    for (QAction *a : w->toolbar()->actions()) {
+        if (a->isSeparator())
+            continue;
+        QWidget *wid = w->toolbar()->widgetForAction(a);
+        bar << (qobject_cast<QComboBox *>(wid) ? wid->objectName() : a->text());
+    }
+    EXPECT_EQ(bar, QStringLiteral("打印,退出,设条件,存条件,条件列表,删条件,存书签,书签列表,删书签,自动,统计,收藏").split(','));
+    EXPECT_EQ(w->conditionListBox()->placeholderText(), QStringLiteral("条件列表"));
+    EXPECT_EQ(w->conditionListBox()->currentText(), QString());
+
+    std::unique_ptr<QMenu> menu(w->buildContextMenu());
+    QStringList items;
+    for (QAction *a : menu->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(items, QStringLiteral("查找下一个(&L),-,复制(&C),粘贴(&P),全部(&A),-,搜索(&S),系统设置(&X),-,"
+                                    "生成文本文件(&W),引出到交换数据库中(&Y),-,提取诗句")
+                         .split(','));
+    QStringList pages;
+    for (int i = 0; i < w->pages()->count(); ++i)
+        pages << w->pages()->tabText(i);
+    EXPECT_EQ(pages, QStringLiteral("诗词内容,作者信息,注释,感想,出处,格律").split(','));
+}
+
+TEST_F(BrowserScreens, QuickSearchHighlightsTheTermAndRestoresOnTheNextOpening)
+{
+    open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Qinvera共有记录4条"));
+    quick(QStringLiteral("明月"));
+    const QString cond = quickSearchCondition(QStringLiteral("明月"), QStringLiteral("全部"));
+    EXPECT_EQ(poem().filter(), cond);
+    EXPECT_EQ(w->gridModel()->rowCount(), 1);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("当前条件： [%1]").arg(cond));
+    EXPECT_EQ(w->contentBox()->textCursor().selectedText(), QStringLiteral("明月"));
+
+    quick(QStringLiteral("月"), true);  // Tab runs it too
+    EXPECT_EQ(w->gridModel()->rowCount(), 2);
+    selectRow(1);
+    EXPECT_EQ(w->titleBox()->text(), QStringLiteral("月下"));
+    EXPECT_FALSE(w->contentBox()->textCursor().hasSelection()) << "月下 holds 月 only in its title";
+    selectRow(0);
+    EXPECT_EQ(w->contentBox()->textCursor().selectedText(), QStringLiteral("月"));
+    selectRow(1);
+
+    w->exitBrowser();
+    EXPECT_FALSE(poem().hasFilter());
+    open();
+    EXPECT_EQ(poem().filter(), quickSearchCondition(QStringLiteral("月"), QStringLiteral("全部")));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("当前条件： [%1] ").arg(poem().filter()));
+    EXPECT_EQ(w->titleBox()->text(), QStringLiteral("月下"));
+    EXPECT_EQ(w->grid()->currentIndex().row(), 1);
+
+    quick(QString());  // an empty box clears the condition
+    EXPECT_FALSE(poem().hasFilter());
+    EXPECT_EQ(w->gridModel()->rowCount(), 4);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Qinvera共有记录4条"));
+}
+
+TEST_F(BrowserScreens, LocateOptionMovesWithoutFilteringAndFeedsFindNext)
+{
+    open();
+    w->locateOption()->setChecked(true);
+    w->quickFieldBox()->setCurrentText(QStringLiteral("内容"));
+    quick(QStringLiteral("鸟"));
+    EXPECT_EQ(w->gridModel()->rowCount(), 4);
+    EXPECT_EQ(w->titleBox()->text(), QStringLiteral("春晓"));
+    EXPECT_EQ(xt().text(QStringLiteral("当前定位条件")), QStringLiteral("\"鸟\"$内容"));
+    w->findNext();
+    EXPECT_EQ(w->titleBox()->text(), QStringLiteral("江雪"));
+    EXPECT_EQ(w->grid()->currentIndex().row(), 3);
+}
+
+TEST_F(BrowserScreens, CountingAndDeletionMarks)
+{
+    xt().set(QStringLiteral("恢复浏览条件"), false);
+    open();
+    w->countBox()->setChecked(true);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("符合条件： [] 的记录共有4条"));
+    EXPECT_EQ(prompt.entries.last().message.text, QStringLiteral("正在处理,请稍候......"));
+
+    QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {},
+                      w->grid()->visualRect(w->gridModel()->index(1, PoemGridModel::MarkColumn)).center());
+    EXPECT_EQ(w->gridModel()->rowCount(), 3) << "a marked poem is hidden";
+    w->showDeletedBox()->setChecked(true);
+    EXPECT_EQ(w->gridModel()->rowCount(), 4);
+    EXPECT_TRUE(w->gridModel()->isMarked(1));
+    EXPECT_TRUE(store->settings().showDeleted());
+    w->exitBrowser();
+    EXPECT_TRUE(store->settings().showDeleted()) << "closing keeps the setting";
+}
+
+TEST_F(BrowserScreens, AutomaticTurningStopsAtTheEnd)
+{
+    xt().set(QStringLiteral("翻页延时数"), 5);
+    open();
+    QTest::mouseClick(w->autoButton(), Qt::LeftButton);
+    ASSERT_TRUE(w->turnTimer().isActive());
+    EXPECT_EQ(w->turnTimer().interval(), 5000);
+    w->turnTimer().setInterval(5);
+    QTest::qWait(150);
+    EXPECT_TRUE(poem().eof());
+    EXPECT_EQ(w->titleBox()->text(), QString());
+    QTest::mouseClick(w->autoButton(), Qt::LeftButton);
+    EXPECT_FALSE(w->turnTimer().isActive());
+}
+
+TEST_F(BrowserScreens, NumberBoxJumpsWithinTheRecordSet)
+{
+    open();
+    EXPECT_EQ(w->numberBox()->maximum(), 4);
+    w->numberBox()->setValue(4);
+    EXPECT_EQ(w->titleBox()->text(), QStringLiteral("江雪"));
+    EXPECT_EQ(w->grid()->currentIndex().row(), 3);
+}
+
+TEST_F(BrowserScreens, MetrePageIsRebuiltOnEveryMoveWhileShown)
+{
+    open();
+    w->pages()->setCurrentIndex(Poemll::MetrePage);
+    const QString first = w->metreBox()->toPlainText();
+    EXPECT_TRUE(first.contains(QStringLiteral("床前明月光")));
+    w->goNext();
+    EXPECT_TRUE(w->metreBox()->toPlainText().contains(QStringLiteral("春眠不觉晓")));
+}
+
+TEST_F(BrowserScreens, PinyinLineFollowsTheCaret)
+{
+    store->area(QStringLiteral("py")).append({{"hz", "床"}, {"py", "chuáng"}});
+    store->area(QStringLiteral("py")).append({{"hz", "前"}, {"py", "qián"}});
+    open();
+    QTextEdit *box = w->contentBox();
+    box->setFocus();
+    QTextCursor c = box->textCursor();
+    c.setPosition(2);
+    box->setTextCursor(c);
+    EXPECT_EQ(w->pinyinBox()->text(), QStringLiteral("前qián "));
+    QTest::keyClick(box, Qt::Key_Left);
+    EXPECT_EQ(w->pinyinBox()->text(), QStringLiteral("床chuáng "));
+    QTest::keyClick(box, Qt::Key_Right);
+    QTest::keyClick(box, Qt::Key_Right);
+    EXPECT_EQ(w->pinyinBox()->text(), QStringLiteral("明：拼音未查到!"));
+}
+
+TEST_F(BrowserScreens, SavingConditionsThroughTheDescriptionDialog)
+{
+    open();
+    quick(QStringLiteral("月"));
+    action(QStringLiteral("存条件"))->trigger();
+    Poemtjsm *d = lastShown<Poemtjsm>();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("条件说明录入"));
+    EXPECT_EQ(d->findChild<QLineEdit *>(QStringLiteral("condition"))->text(), poem().filter());
+    d->descriptionBox()->setText(QStringLiteral("月亮"));
+    QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(w->conditionListBox()->count(), 1);
+
+    action(QStringLiteral("存条件"))->trigger();
+    d = lastShown<Poemtjsm>();
+    d->descriptionBox()->setText(QStringLiteral("月"));
+    QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+    EXPECT_TRUE(d->isVisible()) << "a beginning of a saved description is refused";
+    EXPECT_EQ(prompt.messages().last().text, QStringLiteral("此说明已存在,请另输!"));
+    d->reject();
+
+    quick(QString());
+    w->chooseCondition(0);
+    EXPECT_EQ(poem().filter(), quickSearchCondition(QStringLiteral("月"), QStringLiteral("全部")));
+    EXPECT_EQ(w->gridModel()->rowCount(), 2);
+}
+
+TEST_F(BrowserScreens, BookmarksThroughTheToolbar)
+{
+    ctx.state().muser = QStringLiteral("网友");
+    open();
+    action(QStringLiteral("存书签"))->trigger();
+    action(QStringLiteral("存书签"))->trigger();
+    EXPECT_EQ(w->bookmarkListBox()->count(), 1);
+    EXPECT_EQ(w->bookmarkListBox()->itemText(0), QStringLiteral("    1:静夜思"));
+    EXPECT_EQ(prompt.messages().last().text, QStringLiteral("网友,\"静夜思\"已成功加入到书签"));
+    w->goLast();
+    w->bookmarkListBox()->setCurrentIndex(0);
+    w->chooseBookmark(0);
+    EXPECT_EQ(w->titleBox()->text(), QStringLiteral("静夜思"));
+    action(QStringLiteral("删书签"))->trigger();
+    EXPECT_EQ(prompt.messages().last().text, QStringLiteral("书签：【1:静夜思】已删除"));
+    EXPECT_EQ(w->bookmarkListBox()->count(), 0);
+}
+
+TEST_F(BrowserScreens, SearchDialogLocatesOrSaysNothingWasFound)
+{
+    open();
+    quick(QStringLiteral("春"));
+    action(QStringLiteral("设条件"))->trigger();
+    Poemsearch *d = lastShown<Poemsearch>();
+    ASSERT_TRUE(d);
+    d->fieldBox()->setCurrentText(QStringLiteral("作者"));
+    d->comparisonBox()->setCurrentText(QStringLiteral("等于"));
+    d->valueBox()->setText(QStringLiteral("无此人"));
+    d->recordSetOption()->setChecked(true);
+    d->locate();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(prompt.messages().last().text, QStringLiteral("此次查询未找到任何记录。请试另一个查询。"));
+    EXPECT_TRUE(poem().hasFilter()) << "the second scope keeps the condition";
+
+    d->allRecordsOption()->setChecked(true);
+    d->valueBox()->setText(QStringLiteral("柳"));  // prefix equality: 柳宗元
+    d->locate();
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_FALSE(poem().hasFilter()) << "the first scope clears the condition";
+    EXPECT_EQ(w->titleBox()->text(), QStringLiteral("江雪")) << "the located poem stays current";
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Qinvera共有记录4条"));
+    EXPECT_EQ(xt().text(QStringLiteral("当前库")), QStringLiteral("POEM"));
+    EXPECT_EQ(xt().text(QStringLiteral("当前定位条件")), QStringLiteral("Poem.作者=\"柳\""));
+}
+
+TEST_F(BrowserScreens, ConditionalQueryOpensTheBrowserOrSaysNothingMatched)
+{
+    Poemfilt f(ctx);
+    qint64 opened = -1;
+    f.openBrowserFn = [&](qint64 n) { opened = n; };
+    f.row(0).field->setCurrentText(QStringLiteral("内容"));
+    f.row(0).value->setText(QStringLiteral("无此句"));
+    f.confirm();
+    EXPECT_EQ(prompt.messages().last().text, QStringLiteral("很遗憾！库中没有您所要的数据。"));
+    EXPECT_FALSE(poem().hasFilter());
+    EXPECT_EQ(opened, -1);
+
+    f.row(0).value->setText(QStringLiteral("月"));
+    f.addRow();
+    f.row(1).join->setCurrentIndex(1);  // 或者
+    f.row(1).field->setCurrentText(QStringLiteral("作者"));
+    f.row(1).comparison->setCurrentText(QStringLiteral("等于"));
+    f.row(1).value->setText(QStringLiteral("孟"));
+    EXPECT_EQ(f.preview()->text(), QStringLiteral("\"月\"$Poem.内容.OR.Poem.作者=\"孟\""));
+    store->settings().setEquality(store::TextEquality::Prefix);
+    f.confirm();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(poem().filter(), f.preview()->text());
+    EXPECT_EQ(current(), QStringLiteral("静夜思"));
+}
+
+TEST_F(BrowserScreens, EscapeDoesNotCloseTheBrowser)
+{
+    open();
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+}
