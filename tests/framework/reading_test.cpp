@@ -62,6 +62,11 @@ TEST_F(MzdhTest, SearchFindsEachOccurrenceThenOffersToWrap)
     EXPECT_EQ(prompt.messages().first(), wrapQuestion());
     EXPECT_EQ(selStart(w), 3) << "Yes starts again at the beginning";
 
+    // Coming back to the window (after the question) keeps the selection.
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&w, &activate);
+    EXPECT_EQ(selStart(w), 3);
+
     // No leaves the selection where it was.
     w.Command2->click();
     prompt.queueAnswer(shell::Answer::No);
