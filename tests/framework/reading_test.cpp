@@ -11,6 +11,7 @@
 #include "formfixture.h"
 #include "framework/moverlists.h"
 #include "framework/mzdh.h"
+#include "framework/intextsearch.h"
 #include "framework/textsearch.h"
 
 using namespace qinvera;
