@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "composition/metre.h"
+#include "reading/quicksearch.h"
 #include "reading/singlepage.h"
 #include "side_fixture.h"
 
@@ -96,6 +97,13 @@ TEST(SidePage, MetreCheckChoosesCiCheckForCi)
 
 TEST(SidePage, LocateLineAndNext)
 {
+    // The locate line builds the browser's quick-search conditions.
+    EXPECT_EQ(quickSearchCondition(QStringLiteral(" 月 "), QStringLiteral("全部")),
+              QStringLiteral("\"月\"$内容.or.\"月\"$题目.or.\"月\"$作者.or.\"月\"$年代"));
+    EXPECT_EQ(quickSearchCondition(QStringLiteral("井"), QStringLiteral("注释")), QStringLiteral("\"井\"$考证"));
+    EXPECT_EQ(quickSearchCondition(QStringLiteral("  "), QStringLiteral("作者")), QString());
+    EXPECT_EQ(quickSearchEntries().size(), 10);
+
     qinvera::testing::SideLibrary lib;
     store::WorkArea &poem = lib->poem();
     // A quoted value cannot change the condition's structure.
