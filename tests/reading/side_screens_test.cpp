@@ -21,6 +21,7 @@
 #include "composition/metre.h"
 #include "framework/mytoolbar.h"
 #include "framework/pictool.h"
+#include "framework/printlayout.h"
 #include "reading/favourites.h"
 #include "reading/mygx.h"
 #include "reading/mygxlogic.h"
@@ -96,7 +97,7 @@ TEST_F(SideScreens, FavouritesScreenShowsOnlyTheMembersOwn)
     addFavourite(*lib, QStringLiteral("张三"), lib.swg, QStringLiteral("水调歌头"));
     poemsc screen(ctx);
     screen.show();
-    QAbstractItemModelTester tester(screen.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(screen.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(screen.windowTitle(), QStringLiteral("张三的收藏"));
     EXPECT_EQ(gridColumn(screen.model(), 1), (QStringList{QStringLiteral("静夜思"), QStringLiteral("水调歌头 丙辰中秋")}));
     EXPECT_EQ(screen.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("题目"));
@@ -127,6 +128,12 @@ TEST_F(SideScreens, FavouritesScreenShowsOnlyTheMembersOwn)
     EXPECT_EQ(*prompt.lastMessage(), expected);
     if (expected.text != QStringLiteral("正在建造中"))
         EXPECT_TRUE(expected.text.startsWith(QStringLiteral("很遗憾"))) << expected.text.toStdString();
+
+    // 打印 lays out every favourite of the member, and only theirs.
+    const QString html = framework::layoutHtml(ctx, screen.repfile);
+    EXPECT_TRUE(html.contains(QStringLiteral("静夜思")) && html.contains(QStringLiteral("水调歌头")));
+    EXPECT_FALSE(html.contains(QStringLiteral("春望")));
+    EXPECT_TRUE(html.contains(QStringLiteral("张三的收藏")));
 
     screen.accept();
     EXPECT_FALSE(lib->area(QStringLiteral("poemscsc")).hasFilter());
