@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -386,6 +387,15 @@ TEST_F(SideScreens, VerticalReadingModeIsRememberedAcrossViews)
         EXPECT_FALSE(view.contentBox()->isVisible());
         EXPECT_EQ(view.verticalBox()->text(), view.contentBox()->toPlainText());
         EXPECT_GE(view.verticalBox()->columnCount(), 2);
+        // The bars stop 10 pixels from the edges and from each other.
+        QSplitter *split = view.splitter();
+        for (const QList<int> &want : {QList<int>{0, 1000, 1000}, QList<int>{1000, 0, 1000}, QList<int>{1000, 1000, 0}}) {
+            split->setSizes(want);
+            for (int size : split->sizes())
+                EXPECT_GE(size, 10);
+        }
+        split->setSizes({1000, 0, 1000});
+        EXPECT_LE(split->sizes()[1], 20);
     }
     QSettings ini(QDir(lib->homeDir()).filePath(QStringLiteral("poem.ini")), QSettings::IniFormat);
     EXPECT_TRUE(ini.value(QStringLiteral("poemzdh1/vertical")).toBool());
