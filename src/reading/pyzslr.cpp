@@ -158,7 +158,9 @@ void pyzslr::save()
 
 void pyzslr::mrefresh()
 {
+    m_selecting = true;  // the reset moves the grid's current row by itself
     m_model->reset();
+    m_selecting = false;
     selectCurrent();
     runMrecord();
 }

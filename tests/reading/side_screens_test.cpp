@@ -237,6 +237,14 @@ TEST_F(SideScreens, PinyinScreenUpdatesAnExistingCharacterAfterNew)
     bar->cmdsave->click();
     EXPECT_EQ(screen.model()->rowCount(), 3);
 
+    // Choosing a row in the grid fills the boxes with it.
+    const QModelIndex first = screen.model()->index(0, 0);
+    screen.grid()->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(screen.hzBox()->text(), first.data().toString());
+    const QModelIndex last = screen.model()->index(2, 0);
+    screen.grid()->selectionModel()->setCurrentIndex(last, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(screen.hzBox()->text(), QStringLiteral("月"));
+
     // Moving with an unsaved change asks first; No loses the change.
     typeInto(screen.pyBox(), QStringLiteral("2"));
     prompt.queueAnswer(shell::Answer::No);
