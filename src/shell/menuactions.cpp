@@ -1,5 +1,6 @@
 #include "shell/menuactions.h"
 
+#include "reading/sidehooks.h"
 #include "shell/about.h"
 #include "shell/context.h"
 #include "shell/helpwindow.h"
@@ -52,6 +53,8 @@ MenuActions MenuActions::standard()
 
     // ---- screens of the other subsystems: one line each, e.g.
     // a.set(cmd::poemll, [](Context &c) { reading::openPoemll(c, 1); });
+    a.set(cmd::poemsc, [](Context &c) { reading::openFavourites(c); });
+    a.set(cmd::pyzslr, [](Context &c) { reading::openPinyinEntry(c); });
 
     return a;
 }
