@@ -92,6 +92,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     bench::FigureReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
+    std::printf("\n");  // the console reporter leaves its last line open after a colour reset
     rep.pair("import_corpus", "BM_ImportCorpus/iterations:1/real_time", "BM_ReadCorpusJson/iterations:1/real_time");
     const double ms = rep.time("BM_ImportCorpus/iterations:1/real_time");
     if (ms > 0) {
