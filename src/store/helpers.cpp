@@ -13,13 +13,21 @@ namespace qinvera::store {
 
 QString TOPY(const QString &input)
 {
-    const QString s = text::trimBlanks(input);
-    if (s.isEmpty())
-        return s;
+    // Blanks at both ends are skipped without copying the text.
+    qsizetype from = 0, to = input.size();
+    while (from < to && input.at(from) == QLatin1Char(' '))
+        ++from;
+    while (to > from && input.at(to - 1) == QLatin1Char(' '))
+        --to;
+    if (from == to)
+        return QString();
     const QString &table = pinyin::initialsTable();
     QString out;
-    out.reserve(s.size());
-    for (const char32_t c : s.toUcs4()) {
+    out.reserve(to - from);
+    for (qsizetype i = from; i < to; ++i) {
+        char32_t c = input.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < to && input.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), input.at(++i).unicode());
         if (c < 0x80) {
             out += QChar(c);
             continue;
