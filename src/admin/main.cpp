@@ -36,18 +36,6 @@ void usage()
 
 } // namespace
 
-namespace qinvera::admin {
-void out(const QString &text)
-{
-    std::fputs(text.toUtf8().constData(), stdout);
-    std::fflush(stdout);
-}
-void err(const QString &text)
-{
-    std::fputs(text.toUtf8().constData(), stderr);
-    std::fflush(stderr);
-}
-} // namespace qinvera::admin
 
 int main(int argc, char **argv)
 {
