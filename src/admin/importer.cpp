@@ -23,6 +23,8 @@ namespace qinvera::admin {
 
 namespace {
 
+constexpr qint64 kBulkLimit = 50000;
+
 QString shortName(const QString &path, const QString &root)
 {
     const QString rel = QDir(QFileInfo(root).absoluteFilePath()).relativeFilePath(QFileInfo(path).absoluteFilePath());
@@ -70,9 +72,11 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
     writer.setProfiles(&profiles);
     if (!writer.begin(error))
         return false;
-    // The tags and the character index are built once after the bulk write
-    // instead of being kept current poem by poem.
-    if (!dropPoemcdx(store, error) || !store::charindex::suspend(store.db())) {
+    // Into a small library the tags and the character index are built once
+    // after the bulk write instead of being kept current poem by poem; a
+    // large library keeps them (a run again adds little or nothing).
+    const bool bulk = store.db().scalar(QStringLiteral("SELECT count(*) FROM poem")).toLongLong() < kBulkLimit;
+    if (bulk && (!dropPoemcdx(store, error) || !store::charindex::suspend(store.db()))) {
         if (error && error->isEmpty())
             *error = store.db().lastError();
         return false;
@@ -176,7 +180,7 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
 
     const qint64 tWrite = clock.elapsed();
     QString idxError;
-    const bool indexed = store::mcdx(store, &idxError) && store::charindex::resume(store.db(), &idxError);
+    const bool indexed = !bulk || (store::mcdx(store, &idxError) && store::charindex::resume(store.db(), &idxError));
     if (ok && !indexed) {
         ok = false;
         if (error)

@@ -2,8 +2,9 @@
 // The whole chinese-poetry corpus into the library: files read and
 // converted on worker threads, written in corpus order by one writer, one
 // transaction per file, duplicates skipped, rejections counted with their
-// reason.  The poemcdx tags and the character index are dropped for the
-// bulk write and built again at the end.
+// reason.  Into a library of fewer than 50,000 poems the poemcdx tags and
+// the character index are dropped for the bulk write and built again at
+// the end; a larger library keeps them current as it goes.
 #include <QList>
 #include <QMap>
 #include <QString>
