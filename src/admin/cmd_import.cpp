@@ -85,6 +85,8 @@ int cmdImportCorpus(const QStringList &args)
         err(QStringLiteral("导入中断：%1\n").arg(e));
         return 1;
     }
+    if (s.added > 0)
+        out(QStringLiteral("可执行 qinvera-admin build-ctc，由诗库中的全部律诗重新生成对仗词表。\n"));
     return 0;
 }
 
