@@ -127,9 +127,10 @@ void Poemll::buildUi()
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(22);
+    m_grid->horizontalHeader()->setMinimumSectionSize(10);
     m_grid->horizontalHeader()->setSectionResizeMode(PoemGridModel::MarkColumn, QHeaderView::Fixed);
     m_grid->setColumnWidth(PoemGridModel::MarkColumn, 14);
-    m_grid->setColumnWidth(PoemGridModel::TitleColumn, 190);
+    m_grid->setColumnWidth(PoemGridModel::TitleColumn, 180);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setMinimumWidth(300);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -453,7 +454,8 @@ void Poemll::showCurrent()
     if (row >= 0) {
         const QModelIndex idx = m_model->index(row, PoemGridModel::TitleColumn);
         m_grid->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        m_grid->scrollTo(idx);
+        // Scrolling to the mark cell keeps the grid's left edge in view.
+        m_grid->scrollTo(m_model->index(row, PoemGridModel::MarkColumn));
     } else {
         m_grid->selectionModel()->clearSelection();
         m_grid->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);

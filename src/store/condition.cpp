@@ -1,4 +1,5 @@
 #include "store/condition.h"
+#include "store/textindex.h"
 
 #include <QList>
 
@@ -379,7 +380,7 @@ private:
 
 class Compiler {
 public:
-    explicit Compiler(TextEquality mode) : m_mode(mode) {}
+    Compiler(TextEquality mode, const QString &table) : m_mode(mode), m_table(table) {}
     QVariantList params;
 
     QString operand(const NodePtr &n)
@@ -465,6 +466,22 @@ public:
                 const QString needle = n->a->literal.toString();
                 if (needle.isEmpty())
                     return QStringLiteral("(0)");
+                // A field of the character index: the index answers a
+                // one-character needle exactly and narrows a longer one.
+                if (n->b->kind == ConditionNode::Kind::Field && textindex::covers(m_table, n->b->field) &&
+                    textindex::usable(needle)) {
+                    // The needle stays a bound value; only letters and
+                    // numbers reach the index's query text.
+                    params << needle;
+                    const QString in = QStringLiteral("rowid IN (SELECT rowid FROM main.%1 WHERE %1 MATCH %2)")
+                                           .arg(QString::fromLatin1(textindex::kTable),
+                                                textindex::matchExpression(n->b->field));
+                    if (needle.toUcs4().size() == 1)
+                        return QStringLiteral("(%1)").arg(in);
+                    const QString hay = operand(n->b);
+                    params << needle;
+                    return QStringLiteral("(%1 AND instr(%2, ?) > 0)").arg(in, hay);
+                }
                 const QString hay = operand(n->b);
                 params << needle;
                 return QStringLiteral("(instr(%1, ?) > 0)").arg(hay);
@@ -495,6 +512,7 @@ public:
 
 private:
     TextEquality m_mode;
+    QString m_table;
 };
 
 } // namespace
@@ -503,6 +521,7 @@ std::optional<Condition> Condition::parse(const QString &text, const TableDef &t
 {
     Condition c;
     c.m_text = text;
+    c.m_table = table.name;
     if (text::trimBlanks(text).trimmed().isEmpty())
         return c;
     QList<Token> toks;
@@ -524,7 +543,7 @@ CompiledCondition Condition::compile(TextEquality mode) const
     CompiledCondition out;
     if (!m_root)
         return out;
-    Compiler c(mode);
+    Compiler c(mode, m_table);
     out.sql = c.expr(m_root);
     out.params = c.params;
     return out;

@@ -44,6 +44,7 @@ public:
 
 private:
     QString m_text;
+    QString m_table;  // the table parsed against (for the character index)
     std::shared_ptr<const ConditionNode> m_root;
 };
 

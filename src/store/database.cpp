@@ -1,4 +1,5 @@
 #include "store/database.h"
+#include "store/textindex.h"
 
 #include <QDateTime>
 #include <sqlite3.h>
@@ -182,6 +183,7 @@ bool Database::open(const QString &path, QString *error)
     m_path = path;
     sqlite3_busy_timeout(m_db, 5000);
     gbk::registerCollation(m_db);
+    textindex::registerTokenizer(m_db);
     if (path != QLatin1String(":memory:")) {
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA synchronous=NORMAL"));

@@ -1,4 +1,5 @@
 #include "store/store.h"
+#include "store/textindex.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -83,6 +84,9 @@ bool Store::open(const QString &homeDir, QString *error)
     for (const TableDef &t : schema::all())
         if (t.isView() && !ensureTable(t, error))
             return false;
+    // The character index of poem texts, used by containment conditions.
+    if (!textindex::ensure(m_db, error))
+        return false;
     return tx.commit();
 }
 
