@@ -450,7 +450,7 @@ void Poemll::showCurrent()
     store::WorkArea &poem = m_ctx.store().poem();
     m_loading = true;
     setWindowTitle(m_session.caption());
-    const int row = m_model->rowOf(poem.recno());
+    const int row = m_model->rowOf(poem.recno(), m_grid->currentIndex().row());
     if (row >= 0) {
         const QModelIndex idx = m_model->index(row, PoemGridModel::TitleColumn);
         m_grid->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

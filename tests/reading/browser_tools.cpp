@@ -142,6 +142,8 @@ TEST_F(BrowserFixture, GridModelReadsLazilyAndFollowsTheRecordSet)
     EXPECT_EQ(model.rowCount(), 1500);
     EXPECT_EQ(model.rowOf(4), 1);
     EXPECT_EQ(model.rowOf(3), -1);
+    EXPECT_EQ(model.rowOf(4, 0), 1) << "a neighbour of the hint";
+    EXPECT_EQ(model.rowOf(4, 900), 1) << "a wrong hint falls back to the position query";
     EXPECT_EQ(model.recnoAt(1), 4);
 
     poem().goTo(4);
