@@ -2,6 +2,7 @@
 #include "store/textindex.h"
 
 #include <QList>
+#include <functional>
 
 #include "store/database.h"
 #include "store/text.h"
@@ -441,8 +442,11 @@ public:
             return operand(n);
         case ConditionNode::Kind::Not:
             return QStringLiteral("(NOT %1)").arg(expr(n->a));
-        case ConditionNode::Kind::And:
-        case ConditionNode::Kind::Or: {
+        case ConditionNode::Kind::Or:
+            if (QString combined; indexedAlternatives(n, &combined))
+                return combined;
+            [[fallthrough]];
+        case ConditionNode::Kind::And: {
             // Operands are compiled in order: the parameters follow the text.
             const QString l = expr(n->a);
             const QString r = expr(n->b);
@@ -511,6 +515,54 @@ public:
     }
 
 private:
+    // "t"$a.or."t"$b.or. ... over fields of the character index with one
+    // needle (the quick search's form): one look-up in the index over all
+    // the fields instead of one per field.
+    bool indexedAlternatives(const NodePtr &n, QString *sql)
+    {
+        QList<NodePtr> leaves;
+        const std::function<void(const NodePtr &)> flatten = [&](const NodePtr &x) {
+            if (x->kind == ConditionNode::Kind::Or) {
+                flatten(x->a);
+                flatten(x->b);
+            } else {
+                leaves << x;
+            }
+        };
+        flatten(n);
+        QString needle;
+        QStringList fields;
+        for (const NodePtr &l : leaves) {
+            if (l->kind != ConditionNode::Kind::Binary || l->op != QLatin1String("$") ||
+                l->a->kind != ConditionNode::Kind::Literal || l->b->kind != ConditionNode::Kind::Field ||
+                !textindex::covers(m_table, l->b->field))
+                return false;
+            const QString t = l->a->literal.toString();
+            if (fields.isEmpty())
+                needle = t;
+            else if (t != needle)
+                return false;
+            if (!fields.contains(l->b->field))
+                fields << l->b->field;
+        }
+        if (!textindex::usable(needle))
+            return false;
+        params << needle;
+        *sql = QStringLiteral("rowid IN (SELECT rowid FROM main.%1 WHERE %1 MATCH %2)")
+                   .arg(QString::fromLatin1(textindex::kTable), textindex::matchExpression(fields.join(QLatin1Char(' '))));
+        if (needle.toUcs4().size() == 1) {
+            *sql = QStringLiteral("(%1)").arg(*sql);
+            return true;
+        }
+        QStringList checks;
+        for (const QString &f : fields) {
+            params << needle;
+            checks << QStringLiteral("instr(%1, ?) > 0").arg(quoteIdent(f));
+        }
+        *sql = QStringLiteral("(%1 AND (%2))").arg(*sql, checks.join(QStringLiteral(" OR ")));
+        return true;
+    }
+
     TextEquality m_mode;
     QString m_table;
 };
