@@ -105,6 +105,8 @@ public:
     void pair(const char *figure, const std::string &measured, const std::string &baseline, const char *unit = "ms") const
     {
         const double m = time(measured), b = time(baseline);
+        if (m < 0 || b < 0)
+            return;  // not run (filtered out)
         std::printf("figure %s: %.3f %s | baseline %.3f %s | ratio %.2f\n", figure, m, unit, b, unit, b > 0 ? m / b : 0.0);
     }
 

@@ -1,11 +1,91 @@
+#include <QFileInfo>
+#include <unistd.h>
+
 #include "admin/commands.h"
+#include "admin/importer.h"
+#include "admin/options.h"
+#include "store/store.h"
 
 namespace qinvera::admin {
 
-int cmdImportCorpus(const QStringList &)
+namespace {
+
+QString defaultCorpus()
 {
-    err(QStringLiteral("此命令尚未完成\n"));
-    return 1;
+    // The setup installs the package into .cache/npm of the checkout.
+    const QString src = QStringLiteral(QINVERA_SOURCE_DIR "/.cache/npm/node_modules/chinese-poetry");
+    return QFileInfo::exists(src) ? src : QString();
+}
+
+QString bar(int done, int total)
+{
+    const int width = 30;
+    const int filled = total ? done * width / total : width;
+    return QString(filled, QLatin1Char('#')) + QString(width - filled, QLatin1Char('.'));
+}
+
+} // namespace
+
+int cmdImportCorpus(const QStringList &args)
+{
+    QHash<QString, QString> opt;
+    QString e;
+    if (!parseOptions(args, {QStringLiteral("--corpus"), QStringLiteral("--threads")}, opt, &e)) {
+        err(e + QLatin1Char('\n'));
+        return 2;
+    }
+    ImportOptions o;
+    o.corpusDir = opt.value(QStringLiteral("--corpus"), defaultCorpus());
+    o.threads = opt.value(QStringLiteral("--threads")).toInt();
+    if (o.corpusDir.isEmpty()) {
+        err(QStringLiteral("请用 --corpus 指定 chinese-poetry 诗词包的目录（scripts/setup 把它装在 .cache/npm/node_modules/chinese-poetry）\n"
+                           "use --corpus DIR to name the chinese-poetry package folder\n"));
+        return 2;
+    }
+    const QString home = store::defaultHomeDir();
+    store::Store st;
+    if (!st.open(home, &e)) {
+        err(QStringLiteral("无法打开主目录的数据库“%1”：%2\n").arg(home, e));
+        return 1;
+    }
+    const bool tty = isatty(1);
+    int lastShown = -1;
+    o.progress = [&](int done, int total, qint64 added) {
+        const int pct = total ? done * 100 / total : 100;
+        if (tty) {
+            out(QStringLiteral("\r[%1] %2/%3 个文件，已导入 %4 首").arg(bar(done, total)).arg(done).arg(total).arg(added));
+            if (done == total)
+                out(QStringLiteral("\n"));
+        } else if (pct / 10 != lastShown / 10 || done == total) {
+            out(QStringLiteral("[%1] %2%  %3/%4 个文件，已导入 %5 首\n").arg(bar(done, total)).arg(pct).arg(done).arg(total).arg(added));
+        }
+        lastShown = pct;
+    };
+    out(QStringLiteral("正在导入 %1 ……\n").arg(o.corpusDir));
+    ImportSummary s;
+    const bool ok = importCorpus(st, o, &s, &e);
+    out(QStringLiteral("导入 %1 首，重复而略过 %2 首，拒收 %3 首；新增作者 %4 位；读取文件 %5 个（%6 个无法读取）\n")
+            .arg(s.added)
+            .arg(s.duplicates)
+            .arg(s.rejected)
+            .arg(s.authors)
+            .arg(s.files)
+            .arg(s.badFiles));
+    for (auto it = s.rejectedBy.cbegin(); it != s.rejectedBy.cend(); ++it)
+        out(QStringLiteral("  拒收原因“%1”：%2 首\n").arg(it.key()).arg(it.value()));
+    for (const QString &x : s.rejectedExamples)
+        out(QStringLiteral("    例：%1\n").arg(x));
+    for (const QString &x : s.fileErrors)
+        out(QStringLiteral("  无法读取 %1\n").arg(x));
+    out(QStringLiteral("用时 %1 秒（其中重建索引 %2 秒），每秒导入 %3 首\n")
+            .arg(s.seconds, 0, 'f', 1)
+            .arg(s.indexSeconds, 0, 'f', 1)
+            .arg(qint64(s.poemsPerSecond())));
+    if (!ok) {
+        err(QStringLiteral("导入中断：%1\n").arg(e));
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace qinvera::admin

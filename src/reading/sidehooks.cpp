@@ -1,19 +1,90 @@
 #include "reading/sidehooks.h"
 
+#include "reading/favourites.h"
+#include "reading/mygx.h"
+#include "reading/myzs.h"
+#include "reading/poemsc.h"
+#include "reading/poemzdh1.h"
+#include "reading/poetxx.h"
+#include "reading/pyzslr.h"
+#include "reading/pyzslr2.h"
 #include "shell/context.h"
-#include "store/helpers.h"
+#include "shell/prompt.h"
+#include "store/store.h"
 
 namespace qinvera::reading {
 
-bool openAuthorProfile(shell::Context &ctx, QWidget *)
+namespace {
+
+// The poem number of the browser's current poem, 0 at the end position.
+qint64 currentNumber(shell::Context &ctx)
 {
-    store::NotYet(ctx.prompt());
-    return false;
+    store::WorkArea &poem = ctx.store().poem();
+    return poem.eof() ? 0 : poem.number(QStringLiteral("编号"));
 }
-void openImpressions(shell::Context &ctx, QWidget *) { store::NotYet(ctx.prompt()); }
-void openNotes(shell::Context &ctx, QWidget *) { store::NotYet(ctx.prompt()); }
-void openSinglePage(shell::Context &ctx, QWidget *) { store::NotYet(ctx.prompt()); }
-void openPinyinNote(shell::Context &ctx, QWidget *, const QString &) { store::NotYet(ctx.prompt()); }
-void addFavourite(shell::Context &ctx) { store::NotYet(ctx.prompt()); }
+
+QWidget *parentOf(shell::Context &ctx, QWidget *parent) { return parent ? parent : ctx.mainWindow; }
+
+} // namespace
+
+bool openAuthorProfile(shell::Context &ctx, QWidget *parent)
+{
+    store::WorkArea &poem = ctx.store().poem();
+    const qint64 author = poem.eof() ? 0 : poem.number(QStringLiteral("作者编号"));
+    poetxx dialog(ctx, author, parentOf(ctx, parent));
+    ctx.runner().run(&dialog);
+    return dialog.worksShown();
+}
+
+void openImpressions(shell::Context &ctx, QWidget *parent)
+{
+    const qint64 n = currentNumber(ctx);
+    if (n <= 0)
+        return;
+    mygx dialog(ctx, n, parentOf(ctx, parent));
+    ctx.runner().run(&dialog);
+}
+
+void openNotes(shell::Context &ctx, QWidget *parent)
+{
+    const qint64 n = currentNumber(ctx);
+    if (n <= 0)
+        return;
+    myzs dialog(ctx, n, parentOf(ctx, parent));
+    ctx.runner().run(&dialog);
+}
+
+void openSinglePage(shell::Context &ctx, QWidget *parent)
+{
+    poemzdh1 view(ctx, makePageMusic(), parentOf(ctx, parent));
+    ctx.runner().run(&view);
+}
+
+void openPinyinNote(shell::Context &ctx, QWidget *parent, const QString &character)
+{
+    QWidget *owner = parentOf(ctx, parent);
+    // One window per browser, hidden between uses.
+    pyzslr2 *w = owner ? owner->findChild<pyzslr2 *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!w) {
+        w = new pyzslr2(ctx, owner);
+        if (!owner)
+            w->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    w->showFor(character);
+}
+
+void addFavourite(shell::Context &ctx) { ctx.prompt().show(addCurrentPoem(ctx.store(), ctx.state().muser)); }
+
+void openFavourites(shell::Context &ctx)
+{
+    poemsc screen(ctx, ctx.mainWindow);
+    ctx.runner().run(&screen);
+}
+
+void openPinyinEntry(shell::Context &ctx)
+{
+    pyzslr screen(ctx, ctx.mainWindow);
+    ctx.runner().run(&screen);
+}
 
 } // namespace qinvera::reading

@@ -26,4 +26,9 @@ void openPinyinNote(shell::Context &ctx, QWidget *parent, const QString &charact
 // 收藏 and Ctrl+S: adds the current poem to the signed-in member's favourites
 void addFavourite(shell::Context &ctx);
 
+// Menu bar 个人经典收藏 and the first screen 个人收藏: the favourites screen.
+void openFavourites(shell::Context &ctx);
+// Menu bar 单字拼音注释录入: the pinyin annotation screen.
+void openPinyinEntry(shell::Context &ctx);
+
 } // namespace qinvera::reading

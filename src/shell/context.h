@@ -15,19 +15,21 @@ class Store;
 namespace qinvera::shell {
 
 class Prompt;
+class MenuActions;
+class Background;
 
-// Values of the run visible to every screen.
+// Values of the run visible to every screen, with their start values.
 struct SharedState {
-    QString muser;         // signed-in member
-    int gclevel = 0;       // access level (restore needs the administrator level)
-    QString gcbf;          // backup mode word
-    QString gdbfpath;      // data folder path
-    QString mretj;         // description of the applied saved condition
-    bool mrezs = true;     // print annotations
-    bool mregx = true;     // print impressions
-    bool mrecc = true;     // print source
-    int mdqfs = 1;         // alignment in print: 1 left, 2 right, 3 centred
-    QString mpoemfirst;    // first screen
+    QString muser;          // signed-in member (then poemxt.使用者, then the sign-in)
+    QString gclevel;        // user level; "系统管理员" enables 数据恢复 (nothing assigns it)
+    bool gcbf = false;      // alternative data folders in backup and restore (never set)
+    QString gdbfpath;       // prefix of the data and backup folders (never set)
+    QString mretj;          // description of the saved condition applied in the browser
+    bool mrezs = false;     // print annotations (poemxt.打印注释)
+    bool mregx = false;     // print impressions (poemxt.打印感想)
+    bool mrecc = false;     // print source (poemxt.打印出处)
+    int mdqfs = 1;          // alignment in print: 1 left, 2 right, 3 centred (poemxt.对齐方式)
+    bool mpoemfirst = true; // true until the first screen has been opened
 };
 
 // Opening a screen and waiting for it goes through this, so that tests can
@@ -53,10 +55,18 @@ public:
     // Switches the main menu bar off while a screen is open and on again
     // when the last one closes (set by the main window; nothing in tests).
     std::function<void(bool enabled)> setMenuEnabled;
+    // Starts the background window's music again (the single-page view
+    // plays its own and hands the sound back on closing; nothing in tests).
+    std::function<void()> restartBackgroundMusic;
     // Number of screens open (the quit request refuses while it is not 0).
     int openScreens = 0;
     // The main window, parent of the screens (may be null in tests).
     QWidget *mainWindow = nullptr;
+    // The table of menu commands (menuactions.h); runCommand() uses it.
+    const MenuActions *actions = nullptr;
+    // The background window `log`: wallpaper and background music
+    // (background.h); null in tests that do not need it.
+    Background *background = nullptr;
 
 private:
     store::Store &m_store;

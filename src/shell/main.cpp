@@ -1,16 +1,23 @@
+// The Qinvera program: one run of mainstar.
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 
-#include "store/maintenance.h"
-#include "store/store.h"
+#include "shell/fonts.h"
+#include "shell/mainstar.h"
+#include "shell/qtprompt.h"
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("QinveraV1.0"));
-    w.setCentralWidget(new QLabel(QStringLiteral("Qinvera 诗词")));
-    w.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("Qinvera"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    qinvera::shell::installFontSubstitutions();
+    QFont base = QApplication::font();
+    base.setFamilies({base.family(), QStringLiteral("Noto Sans CJK SC")});
+    QApplication::setFont(base);
+
+    qinvera::shell::QtPrompt prompt;
+    qinvera::shell::Mainstar run(prompt, nullptr, {});
+    if (run.start() != qinvera::shell::Mainstar::Outcome::Running)
+        return 0;
+    return run.exec();
 }

@@ -1,9 +1,8 @@
 #include "store/condition.h"
-#include "store/textindex.h"
 
 #include <QList>
-#include <functional>
 
+#include "store/charindex.h"
 #include "store/database.h"
 #include "store/text.h"
 
@@ -381,8 +380,74 @@ private:
 
 class Compiler {
 public:
-    Compiler(TextEquality mode, const QString &table) : m_mode(mode), m_table(table) {}
+    Compiler(TextEquality mode, bool charIndex) : m_mode(mode), m_charIndex(charIndex) {}
     QVariantList params;
+
+    // The character-index query for a node made only of containment tests
+    // of literals in indexed fields, joined by .and./.or.; empty otherwise.
+    // Alternatives that test one literal in several fields become one
+    // column-set query ({题目 作者 内容} : "月"), which the index answers in
+    // one pass.
+    static QString indexQuery(const NodePtr &n)
+    {
+        if (isLeaf(n))
+            return QStringLiteral("{%1} : %2").arg(n->b->field, charindex::phrase(n->a->literal.toString()));
+        if (n->kind == ConditionNode::Kind::Or) {
+            QList<NodePtr> alts;
+            if (!flattenOr(n, alts))
+                return QString();
+            QList<QString> literals;
+            QList<QStringList> fields;
+            QStringList others;
+            for (const NodePtr &a : alts) {
+                if (isLeaf(a)) {
+                    const QString lit = a->a->literal.toString();
+                    const int k = int(literals.indexOf(lit));
+                    if (k < 0) {
+                        literals << lit;
+                        fields << QStringList{a->b->field};
+                    } else if (!fields[k].contains(a->b->field)) {
+                        fields[k] << a->b->field;
+                    }
+                } else {
+                    const QString q = indexQuery(a);
+                    if (q.isEmpty())
+                        return QString();
+                    others << QStringLiteral("(%1)").arg(q);
+                }
+            }
+            QStringList parts;
+            for (int k = 0; k < literals.size(); ++k)
+                parts << QStringLiteral("({%1} : %2)").arg(fields[k].join(QLatin1Char(' ')), charindex::phrase(literals[k]));
+            parts += others;
+            return parts.join(QStringLiteral(" OR "));
+        }
+        if (n->kind == ConditionNode::Kind::And) {
+            const QString l = indexQuery(n->a);
+            if (l.isEmpty())
+                return QString();
+            const QString r = indexQuery(n->b);
+            if (r.isEmpty())
+                return QString();
+            return QStringLiteral("(%1) AND (%2)").arg(l, r);
+        }
+        return QString();
+    }
+
+    static bool isLeaf(const NodePtr &n)
+    {
+        return n->kind == ConditionNode::Kind::Binary && n->op == QLatin1String("$") &&
+               n->a->kind == ConditionNode::Kind::Literal && n->b->kind == ConditionNode::Kind::Field &&
+               charindex::covers(n->b->field) && !n->a->literal.toString().isEmpty();
+    }
+
+    static bool flattenOr(const NodePtr &n, QList<NodePtr> &out)
+    {
+        if (n->kind == ConditionNode::Kind::Or)
+            return flattenOr(n->a, out) && flattenOr(n->b, out);
+        out << n;
+        return true;
+    }
 
     QString operand(const NodePtr &n)
     {
@@ -434,6 +499,13 @@ public:
 
     QString expr(const NodePtr &n)
     {
+        if (m_charIndex) {
+            const QString q = indexQuery(n);
+            if (!q.isEmpty()) {
+                params << q;
+                return QStringLiteral("(rowid IN (SELECT rowid FROM main.poem_ci WHERE poem_ci MATCH ?))");
+            }
+        }
         switch (n->kind) {
         case ConditionNode::Kind::Literal:
         case ConditionNode::Kind::Field:
@@ -442,11 +514,8 @@ public:
             return operand(n);
         case ConditionNode::Kind::Not:
             return QStringLiteral("(NOT %1)").arg(expr(n->a));
-        case ConditionNode::Kind::Or:
-            if (QString combined; indexedAlternatives(n, &combined))
-                return combined;
-            [[fallthrough]];
-        case ConditionNode::Kind::And: {
+        case ConditionNode::Kind::And:
+        case ConditionNode::Kind::Or: {
             // Operands are compiled in order: the parameters follow the text.
             const QString l = expr(n->a);
             const QString r = expr(n->b);
@@ -470,22 +539,6 @@ public:
                 const QString needle = n->a->literal.toString();
                 if (needle.isEmpty())
                     return QStringLiteral("(0)");
-                // A field of the character index: the index answers a
-                // one-character needle exactly and narrows a longer one.
-                if (n->b->kind == ConditionNode::Kind::Field && textindex::covers(m_table, n->b->field) &&
-                    textindex::usable(needle)) {
-                    // The needle stays a bound value; only letters and
-                    // numbers reach the index's query text.
-                    params << needle;
-                    const QString in = QStringLiteral("rowid IN (SELECT rowid FROM main.%1 WHERE %1 MATCH %2)")
-                                           .arg(QString::fromLatin1(textindex::kTable),
-                                                textindex::matchExpression(n->b->field));
-                    if (needle.toUcs4().size() == 1)
-                        return QStringLiteral("(%1)").arg(in);
-                    const QString hay = operand(n->b);
-                    params << needle;
-                    return QStringLiteral("(%1 AND instr(%2, ?) > 0)").arg(in, hay);
-                }
                 const QString hay = operand(n->b);
                 params << needle;
                 return QStringLiteral("(instr(%1, ?) > 0)").arg(hay);
@@ -515,56 +568,8 @@ public:
     }
 
 private:
-    // "t"$a.or."t"$b.or. ... over fields of the character index with one
-    // needle (the quick search's form): one look-up in the index over all
-    // the fields instead of one per field.
-    bool indexedAlternatives(const NodePtr &n, QString *sql)
-    {
-        QList<NodePtr> leaves;
-        const std::function<void(const NodePtr &)> flatten = [&](const NodePtr &x) {
-            if (x->kind == ConditionNode::Kind::Or) {
-                flatten(x->a);
-                flatten(x->b);
-            } else {
-                leaves << x;
-            }
-        };
-        flatten(n);
-        QString needle;
-        QStringList fields;
-        for (const NodePtr &l : leaves) {
-            if (l->kind != ConditionNode::Kind::Binary || l->op != QLatin1String("$") ||
-                l->a->kind != ConditionNode::Kind::Literal || l->b->kind != ConditionNode::Kind::Field ||
-                !textindex::covers(m_table, l->b->field))
-                return false;
-            const QString t = l->a->literal.toString();
-            if (fields.isEmpty())
-                needle = t;
-            else if (t != needle)
-                return false;
-            if (!fields.contains(l->b->field))
-                fields << l->b->field;
-        }
-        if (!textindex::usable(needle))
-            return false;
-        params << needle;
-        *sql = QStringLiteral("rowid IN (SELECT rowid FROM main.%1 WHERE %1 MATCH %2)")
-                   .arg(QString::fromLatin1(textindex::kTable), textindex::matchExpression(fields.join(QLatin1Char(' '))));
-        if (needle.toUcs4().size() == 1) {
-            *sql = QStringLiteral("(%1)").arg(*sql);
-            return true;
-        }
-        QStringList checks;
-        for (const QString &f : fields) {
-            params << needle;
-            checks << QStringLiteral("instr(%1, ?) > 0").arg(quoteIdent(f));
-        }
-        *sql = QStringLiteral("(%1 AND (%2))").arg(*sql, checks.join(QStringLiteral(" OR ")));
-        return true;
-    }
-
     TextEquality m_mode;
-    QString m_table;
+    bool m_charIndex;
 };
 
 } // namespace
@@ -573,7 +578,6 @@ std::optional<Condition> Condition::parse(const QString &text, const TableDef &t
 {
     Condition c;
     c.m_text = text;
-    c.m_table = table.name;
     if (text::trimBlanks(text).trimmed().isEmpty())
         return c;
     QList<Token> toks;
@@ -590,12 +594,19 @@ std::optional<Condition> Condition::parse(const QString &text, const TableDef &t
     return std::nullopt;
 }
 
-CompiledCondition Condition::compile(TextEquality mode) const
+QString Condition::charIndexQuery() const
+{
+    if (!m_root)
+        return QString();
+    return Compiler::indexQuery(m_root);
+}
+
+CompiledCondition Condition::compile(TextEquality mode, bool charIndex) const
 {
     CompiledCondition out;
     if (!m_root)
         return out;
-    Compiler c(mode, m_table);
+    Compiler c(mode, charIndex);
     out.sql = c.expr(m_root);
     out.params = c.params;
     return out;

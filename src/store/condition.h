@@ -40,11 +40,15 @@ public:
 
     bool isEmpty() const { return !m_root; }
     const QString &text() const { return m_text; }
-    CompiledCondition compile(TextEquality mode) const;
+    // `charIndex`: containment in the indexed fields of poem may use the
+    // character index (charindex.h) instead of reading every record.
+    CompiledCondition compile(TextEquality mode, bool charIndex = false) const;
+    // When the whole condition is made of containment tests of literals in
+    // the fields the character index covers: its query for the index.
+    QString charIndexQuery() const;
 
 private:
     QString m_text;
-    QString m_table;  // the table parsed against (for the character index)
     std::shared_ptr<const ConditionNode> m_root;
 };
 

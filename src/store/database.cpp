@@ -1,9 +1,9 @@
 #include "store/database.h"
-#include "store/textindex.h"
 
 #include <QDateTime>
 #include <sqlite3.h>
 
+#include "store/charindex.h"
 #include "store/gbk.h"
 
 namespace qinvera::store {
@@ -183,7 +183,7 @@ bool Database::open(const QString &path, QString *error)
     m_path = path;
     sqlite3_busy_timeout(m_db, 5000);
     gbk::registerCollation(m_db);
-    textindex::registerTokenizer(m_db);
+    charindex::registerTokenizer(m_db);
     if (path != QLatin1String(":memory:")) {
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA synchronous=NORMAL"));

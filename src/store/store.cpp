@@ -1,5 +1,6 @@
 #include "store/store.h"
-#include "store/textindex.h"
+
+#include "store/charindex.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -84,9 +85,11 @@ bool Store::open(const QString &homeDir, QString *error)
     for (const TableDef &t : schema::all())
         if (t.isView() && !ensureTable(t, error))
             return false;
-    // The character index of poem texts, used by containment conditions.
-    if (!textindex::ensure(m_db, error))
+    if (!charindex::ensure(m_db, &err)) {
+        if (error)
+            *error = QStringLiteral("无法建立字索引：%1").arg(err);
         return false;
+    }
     return tx.commit();
 }
 
@@ -108,6 +111,8 @@ WorkArea &Store::area(const QString &table)
         return poem();
     }
     auto wa = std::make_shared<WorkArea>(m_db, *def, m_settings);
+    if (def->name == QLatin1String("poem"))
+        wa->setCharIndex(charindex::present(m_db));
     m_areas.insert(key, wa);
     return *wa;
 }

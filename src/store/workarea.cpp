@@ -84,7 +84,7 @@ const CompiledCondition &WorkArea::where()
     if (tag && tag->unique && !m_def.isView())
         parts << uniqueClause(m_def, *tag);
     if (!m_filter.isEmpty()) {
-        const CompiledCondition c = m_filter.compile(m_settings.equality());
+        const CompiledCondition c = m_filter.compile(m_settings.equality(), m_charIndex);
         parts << c.sql;
         out.params = c.params;
     }
@@ -242,6 +242,8 @@ bool WorkArea::setFilter(const QString &conditionText, QString *error)
 
 void WorkArea::clearFilter()
 {
+    if (m_filter.isEmpty())
+        return;
     m_filter = Condition();
     ++m_localGeneration;
 }
@@ -249,13 +251,17 @@ void WorkArea::clearFilter()
 bool WorkArea::setOrder(const QString &tag)
 {
     if (tag.isEmpty()) {
-        m_order.clear();
-        ++m_localGeneration;
+        if (!m_order.isEmpty()) {
+            m_order.clear();
+            ++m_localGeneration;
+        }
         return true;
     }
     const TagDef *t = m_def.tag(tag);
     if (!t)
         return false;
+    if (m_order == t->name)
+        return true;
     m_order = t->name;
     ++m_localGeneration;
     return true;
@@ -469,7 +475,7 @@ bool WorkArea::seekExact(const QVariantList &keys, const QString &tag) { return 
 bool WorkArea::locateFrom(bool fromStart)
 {
     CompiledCondition w = where();
-    const CompiledCondition c = m_locate.compile(m_settings.equality());
+    const CompiledCondition c = m_locate.compile(m_settings.equality(), m_charIndex);
     QStringList parts{w.sql};
     QVariantList params = w.params;
     if (!c.sql.isEmpty()) {
@@ -528,6 +534,30 @@ bool WorkArea::continueLocate()
 
 qint64 WorkArea::count()
 {
+    // A pure containment search is counted in the character index, less the
+    // few marked records it also holds.
+    if (m_charIndex && !m_filter.isEmpty() && !(currentTag() && currentTag()->unique)) {
+        const QString q = m_filter.charIndexQuery();
+        if (!q.isEmpty()) {
+            const qint64 all = m_db.scalar(QStringLiteral("SELECT count(*) FROM main.poem_ci WHERE poem_ci MATCH ?"), {q})
+                                   .toLongLong();
+            if (m_settings.showDeleted())
+                return all;
+            const qint64 marked =
+                m_db.scalar(QStringLiteral("SELECT count(*) FROM main.poem WHERE %1 <> 0").arg(kDeletedColumn)).toLongLong();
+            if (marked == 0)
+                return all;
+            if (marked <= 2000) {
+                const qint64 markedMatching =
+                    m_db.scalar(QStringLiteral("SELECT count(*) FROM main.poem_ci WHERE poem_ci MATCH ? AND rowid IN "
+                                               "(SELECT rowid FROM main.poem WHERE %1 <> 0)")
+                                    .arg(kDeletedColumn),
+                                {q})
+                        .toLongLong();
+                return all - markedMatching;
+            }
+        }
+    }
     const CompiledCondition w = where();
     return m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(from(), w.sql), w.params).toLongLong();
 }

@@ -33,6 +33,14 @@ public:
     Database &db() { return m_db; }
     RunSettings &settings() { return m_settings; }
 
+    // Lets containment tests use the poem table's character index.
+    void setCharIndex(bool on)
+    {
+        m_charIndex = on;
+        ++m_localGeneration;
+    }
+    bool charIndex() const { return m_charIndex; }
+
     // ---- condition
     // Parses and applies a condition text; an empty text clears it.  On a
     // bad text answers false with the message in *error, and the condition
@@ -174,6 +182,7 @@ private:
     QHash<QString, QString> m_sqlCache;
     CompiledCondition m_where;
     bool m_whereValid = false;
+    bool m_charIndex = false;
 };
 
 } // namespace qinvera::store

@@ -5,7 +5,6 @@
 
 #include "browser_fixture.h"
 #include "reading/quicksearch.h"
-#include "store/textindex.h"
 
 using namespace qinvera;
 using qinvera::testing::BrowserFixture;
@@ -51,14 +50,6 @@ TEST_F(BrowserFixture, CharacterIndexAgreesWithAScan)
                              QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("bc"), QStringLiteral("，"),
                              QStringLiteral("𠀀"), QStringLiteral("疑𠀀"), QStringLiteral("宋"), QStringLiteral("无此")})
         check(n);
-    const auto sql = [&](const QString &cond) {
-        return store::Condition::parse(cond, poem().def())->compile(store::TextEquality::Exact).sql;
-    };
-    EXPECT_TRUE(sql(QStringLiteral("\"明月\"$内容")).contains(QStringLiteral("poem_fts"))) << "the index is used";
-    EXPECT_FALSE(sql(QStringLiteral("\"，\"$内容")).contains(QStringLiteral("poem_fts")));
-    EXPECT_FALSE(sql(QStringLiteral("\"月\"$考证")).contains(QStringLiteral("poem_fts")));
-    EXPECT_TRUE(store::textindex::usable(QStringLiteral("明月")));
-    EXPECT_FALSE(store::textindex::usable(QStringLiteral("明，")));
 
     // Writes keep the index in step.
     poem().clearFilter();

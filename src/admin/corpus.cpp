@@ -1,0 +1,457 @@
+#include "admin/corpus.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <opencc/opencc.h>
+
+#include <algorithm>
+
+#include "store/text.h"
+
+namespace qinvera::admin {
+
+// ------------------------------------------------------------------ OpenCC
+
+T2S::T2S()
+{
+    opencc_t h = opencc_open("t2s.json");
+    if (h == reinterpret_cast<opencc_t>(-1))
+        h = opencc_open("/usr/share/opencc/t2s.json");
+    if (h == reinterpret_cast<opencc_t>(-1)) {
+        m_error = QStringLiteral("无法打开 OpenCC 繁简转换配置 t2s.json：%1").arg(QString::fromUtf8(opencc_error()));
+        return;
+    }
+    m_handle = h;
+}
+
+T2S::~T2S()
+{
+    if (m_handle)
+        opencc_close(static_cast<opencc_t>(m_handle));
+}
+
+QByteArray T2S::convert(const QByteArray &utf8)
+{
+    if (!m_handle || utf8.isEmpty())
+        return utf8;
+    char *out = opencc_convert_utf8(static_cast<opencc_t>(m_handle), utf8.constData(), size_t(utf8.size()));
+    if (!out)
+        return utf8;
+    QByteArray r(out);
+    opencc_convert_utf8_free(out);
+    return r;
+}
+
+// ------------------------------------------------------------------- text
+
+QString cleanText(const QString &s)
+{
+    QString r = s;
+    r.replace(QChar(0x30FB), QChar(0x00B7));  // ・
+    r.replace(QChar(0x2022), QChar(0x00B7));  // •
+    r.replace(QChar(0x2027), QChar(0x00B7));  // ‧
+    r.replace(QChar(0xFF65), QChar(0x00B7));  // ･
+    r.replace(QChar(0x3000), QLatin1Char(' '));
+    return store::text::trimBlanks(r.trimmed());
+}
+
+QList<QList<char32_t>> verseLines(const QString &content)
+{
+    static const std::u32string breaks = U"，。？！；：、,.?!;:\n\r";
+    QList<QList<char32_t>> lines;
+    QList<char32_t> cur;
+    for (const char32_t c : content.toUcs4()) {
+        if (breaks.find(c) != std::u32string::npos) {
+            if (!cur.isEmpty())
+                lines << cur;
+            cur.clear();
+        } else if (store::text::isHan(c) || c == U'□') {
+            cur << c;
+        }
+    }
+    if (!cur.isEmpty())
+        lines << cur;
+    return lines;
+}
+
+namespace {
+
+// 1 level, 2 oblique, 0 unknown or both.
+int toneOf(const ToneMap &tones, char32_t c)
+{
+    const QChar t = tones.value(c);
+    if (t == QChar(u'平'))
+        return 1;
+    if (t == QChar(u'仄'))
+        return 2;
+    return 0;
+}
+
+// Checks the rules of regulated verse that can be checked without the
+// rhyme groups: the even positions alternate within a line, the second
+// character is opposed within a couplet and joined across couplets, and the
+// couplets end on a level tone.  True when most checks pass.
+bool keepsTonalRules(const QList<QList<char32_t>> &lines, const ToneMap &tones)
+{
+    int checks = 0, pass = 0;
+    auto compare = [&](int a, int b, bool same) {
+        if (a && b) {
+            ++checks;
+            pass += (a == b) == same;
+        }
+    };
+    const int n = int(lines.size());
+    const int len = int(lines[0].size());
+    for (int i = 0; i < n; ++i) {
+        const auto &l = lines[i];
+        for (int p = 1; p + 2 < len; p += 2)
+            compare(toneOf(tones, l[p]), toneOf(tones, l[p + 2]), false);
+        if (i % 2 == 1) {
+            compare(toneOf(tones, lines[i - 1][1]), toneOf(tones, l[1]), false);
+            const int end = toneOf(tones, l[len - 1]);
+            if (end) {
+                ++checks;
+                pass += end == 1;
+            }
+            if (i + 1 < n)
+                compare(toneOf(tones, l[1]), toneOf(tones, lines[i + 1][1]), true);
+        }
+    }
+    return checks >= 4 && pass * 5 >= checks * 4;
+}
+
+} // namespace
+
+QString shapeGenre(const QString &content, const ToneMap &tones)
+{
+    const auto lines = verseLines(content);
+    if (lines.isEmpty())
+        return QString();
+    const qsizetype len = lines[0].size();
+    const bool even = std::all_of(lines.begin(), lines.end(), [&](const auto &l) { return l.size() == len; });
+    if (!even)
+        return QStringLiteral("杂言");
+    if (len == 4)
+        return QStringLiteral("四言");
+    if (len != 5 && len != 7)
+        return len < 4 ? QStringLiteral("杂言") : (len == 6 ? QStringLiteral("六言") : QStringLiteral("杂言"));
+    const QString w = len == 5 ? QStringLiteral("五") : QStringLiteral("七");
+    const qsizetype n = lines.size();
+    if (n == 4)
+        return w + QStringLiteral("绝");
+    if (n % 2 == 0 && n >= 8 && keepsTonalRules(lines, tones))
+        return w + (n == 8 ? QStringLiteral("律") : QStringLiteral("排"));
+    return w + QStringLiteral("古");
+}
+
+QString genreFromTags(const QStringList &tags)
+{
+    static const QList<QPair<QString, QString>> map = {
+        {QStringLiteral("五言绝句"), QStringLiteral("五绝")}, {QStringLiteral("七言绝句"), QStringLiteral("七绝")},
+        {QStringLiteral("五言律诗"), QStringLiteral("五律")}, {QStringLiteral("七言律诗"), QStringLiteral("七律")},
+        {QStringLiteral("五言排律"), QStringLiteral("五排")}, {QStringLiteral("七言排律"), QStringLiteral("七排")},
+        {QStringLiteral("五言古诗"), QStringLiteral("五古")}, {QStringLiteral("七言古诗"), QStringLiteral("七古")},
+        {QStringLiteral("乐府"), QStringLiteral("乐府")}};
+    for (const auto &m : map)
+        if (tags.contains(m.first))
+            return m.second;
+    return QString();
+}
+
+QString categoryFromTags(const QStringList &tags)
+{
+    // The first tag that names a category of the list, or a synonym of one.
+    static const QList<QPair<QString, QString>> map = {
+        {QStringLiteral("边塞"), QStringLiteral("边塞")},   {QStringLiteral("战争"), QStringLiteral("边塞")},
+        {QStringLiteral("送别"), QStringLiteral("送别")},   {QStringLiteral("离别"), QStringLiteral("送别")},
+        {QStringLiteral("惜别"), QStringLiteral("送别")},   {QStringLiteral("友情"), QStringLiteral("送别")},
+        {QStringLiteral("思乡"), QStringLiteral("思乡")},   {QStringLiteral("羁旅"), QStringLiteral("羁旅")},
+        {QStringLiteral("闺怨"), QStringLiteral("闺怨")},   {QStringLiteral("宫怨"), QStringLiteral("闺怨")},
+        {QStringLiteral("爱情"), QStringLiteral("爱情")},   {QStringLiteral("相思"), QStringLiteral("爱情")},
+        {QStringLiteral("怀古"), QStringLiteral("怀古")},   {QStringLiteral("咏史怀古"), QStringLiteral("怀古")},
+        {QStringLiteral("咏史"), QStringLiteral("咏史")},   {QStringLiteral("咏物"), QStringLiteral("咏物")},
+        {QStringLiteral("咏物诗"), QStringLiteral("咏物")}, {QStringLiteral("田园"), QStringLiteral("田园")},
+        {QStringLiteral("归隐"), QStringLiteral("田园")},   {QStringLiteral("山水"), QStringLiteral("山水")},
+        {QStringLiteral("写景"), QStringLiteral("山水")},   {QStringLiteral("哲理"), QStringLiteral("哲理")},
+        {QStringLiteral("悼亡"), QStringLiteral("悼亡")},   {QStringLiteral("怀人"), QStringLiteral("怀人")},
+        {QStringLiteral("思念"), QStringLiteral("怀人")},   {QStringLiteral("忧国忧民"), QStringLiteral("忧国")},
+        {QStringLiteral("爱国"), QStringLiteral("忧国")},   {QStringLiteral("讽刺"), QStringLiteral("讽喻")},
+        {QStringLiteral("中秋"), QStringLiteral("节令")},   {QStringLiteral("春节"), QStringLiteral("节令")},
+        {QStringLiteral("宴饮"), QStringLiteral("宴饮")},   {QStringLiteral("饮酒"), QStringLiteral("宴饮")},
+        {QStringLiteral("抒怀"), QStringLiteral("抒怀")},   {QStringLiteral("抒情"), QStringLiteral("抒怀")},
+        {QStringLiteral("怀才不遇"), QStringLiteral("抒怀")}, {QStringLiteral("伤怀"), QStringLiteral("抒怀")}};
+    for (const QString &t : tags)
+        for (const auto &m : map)
+            if (t == m.first)
+                return m.second;
+    return QString();
+}
+
+// ------------------------------------------------------------------ files
+
+QString distDir(const QString &root)
+{
+    if (QFileInfo::exists(root + QStringLiteral("/dist/quantangshi")))
+        return root + QStringLiteral("/dist");
+    if (QFileInfo::exists(root + QStringLiteral("/quantangshi")))
+        return root;
+    return QString();
+}
+
+namespace {
+
+// The numbered files of a folder (prefix.N.json) in the order of N.
+QStringList numbered(const QString &dir, const QString &prefix)
+{
+    QDir d(dir);
+    QStringList files = d.entryList({prefix + QStringLiteral(".*.json")}, QDir::Files);
+    QList<QPair<qint64, QString>> keyed;
+    for (const QString &f : files) {
+        bool ok = false;
+        const qint64 n = f.mid(prefix.size() + 1).chopped(5).toLongLong(&ok);
+        if (ok)
+            keyed.append({n, f});
+    }
+    std::sort(keyed.begin(), keyed.end());
+    QStringList out;
+    for (const auto &k : keyed)
+        out << d.filePath(k.second);
+    return out;
+}
+
+} // namespace
+
+QList<CorpusFile> corpusFiles(const QString &root)
+{
+    const QString dist = distDir(root);
+    QList<CorpusFile> out;
+    if (dist.isEmpty())
+        return out;
+    auto add = [&](const QString &path, CorpusFile::Kind kind, const QString &era, const QString &source) {
+        if (QFileInfo::exists(path))
+            out.append(CorpusFile{path, kind, era, source});
+    };
+    for (const QString &f : numbered(dist + QStringLiteral("/quantangshi"), QStringLiteral("poet.tang")))
+        add(f, CorpusFile::Shi, QStringLiteral("唐"), QStringLiteral("全唐诗"));
+    add(dist + QStringLiteral("/quantangshi/唐诗补录.json"), CorpusFile::Shi, QStringLiteral("唐"), QStringLiteral("唐诗补录"));
+    for (const QString &f : numbered(dist + QStringLiteral("/quantangshi"), QStringLiteral("poet.song")))
+        add(f, CorpusFile::Shi, QStringLiteral("宋"), QStringLiteral("全宋诗"));
+    for (const QString &f : numbered(dist + QStringLiteral("/songci"), QStringLiteral("ci.song")))
+        add(f, CorpusFile::Ci, QStringLiteral("宋"), QStringLiteral("全宋词"));
+    add(dist + QStringLiteral("/songci/ci.song.2019y.json"), CorpusFile::Ci, QStringLiteral("宋"), QStringLiteral("全宋词"));
+    const QStringList juan = QDir(dist + QStringLiteral("/wudaishici/huajianji"))
+                                 .entryList({QStringLiteral("huajianji-*-juan.json")}, QDir::Files, QDir::Name);
+    for (const QString &f : juan)
+        add(dist + QStringLiteral("/wudaishici/huajianji/") + f, CorpusFile::Ci, QStringLiteral("五代"),
+            QStringLiteral("花间集"));
+    add(dist + QStringLiteral("/wudaishici/nantang/poetrys.json"), CorpusFile::Ci, QStringLiteral("五代"),
+        QStringLiteral("南唐二主词"));
+    add(dist + QStringLiteral("/yuanqu/yuanqu.json"), CorpusFile::Qu, QStringLiteral("元"), QStringLiteral("元曲"));
+    add(dist + QStringLiteral("/shijing/shijing.json"), CorpusFile::Shijing, QStringLiteral("先秦"), QStringLiteral("诗经"));
+    add(dist + QStringLiteral("/chuci/chuci.json"), CorpusFile::Chuci, QStringLiteral("先秦"), QStringLiteral("楚辞"));
+    add(dist + QStringLiteral("/caocaoshiji/caocao.json"), CorpusFile::Shi, QStringLiteral("汉"), QStringLiteral("曹操诗集"));
+    add(dist + QStringLiteral("/nalanxingde/纳兰性德诗集.json"), CorpusFile::Ci, QStringLiteral("清"),
+        QStringLiteral("纳兰性德诗集"));
+    add(dist + QStringLiteral("/shuimotangshi/shuimotangshi.json"), CorpusFile::Shi, QStringLiteral("唐"),
+        QStringLiteral("水墨唐诗"));
+    return out;
+}
+
+QList<CorpusFile> starterFiles(const QString &root)
+{
+    const QString dist = distDir(root);
+    QList<CorpusFile> out;
+    if (dist.isEmpty())
+        return out;
+    const QString tang = dist + QStringLiteral("/quantangshi/唐诗三百首.json");
+    const QString song = dist + QStringLiteral("/songci/宋词三百首.json");
+    if (QFileInfo::exists(tang))
+        out.append(CorpusFile{tang, CorpusFile::Tagged, QStringLiteral("唐"), QStringLiteral("唐诗三百首")});
+    if (QFileInfo::exists(song))
+        out.append(CorpusFile{song, CorpusFile::Ci, QStringLiteral("宋"), QStringLiteral("宋词三百首")});
+    return out;
+}
+
+namespace {
+
+QString joinLines(const QJsonValue &v)
+{
+    if (v.isString())
+        return v.toString();
+    QStringList parts;
+    for (const QJsonValue &x : v.toArray()) {
+        const QString s = store::text::trimBlanks(x.toString().trimmed());
+        if (!s.isEmpty())
+            parts << s;
+    }
+    return parts.join(QLatin1Char('\n'));
+}
+
+// Fields of one raw poem before conversion.
+struct Raw {
+    QString title, author, content, notes, extraSource;
+    QStringList tags;
+};
+
+constexpr char kField = '\x1f';
+constexpr char kRecord = '\x1e';
+
+} // namespace
+
+FileResult readCorpusFile(const CorpusFile &f, T2S &conv, const ToneMap &tones)
+{
+    FileResult r;
+    QFile file(f.path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        r.error = QStringLiteral("无法打开文件");
+        return r;
+    }
+    QJsonParseError pe;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &pe);
+    if (pe.error != QJsonParseError::NoError || !doc.isArray()) {
+        r.error = pe.error != QJsonParseError::NoError ? QStringLiteral("JSON 格式错误：%1").arg(pe.errorString())
+                                                       : QStringLiteral("不是诗词列表");
+        return r;
+    }
+    const QJsonArray arr = doc.array();
+    QList<Raw> raws;
+    raws.reserve(arr.size());
+    QByteArray packed;
+    for (const QJsonValue &v : arr) {
+        const QJsonObject o = v.toObject();
+        Raw w;
+        w.author = o.value(QLatin1String("author")).toString();
+        w.title = o.value(QLatin1String("title")).toString();
+        QJsonValue body = o.value(QLatin1String("paragraphs"));
+        if (body.isUndefined())
+            body = o.value(QLatin1String("content"));
+        if (body.isUndefined())
+            body = o.value(QLatin1String("para"));
+        w.content = joinLines(body);
+        w.notes = joinLines(o.value(QLatin1String("notes")));
+        if (o.contains(QLatin1String("prologue")))
+            w.notes = o.value(QLatin1String("prologue")).toString();
+        for (const QJsonValue &t : o.value(QLatin1String("tags")).toArray())
+            w.tags << t.toString();
+        if (f.kind == CorpusFile::Ci) {
+            const QString tune = o.value(QLatin1String("rhythmic")).toString();
+            if (!tune.isEmpty() && !w.title.contains(tune))
+                w.title = w.title.isEmpty() ? tune : tune + QStringLiteral("·") + w.title;
+        } else if (f.kind == CorpusFile::Shijing) {
+            w.extraSource = QStringList{o.value(QLatin1String("chapter")).toString(),
+                                        o.value(QLatin1String("section")).toString()}
+                                .join(QStringLiteral("·"));
+        }
+        for (const QString *s : {&w.title, &w.author, &w.content, &w.notes, &w.extraSource}) {
+            QString clean = *s;
+            clean.remove(QLatin1Char(kField));
+            clean.remove(QLatin1Char(kRecord));
+            packed += clean.toUtf8();
+            packed += kField;
+        }
+        packed += kRecord;
+        raws << w;
+    }
+    // One conversion for the whole file.
+    const QList<QByteArray> records = conv.convert(packed).split(kRecord);
+    for (int i = 0; i < raws.size(); ++i) {
+        Raw &w = raws[i];
+        if (i < records.size()) {
+            const QList<QByteArray> fs = records[i].split(kField);
+            if (fs.size() >= 5) {
+                w.title = QString::fromUtf8(fs[0]);
+                w.author = QString::fromUtf8(fs[1]);
+                w.content = QString::fromUtf8(fs[2]);
+                w.notes = QString::fromUtf8(fs[3]);
+                w.extraSource = QString::fromUtf8(fs[4]);
+            }
+        }
+        Poem p;
+        p.title = cleanText(w.title);
+        p.author = cleanText(w.author);
+        p.content = store::text::normalizeLineBreaks(w.content).trimmed();
+        p.notes = w.notes.trimmed();
+        p.era = f.era;
+        p.source = w.extraSource.isEmpty() ? f.source : f.source + QStringLiteral("·") + cleanText(w.extraSource);
+        if (p.content.isEmpty()) {
+            r.rejected.append({p.title.isEmpty() ? QStringLiteral("第%1首").arg(i + 1) : p.title,
+                               QStringLiteral("内容为空")});
+            continue;
+        }
+        if (p.author.isEmpty())
+            p.author = QStringLiteral("佚名");
+        if (p.title.isEmpty())
+            p.title = QStringLiteral("无题");
+        switch (f.kind) {
+        case CorpusFile::Ci:
+            p.genre = QStringLiteral("词");
+            break;
+        case CorpusFile::Qu:
+            p.genre = QStringLiteral("散曲");
+            break;
+        case CorpusFile::Shijing:
+            p.genre = QStringLiteral("四言");
+            break;
+        case CorpusFile::Chuci:
+            p.genre = QStringLiteral("骚体");
+            break;
+        case CorpusFile::Tagged:
+            p.genre = genreFromTags(w.tags);
+            p.category = categoryFromTags(w.tags);
+            if (p.genre.isEmpty())
+                p.genre = shapeGenre(p.content, tones);
+            break;
+        case CorpusFile::Shi:
+            p.genre = shapeGenre(p.content, tones);
+            break;
+        }
+        r.poems << p;
+    }
+    return r;
+}
+
+QHash<QString, QString> readProfiles(const QString &root, T2S &conv)
+{
+    QHash<QString, QString> out;
+    const QString dist = distDir(root);
+    if (dist.isEmpty())
+        return out;
+    const QStringList files = {dist + QStringLiteral("/quantangshi/authors.tang.json"),
+                               dist + QStringLiteral("/quantangshi/authors.song.json"),
+                               dist + QStringLiteral("/songci/author.song.json"),
+                               dist + QStringLiteral("/wudaishici/nantang/authors.json")};
+    for (const QString &path : files) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonArray arr = QJsonDocument::fromJson(f.readAll()).array();
+        QByteArray packed;
+        for (const QJsonValue &v : arr) {
+            const QJsonObject o = v.toObject();
+            QString desc = o.value(QLatin1String("desc")).toString();
+            if (desc.isEmpty())
+                desc = o.value(QLatin1String("description")).toString();
+            QString name = o.value(QLatin1String("name")).toString();
+            name.remove(QLatin1Char(kField)).remove(QLatin1Char(kRecord));
+            desc.remove(QLatin1Char(kField)).remove(QLatin1Char(kRecord));
+            packed += name.toUtf8() + kField + desc.toUtf8() + kRecord;
+        }
+        for (const QByteArray &rec : conv.convert(packed).split(kRecord)) {
+            const int sep = rec.indexOf(kField);
+            if (sep <= 0)
+                continue;
+            const QString name = cleanText(QString::fromUtf8(rec.left(sep)));
+            const QString desc = QString::fromUtf8(rec.mid(sep + 1)).trimmed();
+            if (!name.isEmpty() && !desc.isEmpty() && !out.contains(name))
+                out.insert(name, desc);
+        }
+    }
+    return out;
+}
+
+} // namespace qinvera::admin

@@ -1,0 +1,83 @@
+#pragma once
+// Reading the chinese-poetry corpus (the npm package's dist folder): which
+// files hold poems, their JSON layouts, the conversion to simplified
+// characters (OpenCC t2s), and the genre, era and source of each poem.
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace qinvera::admin {
+
+// One poem as it goes into the library.
+struct Poem {
+    QString title, author, era, genre, category, content, notes, source;
+};
+
+// Traditional → simplified with OpenCC's t2s configuration.  One converter
+// per thread.
+class T2S {
+public:
+    T2S();
+    ~T2S();
+    T2S(const T2S &) = delete;
+    T2S &operator=(const T2S &) = delete;
+    bool ok() const { return m_handle != nullptr; }
+    QString error() const { return m_error; }
+    QByteArray convert(const QByteArray &utf8);
+    QString convert(const QString &s) { return QString::fromUtf8(convert(s.toUtf8())); }
+
+private:
+    void *m_handle = nullptr;
+    QString m_error;
+};
+
+// The tone of each character in the rhyme book: '平', '仄' or '重'.
+using ToneMap = QHash<char32_t, QChar>;
+
+// The middle dots of the corpus ("・", "•", "‧") become "·" (GB2312 A1A4);
+// blanks at both ends go.
+QString cleanText(const QString &s);
+// The verse lines of a text: the runs of characters between punctuation
+// (，。？！；：、 and line breaks), each with its Chinese characters only.
+QList<QList<char32_t>> verseLines(const QString &content);
+// Genre from the shape of a shi: 五绝/七绝 (4 lines of 5/7), 五律/七律 (8
+// lines that keep the tonal rules), 五排/七排 (10 or more such lines), else
+// 五古/七古; 四言 for lines of 4; 杂言 for lines of mixed length; empty when
+// the text has no lines.
+QString shapeGenre(const QString &content, const ToneMap &tones);
+// Genre and category from the tags of a book (五言律诗 → 五律, 乐府 …; 送别,
+// 边塞 …), empty when no tag says.
+QString genreFromTags(const QStringList &tags);
+QString categoryFromTags(const QStringList &tags);
+
+// A poem file of the corpus and how to read it.
+struct CorpusFile {
+    enum Kind { Shi, Tagged, Ci, Qu, Shijing, Chuci };
+    QString path;
+    Kind kind = Shi;
+    QString era;     // 年代
+    QString source;  // 出处
+};
+
+// Every poem file of the whole corpus, in import order (empty when `root`
+// is not the package folder or its dist folder).
+QList<CorpusFile> corpusFiles(const QString &root);
+// The starter library: 唐诗三百首 and 宋词三百首.
+QList<CorpusFile> starterFiles(const QString &root);
+// The package's dist folder under `root` (root itself when it is one).
+QString distDir(const QString &root);
+
+struct FileResult {
+    QList<Poem> poems;
+    QList<QPair<QString, QString>> rejected;  // title (or position), reason
+    QString error;                           // the file could not be read
+};
+// Reads one file: converted to simplified characters, cleaned, with era,
+// genre and source filled.
+FileResult readCorpusFile(const CorpusFile &f, T2S &conv, const ToneMap &tones);
+
+// Author profiles of the package (name → profile), converted.
+QHash<QString, QString> readProfiles(const QString &root, T2S &conv);
+
+} // namespace qinvera::admin

@@ -1,0 +1,179 @@
+#include "admin/importer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "admin/corpus.h"
+#include "admin/library.h"
+#include "admin/seed.h"
+#include "store/maintenance.h"
+#include "store/schema.h"
+#include "store/store.h"
+
+namespace qinvera::admin {
+
+namespace {
+
+QString shortName(const QString &path, const QString &root)
+{
+    const QString rel = QDir(QFileInfo(root).absoluteFilePath()).relativeFilePath(QFileInfo(path).absoluteFilePath());
+    return rel.startsWith(QLatin1String("..")) ? QFileInfo(path).fileName() : rel;
+}
+
+bool dropPoemcdx(store::Store &store, QString *error)
+{
+    const store::TableDef *poem = store::schema::find(QStringLiteral("poem"));
+    store.db().clearCache();
+    for (const store::TagDef &t : poem->tags)
+        if (!store.db().exec(QStringLiteral("DROP INDEX IF EXISTS main.%1")
+                                 .arg(store::quoteIdent(store::schema::indexName(*poem, t))),
+                             error))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *summary, QString *error)
+{
+    QElapsedTimer clock;
+    clock.start();
+    ImportSummary sum;
+    const QList<CorpusFile> files = corpusFiles(o.corpusDir);
+    if (files.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("“%1”不是 chinese-poetry 诗词包的目录（找不到 dist/quantangshi）").arg(o.corpusDir);
+        return false;
+    }
+    const QString dist = distDir(o.corpusDir);
+    const ToneMap tones = loadTones(store);
+    QHash<QString, QString> profiles;
+    {
+        T2S conv;
+        if (!conv.ok()) {
+            if (error)
+                *error = conv.error();
+            return false;
+        }
+        profiles = readProfiles(o.corpusDir, conv);
+    }
+    LibraryWriter writer(store);
+    writer.setProfiles(&profiles);
+    if (!writer.begin(error))
+        return false;
+    if (!dropPoemcdx(store, error))
+        return false;
+
+    // Readers fill the results in any order, at most `ahead` files beyond the
+    // one being written; the writer takes them in corpus order.
+    int threads = o.threads > 0 ? o.threads : int(std::thread::hardware_concurrency()) - 1;
+    threads = std::clamp(threads, 1, 8);
+    const int total = int(files.size());
+    const int ahead = threads * 2;
+    std::vector<std::optional<FileResult>> results(files.size());
+    std::mutex mx;
+    std::condition_variable ready, room;
+    std::atomic<int> nextFile{0};
+    int written = 0;
+    bool stop = false;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&] {
+            T2S conv;
+            for (;;) {
+                const int i = nextFile.fetch_add(1);
+                if (i >= total)
+                    return;
+                {
+                    std::unique_lock lk(mx);
+                    room.wait(lk, [&] { return stop || i < written + ahead; });
+                    if (stop)
+                        return;
+                }
+                FileResult r = readCorpusFile(files[i], conv, tones);
+                std::lock_guard lk(mx);
+                results[i] = std::move(r);
+                ready.notify_all();
+            }
+        });
+    }
+
+    bool ok = true;
+    for (int i = 0; i < total && ok; ++i) {
+        FileResult r;
+        {
+            std::unique_lock lk(mx);
+            ready.wait(lk, [&] { return results[i].has_value(); });
+            r = std::move(*results[i]);
+            results[i].reset();
+        }
+        const QString name = shortName(files[i].path, dist);
+        ++sum.files;
+        if (!r.error.isEmpty()) {
+            ++sum.badFiles;
+            sum.fileErrors << QStringLiteral("%1：%2").arg(name, r.error);
+        } else {
+            for (const auto &rej : r.rejected) {
+                ++sum.rejected;
+                ++sum.rejectedBy[rej.second];
+                if (sum.rejectedExamples.size() < 10)
+                    sum.rejectedExamples << QStringLiteral("%1：%2 — %3").arg(name, rej.first, rej.second);
+            }
+            store::Transaction tx(store.db());
+            for (const Poem &p : r.poems) {
+                if (writer.add(p, error) == LibraryWriter::Result::Failed) {
+                    ok = false;
+                    break;
+                }
+            }
+            if (ok && !tx.commit()) {
+                ok = false;
+                if (error)
+                    *error = store.db().lastError();
+            }
+        }
+        {
+            std::lock_guard lk(mx);
+            written = i + 1;
+            if (!ok)
+                stop = true;
+            room.notify_all();
+        }
+        if (o.progress)
+            o.progress(i + 1, total, writer.added());
+    }
+    {
+        std::lock_guard lk(mx);
+        stop = true;
+        room.notify_all();
+    }
+    for (auto &w : workers)
+        w.join();
+
+    const qint64 tWrite = clock.elapsed();
+    QString idxError;
+    const bool indexed = store::mcdx(store, &idxError);
+    if (ok && !indexed) {
+        ok = false;
+        if (error)
+            *error = idxError;
+    }
+    sum.indexSeconds = (clock.elapsed() - tWrite) / 1000.0;
+    sum.added = writer.added();
+    sum.duplicates = writer.duplicates();
+    sum.authors = writer.authorsAdded();
+    sum.seconds = clock.elapsed() / 1000.0;
+    if (summary)
+        *summary = sum;
+    return ok;
+}
+
+} // namespace qinvera::admin

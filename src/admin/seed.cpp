@@ -1,0 +1,473 @@
+#include "admin/seed.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "admin/ctc.h"
+#include "admin/library.h"
+#include "store/maintenance.h"
+#include "store/pinyin.h"
+#include "store/poemxt.h"
+#include "store/store.h"
+#include "store/text.h"
+#include "store/workarea.h"
+
+static void initAdminData() { Q_INIT_RESOURCE(admindata); }
+
+namespace qinvera::admin {
+
+namespace {
+
+qint64 rowCount(store::Store &s, const QString &table)
+{
+    return s.db().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(store::quoteIdent(table))).toLongLong();
+}
+
+QString cutField(const QString &table, const QString &field, const QString &v)
+{
+    return store::WorkArea::normalize(*store::schema::find(table)->field(field), v).toString();
+}
+
+bool readText(const QString &path, QString *out)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    *out = QString::fromUtf8(f.readAll());
+    return true;
+}
+
+// Inserts each value of a one-field list table that is not there yet.
+bool fillList(store::Store &s, const QString &table, const QString &field, const QStringList &values, int *added,
+              QString *error)
+{
+    QSet<QString> have;
+    {
+        store::Statement st = s.db().prepare(
+            QStringLiteral("SELECT %1 FROM %2").arg(store::quoteIdent(field), store::quoteIdent(table)), error, false);
+        while (st.step())
+            have.insert(st.text(0));
+    }
+    for (const QString &v : values) {
+        if (have.contains(v))
+            continue;
+        if (!s.db().run(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(store::quoteIdent(table), store::quoteIdent(field)),
+                        {v}, error))
+            return false;
+        have.insert(v);
+        ++*added;
+    }
+    return true;
+}
+
+} // namespace
+
+QHash<QString, QStringList> tuneAliases()
+{
+    initAdminData();
+    QHash<QString, QStringList> out;
+    QString text;
+    if (!readText(QStringLiteral(":/admin/tune_aliases.txt"), &text))
+        return out;
+    for (const QString &raw : text.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const int sep = line.indexOf(QChar(u'：'));
+        if (sep <= 0)
+            continue;
+        QStringList names;
+        for (const QString &n : line.mid(sep + 1).split(QChar(u'、'), Qt::SkipEmptyParts))
+            names << n.trimmed();
+        out[line.left(sep).trimmed()] += names;
+    }
+    return out;
+}
+
+QList<Article> ownArticles()
+{
+    initAdminData();
+    QList<Article> out;
+    QDir dir(QStringLiteral(":/admin/articles"));
+    for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
+        QString text;
+        if (!readText(dir.filePath(name), &text))
+            continue;
+        // First line: the title; the rest: the article.
+        const int nl = text.indexOf(QLatin1Char('\n'));
+        if (nl <= 0)
+            continue;
+        out.append({text.left(nl).trimmed(), text.mid(nl + 1).trimmed()});
+    }
+    return out;
+}
+
+ToneMap loadTones(store::Store &s)
+{
+    ToneMap tones;
+    store::Statement st = s.db().prepare(QStringLiteral("SELECT 字名, 诗韵平仄 FROM poemyl"), nullptr, false);
+    while (st.step()) {
+        const QString c = st.text(0), t = st.text(1);
+        if (!c.isEmpty() && !t.isEmpty())
+            tones.insert(c.toUcs4().value(0), t.at(0));
+    }
+    return tones;
+}
+
+bool seedLists(store::Store &s, QStringList *report, QString *error)
+{
+    static const QStringList categories = {
+        QStringLiteral("山水"), QStringLiteral("田园"), QStringLiteral("边塞"), QStringLiteral("送别"),
+        QStringLiteral("怀古"), QStringLiteral("咏史"), QStringLiteral("咏物"), QStringLiteral("思乡"),
+        QStringLiteral("闺怨"), QStringLiteral("爱情"), QStringLiteral("羁旅"), QStringLiteral("抒怀"),
+        QStringLiteral("节令"), QStringLiteral("哲理"), QStringLiteral("怀人"), QStringLiteral("悼亡"),
+        QStringLiteral("忧国"), QStringLiteral("讽喻"), QStringLiteral("宴饮"), QStringLiteral("题画"),
+        QStringLiteral("酬赠"), QStringLiteral("禅理")};
+    static const QStringList genres = {
+        QStringLiteral("五绝"), QStringLiteral("七绝"), QStringLiteral("五律"), QStringLiteral("七律"),
+        QStringLiteral("五排"), QStringLiteral("七排"), QStringLiteral("五古"), QStringLiteral("七古"),
+        QStringLiteral("乐府"), QStringLiteral("词"),   QStringLiteral("散曲"), QStringLiteral("四言"),
+        QStringLiteral("骚体"), QStringLiteral("六言"), QStringLiteral("杂言"), QStringLiteral("歌行")};
+    // Every table that backup offers, with its description.
+    static const QList<QPair<QString, QString>> backups = {
+        {QStringLiteral("poem"), QStringLiteral("古典诗词")},      {QStringLiteral("poet"), QStringLiteral("诗人资料")},
+        {QStringLiteral("poemuser"), QStringLiteral("网友资料")},  {QStringLiteral("userpoem"), QStringLiteral("网友作品")},
+        {QStringLiteral("poemsc"), QStringLiteral("个人收藏")},    {QStringLiteral("poemsq"), QStringLiteral("书签")},
+        {QStringLiteral("poemtj"), QStringLiteral("查询条件")},    {QStringLiteral("poemlb"), QStringLiteral("诗词类别")},
+        {QStringLiteral("poemtc"), QStringLiteral("诗词体裁")},    {QStringLiteral("poemyl"), QStringLiteral("韵表（平水韵与词韵）")},
+        {QStringLiteral("poemcp"), QStringLiteral("词牌格律")},    {QStringLiteral("poemcs"), QStringLiteral("诗词知识")},
+        {QStringLiteral("poemsoun"), QStringLiteral("配音诗词")},  {QStringLiteral("py"), QStringLiteral("汉字拼音")},
+        {QStringLiteral("ctc"), QStringLiteral("对仗词表")},       {QStringLiteral("tjjg"), QStringLiteral("用字统计结果")},
+        {QStringLiteral("poemxt"), QStringLiteral("系统设置")}};
+    store::Transaction tx(s.db());
+    int lb = 0, tc = 0, sb = 0;
+    if (!fillList(s, QStringLiteral("poemlb"), QStringLiteral("类别"), categories, &lb, error) ||
+        !fillList(s, QStringLiteral("poemtc"), QStringLiteral("体裁"), genres, &tc, error))
+        return false;
+    QSet<QString> have;
+    {
+        store::Statement st = s.db().prepare(QStringLiteral("SELECT filename FROM sysback"), error, false);
+        while (st.step())
+            have.insert(st.text(0).trimmed());
+    }
+    for (const auto &b : backups) {
+        if (have.contains(b.first))
+            continue;
+        if (!s.db().run(QStringLiteral("INSERT INTO sysback (filename, item, back) VALUES (?, ?, 0)"), {b.first, b.second},
+                        error))
+            return false;
+        ++sb;
+    }
+    store::Poemxt xt(s);
+    if (!xt.ensure(error))
+        return false;
+    if (!tx.commit()) {
+        if (error)
+            *error = s.db().lastError();
+        return false;
+    }
+    if (report)
+        *report << QStringLiteral("类别 poemlb 新增 %1 项，体裁 poemtc 新增 %2 项，备份表 sysback 新增 %3 项，设置 poemxt 就绪")
+                       .arg(lb)
+                       .arg(tc)
+                       .arg(sb);
+    return true;
+}
+
+bool seedRhymeTable(store::Store &s, const QString &tsvPath, QStringList *report, QString *error)
+{
+    const qint64 have = rowCount(s, QStringLiteral("poemyl"));
+    if (have > 0) {
+        if (report)
+            *report << QStringLiteral("韵表 poemyl 已有 %1 字，保留不动").arg(have);
+        return true;
+    }
+    QString text;
+    if (!readText(tsvPath, &text)) {
+        if (report)
+            *report << QStringLiteral("找不到 %1，韵表 poemyl 未填入").arg(tsvPath);
+        return true;
+    }
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QStringList header = lines.value(0).trimmed().split(QLatin1Char('\t'));
+    const QStringList want = {QStringLiteral("字名"), QStringLiteral("诗韵平仄"), QStringLiteral("诗韵描述"),
+                              QStringLiteral("词韵平仄"), QStringLiteral("词韵描述")};
+    if (header != want) {
+        if (report)
+            *report << QStringLiteral("%1 的表头不是“%2”，韵表 poemyl 未填入").arg(tsvPath, want.join(QLatin1Char('\t')));
+        return true;
+    }
+    store::Transaction tx(s.db());
+    int n = 0, bad = 0;
+    for (int i = 1; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        const QStringList f = line.split(QLatin1Char('\t'));
+        if (f.size() != 5 || store::text::length(f[0]) != 1) {
+            ++bad;
+            continue;
+        }
+        if (!s.db().run(QStringLiteral("INSERT INTO poemyl (字名, 诗韵平仄, 诗韵描述, 词韵平仄, 词韵描述) VALUES (?, ?, ?, ?, ?)"),
+                        {f[0], f[1], cutField(QStringLiteral("poemyl"), QStringLiteral("诗韵描述"), f[2]), f[3],
+                         cutField(QStringLiteral("poemyl"), QStringLiteral("词韵描述"), f[4])},
+                        error))
+            return false;
+        ++n;
+    }
+    if (!tx.commit())
+        return false;
+    s.touchRhymeTable();
+    if (report)
+        *report << (bad ? QStringLiteral("韵表 poemyl 填入 %1 字（%2 行格式不符，已略过）").arg(n).arg(bad)
+                        : QStringLiteral("韵表 poemyl 填入 %1 字").arg(n));
+    return true;
+}
+
+bool seedTunes(store::Store &s, const QString &jsonlPath, const QHash<QString, QStringList> &aliases,
+               QStringList *report, QString *error)
+{
+    const qint64 have = rowCount(s, QStringLiteral("poemcp"));
+    if (have > 0) {
+        if (report)
+            *report << QStringLiteral("词牌 poemcp 已有 %1 条，保留不动").arg(have);
+        return true;
+    }
+    QFile f(jsonlPath);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (report)
+            *report << QStringLiteral("找不到 %1，词牌 poemcp 未填入").arg(jsonlPath);
+        return true;
+    }
+    store::Transaction tx(s.db());
+    int n = 0, bad = 0;
+    QSet<QString> tunes, named;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        const QString name = o.value(QStringLiteral("词牌名")).toString().trimmed();
+        if (name.isEmpty()) {
+            ++bad;
+            continue;
+        }
+        QString desc = o.value(QStringLiteral("说明")).toString();
+        // Other names not yet in the description, on every form of the tune.
+        {
+            QStringList more;
+            // The names of its line, and of every line that lists it.
+            QStringList names = aliases.value(name);
+            for (auto it = aliases.cbegin(); it != aliases.cend(); ++it)
+                if (it.value().contains(name))
+                    names << it.key() << it.value();
+            for (const QString &a : names)
+                if (a != name && !desc.contains(a) && !more.contains(a))
+                    more << a;
+            if (!more.isEmpty()) {
+                desc += QStringLiteral("又名") + more.join(QChar(u'、')) + QStringLiteral("。");
+                named.insert(name);
+            }
+        }
+        tunes.insert(name);
+        if (!s.db().run(QStringLiteral("INSERT INTO poemcp (词牌名, 说明, 格律) VALUES (?, ?, ?)"),
+                        {cutField(QStringLiteral("poemcp"), QStringLiteral("词牌名"), name), desc,
+                         o.value(QStringLiteral("格律")).toString()},
+                        error))
+            return false;
+        ++n;
+    }
+    if (!tx.commit())
+        return false;
+    if (report)
+        *report << QStringLiteral("词牌 poemcp 填入 %1 个词牌的 %2 条格律（其中 %3 个词牌补上又名）%4")
+                       .arg(tunes.size())
+                       .arg(n)
+                       .arg(named.size())
+                       .arg(bad ? QStringLiteral("，%1 行格式不符已略过").arg(bad) : QString());
+    return true;
+}
+
+bool seedArticle(store::Store &s, const QString &title, const QString &author, const QString &content, bool *added,
+                 QString *error)
+{
+    *added = false;
+    const QString t = cutField(QStringLiteral("poemcs"), QStringLiteral("文章题目"), title);
+    if (s.db().scalar(QStringLiteral("SELECT count(*) FROM poemcs WHERE 文章题目 = ?"), {t}).toLongLong() > 0)
+        return true;
+    if (!s.db().run(QStringLiteral("INSERT INTO poemcs (文章题目, 作者, 网址, 内容) VALUES (?, ?, '', ?)"),
+                    {t, cutField(QStringLiteral("poemcs"), QStringLiteral("作者"), author),
+                     store::text::normalizeLineBreaks(content).trimmed()},
+                    error))
+        return false;
+    *added = true;
+    return true;
+}
+
+bool seedPinyin(store::Store &s, const QString &unihanPath, QStringList *report, QString *error)
+{
+    const qint64 have = rowCount(s, QStringLiteral("py"));
+    if (have > 0) {
+        if (report)
+            *report << QStringLiteral("拼音 py 已有 %1 字，保留不动").arg(have);
+        return true;
+    }
+    QHash<char32_t, QStringList> readings;
+    QString why;
+    if (unihanPath.isEmpty() || !store::pinyin::readUnihan(unihanPath, readings, &why)) {
+        if (report)
+            *report << (unihanPath.isEmpty() ? QStringLiteral("找不到汉字读音文件 Unihan_Readings（软件包 unicode-data），拼音 py 未填入")
+                                             : why + QStringLiteral("，拼音 py 未填入"));
+        return true;
+    }
+    QList<char32_t> chars = readings.keys();
+    std::sort(chars.begin(), chars.end());
+    const store::FieldDef &dyzField = *store::schema::find(QStringLiteral("py"))->field(QStringLiteral("dyz"));
+    store::Transaction tx(s.db());
+    int n = 0;
+    for (const char32_t c : chars) {
+        const QStringList &r = readings[c];
+        if (r.isEmpty())
+            continue;
+        // Further readings, whole ones only, as many as the field holds.
+        QString dyz;
+        for (int i = 1; i < r.size(); ++i) {
+            const QString next = dyz.isEmpty() ? r[i] : dyz + QLatin1Char(',') + r[i];
+            if (store::text::width(next) > dyzField.width)
+                break;
+            dyz = next;
+        }
+        if (!s.db().run(QStringLiteral("INSERT INTO py (hz, py, dyz, zs) VALUES (?, ?, ?, '')"),
+                        {QString::fromUcs4(&c, 1), r.first(), dyz}, error))
+            return false;
+        ++n;
+    }
+    if (!tx.commit())
+        return false;
+    if (report)
+        *report << QStringLiteral("拼音 py 填入 %1 字").arg(n);
+    return true;
+}
+
+bool seedStarter(store::Store &s, const QString &corpusDir, QStringList *report, QString *error)
+{
+    const QList<CorpusFile> files = starterFiles(corpusDir);
+    if (files.isEmpty()) {
+        if (report)
+            *report << QStringLiteral("找不到 chinese-poetry 诗词包（%1），起步诗库未填入")
+                           .arg(corpusDir.isEmpty() ? QStringLiteral("未指定 --corpus") : corpusDir);
+        return true;
+    }
+    T2S conv;
+    if (!conv.ok()) {
+        if (report)
+            *report << conv.error() + QStringLiteral("，起步诗库未填入");
+        return true;
+    }
+    const ToneMap tones = loadTones(s);
+    const QHash<QString, QString> profiles = readProfiles(corpusDir, conv);
+    LibraryWriter writer(s);
+    writer.setProfiles(&profiles);
+    if (!writer.begin(error))
+        return false;
+    for (const CorpusFile &f : files) {
+        const FileResult r = readCorpusFile(f, conv, tones);
+        if (!r.error.isEmpty()) {
+            if (report)
+                *report << QStringLiteral("%1：%2").arg(QFileInfo(f.path).fileName(), r.error);
+            continue;
+        }
+        store::Transaction tx(s.db());
+        for (const Poem &p : r.poems)
+            if (writer.add(p, error) == LibraryWriter::Result::Failed)
+                return false;
+        if (!tx.commit())
+            return false;
+    }
+    if (report)
+        *report << QStringLiteral("起步诗库（唐诗三百首、宋词三百首）新增 %1 首，已有而略过 %2 首，新增作者 %3 位")
+                       .arg(writer.added())
+                       .arg(writer.duplicates())
+                       .arg(writer.authorsAdded());
+    return true;
+}
+
+bool seed(store::Store &s, const SeedOptions &o, QStringList *report, QString *error)
+{
+    auto step = [&](const QString &what) {
+        if (o.progress)
+            o.progress(what);
+    };
+    step(QStringLiteral("正在填入类别、体裁、备份表与设置……"));
+    if (!seedLists(s, report, error))
+        return false;
+
+    const QString ref = o.referenceDir;
+    if (ref.isEmpty() || !QFileInfo(ref).isDir()) {
+        if (report)
+            *report << (ref.isEmpty() ? QStringLiteral("未指定参考数据包（--reference 目录）：韵表 poemyl、词牌 poemcp 与韵书文章均未填入")
+                                      : QStringLiteral("参考数据包目录“%1”不存在：韵表 poemyl、词牌 poemcp 与韵书文章均未填入").arg(ref));
+    } else {
+        step(QStringLiteral("正在填入韵表 poemyl……"));
+        if (!seedRhymeTable(s, ref + QStringLiteral("/poemyl.tsv"), report, error))
+            return false;
+        step(QStringLiteral("正在填入词牌 poemcp……"));
+        if (!seedTunes(s, ref + QStringLiteral("/poemcp.jsonl"), tuneAliases(), report, error))
+            return false;
+        for (const QString &title : {QStringLiteral("平水韵部"), QStringLiteral("词韵简编")}) {
+            QString content;
+            if (!readText(ref + QLatin1Char('/') + title + QStringLiteral(".txt"), &content)) {
+                if (report)
+                    *report << QStringLiteral("找不到 %1.txt，文章“%1”未填入").arg(title);
+                continue;
+            }
+            bool added = false;
+            store::Transaction tx(s.db());
+            if (!seedArticle(s, title, QStringLiteral("参考数据包"), content, &added, error) || !tx.commit())
+                return false;
+            if (report)
+                *report << (added ? QStringLiteral("文章“%1”已填入").arg(title) : QStringLiteral("文章“%1”已有，保留不动").arg(title));
+        }
+    }
+
+    {
+        store::Transaction tx(s.db());
+        int added = 0;
+        for (const Article &a : ownArticles()) {
+            bool one = false;
+            if (!seedArticle(s, a.title, QStringLiteral("Qinvera"), a.content, &one, error))
+                return false;
+            added += one;
+        }
+        if (!tx.commit())
+            return false;
+        if (report)
+            *report << QStringLiteral("诗词知识短文新增 %1 篇").arg(added);
+    }
+
+    step(QStringLiteral("正在填入汉字拼音 py……"));
+    if (!seedPinyin(s, o.unihanPath.isEmpty() ? store::pinyin::defaultUnihanPath() : o.unihanPath, report, error))
+        return false;
+
+    step(QStringLiteral("正在填入起步诗库……"));
+    if (!seedStarter(s, o.corpusDir, report, error))
+        return false;
+
+    step(QStringLiteral("正在建立诗词索引……"));
+    if (!store::mcdx(s, error))
+        return false;
+
+    step(QStringLiteral("正在生成对仗词表 ctc……"));
+    CtcSummary ctc;
+    if (!buildCtc(s, &ctc, error))
+        return false;
+    if (report)
+        *report << QStringLiteral("对仗词表 ctc：由 %1 首律诗得 %2 对").arg(ctc.poems).arg(ctc.pairs);
+    return true;
+}
+
+} // namespace qinvera::admin

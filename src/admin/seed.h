@@ -1,0 +1,53 @@
+#pragma once
+// Filling a database with the records that ship with the system: the rhyme
+// table, tune patterns and rhyme-book articles of the reference pack, the
+// project's own articles and other tune names, pinyin from the Han
+// database, the category, genre and backup lists, the settings record, and
+// the starter library.  Every step keeps what is already there, so seed can
+// run again.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "admin/corpus.h"
+
+namespace qinvera::store {
+class Store;
+}
+
+namespace qinvera::admin {
+
+struct SeedOptions {
+    QString referenceDir;  // poemyl.tsv, poemcp.jsonl, 平水韵部.txt, 词韵简编.txt; empty: none
+    QString corpusDir;     // the chinese-poetry package; empty: no starter library
+    QString unihanPath;    // Unihan_Readings.txt(.bz2); empty: pinyin::defaultUnihanPath()
+    std::function<void(const QString &)> progress;  // one line per long step
+};
+
+// Runs every step; `report` receives one line per step (what was filled or
+// kept, what was missing).  False only on a database error.
+bool seed(store::Store &store, const SeedOptions &options, QStringList *report, QString *error = nullptr);
+
+// The steps, each in its own transaction.  Each answers false only on a
+// database error and appends its line to `report`.
+bool seedLists(store::Store &store, QStringList *report, QString *error);
+bool seedRhymeTable(store::Store &store, const QString &tsvPath, QStringList *report, QString *error);
+bool seedTunes(store::Store &store, const QString &jsonlPath, const QHash<QString, QStringList> &aliases,
+               QStringList *report, QString *error);
+bool seedArticle(store::Store &store, const QString &title, const QString &author, const QString &content,
+                 bool *added, QString *error);
+bool seedPinyin(store::Store &store, const QString &unihanPath, QStringList *report, QString *error);
+bool seedStarter(store::Store &store, const QString &corpusDir, QStringList *report, QString *error);
+
+// The project's own data, compiled into the program.
+QHash<QString, QStringList> tuneAliases();  // tune → other names
+struct Article {
+    QString title, content;
+};
+QList<Article> ownArticles();
+
+// Tone of each character by the rhyme book, from poemyl.
+ToneMap loadTones(store::Store &store);
+
+} // namespace qinvera::admin

@@ -1,0 +1,33 @@
+#pragma once
+// What the framework's buttons and right-click bars open in other
+// subsystems.  Each subsystem sets its entry when the program starts (see
+// docs/framework.md); an entry that is not set yet shows NotYet.
+#include <functional>
+
+class QWidget;
+
+namespace qinvera::shell {
+class Context;
+}
+
+namespace qinvera::framework {
+
+using FormCommand = std::function<void(shell::Context &ctx, QWidget *form)>;
+
+struct FormHooks {
+    FormCommand mlocacon;   // 查找下一个: continue the last locate
+    FormCommand msearch;    // 搜索: set a condition and search
+    FormCommand poemsearch; // the record toolbar's 查找 button
+    FormCommand poemtotxt;  // 生成文本文件
+    FormCommand poemtodbf;  // 引出到交换数据库中
+    FormCommand poemxt;     // 系统设置
+    FormCommand mpaste;     // 粘贴 (the framework pastes into the focused field when unset)
+};
+
+// The one table of hooks of the run.
+FormHooks &formHooks();
+
+// Runs a hook, or NotYet when it is not set.
+void runHook(const FormCommand &hook, shell::Context &ctx, QWidget *form);
+
+}  // namespace qinvera::framework

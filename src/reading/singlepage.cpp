@@ -1,0 +1,248 @@
+#include "reading/singlepage.h"
+
+#include <QHash>
+#include <QSettings>
+
+#include "composition/metre.h"
+#include "reading/favourites.h"
+#include "store/condition.h"
+#include "store/store.h"
+#include "store/text.h"
+#include "store/workarea.h"
+
+namespace qinvera::reading {
+
+using store::text::trimBlanks;
+
+PagePoem currentPagePoem(store::Store &store)
+{
+    store::WorkArea &poem = store.poem();
+    PagePoem p;
+    if (poem.eof() || poem.recno() == 0)
+        return p;
+    p.recno = poem.recno();
+    p.number = poem.number(QStringLiteral("编号"));
+    p.title = poem.text(QStringLiteral("题目"));
+    p.author = poem.text(QStringLiteral("作者"));
+    p.era = poem.text(QStringLiteral("年代"));
+    p.genre = poem.text(QStringLiteral("体裁"));
+    p.content = poem.text(QStringLiteral("内容"));
+    p.notes = poem.text(QStringLiteral("考证"));
+    p.source = poem.text(QStringLiteral("出处"));
+    p.profile = authorTexts(store, poem.number(QStringLiteral("作者编号"))).profile;
+    return p;
+}
+
+QString pageCaption(const PagePoem &p) { return QStringLiteral("第%1首").arg(p.number); }
+
+QString pageTitle(const PagePoem &p) { return QStringLiteral("【%1】").arg(trimBlanks(p.title)); }
+
+QString pageInfo(const PagePoem &p)
+{
+    return QStringLiteral("作者：%1（%2）   体裁：%3").arg(trimBlanks(p.author), trimBlanks(p.era), trimBlanks(p.genre));
+}
+
+QString pageContent(const PagePoem &p)
+{
+    if (p.source.isEmpty())
+        return p.content;
+    return p.content + QLatin1Char('\n') + QString(30, QLatin1Char('-')) + QStringLiteral("\n【出处】\n") + p.source;
+}
+
+namespace {
+
+QStringList containing(const QStringList &names, const QStringList &marks)
+{
+    QStringList out;
+    for (const QString &n : names)
+        for (const QString &m : marks)
+            if (n.contains(m, Qt::CaseInsensitive)) {
+                out << n;
+                break;
+            }
+    return out;
+}
+
+QString pick(const QStringList &list, QRandomGenerator &rng)
+{
+    return list.isEmpty() ? QString() : list.at(int(rng.bounded(quint32(list.size()))));
+}
+
+} // namespace
+
+QStringList pictureFiles(const QStringList &names)
+{
+    return containing(names, {QStringLiteral("jpg"), QStringLiteral("bmp"), QStringLiteral("gif"),
+                              QStringLiteral("pcx")});
+}
+
+QStringList musicFiles(const QStringList &names)
+{
+    return containing(names, {QStringLiteral("mid"), QStringLiteral("wav")});
+}
+
+QString choosePicture(const QStringList &names, const QString &notes, QRandomGenerator &rng)
+{
+    if (!notes.isEmpty())
+        return QString();
+    return pick(pictureFiles(names), rng);
+}
+
+QString chooseMusic(const QStringList &names, QRandomGenerator &rng) { return pick(musicFiles(names), rng); }
+
+QString musicTick(PageMusic &music, const QString &chosen, const QStringList &names, QRandomGenerator &rng)
+{
+    if (!chosen.isEmpty() && !music.finished())
+        return chosen;
+    const QString next = chooseMusic(names, rng);
+    if (!next.isEmpty())
+        music.play(next);
+    return next;
+}
+
+QString tuneName(const QString &title)
+{
+    QString t = trimBlanks(title).trimmed();
+    auto cutAt = [&t](const QList<QChar> &marks) {
+        int at = -1;
+        for (QChar m : marks) {
+            const int i = t.indexOf(m);
+            if (i >= 0 && (at < 0 || i < at))
+                at = i;
+        }
+        if (at >= 0)
+            t.truncate(at);
+    };
+    cutAt({QLatin1Char(' '), QChar(0x3000)});
+    cutAt({QLatin1Char('.'), QChar(0xFF0E), QChar(0x00B7)});
+    return t;
+}
+
+shell::Message checkPageMetre(store::Store &store, const PagePoem &p)
+{
+    const QString genre = trimBlanks(p.genre);
+    const QString content = trimBlanks(p.content);
+    if (genre == QStringLiteral("词"))
+        return composition::gljyc(store, content, tuneName(p.title));
+    return composition::gljy(store, content, genre);
+}
+
+QStringList searchFieldList()
+{
+    return {QStringLiteral("全部"), QStringLiteral("内容"), QStringLiteral("题目"), QStringLiteral("作者"),
+            QStringLiteral("年代"), QStringLiteral("体裁"), QStringLiteral("类别"), QStringLiteral("注释"),
+            QStringLiteral("感想"), QStringLiteral("出处")};
+}
+
+QString pageSearchCondition(const QString &field, const QString &text)
+{
+    const QString t = trimBlanks(text);
+    if (t.isEmpty())
+        return QString();
+    const QString lit = store::conditionLiteral(t);
+    const QString f = trimBlanks(field);
+    if (f.isEmpty() || f == QStringLiteral("全部"))
+        return QStringLiteral("%1$内容.or.%1$题目.or.%1$作者.or.%1$年代").arg(lit);
+    const QString column = f == QStringLiteral("注释") ? QStringLiteral("考证") : f;
+    return lit + QLatin1Char('$') + column;
+}
+
+bool pageLocate(store::WorkArea &poem, const QString &field, const QString &text)
+{
+    const QString cond = pageSearchCondition(field, text);
+    if (cond.isEmpty())
+        return false;
+    return poem.locate(cond);
+}
+
+bool pageLocateNext(store::WorkArea &poem)
+{
+    if (poem.locateCondition().isEmpty() || !poem.found()) {
+        poem.goFirst();
+        return !poem.eof();
+    }
+    return poem.continueLocate();
+}
+
+QString verticalForm(char32_t c)
+{
+    static const QHash<char32_t, char32_t> forms{
+        {U'，', U'︐'}, {U'、', U'︑'}, {U'。', U'︒'}, {U'：', U'︓'}, {U'；', U'︔'}, {U'！', U'︕'},
+        {U'？', U'︖'}, {U'（', U'︵'}, {U'）', U'︶'}, {U'【', U'︻'}, {U'】', U'︼'}, {U'《', U'︽'},
+        {U'》', U'︾'}, {U'〈', U'︿'}, {U'〉', U'﹀'}, {U'「', U'﹁'}, {U'」', U'﹂'}, {U'『', U'﹃'},
+        {U'』', U'﹄'}, {U'—', U'︱'}, {U'…', U'︙'}, {U'-', U'︱'}, {U'(', U'︵'}, {U')', U'︶'},
+        {U',', U'︐'}, {U'.', U'︒'}, {U':', U'︓'}, {U';', U'︔'}, {U'!', U'︕'}, {U'?', U'︖'}};
+    const char32_t v = forms.value(c, c);
+    return QString::fromUcs4(&v, 1);
+}
+
+QList<QStringList> verticalColumns(const QString &text, int rows)
+{
+    rows = qMax(1, rows);
+    QList<QStringList> columns;
+    QString normalized = store::text::normalizeLineBreaks(text);
+    while (normalized.endsWith(QLatin1Char('\n')))
+        normalized.chop(1);
+    if (normalized.isEmpty())
+        return columns;
+    for (const QString &line : normalized.split(QLatin1Char('\n'))) {
+        QStringList column;
+        for (char32_t c : store::text::chars(store::text::rtrimBlanks(line))) {
+            if (column.size() == rows) {
+                columns << column;
+                column.clear();
+            }
+            column << verticalForm(c);
+        }
+        columns << column;  // an empty line keeps an empty column
+    }
+    return columns;
+}
+
+bool readVerticalMode(const QString &iniPath)
+{
+    QSettings ini(iniPath, QSettings::IniFormat);
+    return ini.value(QStringLiteral("poemzdh1/vertical"), false).toBool();
+}
+
+void writeVerticalMode(const QString &iniPath, bool vertical)
+{
+    QSettings ini(iniPath, QSettings::IniFormat);
+    ini.setValue(QStringLiteral("poemzdh1/vertical"), vertical);
+    ini.sync();
+}
+
+} // namespace qinvera::reading
+
+namespace qinvera::reading {
+
+QFont fontFromSetting(const QString &setting, const QFont &base)
+{
+    QFont f = base;
+    const QStringList parts = setting.split(QLatin1Char(','));
+    if (!parts.value(0).trimmed().isEmpty())
+        f.setFamilies({parts.value(0).trimmed(), QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+    bool ok = false;
+    const double size = parts.value(1).trimmed().toDouble(&ok);
+    if (ok && size > 0)
+        f.setPointSizeF(size);
+    const QString style = parts.value(2).toUpper();
+    f.setBold(style.contains(QLatin1Char('B')));
+    f.setItalic(style.contains(QLatin1Char('I')));
+    return f;
+}
+
+QColor colourFromSetting(qint64 number)
+{
+    if (number < 0)
+        number = 0;
+    return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
+}
+
+} // namespace qinvera::reading
+
+namespace qinvera::reading {
+
+std::unique_ptr<PageMusic> makePageMusic() { return nullptr; }
+
+} // namespace qinvera::reading

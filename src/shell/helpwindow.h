@@ -1,0 +1,29 @@
+#pragma once
+// The help window: the HTML help pages in a browser window of their own,
+// beside the screens (it is not modal).
+#include <QWidget>
+
+class QTextBrowser;
+
+namespace qinvera::shell {
+
+class Context;
+
+class helpwindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit helpwindow(QWidget *parent = nullptr);
+    QTextBrowser *browser() const { return m_browser; }
+
+private:
+    QTextBrowser *m_browser = nullptr;
+};
+
+// The help pages: from HELP/index.html on the search path when the home
+// folder has its own, else the pages built into the program.  One window
+// at a time; a second request raises it.
+void openHelp(Context &ctx);
+// The first page shown.
+QUrl helpStartPage(const QString &home);
+
+} // namespace qinvera::shell

@@ -1,0 +1,160 @@
+#include "shell/lifecycle.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "shell/context.h"
+#include "shell/menuactions.h"
+#include "store/poemxt.h"
+#include "store/store.h"
+
+namespace qinvera::shell {
+
+std::optional<Message> smallScreenWarning(QSize screen)
+{
+    if (screen.width() >= 800 && screen.height() >= 600)
+        return std::nullopt;
+    Message m;
+    m.title = kSmallScreenTitle;
+    m.text = QStringLiteral("你目前的显示分辨率是%1＊%2，\n本系统要求在800＊600以上，\n你一定要强行进入吗？")
+                 .arg(screen.width())
+                 .arg(screen.height());
+    m.icon = Icon::Stop;
+    m.buttons = Buttons::YesNo;
+    m.defaultButton = Answer::Yes;
+    return m;
+}
+
+QStringList searchFolders(const QString &home)
+{
+    static const char *const subs[] = {"PROGS", "FORMs",   "data",    "MENUS",    "OTHER",
+                                       "REPORTs", "INCLUDE", "HELP", "graphics", "libs"};
+    QStringList out{home};
+    const QDir h(home);
+    for (const char *s : subs)
+        out << h.filePath(QString::fromLatin1(s));
+    // Installed resources come after the home folder.
+    const QString appDir = QCoreApplication::applicationDirPath();
+    for (const QString &d : {appDir, QDir(appDir).filePath(QStringLiteral("../share/qinvera"))}) {
+        const QString clean = QDir::cleanPath(d);
+        if (!clean.isEmpty() && QFileInfo(clean).isDir() && !out.contains(clean))
+            out << clean;
+    }
+    return out;
+}
+
+QString findOnSearchPath(const QString &home, const QString &name)
+{
+    if (name.isEmpty())
+        return QString();
+    const QFileInfo direct(name);
+    if (direct.isAbsolute() || name.contains(QLatin1Char('/')))
+        return direct.isFile() ? direct.absoluteFilePath() : QString();
+    for (const QString &folder : searchFolders(home)) {
+        const QFileInfo fi(QDir(folder).filePath(name));
+        if (fi.isFile())
+            return fi.absoluteFilePath();
+    }
+    return QString();
+}
+
+QString resolveSoundFile(const QString &stored, const QStringList &programFolders)
+{
+    const QString path = stored.trimmed();
+    if (path.isEmpty())
+        return QString();
+    if (QFileInfo(path).isFile())
+        return QFileInfo(path).absoluteFilePath();
+    // Stored paths may come from another installation, even with Windows
+    // separators: only the file name counts for the fallback.
+    QString name = path;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    name = QFileInfo(name).fileName();
+    if (name.isEmpty())
+        return QString();
+    for (const QString &folder : programFolders) {
+        const QFileInfo fi(QDir(folder).filePath(name));
+        if (fi.isFile())
+            return fi.absoluteFilePath();
+    }
+    return QString();
+}
+
+void Environment::set()
+{
+    if (!m_set) {
+        m_oldShowDeleted = m_settings.showDeleted();
+        m_oldEquality = m_settings.equality();
+        m_set = true;
+    }
+    m_settings.setShowDeleted(false);
+    m_settings.setEquality(store::TextEquality::Exact);
+}
+
+void Environment::reset()
+{
+    if (!m_set)
+        return;
+    m_settings.setShowDeleted(m_oldShowDeleted);
+    m_settings.setEquality(m_oldEquality);
+    m_set = false;
+}
+
+QString readRunValues(store::Store &store, SharedState &state)
+{
+    store::Poemxt xt(store);
+    state.mrezs = xt.logical(QStringLiteral("打印注释"));
+    state.mregx = xt.logical(QStringLiteral("打印感想"));
+    state.mrecc = xt.logical(QStringLiteral("打印出处"));
+    const qint64 align = xt.number(QStringLiteral("对齐方式"));
+    state.mdqfs = (align >= 1 && align <= 3) ? int(align) : 1;
+    return xt.text(QStringLiteral("初始"));
+}
+
+QString firstScreenCommand(const QString &initial)
+{
+    const QString v = initial.trimmed();
+    if (v == QStringLiteral("新增"))
+        return cmd::poemlr;
+    if (v == QStringLiteral("条件查询"))
+        return cmd::poemfilt;
+    if (v == QStringLiteral("小测验"))
+        return cmd::poemjr;  // the sign-in, not the quiz
+    if (v == QStringLiteral("个人收藏"))
+        return cmd::poemsc;
+    return cmd::poemll;  // 浏览 and every other value
+}
+
+Message quitRefusedMessage()
+{
+    Message m;
+    m.title = kQuitTitle;
+    m.text = QStringLiteral("你还没有退出当前窗口！\n退出当前窗口后方可使用菜单条上其他功能或关闭本系统。");
+    m.icon = Icon::Question;
+    m.buttons = Buttons::Ok;
+    m.defaultButton = Answer::Ok;
+    return m;
+}
+
+Message quitQuestion()
+{
+    Message m;
+    m.title = kQuitTitle;
+    m.text = QStringLiteral("真的要退出本系统吗？  请确认  ");
+    m.icon = Icon::Question;
+    m.buttons = Buttons::OkCancel;
+    m.defaultButton = Answer::Cancel;
+    return m;
+}
+
+bool confirmQuit(Prompt &prompt, bool otherWindowOpen)
+{
+    if (otherWindowOpen) {
+        prompt.show(quitRefusedMessage());
+        return false;
+    }
+    return prompt.show(quitQuestion()) == Answer::Ok;
+}
+
+} // namespace qinvera::shell

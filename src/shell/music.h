@@ -1,0 +1,48 @@
+#pragma once
+// The background music of the window `log`: one file played over and over.
+// The player behind it is replaceable (a recording fake in tests).
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace qinvera::shell {
+
+class MusicPort {
+public:
+    virtual ~MusicPort() = default;
+    // True when an audio output device exists.
+    virtual bool deviceExists() = 0;
+    // Closes what is open, opens the file and plays it with repeat.
+    virtual bool playRepeating(const QString &path) = 0;
+    // Closes the sound.
+    virtual void close() = 0;
+    virtual bool playing() const = 0;
+};
+
+// The player of the running program.
+std::unique_ptr<MusicPort> makeSystemMusicPort();
+
+// The music logic of `log` and of mopens.
+class BackgroundMusic {
+public:
+    BackgroundMusic(MusicPort &port, QStringList programFolders)
+        : m_port(port), m_folders(std::move(programFolders)) {}
+
+    // Opening steps: plays `stored` when `on` and a sound device exists.
+    void start(const QString &stored, bool on);
+    // mopens: plays the file (or its namesake in the program's folder).
+    void mopens(const QString &path);
+    // Stops, and the player does not start by itself any more.
+    void stop();
+    bool playing() const { return m_port.playing(); }
+    bool autoplay() const { return m_autoplay; }
+    QString current() const { return m_current; }
+
+private:
+    MusicPort &m_port;
+    QStringList m_folders;
+    bool m_autoplay = true;
+    QString m_current;
+};
+
+} // namespace qinvera::shell

@@ -1,0 +1,287 @@
+#include "shell/qtprompt.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace qinvera::shell {
+
+// The small window at the top right corner of the screen.  As a transient
+// notice it hides itself at the next key or mouse press anywhere in the
+// program; as a waiting notice it runs a local loop until such a press,
+// which it swallows so that the key does not act on the screen below.
+class CornerNotice : public QWidget {
+public:
+    CornerNotice()
+        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                                | Qt::WindowDoesNotAcceptFocus)
+    {
+        setObjectName(QStringLiteral("cornerNotice"));
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        auto *lay = new QHBoxLayout(this);
+        lay->setContentsMargins(14, 10, 14, 10);
+        m_label = new QLabel(this);
+        m_label->setObjectName(QStringLiteral("noticeText"));
+        lay->addWidget(m_label);
+        setStyleSheet(QStringLiteral("CornerNotice, QWidget#cornerNotice { background: #fffbe6; border: 1px solid #8a6d3b; }"
+                                     "QLabel { color: #333; }"));
+    }
+    ~CornerNotice() override { stopWatching(); }
+
+    void present(const QString &text, bool waits)
+    {
+        m_label->setText(text);
+        m_waits = waits;
+        adjustSize();
+        if (QScreen *s = QGuiApplication::primaryScreen()) {
+            const QRect r = s->availableGeometry();
+            move(r.right() - width() - 8, r.top() + 8);
+        }
+        show();
+        raise();
+        repaint();
+        startWatching();
+        // Paint now: a transient notice usually precedes a long operation.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+    void waitForKey()
+    {
+        QEventLoop loop;
+        m_loop = &loop;
+        if (isVisible())
+            loop.exec();
+        m_loop = nullptr;
+    }
+
+    void dismiss()
+    {
+        stopWatching();
+        hide();
+        if (m_loop)
+            m_loop->quit();
+    }
+
+    QString text() const { return m_label->text(); }
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel: {
+            const bool waits = m_waits;
+            dismiss();
+            return waits;  // a waiting notice takes the key for itself
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    void startWatching()
+    {
+        if (!m_watching) {
+            qApp->installEventFilter(this);
+            m_watching = true;
+        }
+    }
+    void stopWatching()
+    {
+        if (m_watching) {
+            qApp->removeEventFilter(this);
+            m_watching = false;
+        }
+    }
+
+    QLabel *m_label = nullptr;
+    bool m_waits = false;
+    bool m_watching = false;
+    QEventLoop *m_loop = nullptr;
+};
+
+QtPrompt::QtPrompt() = default;
+
+QtPrompt::~QtPrompt()
+{
+    delete m_notice.data();
+}
+
+QWidget *QtPrompt::parentWindow() const
+{
+    if (QWidget *w = QApplication::activeModalWidget())
+        return w;
+    return QApplication::activeWindow();
+}
+
+static QMessageBox::Icon boxIcon(Icon i)
+{
+    switch (i) {
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Stop:
+        return QMessageBox::Critical;
+    case Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+static QMessageBox::StandardButton standardFor(Answer a)
+{
+    switch (a) {
+    case Answer::Ok:
+        return QMessageBox::Ok;
+    case Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Answer::Yes:
+        return QMessageBox::Yes;
+    case Answer::No:
+        return QMessageBox::No;
+    case Answer::Retry:
+        return QMessageBox::Retry;
+    }
+    return QMessageBox::Ok;
+}
+
+void QtPrompt::configure(QMessageBox &box, const Message &m)
+{
+    box.setWindowTitle(m.title.isEmpty() ? kDefaultTitle : m.title);
+    box.setText(m.text);
+    box.setIcon(boxIcon(m.icon));
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton escape = QMessageBox::NoButton;
+    switch (m.buttons) {
+    case Buttons::Ok:
+        buttons = QMessageBox::Ok;
+        escape = QMessageBox::Ok;
+        break;
+    case Buttons::OkCancel:
+        buttons = QMessageBox::Ok | QMessageBox::Cancel;
+        escape = QMessageBox::Cancel;
+        break;
+    case Buttons::YesNo:
+        buttons = QMessageBox::Yes | QMessageBox::No;
+        escape = QMessageBox::No;
+        break;
+    case Buttons::YesNoCancel:
+        buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        escape = QMessageBox::Cancel;
+        break;
+    case Buttons::RetryCancel:
+        buttons = QMessageBox::Retry | QMessageBox::Cancel;
+        escape = QMessageBox::Cancel;
+        break;
+    }
+    box.setStandardButtons(buttons);
+    // Chinese captions on the buttons, whatever translations are installed.
+    const std::pair<QMessageBox::StandardButton, const char *> captions[] = {
+        {QMessageBox::Ok, "确定"}, {QMessageBox::Cancel, "取消"}, {QMessageBox::Yes, "是(&Y)"},
+        {QMessageBox::No, "否(&N)"}, {QMessageBox::Retry, "重试(&R)"}};
+    for (const auto &[b, caption] : captions)
+        if (QAbstractButton *btn = box.button(b))
+            btn->setText(QString::fromUtf8(caption));
+    QMessageBox::StandardButton def = standardFor(m.defaultButton);
+    if (!(buttons & def)) {
+        // A default that the buttons do not offer: the first button.
+        def = (m.buttons == Buttons::YesNo || m.buttons == Buttons::YesNoCancel) ? QMessageBox::Yes
+              : (m.buttons == Buttons::RetryCancel)                              ? QMessageBox::Retry
+                                                                                 : QMessageBox::Ok;
+    }
+    box.setDefaultButton(def);
+    box.setEscapeButton(escape);
+}
+
+Answer QtPrompt::answerFor(int standardButton)
+{
+    switch (standardButton) {
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Retry:
+        return Answer::Retry;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+Answer QtPrompt::show(const Message &m)
+{
+    hideNotice();
+    QMessageBox box(parentWindow());
+    configure(box, m);
+    box.exec();
+    QAbstractButton *clicked = box.clickedButton();
+    const int sb = clicked ? int(box.standardButton(clicked)) : int(box.escapeButton() ? box.standardButton(box.escapeButton()) : QMessageBox::Cancel);
+    return answerFor(sb);
+}
+
+CornerNotice *QtPrompt::notice()
+{
+    if (!m_notice)
+        m_notice = new CornerNotice;
+    return m_notice;
+}
+
+void QtPrompt::transient(const QString &text)
+{
+    notice()->present(text, false);
+}
+
+void QtPrompt::waitNotice(const QString &text)
+{
+    CornerNotice *n = notice();
+    n->present(text, true);
+    n->waitForKey();
+}
+
+QWidget *QtPrompt::cornerNotice() const
+{
+    return (m_notice && m_notice->isVisible()) ? m_notice.data() : nullptr;
+}
+
+void QtPrompt::hideNotice()
+{
+    if (m_notice)
+        m_notice->dismiss();
+}
+
+QString QtPrompt::openFile(const FileRequest &r)
+{
+    hideNotice();
+    return QFileDialog::getOpenFileName(parentWindow(), r.title, r.directory, r.filter);
+}
+
+QString QtPrompt::saveFile(const FileRequest &r)
+{
+    hideNotice();
+    QString start = r.directory;
+    if (!r.suggestedName.isEmpty())
+        start = start.isEmpty() ? r.suggestedName : start + QLatin1Char('/') + r.suggestedName;
+    return QFileDialog::getSaveFileName(parentWindow(), r.title, start, r.filter);
+}
+
+QString QtPrompt::chooseDirectory(const FileRequest &r)
+{
+    hideNotice();
+    return QFileDialog::getExistingDirectory(parentWindow(), r.title, r.directory);
+}
+
+} // namespace qinvera::shell

@@ -1,0 +1,46 @@
+#pragma once
+// The prompt service on Qt: message boxes for notices, warnings and
+// questions, a small corner window for the transient notice (it disappears
+// at the next key or mouse event, or when the next notice comes) and for the
+// notice that waits for a key or a click, and the standard file dialogs.
+#include <QPointer>
+
+#include "shell/prompt.h"
+
+class QMessageBox;
+class QWidget;
+
+namespace qinvera::shell {
+
+class CornerNotice;
+
+class QtPrompt : public Prompt {
+public:
+    QtPrompt();
+    ~QtPrompt() override;
+
+    Answer show(const Message &m) override;
+    void transient(const QString &text) override;
+    void waitNotice(const QString &text) override;
+    QString openFile(const FileRequest &r) override;
+    QString saveFile(const FileRequest &r) override;
+    QString chooseDirectory(const FileRequest &r) override;
+
+    // Sets up a message box for a message: title, text, icon, buttons and
+    // the default button (also the Esc button when it answers no or cancel).
+    static void configure(QMessageBox &box, const Message &m);
+    // The answer for the button a message box ended with.
+    static Answer answerFor(int standardButton);
+
+    // The corner window of the last notice (null when none is shown); for
+    // tests and for screens that want to close it themselves.
+    QWidget *cornerNotice() const;
+    void hideNotice();
+
+private:
+    QWidget *parentWindow() const;
+    CornerNotice *notice();
+    QPointer<CornerNotice> m_notice;
+};
+
+} // namespace qinvera::shell

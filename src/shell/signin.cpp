@@ -1,0 +1,77 @@
+#include "shell/signin.h"
+
+#include "shell/context.h"
+#include "store/poemxt.h"
+#include "store/schema.h"
+#include "store/store.h"
+#include "store/text.h"
+
+namespace qinvera::shell {
+
+namespace {
+const QString kMembers = QStringLiteral("poemuser");
+const QString kName = QStringLiteral("姓名");
+} // namespace
+
+QStringList memberNames(store::Store &store)
+{
+    QStringList out;
+    store::Statement st = store.db().prepare(
+        QStringLiteral("SELECT \"姓名\" FROM main.poemuser WHERE coalesce(_del, 0) = 0 ORDER BY rowid"));
+    while (st.step()) {
+        const QString n = store::text::rtrimBlanks(st.value(0).toString());
+        if (!n.isEmpty())
+            out << n;
+    }
+    return out;
+}
+
+QString signInTitle(const QString &muser)
+{
+    const QString who = muser.trimmed();
+    return who.isEmpty() ? QStringLiteral("您好！欢迎进入【Qinvera】")
+                         : QStringLiteral("%1，您好！欢迎进入【Qinvera】").arg(who);
+}
+
+QString memberName(const QString &typed)
+{
+    const store::TableDef *def = store::schema::find(kMembers);
+    const store::FieldDef *f = def ? def->field(kName) : nullptr;
+    const QString trimmed = store::text::trimBlanks(typed);
+    return f ? store::text::rtrimBlanks(store::text::cutToWidth(trimmed, f->width)) : trimmed;
+}
+
+bool signIn(store::Store &store, SharedState &state, const QString &typed, bool addMember, QString *error)
+{
+    const QString name = memberName(typed);
+    if (name.isEmpty())
+        return false;
+    if (addMember) {
+        // Identity of a member is the whole name, whatever comparison the
+        // browser has switched the run to: "李" must not find "李白".
+        const qint64 hits = store.db()
+                                .scalar(QStringLiteral("SELECT count(*) FROM main.poemuser WHERE \"姓名\" = ? "
+                                                       "AND coalesce(_del, 0) = 0"),
+                                        {name})
+                                .toLongLong();
+        if (hits == 0) {
+            store::WorkArea &members = store.area(kMembers);
+            if (members.append({{kName, name}}, error) <= 0)
+                return false;
+        }
+    }
+    state.muser = name;
+    return store::Poemxt(store).set(QStringLiteral("使用者"), name, error);
+}
+
+bool setAutoSignIn(store::Store &store, bool on, QString *error)
+{
+    return store::Poemxt(store).set(QStringLiteral("自动登录"), on, error);
+}
+
+bool autoSignIn(store::Store &store)
+{
+    return store::Poemxt(store).logical(QStringLiteral("自动登录"));
+}
+
+} // namespace qinvera::shell

@@ -1,0 +1,150 @@
+#include "shell/smallcommands.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include "shell/background.h"
+#include "shell/context.h"
+#include "shell/fonts.h"
+#include "shell/menuactions.h"
+#include "store/store.h"
+
+namespace qinvera::shell {
+
+void mll(Context &ctx)
+{
+    ctx.store().poem().clearFilter();
+    runCommand(ctx, cmd::poemll);
+}
+
+void mpaste()
+{
+    QWidget *w = QApplication::focusWidget();
+    if (!w)
+        return;
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        e->paste();
+    else if (auto *e = qobject_cast<QTextEdit *>(w))
+        e->paste();
+    else if (auto *e = qobject_cast<QPlainTextEdit *>(w))
+        e->paste();
+    else if (auto *c = qobject_cast<QComboBox *>(w); c && c->lineEdit())
+        c->lineEdit()->paste();
+    else {
+        // Any other control gets the keystroke itself.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+void mundo()
+{
+    QWidget *w = QApplication::focusWidget();
+    if (!w)
+        return;
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        e->undo();
+    else if (auto *e = qobject_cast<QTextEdit *>(w))
+        e->undo();
+    else if (auto *e = qobject_cast<QPlainTextEdit *>(w))
+        e->undo();
+    else if (auto *c = qobject_cast<QComboBox *>(w); c && c->lineEdit())
+        c->lineEdit()->undo();
+}
+
+namespace {
+
+bool isEntryControl(QWidget *w)
+{
+    return qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QTextEdit *>(w)
+           || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w);
+}
+
+// Calls f on every entry control placed directly on a page of a page frame
+// named pageframe1 inside `window`; answers how many it reached.
+template <typename F>
+int forEachPageControl(QWidget *window, F f)
+{
+    int n = 0;
+    const auto frames = window->findChildren<QTabWidget *>(QStringLiteral("pageframe1"));
+    QList<QTabWidget *> all = frames;
+    if (auto *self = qobject_cast<QTabWidget *>(window); self && self->objectName() == QLatin1String("pageframe1"))
+        all.prepend(self);
+    for (QTabWidget *frame : all) {
+        for (int i = 0; i < frame->count(); ++i) {
+            QWidget *page = frame->widget(i);
+            if (!page)
+                continue;
+            const auto children = page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+            for (QWidget *c : children) {
+                if (isEntryControl(c)) {
+                    f(c);
+                    ++n;
+                }
+            }
+        }
+        frame->update();
+    }
+    return n;
+}
+
+} // namespace
+
+int applyFontTo(QWidget *window, const QString &setting)
+{
+    if (!window || setting.trimmed().isEmpty())
+        return 0;
+    const FontSetting s = parseFontSetting(setting);
+    if (!s.valid())
+        return 0;
+    return forEachPageControl(window, [&](QWidget *c) { c->setFont(fontFor(s, c->font())); });
+}
+
+int applyColourTo(QWidget *window, qint64 colourNumber)
+{
+    if (!window)
+        return 0;
+    const QColor colour = colourFromNumber(colourNumber);
+    if (!colour.isValid())
+        return 0;
+    return forEachPageControl(window, [&](QWidget *c) {
+        QPalette p = c->palette();
+        p.setColor(QPalette::Text, colour);
+        p.setColor(QPalette::WindowText, colour);
+        c->setPalette(p);
+        if (auto *combo = qobject_cast<QComboBox *>(c); combo && combo->lineEdit())
+            combo->lineEdit()->setPalette(p);
+    });
+}
+
+int mfontset(const QString &setting)
+{
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        n += applyFontTo(w, setting);
+    return n;
+}
+
+int mcoloset(qint64 colourNumber)
+{
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        n += applyColourTo(w, colourNumber);
+    return n;
+}
+
+void mopens(Context &ctx, const QString &path)
+{
+    if (ctx.background)
+        ctx.background->mopens(path);
+}
+
+} // namespace qinvera::shell

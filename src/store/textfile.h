@@ -1,0 +1,19 @@
+#pragma once
+// Text files exchanged with users: read as UTF-8 when the bytes carry a UTF-8
+// byte-order mark or decode cleanly as UTF-8, otherwise as GB18030 (a
+// superset of GBK and GB2312); written as GB18030 unless UTF-8 is chosen.
+// The conversions go through iconv.
+#include <QByteArray>
+#include <QString>
+
+namespace qinvera::store {
+
+// Decodes the bytes of a text file (a UTF-8 byte-order mark is dropped).
+// Bytes that are not valid GB18030 either become U+FFFD.
+QString decodeText(const QByteArray &bytes);
+// True when the bytes are valid UTF-8 (with or without a byte-order mark).
+bool isUtf8(const QByteArray &bytes);
+// Encodes text for a file: UTF-8 (without byte-order mark) or GB18030.
+QByteArray encodeText(const QString &text, bool utf8);
+
+} // namespace qinvera::store

@@ -1,0 +1,200 @@
+// The base form: record movement and toolbar states, the edit cycle with
+// its question, the menu lock and window placement.
+#include <gtest/gtest.h>
+
+#include "formfixture.h"
+#include "framework/mytoolbar.h"
+
+using namespace qinvera;
+using namespace qinvera::testing;
+using framework::myform;
+
+namespace {
+
+struct Buttons {
+    bool first, prior, next, last;
+};
+Buttons navState(framework::mytoolbar *t)
+{
+    return {t->cmdfirst->isEnabled(), t->cmdprior->isEnabled(), t->cmdnext->isEnabled(), t->cmdlast->isEnabled()};
+}
+#define EXPECT_NAV(t, f, p, n, l)                                   \
+    do {                                                            \
+        Buttons b = navState(t);                                    \
+        EXPECT_EQ(b.first, f) << "cmdfirst";                        \
+        EXPECT_EQ(b.prior, p) << "cmdprior";                        \
+        EXPECT_EQ(b.next, n) << "cmdnext";                          \
+        EXPECT_EQ(b.last, l) << "cmdlast";                          \
+    } while (0)
+
+class MyformTest : public ::testing::Test, public FormFixture {
+protected:
+    void SetUp() override { seed({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")}); }
+};
+
+TEST_F(MyformTest, NextPastTheLastRecordShowsAnEmptyRecordAndPriorComesBack)
+{
+    TitleForm f(ctx);
+    f.show();
+    auto *t = f.mytoolbar1();
+    EXPECT_EQ(f.title->text(), QStringLiteral("甲"));
+    t->cmdnext->click();
+    t->cmdnext->click();
+    EXPECT_EQ(f.title->text(), QStringLiteral("丙"));
+    EXPECT_NAV(t, true, true, true, true);
+
+    t->cmdnext->click();
+    EXPECT_EQ(f.title->text(), QString());
+    EXPECT_TRUE(f.area()->eof());
+    EXPECT_NAV(t, true, true, false, false);
+
+    t->cmdprior->click();
+    EXPECT_EQ(f.title->text(), QStringLiteral("丙"));
+    EXPECT_NAV(t, true, true, true, true);
+}
+
+TEST_F(MyformTest, FirstAndLastDisableTheirSideOnARealRecord)
+{
+    TitleForm f(ctx);
+    f.show();
+    auto *t = f.mytoolbar1();
+    t->cmdnext->click();
+    t->cmdfirst->click();
+    EXPECT_EQ(f.title->text(), QStringLiteral("甲"));
+    EXPECT_NAV(t, false, false, true, true);
+
+    t->cmdlast->click();
+    EXPECT_EQ(f.title->text(), QStringLiteral("丙"));
+    EXPECT_NAV(t, true, true, false, false);
+
+    // Prior past the first record stays on it with first and prior off.
+    t->cmdfirst->click();
+    t->cmdnext->click();
+    t->cmdprior->click();
+    t->cmdprior->click();
+    EXPECT_EQ(f.title->text(), QStringLiteral("甲"));
+    EXPECT_NAV(t, false, false, true, true);
+}
+
+TEST_F(MyformTest, MovingAwayFromAnEditAsksFirst)
+{
+    struct Case {
+        shell::Answer answer;
+        QString stored;
+    };
+    for (const Case &c : {Case{shell::Answer::Yes, QStringLiteral("春江")}, Case{shell::Answer::No, QStringLiteral("甲")}}) {
+        SCOPED_TRACE(c.answer == shell::Answer::Yes ? "Yes" : "No");
+        store->area(QStringLiteral("poemcs")).goFirst();
+        store->area(QStringLiteral("poemcs")).replace(QStringLiteral("文章题目"), QStringLiteral("甲"));
+        prompt.clear();
+        TitleForm f(ctx);
+        f.show();
+        auto *t = f.mytoolbar1();
+        EXPECT_FALSE(t->cmdsave->isEnabled());
+        f.type(QStringLiteral("春江"));
+        EXPECT_TRUE(f.mchanged);
+        EXPECT_TRUE(t->cmdsave->isEnabled());
+
+        prompt.queueAnswer(c.answer);
+        t->cmdnext->click();
+        ASSERT_EQ(prompt.messages().size(), 1);
+        const shell::Message m = prompt.messages().first();
+        EXPECT_EQ(m.text, QStringLiteral("你的修改尚未保存，现在保存吗？"));
+        EXPECT_EQ(m.title, QStringLiteral("系统提示"));
+        EXPECT_EQ(m.buttons, shell::Buttons::YesNo);
+        EXPECT_EQ(m.icon, shell::Icon::Question);
+        EXPECT_EQ(f.title->text(), QStringLiteral("乙"));
+        EXPECT_FALSE(f.mchanged);
+        EXPECT_FALSE(t->cmdsave->isEnabled());
+
+        t->cmdprior->click();
+        EXPECT_EQ(f.title->text(), c.stored);
+        EXPECT_EQ(prompt.messages().size(), 1) << "no question without a change";
+    }
+}
+
+TEST_F(MyformTest, NewIsAppendedOnlyAtSave)
+{
+    TitleForm f(ctx);
+    f.show();
+    auto *t = f.mytoolbar1();
+    t->cmdnew->click();
+    EXPECT_TRUE(f.mthisnew);
+    EXPECT_FALSE(t->cmdnew->isEnabled());
+    EXPECT_EQ(f.title->text(), QString());
+    f.type(QStringLiteral("新篇"));
+    t->cmdcancel->click();
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(f.title->text(), QStringLiteral("甲"));
+    EXPECT_FALSE(f.mthisnew);
+    EXPECT_TRUE(t->cmdnew->isEnabled());
+    EXPECT_FALSE(t->cmdsave->isEnabled());
+
+    t->cmdnew->click();
+    f.type(QStringLiteral("新篇"));
+    t->cmdsave->click();
+    EXPECT_EQ(count(), 4);
+    EXPECT_EQ(f.area()->text(QStringLiteral("文章题目")), QStringLiteral("新篇"));
+    EXPECT_FALSE(f.mthisnew);
+    EXPECT_FALSE(f.mchanged);
+    EXPECT_TRUE(t->cmdnew->isEnabled());
+    EXPECT_FALSE(t->cmdsave->isEnabled());
+}
+
+TEST_F(MyformTest, ARefusedSaveOfANewRecordLeavesNoBlankRecord)
+{
+    TitleForm f(ctx);
+    f.show();
+    f.mytoolbar1()->cmdnew->click();
+    f.type(QStringLiteral("半成"));
+    f.refuse = true;
+    f.mytoolbar1()->cmdsave->click();
+    EXPECT_EQ(count(), 3);
+    EXPECT_TRUE(f.mthisnew) << "the entries stay for the user to fix";
+    EXPECT_EQ(f.area()->text(QStringLiteral("文章题目")), QStringLiteral("甲"));
+}
+
+TEST_F(MyformTest, TheMenuStaysOffUntilTheLastFormCloses)
+{
+    QList<bool> calls;
+    ctx.setMenuEnabled = [&](bool on) { calls << on; };
+    {
+        TitleForm outer(ctx);
+        EXPECT_EQ(ctx.openScreens, 1);
+        {
+            TitleForm inner(ctx);
+            EXPECT_EQ(ctx.openScreens, 2);
+        }
+        EXPECT_EQ(ctx.openScreens, 1);
+        EXPECT_EQ(calls, (QList<bool>{false, false})) << "closing the inner form keeps the menu off";
+    }
+    EXPECT_EQ(ctx.openScreens, 0);
+    EXPECT_EQ(calls.last(), true);
+}
+
+TEST_F(MyformTest, ExitAsksAboutChangesThenCloses)
+{
+    TitleForm f(ctx);
+    f.show();
+    f.type(QStringLiteral("改题"));
+    prompt.queueAnswer(shell::Answer::Yes);
+    f.mytoolbar1()->cmdclose->click();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(store->area(QStringLiteral("poemcs")).text(QStringLiteral("文章题目")), QStringLiteral("改题"));
+}
+
+TEST(MyformPlacement, CentredAndRaisedBy78Pixels)
+{
+    struct Case {
+        QSize screen, window;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {{1024, 768}, {600, 400}, {212, 106}},
+        {{1025, 769}, {600, 400}, {212, 106}},  // halves cut to whole numbers
+        {{800, 600}, {800, 560}, {0, 0}},       // never above the screen's top
+    };
+    for (const Case &c : cases) EXPECT_EQ(myform::placement(c.screen, c.window), c.expected);
+}
+
+}  // namespace

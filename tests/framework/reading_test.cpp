@@ -1,0 +1,220 @@
+// The reading window's in-text search and record keys, and the two-list
+// chooser's moves.
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "formfixture.h"
+#include "framework/moverlists.h"
+#include "framework/mzdh.h"
+#include "framework/textsearch.h"
+
+using namespace qinvera;
+using namespace qinvera::testing;
+
+namespace {
+
+class MzdhTest : public ::testing::Test, public FormFixture {
+protected:
+    void SetUp() override
+    {
+        store::WorkArea &a = store->area(QStringLiteral("poemcs"));
+        a.append({{QStringLiteral("文章题目"), QStringLiteral("静夜思")},
+                  {QStringLiteral("内容"), QStringLiteral("举头望明月\n低头思故乡，明月Moon")}});
+        a.append({{QStringLiteral("文章题目"), QStringLiteral("春晓")},
+                  {QStringLiteral("内容"), QStringLiteral("春眠不觉晓")}});
+        a.goFirst();
+    }
+    QString selection(framework::mzdh &w) { return w.Edit1->textCursor().selectedText(); }
+    int selStart(framework::mzdh &w) { return w.Edit1->textCursor().selectionStart(); }
+    shell::Message wrapQuestion()
+    {
+        shell::Message m;
+        m.title = QStringLiteral("無此字串");
+        m.text = QStringLiteral("無此字串,是否由本文起始搜尋?");
+        m.icon = shell::Icon::Information;
+        m.buttons = shell::Buttons::YesNo;
+        m.defaultButton = shell::Answer::Yes;
+        return m;
+    }
+};
+
+TEST_F(MzdhTest, SearchFindsEachOccurrenceThenOffersToWrap)
+{
+    framework::mzdh w(ctx);
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("静夜思"));
+    w.txtnr->setText(QStringLiteral(" 明月 "));
+    w.Command2->click();
+    EXPECT_EQ(selection(w), QStringLiteral("明月"));
+    EXPECT_EQ(selStart(w), 3);
+    w.Command2->click();
+    EXPECT_EQ(selStart(w), 12);
+    EXPECT_TRUE(prompt.entries.isEmpty());
+
+    prompt.queueAnswer(shell::Answer::Yes);
+    w.Command2->click();
+    ASSERT_EQ(prompt.messages().size(), 1);
+    EXPECT_EQ(prompt.messages().first(), wrapQuestion());
+    EXPECT_EQ(selStart(w), 3) << "Yes starts again at the beginning";
+
+    // No leaves the selection where it was.
+    w.Command2->click();
+    prompt.queueAnswer(shell::Answer::No);
+    w.Command2->click();
+    EXPECT_EQ(prompt.messages().size(), 2);
+    EXPECT_EQ(selStart(w), 12);
+}
+
+TEST_F(MzdhTest, SearchIgnoresLatinCaseAndAsksAgainWhileTheTextLacksTheTarget)
+{
+    framework::mzdh w(ctx);
+    w.show();
+    w.txtnr->setText(QStringLiteral("mOON"));
+    w.Command2->click();
+    EXPECT_EQ(selection(w), QStringLiteral("Moon"));
+
+    prompt.clear();
+    w.txtnr->setText(QStringLiteral("秋风"));
+    prompt.queueAnswer(shell::Answer::Yes);
+    prompt.queueAnswer(shell::Answer::Yes);
+    prompt.queueAnswer(shell::Answer::No);
+    w.Command2->click();
+    EXPECT_EQ(prompt.messages().size(), 3);
+}
+
+TEST_F(MzdhTest, AnEmptyTargetIsATransientNoticeAndFocusesTheBox)
+{
+    framework::mzdh w(ctx);
+    w.show();
+    w.activateWindow();
+    w.txtnr->setText(QStringLiteral("   "));
+    w.Command2->click();
+    ASSERT_EQ(prompt.entries.size(), 1);
+    EXPECT_EQ(prompt.entries.first().kind, shell::ScriptedPrompt::Kind::Transient);
+    EXPECT_EQ(prompt.entries.first().message.text, QStringLiteral("您尚未輸入目的字串"));
+    EXPECT_TRUE(w.txtnr->hasFocus() || QApplication::focusWidget() == nullptr || w.focusWidget() == w.txtnr);
+}
+
+TEST_F(MzdhTest, RecordKeysAndButtonsMoveAndRefreshTheText)
+{
+    framework::mzdh w(ctx);
+    w.show();
+    QTest::keyClick(w.Edit1, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(w.Edit1->toPlainText(), QStringLiteral("春眠不觉晓"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("春晓"));
+    QTest::keyClick(w.Edit1, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("静夜思"));
+    w.cmdlast->click();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("春晓"));
+    w.cmdprior->click();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("静夜思"));
+}
+
+TEST(MzdhSettings, FontAndColourNumbers)
+{
+    const QFont f = framework::mzdh::fontOf(QStringLiteral("楷体,16,B"), QFont());
+    EXPECT_EQ(f.families().value(0), QStringLiteral("楷体"));
+    EXPECT_EQ(f.pointSize(), 16);
+    EXPECT_FALSE(f.bold()) << "the style is not applied";
+    EXPECT_EQ(framework::mzdh::colourOf(255), QColor(255, 0, 0));
+    EXPECT_EQ(framework::mzdh::colourOf(0xFF0000), QColor(0, 0, 255));
+}
+
+TEST(TextSearch, StartsOneFurtherWhenTheSelectionIsTheTarget)
+{
+    EXPECT_EQ(framework::searchStart(4, QStringLiteral("月"), QStringLiteral("月")), 5);
+    EXPECT_EQ(framework::searchStart(4, QStringLiteral("明"), QStringLiteral("月")), 4);
+    EXPECT_EQ(framework::findInText(QStringLiteral("月月"), QStringLiteral("月"), 1), 1);
+    EXPECT_EQ(framework::findInText(QStringLiteral("ABCé"), QStringLiteral("cÉ"), 0), -1)
+        << "only Latin letters A-Z ignore case";
+    EXPECT_EQ(framework::findInText(QStringLiteral("ABC"), QStringLiteral("bc"), 0), 1);
+}
+
+// ---- moverlists
+
+QStringList texts(QListWidget *l)
+{
+    QStringList out;
+    for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
+    return out;
+}
+
+void selectRows(QListWidget *l, std::initializer_list<int> rows)
+{
+    l->clearSelection();
+    for (int r : rows) l->item(r)->setSelected(true);
+}
+
+TEST(Moverlists, ButtonsMoveSelectedOrAllItemsInListOrder)
+{
+    framework::moverlists m;
+    m.setChoices({"作者", "题目", "年代", "体裁"});
+    selectRows(m.lstSource, {3, 1});
+    m.cmdAdd->click();
+    EXPECT_EQ(m.selected(), (QStringList{"题目", "体裁"}));
+    EXPECT_EQ(m.choices(), (QStringList{"作者", "年代"}));
+    m.cmdAddAll->click();
+    EXPECT_EQ(m.selected(), (QStringList{"题目", "体裁", "作者", "年代"}));
+    EXPECT_TRUE(m.choices().isEmpty());
+    selectRows(m.lstSelected, {0});
+    m.cmdRemove->click();
+    EXPECT_EQ(m.choices(), (QStringList{"题目"}));
+    m.cmdRemoveAll->click();
+    EXPECT_TRUE(m.selected().isEmpty());
+    EXPECT_EQ(m.choices(), (QStringList{"题目", "体裁", "作者", "年代"}));
+}
+
+TEST(Moverlists, DoubleClickingTheLastChoiceEmptiesTheSourceAndPutsItLast)
+{
+    framework::moverlists m;
+    m.setChoices({"年代"});
+    m.setSelection({"作者"});
+    m.resize(300, 200);
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+    m.lstSource->doItemsLayout();
+    const QRect r = m.lstSource->visualItemRect(m.lstSource->item(0));
+    // A user's double-click: the first click, then the second.
+    QTest::mouseClick(m.lstSource->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(m.lstSource->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(m.lstSource->count(), 0);
+    EXPECT_EQ(m.selected(), (QStringList{"作者", "年代"}));
+}
+
+TEST(Moverlists, DropsMoveBetweenListsReorderTheSelectionAndNothingElse)
+{
+    framework::moverlists m;
+    m.setChoices({"甲", "乙"});
+    m.setSelection({"子", "丑", "寅"});
+    selectRows(m.lstSource, {1});
+    m.dropped(m.lstSource, m.lstSelected, 0);  // onto the selection: cmdAdd
+    EXPECT_EQ(m.selected(), (QStringList{"子", "丑", "寅", "乙"}));
+
+    selectRows(m.lstSource, {0});
+    m.dropped(m.lstSource, m.lstSource, -1);   // back onto its own list: nothing
+    EXPECT_EQ(m.choices(), (QStringList{"甲"}));
+
+    selectRows(m.lstSelected, {2});
+    m.dropped(m.lstSelected, m.lstSelected, 0);  // reorder: 寅 first
+    EXPECT_EQ(m.selected(), (QStringList{"寅", "子", "丑", "乙"}));
+
+    selectRows(m.lstSelected, {0, 1});
+    m.dropped(m.lstSelected, m.lstSource, -1);   // onto the choices: cmdRemove
+    EXPECT_EQ(m.choices(), (QStringList{"甲", "寅", "子"}));
+}
+
+TEST(Moverlists, QuestionMarkSelectsAll)
+{
+    framework::moverlists m;
+    m.setChoices({"甲", "乙", "丙"});
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Question, Qt::ShiftModifier, QStringLiteral("?"));
+    QCoreApplication::sendEvent(m.lstSource, &press);
+    EXPECT_EQ(m.lstSource->selectedItems().size(), 3);
+}
+
+}  // namespace

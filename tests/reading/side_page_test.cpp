@@ -1,0 +1,157 @@
+// Rules of the single-page view: texts, picture and music choice, tune name,
+// locate and the vertical reading mode.
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "composition/metre.h"
+#include "reading/singlepage.h"
+#include "side_fixture.h"
+
+using namespace qinvera;
+using namespace qinvera::reading;
+
+TEST(SidePage, TextsOfOnePoem)
+{
+    PagePoem p;
+    p.number = 12;
+    p.title = QStringLiteral(" 静夜思 ");
+    p.author = QStringLiteral("李白 ");
+    p.era = QStringLiteral("唐");
+    p.genre = QStringLiteral("五绝");
+    p.content = QStringLiteral("床前明月光");
+    EXPECT_EQ(pageCaption(p), QStringLiteral("第12首"));
+    EXPECT_EQ(pageTitle(p), QStringLiteral("【静夜思】"));
+    EXPECT_EQ(pageInfo(p), QStringLiteral("作者：李白（唐）   体裁：五绝"));
+    EXPECT_EQ(pageContent(p), QStringLiteral("床前明月光"));
+    p.source = QStringLiteral("唐诗三百首");
+    EXPECT_EQ(pageContent(p), QStringLiteral("床前明月光\n") + QString(30, QLatin1Char('-'))
+                                  + QStringLiteral("\n【出处】\n唐诗三百首"));
+}
+
+TEST(SidePage, PictureOnlyWithoutNotesAndFromQualifyingFiles)
+{
+    const QStringList names{QStringLiteral("a.JPG"), QStringLiteral("readme.txt"), QStringLiteral("b.gif"),
+                            QStringLiteral("c.pcx"), QStringLiteral("d.bmp"), QStringLiteral("e.png")};
+    EXPECT_EQ(pictureFiles(names), (QStringList{QStringLiteral("a.JPG"), QStringLiteral("b.gif"),
+                                                QStringLiteral("c.pcx"), QStringLiteral("d.bmp")}));
+    QRandomGenerator rng(7);
+    QSet<QString> seen;
+    for (int i = 0; i < 200; ++i)
+        seen.insert(choosePicture(names, QString(), rng));
+    EXPECT_EQ(seen, (QSet<QString>{QStringLiteral("a.JPG"), QStringLiteral("b.gif"), QStringLiteral("c.pcx"),
+                                   QStringLiteral("d.bmp")}));
+    EXPECT_EQ(choosePicture(names, QStringLiteral("有注释"), rng), QString());
+    EXPECT_EQ(choosePicture({QStringLiteral("x.txt")}, QString(), rng), QString());
+}
+
+TEST(SidePage, MusicIsChosenAtStartAndAfterEachEnd)
+{
+    struct FakeMusic : PageMusic {
+        QStringList played;
+        bool ended = false;
+        void play(const QString &p) override { played << p, ended = false; }
+        bool finished() override { return ended; }
+        void stop() override {}
+    } music;
+    const QStringList files{QStringLiteral("/m/a.mid"), QStringLiteral("/m/notes.txt"), QStringLiteral("/m/b.WAV")};
+    QRandomGenerator rng(3);
+    QString chosen = musicTick(music, QString(), files, rng);
+    ASSERT_EQ(music.played.size(), 1);
+    EXPECT_NE(chosen, QStringLiteral("/m/notes.txt"));
+    chosen = musicTick(music, chosen, files, rng);
+    EXPECT_EQ(music.played.size(), 1);  // still playing
+    music.ended = true;
+    musicTick(music, chosen, files, rng);
+    EXPECT_EQ(music.played.size(), 2);
+    EXPECT_EQ(musicTick(music, QString(), {QStringLiteral("x.txt")}, rng), QString());
+}
+
+TEST(SidePage, TuneNameIsCutAtBlankThenDot)
+{
+    const QList<std::pair<QString, QString>> cases{
+        {QStringLiteral(" 水调歌头 丙辰中秋 "), QStringLiteral("水调歌头")},
+        {QStringLiteral("念奴娇.赤壁怀古"), QStringLiteral("念奴娇")},
+        {QStringLiteral("如梦令.其一 常记"), QStringLiteral("如梦令")},
+        {QStringLiteral("浣溪沙　一曲新词"), QStringLiteral("浣溪沙")},
+        {QStringLiteral("蝶恋花·春景"), QStringLiteral("蝶恋花")},
+        {QStringLiteral("虞美人"), QStringLiteral("虞美人")},
+        {QString(), QString()}};
+    for (const auto &[title, tune] : cases)
+        EXPECT_EQ(tuneName(title), tune) << title.toStdString();
+}
+
+TEST(SidePage, MetreCheckChoosesCiCheckForCi)
+{
+    qinvera::testing::SideLibrary lib;
+    PagePoem ci;
+    ci.genre = QStringLiteral("词");
+    ci.title = QStringLiteral("水调歌头 丙辰中秋");
+    ci.content = QStringLiteral("明月几时有");
+    EXPECT_EQ(checkPageMetre(*lib, ci), composition::gljyc(*lib, ci.content, QStringLiteral("水调歌头")));
+    PagePoem shi = ci;
+    shi.genre = QStringLiteral("五绝 ");
+    EXPECT_EQ(checkPageMetre(*lib, shi), composition::gljy(*lib, shi.content, QStringLiteral("五绝")));
+}
+
+TEST(SidePage, QuickSearchConditionsAndLocate)
+{
+    EXPECT_EQ(pageSearchCondition(QStringLiteral("全部"), QStringLiteral(" 月 ")),
+              QStringLiteral("\"月\"$内容.or.\"月\"$题目.or.\"月\"$作者.or.\"月\"$年代"));
+    EXPECT_EQ(pageSearchCondition(QStringLiteral("注释"), QStringLiteral("井")), QStringLiteral("\"井\"$考证"));
+    EXPECT_EQ(pageSearchCondition(QStringLiteral("作者"), QStringLiteral("  ")), QString());
+    EXPECT_EQ(searchFieldList().size(), 10);
+
+    qinvera::testing::SideLibrary lib;
+    store::WorkArea &poem = lib->poem();
+    // A quoted value cannot change the condition's structure.
+    EXPECT_FALSE(pageLocate(poem, QStringLiteral("全部"), QStringLiteral("\".or.\"")));
+    poem.goFirst();
+    EXPECT_FALSE(pageLocate(poem, QStringLiteral("全部"), QString()));  // blank: nothing happens
+    EXPECT_EQ(poem.number(QStringLiteral("编号")), lib.jys);
+
+    ASSERT_TRUE(pageLocate(poem, QStringLiteral("内容"), QStringLiteral("明月")));
+    EXPECT_EQ(poem.number(QStringLiteral("编号")), lib.jys);
+    ASSERT_TRUE(pageLocateNext(poem));
+    EXPECT_EQ(poem.number(QStringLiteral("编号")), lib.swg);
+    EXPECT_FALSE(pageLocateNext(poem));  // no further match: end position
+    EXPECT_TRUE(poem.eof());
+    EXPECT_TRUE(pageLocateNext(poem));  // after a failed search: the first poem
+    EXPECT_EQ(poem.number(QStringLiteral("编号")), lib.jys);
+}
+
+TEST(SidePage, CurrentPoemCarriesAuthorProfile)
+{
+    qinvera::testing::SideLibrary lib;
+    lib->poem().goFirst();
+    EXPECT_EQ(currentPagePoem(*lib).profile, QStringLiteral("字太白"));
+    lib->poem().goEnd();
+    EXPECT_EQ(currentPagePoem(*lib).recno, 0);
+}
+
+TEST(SidePage, VerticalColumnsRunTopDownAndWrap)
+{
+    const QList<QStringList> cols = verticalColumns(QStringLiteral("床前明月光，\n\n低头思故乡。\n"), 4);
+    ASSERT_EQ(cols.size(), 5);
+    EXPECT_EQ(cols[0], (QStringList{QStringLiteral("床"), QStringLiteral("前"), QStringLiteral("明"),
+                                    QStringLiteral("月")}));
+    EXPECT_EQ(cols[1], (QStringList{QStringLiteral("光"), QStringLiteral("︐")}));
+    EXPECT_TRUE(cols[2].isEmpty());  // the empty line
+    EXPECT_EQ(cols[4].last(), QStringLiteral("︒"));
+    EXPECT_EQ(verticalForm(U'【'), QStringLiteral("︻"));
+    EXPECT_EQ(verticalForm(U'月'), QStringLiteral("月"));
+    EXPECT_TRUE(verticalColumns(QString(), 4).isEmpty());
+    // A character outside the basic plane stays one cell.
+    EXPECT_EQ(verticalColumns(QStringLiteral("𠀀字"), 1).size(), 2);
+}
+
+TEST(SidePage, ReadingModeIsRememberedInIni)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("poem.ini"));
+    EXPECT_FALSE(readVerticalMode(ini));
+    writeVerticalMode(ini, true);
+    EXPECT_TRUE(readVerticalMode(ini));
+    writeVerticalMode(ini, false);
+    EXPECT_FALSE(readVerticalMode(ini));
+}

@@ -1,0 +1,343 @@
+// The favourites screen, the side dialogs, the pinyin screens and the
+// single-page view, driven as real widgets offscreen.  Screens that would be
+// modal are handed to a runner that lets the test act on them instead.
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QToolButton>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "composition/metre.h"
+#include "reading/favourites.h"
+#include "reading/mygx.h"
+#include "reading/mygxlogic.h"
+#include "reading/poemsc.h"
+#include "reading/poemscgrid.h"
+#include "reading/poemzdh1.h"
+#include "reading/poetxx.h"
+#include "reading/pyzslr.h"
+#include "reading/pyzslr2.h"
+#include "reading/pyzslrlogic.h"
+#include "reading/sidehooks.h"
+#include "reading/singlepagevertical.h"
+#include "shell/context.h"
+#include "shell/scriptedprompt.h"
+#include "side_fixture.h"
+
+using namespace qinvera;
+using namespace qinvera::reading;
+
+namespace {
+
+// Runs each screen through the next handler of the queue (or only shows it).
+struct DrivingRunner : shell::ScreenRunner {
+    QList<std::function<int(QDialog *)>> handlers;
+    QStringList titles;
+    int run(QDialog *screen) override
+    {
+        titles << screen->windowTitle();
+        screen->show();
+        if (handlers.isEmpty())
+            return QDialog::Rejected;
+        return handlers.takeFirst()(screen);
+    }
+};
+
+struct SideScreens : ::testing::Test {
+    qinvera::testing::SideLibrary lib;
+    shell::ScriptedPrompt prompt;
+    shell::Context ctx{*lib, prompt};
+    DrivingRunner runner;
+    SideScreens()
+    {
+        ctx.setRunner(&runner);
+        ctx.state().muser = QStringLiteral("张三");
+    }
+};
+
+QStringList gridColumn(QAbstractItemModel *m, int col)
+{
+    QStringList out;
+    for (int r = 0; r < m->rowCount(); ++r)
+        out << m->index(r, col).data().toString();
+    return out;
+}
+
+} // namespace
+
+TEST_F(SideScreens, FavouritesScreenShowsOnlyTheMembersOwn)
+{
+    addFavourite(*lib, QStringLiteral("张三"), lib.jys, QStringLiteral("静夜思"));
+    addFavourite(*lib, QStringLiteral("李四"), lib.cbj, QStringLiteral("春望"));
+    addFavourite(*lib, QStringLiteral("张三"), lib.swg, QStringLiteral("水调歌头"));
+    poemsc screen(ctx);
+    QAbstractItemModelTester tester(screen.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    EXPECT_EQ(screen.windowTitle(), QStringLiteral("张三的收藏"));
+    EXPECT_EQ(gridColumn(screen.model(), 1), (QStringList{QStringLiteral("静夜思"), QStringLiteral("水调歌头 丙辰中秋")}));
+    EXPECT_EQ(screen.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("题目"));
+    EXPECT_EQ(screen.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("作者"));
+    QStringList pages;
+    for (int i = 0; i < screen.pages()->count(); ++i)
+        pages << screen.pages()->tabText(i);
+    EXPECT_EQ(pages, (QStringList{QStringLiteral("诗词内容"), QStringLiteral("作者信息"), QStringLiteral("考证"),
+                                  QStringLiteral("感想"), QStringLiteral("出处")}));
+    EXPECT_EQ(screen.pageText(QStringLiteral("简介")), QStringLiteral("字太白"));
+    for (const QString &absent : {QStringLiteral("新增"), QStringLiteral("保存"), QStringLiteral("取消")})
+        EXPECT_EQ(screen.action(absent), nullptr) << absent.toStdString();
+
+    // The ci has no author record: empty author pages.
+    screen.action(QStringLiteral("下条"))->trigger();
+    EXPECT_EQ(screen.pageText(QStringLiteral("题目")), QStringLiteral("水调歌头 丙辰中秋"));
+    EXPECT_EQ(screen.pageText(QStringLiteral("简介")), QString());
+    EXPECT_EQ(screen.pageText(QStringLiteral("评述")), QString());
+
+    // 格律校验 always runs the regulated-verse check, so a ci gets its refusal.
+    screen.metreButton()->click();
+    const shell::Message expected =
+        composition::gljy(*lib, QStringLiteral("明月几时有？把酒问青天。"), QStringLiteral("词"));
+    ASSERT_NE(prompt.lastMessage(), nullptr);
+    EXPECT_EQ(*prompt.lastMessage(), expected);
+    if (expected.text != QStringLiteral("正在建造中"))
+        EXPECT_TRUE(expected.text.startsWith(QStringLiteral("很遗憾"))) << expected.text.toStdString();
+
+    screen.accept();
+    EXPECT_FALSE(lib->area(QStringLiteral("poemscsc")).hasFilter());
+}
+
+TEST_F(SideScreens, MarkingTheGridRowRemovesTheFavourite)
+{
+    addFavourite(*lib, QStringLiteral("张三"), lib.jys, QStringLiteral("静夜思"));
+    addFavourite(*lib, QStringLiteral("张三"), lib.cbj, QStringLiteral("春望"));
+    poemsc screen(ctx);
+    AreaGrid *m = screen.model();
+    EXPECT_TRUE(m->flags(m->index(0, 0)) & Qt::ItemIsUserCheckable);
+    ASSERT_TRUE(m->setData(m->index(0, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(gridColumn(m, 1), QStringList{QStringLiteral("春望")});
+    EXPECT_EQ(screen.pageText(QStringLiteral("题目")), QStringLiteral("春望"));
+    EXPECT_EQ(lib->db().scalar(QStringLiteral("SELECT count(*) FROM main.poemsc WHERE _del = 0")).toInt(), 1);
+}
+
+TEST_F(SideScreens, ImpressionsFromTheFavouritesShowAtOnce)
+{
+    addFavourite(*lib, QStringLiteral("张三"), lib.jys, QStringLiteral("静夜思"));
+    poemsc screen(ctx);
+    runner.handlers << [](QDialog *d) {
+        auto *g = static_cast<mygx *>(d);
+        g->newBox()->setPlainText(QStringLiteral("月光如霜"));
+        g->okButton()->click();
+        return d->result();
+    };
+    screen.impressionsButton()->click();
+    EXPECT_EQ(runner.titles.last(), QStringLiteral("我的感想"));
+    EXPECT_TRUE(screen.pageText(QStringLiteral("感想")).startsWith(QStringLiteral("【张三】的感想：")));
+    EXPECT_TRUE(screen.pageText(QStringLiteral("感想")).endsWith(QStringLiteral("\n月光如霜")));
+
+    screen.batchButton()->click();
+    EXPECT_EQ(prompt.lastMessage()->text, QStringLiteral("正在建造中"));
+}
+
+TEST_F(SideScreens, BrowserHooksAddFavouriteAndShowAuthorWorks)
+{
+    lib->poem().goFirst();
+    addFavourite(ctx);  // the browser's 收藏 and Ctrl+S both call this
+    addFavourite(ctx);
+    ASSERT_EQ(prompt.messages().size(), 2);
+    EXPECT_EQ(prompt.messages()[1].text, favouriteAddedText(QStringLiteral("张三"), QStringLiteral("静夜思")));
+    EXPECT_EQ(lib->db().scalar(QStringLiteral("SELECT count(*) FROM main.poemsc")).toInt(), 1);
+
+    // Cancel writes nothing; 该作者作品一览 sets the author's condition.
+    runner.handlers << [](QDialog *d) {
+        auto *p = static_cast<poetxx *>(d);
+        EXPECT_EQ(p->profileBox()->toPlainText(), QStringLiteral("字太白"));
+        p->profileBox()->setPlainText(QStringLiteral("改"));
+        p->cancelButton()->click();
+        return d->result();
+    };
+    runner.handlers << [](QDialog *d) {
+        static_cast<poetxx *>(d)->worksButton()->click();
+        return d->result();
+    };
+    EXPECT_FALSE(openAuthorProfile(ctx, nullptr));
+    EXPECT_EQ(authorTexts(*lib, lib.liBai).profile, QStringLiteral("字太白"));
+    EXPECT_TRUE(openAuthorProfile(ctx, nullptr));
+    EXPECT_EQ(lib->poem().filter(), QStringLiteral("作者编号=%1").arg(lib.liBai));
+}
+
+TEST_F(SideScreens, PinyinScreenUpdatesAnExistingCharacterAfterNew)
+{
+    savePinyin(*lib, {QStringLiteral("行"), QStringLiteral("xing"), QString(), QString()});
+    savePinyin(*lib, {QStringLiteral("乐"), QStringLiteral("le"), QString(), QString()});
+    pyzslr screen(ctx);
+    EXPECT_EQ(screen.windowTitle(), QStringLiteral("拼音注释录入"));
+    EXPECT_EQ(screen.model()->rowCount(), 2);
+    screen.action(QStringLiteral("新增"))->trigger();
+    EXPECT_TRUE(screen.hzBox()->text().isEmpty());
+    screen.hzBox()->setText(QStringLiteral("行"));
+    screen.leaveHz();
+    EXPECT_EQ(screen.pyBox()->text(), QStringLiteral("xing"));
+    screen.dyzBox()->setText(QStringLiteral("hang"));
+    screen.leaveOther();
+    EXPECT_TRUE(screen.action(QStringLiteral("保存"))->isEnabled());
+    screen.action(QStringLiteral("保存"))->trigger();
+    EXPECT_EQ(screen.model()->rowCount(), 2);
+    PinyinBoxes b;
+    ASSERT_TRUE(pinyinRecord(*lib, QStringLiteral("行"), &b));
+    EXPECT_EQ(b.dyz, QStringLiteral("hang"));
+
+    // Moving with an unsaved change asks first; No loses the change.
+    screen.pyBox()->setText(QStringLiteral("hang2"));
+    screen.leaveOther();
+    prompt.queueAnswer(shell::Answer::No);
+    screen.action(QStringLiteral("首条"))->trigger();
+    EXPECT_EQ(prompt.lastMessage()->text, kUnsavedQuestion);
+    ASSERT_TRUE(pinyinRecord(*lib, QStringLiteral("行"), &b));
+    EXPECT_EQ(b.py, QStringLiteral("xing"));
+}
+
+TEST_F(SideScreens, BrowserPinyinWindowLoadsAndWritesOneCharacter)
+{
+    savePinyin(*lib, {QStringLiteral("长"), QStringLiteral("chang"), QStringLiteral("zhang"), QString()});
+    QWidget browser;
+    openPinyinNote(ctx, &browser, QStringLiteral("长"));
+    auto *w = browser.findChild<pyzslr2 *>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(w->dyzBox()->text(), QStringLiteral("zhang"));
+
+    openPinyinNote(ctx, &browser, QStringLiteral("月"));
+    EXPECT_EQ(browser.findChildren<pyzslr2 *>().size(), 1);
+    EXPECT_EQ(w->hzBox()->text(), QStringLiteral("月"));
+    EXPECT_TRUE(w->pyBox()->text().isEmpty());
+    w->pyBox()->setText(QStringLiteral("yue"));
+    w->zsBox()->setPlainText(QStringLiteral("月亮"));
+    w->confirmButton()->click();
+    EXPECT_FALSE(w->isVisible());
+    PinyinBoxes b;
+    ASSERT_TRUE(pinyinRecord(*lib, QStringLiteral("月"), &b));
+    EXPECT_EQ(b.zs, QStringLiteral("月亮"));
+}
+
+namespace {
+
+struct RecordingMusic : PageMusic {
+    QStringList played;
+    int stops = 0;
+    void play(const QString &p) override { played << p; }
+    bool finished() override { return false; }
+    void stop() override { ++stops; }
+};
+
+void writePicture(const QString &path)
+{
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::darkGreen);
+    ASSERT_TRUE(img.save(path, "JPG"));
+}
+
+} // namespace
+
+TEST_F(SideScreens, SinglePageShowsPictureOnlyWithoutNotes)
+{
+    const QDir home(lib->homeDir());
+    home.mkpath(QStringLiteral("graph"));
+    writePicture(home.filePath(QStringLiteral("graph/moon.jpg")));
+    lib->poem().goFirst();
+    writePoem(*lib, lib.cbj, {{QStringLiteral("考证"), QStringLiteral("【注释】：\n国：国都")},
+                              {QStringLiteral("出处"), QStringLiteral("杜工部集")}});
+    poemzdh1 view(ctx);
+    view.show();
+    EXPECT_TRUE(view.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(view.captionLabel()->text(), QStringLiteral("第%1首").arg(lib.jys));
+    EXPECT_EQ(view.titleLabel()->text(), QStringLiteral("【静夜思】"));
+    EXPECT_EQ(view.infoLabel()->text(), QStringLiteral("作者：李白（唐）   体裁：五绝"));
+    EXPECT_EQ(view.profileBox()->toPlainText(), QStringLiteral("字太白"));
+    EXPECT_TRUE(view.pictureBox()->isVisible());
+    EXPECT_EQ(view.pictureFile(), home.filePath(QStringLiteral("graph/moon.jpg")));
+
+    // Any change of the current poem is noticed by the timer's tick.
+    lib->poem().next();
+    view.tick();
+    EXPECT_EQ(view.titleLabel()->text(), QStringLiteral("【春望】"));
+    EXPECT_FALSE(view.pictureBox()->isVisible());
+    EXPECT_TRUE(view.notesBox()->isVisible());
+    EXPECT_TRUE(view.contentBox()->toPlainText().endsWith(QStringLiteral("\n【出处】\n杜工部集")));
+    EXPECT_EQ(view.profileBox()->toPlainText(), QString());  // 杜甫 has no profile
+}
+
+TEST_F(SideScreens, SinglePageFallsBackToItsOwnPictures)
+{
+    lib->poem().goFirst();
+    poemzdh1 view(ctx);
+    view.show();
+    EXPECT_TRUE(view.pictureFile().startsWith(QStringLiteral(":/side/"))) << view.pictureFile().toStdString();
+    EXPECT_FALSE(view.pictureBox()->pixmap().isNull());
+}
+
+TEST_F(SideScreens, SinglePageLocateMetreAndClose)
+{
+    lib->poem().goFirst();
+    auto music = std::make_unique<RecordingMusic>();
+    RecordingMusic *m = music.get();
+    const QDir home(lib->homeDir());
+    home.mkpath(QStringLiteral("midi"));
+    QFile(home.filePath(QStringLiteral("midi/song.mid"))).open(QIODevice::WriteOnly);
+    int restarted = 0;
+    ctx.restartBackgroundMusic = [&restarted] { ++restarted; };
+    poemzdh1 view(ctx, std::move(music));
+    view.show();
+
+    view.fieldBox()->setCurrentText(QStringLiteral("题目"));
+    view.locateBox()->setText(QStringLiteral("水调"));
+    QTest::keyClick(view.locateBox(), Qt::Key_Return);
+    EXPECT_EQ(view.titleLabel()->text(), QStringLiteral("【水调歌头 丙辰中秋】"));
+    view.metreButton()->click();
+    ASSERT_NE(prompt.lastMessage(), nullptr);
+    EXPECT_EQ(*prompt.lastMessage(),
+              composition::gljyc(*lib, QStringLiteral("明月几时有？把酒问青天。"), QStringLiteral("水调歌头")));
+    view.nextButton()->click();  // no second match: no poem
+    EXPECT_EQ(view.titleLabel()->text(), QString());
+    view.nextButton()->click();  // after a failed search: the first poem
+    EXPECT_EQ(view.titleLabel()->text(), QStringLiteral("【静夜思】"));
+
+    view.tick();
+    EXPECT_EQ(m->played, QStringList{home.filePath(QStringLiteral("midi/song.mid"))});
+    view.closeButton()->click();
+    EXPECT_FALSE(view.isVisible());
+    EXPECT_EQ(m->stops, 1);
+    EXPECT_EQ(restarted, 1);
+}
+
+TEST_F(SideScreens, VerticalReadingModeIsRememberedAcrossViews)
+{
+    lib->poem().goFirst();
+    {
+        poemzdh1 view(ctx);
+        view.resize(1000, 700);
+        view.show();
+        EXPECT_FALSE(view.isVertical());
+        EXPECT_TRUE(view.contentBox()->isVisible());
+        view.modeButton()->click();
+        EXPECT_TRUE(view.isVertical());
+        EXPECT_TRUE(view.verticalBox()->isVisible());
+        EXPECT_FALSE(view.contentBox()->isVisible());
+        EXPECT_EQ(view.verticalBox()->text(), view.contentBox()->toPlainText());
+        EXPECT_GE(view.verticalBox()->columnCount(), 2);
+    }
+    QSettings ini(QDir(lib->homeDir()).filePath(QStringLiteral("poem.ini")), QSettings::IniFormat);
+    EXPECT_TRUE(ini.value(QStringLiteral("poemzdh1/vertical")).toBool());
+    poemzdh1 again(ctx);
+    EXPECT_TRUE(again.isVertical());
+    EXPECT_EQ(again.modeButton()->text(), QStringLiteral("横排"));
+}

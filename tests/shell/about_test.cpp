@@ -1,0 +1,71 @@
+// The About window: closes itself after its time, a click stops and
+// restarts the timer, the addresses go to the desktop.
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "shell/about.h"
+#include "shell/buildinfo.h"
+#include "shell/desktop.h"
+#include "shell/scriptedprompt.h"
+
+using namespace qinvera::shell;
+
+TEST(AboutWindow, ClosesAfterItsTimeAndAClickHoldsIt)
+{
+    ScriptedPrompt prompt;
+    QPointer<about> w = new about(prompt, nullptr, 60);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    EXPECT_TRUE(w->timer().isActive());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Qinvera"));
+    EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(w->timer().isActive());
+    QTest::qWait(150);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());  // held open
+
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(w->timer().isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull() || !w->isVisible(); }, 2000));
+}
+
+TEST(AboutWindow, AddressesOpenThroughTheDesktopAndTheMailNoticeFollows)
+{
+    QList<QUrl> opened;
+    const UrlOpener old = setUrlOpener([&](const QUrl &u) {
+        opened << u;
+        return false;  // no mail program: the notice comes all the same
+    });
+    ScriptedPrompt prompt;
+    about w(prompt, nullptr, 60000);
+    w.show();
+    QTest::mouseClick(w.mailLabel(), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(opened[0].path(), build::kEmail);
+    EXPECT_EQ(opened[0].toString(QUrl::FullyEncoded),
+              QStringLiteral("mailto:%1?subject=%E5%85%B3%E4%BA%8EQinvera").arg(build::kEmail));
+    ASSERT_NE(prompt.lastMessage(), nullptr);
+    EXPECT_EQ(prompt.lastMessage()->text, QStringLiteral("请注意：写信窗口已在状态条上打开，可以给作者写信了！"));
+    EXPECT_EQ(prompt.lastMessage()->icon, Icon::Exclamation);
+    EXPECT_EQ(prompt.lastMessage()->title, QStringLiteral("系统提示"));
+    EXPECT_TRUE(w.timer().isActive());  // clicking an address is not a click on the window
+
+    QTest::mouseClick(w.webLabel(), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[1], QUrl(build::kWebsite));
+    setUrlOpener(old);
+}
+
+TEST(MailtoAddress, SubjectIsPercentEncodedWhole)
+{
+    const QUrl u = mailtoUrl(QStringLiteral("a@b.org"), QStringLiteral("诗 & 词=#1"));
+    EXPECT_EQ(u.toString(QUrl::FullyEncoded),
+              QStringLiteral("mailto:a@b.org?subject=%E8%AF%97%20%26%20%E8%AF%8D%3D%231"));
+    EXPECT_EQ(mailtoUrl(QStringLiteral("a@b.org")).toString(), QStringLiteral("mailto:a@b.org"));
+}

@@ -1,0 +1,105 @@
+// The prompt service on Qt: message boxes as the messages ask, and the two
+// corner notices.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "shell/qtprompt.h"
+
+using namespace qinvera::shell;
+
+TEST(QtPromptBox, IconsButtonsDefaultAndEscape)
+{
+    struct Case {
+        Message m;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton def;
+        QMessageBox::StandardButton esc;
+    };
+    Message quit{QStringLiteral("Qinvera"), QStringLiteral("真的要退出本系统吗？"), Icon::Question, Buttons::OkCancel,
+                 Answer::Cancel};
+    Message askNo = Message::question(QStringLiteral("现在保存吗？"), kDefaultTitle, Answer::No);
+    const Case cases[] = {
+        {Message::info(QStringLiteral("完成")), QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok},
+        {Message::warning(QStringLiteral("不行")), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok},
+        {Message::stop(QStringLiteral("停")), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok},
+        {Message::question(QStringLiteral("是吗？")), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+         QMessageBox::Yes, QMessageBox::No},
+        {askNo, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::No},
+        {quit, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, QMessageBox::Cancel},
+    };
+    for (const Case &c : cases) {
+        QMessageBox box;
+        QtPrompt::configure(box, c.m);
+        EXPECT_EQ(box.windowTitle(), c.m.title) << qPrintable(c.m.text);
+        EXPECT_EQ(box.text(), c.m.text);
+        EXPECT_EQ(box.icon(), c.icon) << qPrintable(c.m.text);
+        EXPECT_EQ(box.standardButtons(), c.buttons) << qPrintable(c.m.text);
+        ASSERT_NE(box.defaultButton(), nullptr);
+        EXPECT_EQ(box.standardButton(box.defaultButton()), c.def) << qPrintable(c.m.text);
+        EXPECT_EQ(box.standardButton(box.escapeButton()), c.esc) << qPrintable(c.m.text);
+    }
+    // An empty title falls back to the system's.
+    QMessageBox box;
+    Message untitled = Message::info(QStringLiteral("x"), QString());
+    QtPrompt::configure(box, untitled);
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("系统提示"));
+    EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+}
+
+TEST(QtPromptBox, ShowAnswersTheButtonPressed)
+{
+    QtPrompt prompt;
+    // Press Enter (the default button) once the box is up.
+    QTimer::singleShot(0, [] {
+        if (QWidget *w = QApplication::activeModalWidget())
+            QTest::keyClick(w, Qt::Key_Escape);
+    });
+    const Answer a = prompt.show(Message{kDefaultTitle, QStringLiteral("退出吗？"), Icon::Question, Buttons::OkCancel,
+                                         Answer::Ok});
+    EXPECT_EQ(a, Answer::Cancel);
+}
+
+TEST(CornerNotices, TransientGoesAtTheNextKeyWhichStillActs)
+{
+    QtPrompt prompt;
+    QLineEdit edit;
+    edit.show();
+    edit.activateWindow();
+    edit.setFocus();
+    prompt.transient(QStringLiteral("正在查询，请稍候......"));
+    ASSERT_NE(prompt.cornerNotice(), nullptr);
+    EXPECT_EQ(prompt.cornerNotice()->findChild<QLabel *>()->text(), QStringLiteral("正在查询，请稍候......"));
+    QTest::keyClick(&edit, Qt::Key_A);
+    EXPECT_EQ(prompt.cornerNotice(), nullptr);
+    EXPECT_EQ(edit.text(), QStringLiteral("a"));  // the key was not taken
+
+    // A message box takes the notice away too.
+    prompt.transient(QStringLiteral("一"));
+    prompt.hideNotice();
+    EXPECT_EQ(prompt.cornerNotice(), nullptr);
+}
+
+TEST(CornerNotices, WaitingNoticeReturnsAtAKeyAndTakesIt)
+{
+    QtPrompt prompt;
+    QLineEdit edit;
+    edit.show();
+    edit.setFocus();
+    bool shownWhileWaiting = false;
+    QTimer::singleShot(20, [&] {
+        shownWhileWaiting = prompt.cornerNotice() != nullptr;
+        QTest::keyClick(&edit, Qt::Key_B);
+    });
+    prompt.waitNotice(QStringLiteral("引入完成！"));
+    EXPECT_TRUE(shownWhileWaiting);
+    EXPECT_EQ(prompt.cornerNotice(), nullptr);
+    EXPECT_TRUE(edit.text().isEmpty());
+}

@@ -1,0 +1,70 @@
+#pragma once
+// Helpers of the shell tests: a screen runner that shows without waiting,
+// and a music player that records what it was asked to play.
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+#include "shell/context.h"
+#include "shell/music.h"
+
+namespace qinvera::testing {
+
+class ShowingRunner : public shell::ScreenRunner {
+public:
+    int run(QDialog *screen) override
+    {
+        screen->show();
+        shown << screen;
+        return 0;
+    }
+    // The screens still open, in the order they were opened.
+    QList<QDialog *> open() const
+    {
+        QList<QDialog *> out;
+        for (const auto &p : shown)
+            if (p && p->isVisible())
+                out << p.data();
+        return out;
+    }
+    template <typename T>
+    T *last() const
+    {
+        for (qsizetype i = shown.size() - 1; i >= 0; --i)
+            if (auto *t = qobject_cast<T *>(shown[i].data()))
+                return t;
+        return nullptr;
+    }
+    QList<QPointer<QDialog>> shown;
+};
+
+struct FakeMusicLog {
+    bool device = true;
+    QStringList played;  // files given to playRepeating
+    int closes = 0;
+    bool isPlaying = false;
+};
+
+class FakeMusicPort : public shell::MusicPort {
+public:
+    explicit FakeMusicPort(FakeMusicLog &log) : m_log(log) {}
+    bool deviceExists() override { return m_log.device; }
+    bool playRepeating(const QString &path) override
+    {
+        m_log.played << path;
+        m_log.isPlaying = true;
+        return true;
+    }
+    void close() override
+    {
+        ++m_log.closes;
+        m_log.isPlaying = false;
+    }
+    bool playing() const override { return m_log.isPlaying; }
+
+private:
+    FakeMusicLog &m_log;
+};
+
+} // namespace qinvera::testing

@@ -1,0 +1,147 @@
+// The small commands: fonts and colours on the open screens' page frames,
+// paste and undo in the focused field, the background music.
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include "shell/fonts.h"
+#include "shell/music.h"
+#include "shell/smallcommands.h"
+#include "shellsupport.h"
+
+using namespace qinvera::shell;
+
+namespace {
+
+// A screen with a page frame: entry controls and a label and a button on
+// the page, a text box outside the frame, a text box inside a group of the
+// page.
+struct Screen {
+    QDialog window;
+    QTabWidget *frame = new QTabWidget(&window);
+    QWidget *page = new QWidget;
+    QLineEdit *edit = new QLineEdit(page);
+    QComboBox *combo = new QComboBox(page);
+    QPlainTextEdit *memo = new QPlainTextEdit(page);
+    QSpinBox *spin = new QSpinBox(page);
+    QLabel *label = new QLabel(QStringLiteral("题目"), page);
+    QPushButton *button = new QPushButton(QStringLiteral("确定"), page);
+    QLineEdit *outside = new QLineEdit(&window);
+    QWidget *group = new QWidget(page);
+    QLineEdit *nested = new QLineEdit(group);
+    Screen()
+    {
+        frame->setObjectName(QStringLiteral("pageframe1"));
+        frame->addTab(page, QStringLiteral("一"));
+        auto *lay = new QVBoxLayout(page);
+        for (QWidget *w : std::initializer_list<QWidget *>{edit, combo, memo, spin, label, button, group})
+            lay->addWidget(w);
+        window.show();
+    }
+    QList<QWidget *> entries() const { return {edit, combo, memo, spin}; }
+};
+
+} // namespace
+
+TEST(FontSetting, ParsedAndMappedToInstalledFonts)
+{
+    const FontSetting s = parseFontSetting(QStringLiteral("隶书,16,B"));
+    EXPECT_EQ(s.name, QStringLiteral("隶书"));
+    EXPECT_EQ(s.size, 16);
+    EXPECT_EQ(s.style, QStringLiteral("B"));
+    EXPECT_EQ(parseFontSetting(QStringLiteral("宋体,,")).size, 0);
+    EXPECT_EQ(displayFamily(QStringLiteral("宋体")), QStringLiteral("Noto Serif CJK SC"));
+    EXPECT_EQ(displayFamily(QStringLiteral("黑体")), QStringLiteral("Noto Sans CJK SC"));
+    EXPECT_EQ(displayFamily(QStringLiteral("DejaVu Sans")), QStringLiteral("DejaVu Sans"));
+    const struct {
+        qint64 n;
+        QColor c;
+    } colours[] = {{0, Qt::black}, {255, QColor(255, 0, 0)}, {65280, QColor(0, 255, 0)}, {16711680, QColor(0, 0, 255)}};
+    for (const auto &c : colours) {
+        EXPECT_EQ(colourFromNumber(c.n), c.c) << c.n;
+        EXPECT_EQ(colourNumber(c.c), c.n);
+    }
+    EXPECT_FALSE(colourFromNumber(-1).isValid());
+}
+
+TEST(FontAndColourCommands, OnlyEntryControlsDirectlyOnThePages)
+{
+    Screen s;
+    const QFont labelFont = s.label->font(), buttonFont = s.button->font(), outsideFont = s.outside->font(),
+                nestedFont = s.nested->font();
+    EXPECT_EQ(mfontset(QStringLiteral("隶书,16,")), 4);
+    for (QWidget *w : s.entries()) {
+        EXPECT_EQ(w->font().pointSizeF(), 16) << w->metaObject()->className();
+        EXPECT_EQ(w->font().families().value(0), QStringLiteral("Noto Serif CJK SC"));
+    }
+    EXPECT_EQ(s.label->font(), labelFont);
+    EXPECT_EQ(s.button->font(), buttonFont);
+    EXPECT_EQ(s.outside->font(), outsideFont);
+    EXPECT_EQ(s.nested->font(), nestedFont);
+
+    EXPECT_EQ(mfontset(QString()), 0);  // empty: nothing
+    EXPECT_EQ(s.edit->font().pointSizeF(), 16);
+
+    EXPECT_EQ(mcoloset(255), 4);
+    EXPECT_EQ(s.edit->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(mcoloset(0), 4);  // black is applied like any other colour
+    for (QWidget *w : s.entries())
+        EXPECT_EQ(w->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_NE(s.outside->palette().color(QPalette::Text), QColor(255, 0, 0));
+}
+
+TEST(EditCommands, PasteAndUndoInTheFocusedField)
+{
+    QDialog w;
+    auto *edit = new QLineEdit(&w);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == edit; }, 1000));
+    QApplication::clipboard()->setText(QStringLiteral("床前明月光"));
+    mpaste();
+    EXPECT_EQ(edit->text(), QStringLiteral("床前明月光"));
+    mundo();
+    EXPECT_EQ(edit->text(), QString());
+}
+
+TEST(BackgroundMusicCommand, MopensPlaysTheFileOrItsNamesakeAndStopSilences)
+{
+    QTemporaryDir program;
+    const QString namesake = QDir(program.path()).filePath(QStringLiteral("高山流水.wav"));
+    QFile(namesake).open(QIODevice::WriteOnly);
+    qinvera::testing::FakeMusicLog log;
+    qinvera::testing::FakeMusicPort port(log);
+    BackgroundMusic music(port, {program.path()});
+
+    music.start(QStringLiteral("/gone/高山流水.wav"), false);  // switch off
+    EXPECT_TRUE(log.played.isEmpty());
+    music.mopens(QStringLiteral("/gone/高山流水.wav"));
+    EXPECT_EQ(log.played, QStringList{namesake});
+    EXPECT_TRUE(music.playing());
+
+    music.stop();
+    EXPECT_FALSE(music.playing());
+    EXPECT_FALSE(music.autoplay());
+    music.mopens(QStringLiteral("/gone/没有这个.wav"));  // nothing there: stays silent
+    EXPECT_EQ(log.played.size(), 1);
+    EXPECT_FALSE(music.playing());
+    EXPECT_TRUE(music.autoplay());
+
+    log.device = false;
+    music.mopens(namesake);
+    EXPECT_EQ(log.played.size(), 1);
+}
