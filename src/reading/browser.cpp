@@ -2,6 +2,7 @@
 
 #include "reading/bookmarks.h"
 #include "reading/conditions.h"
+#include "reading/poemsearchlogic.h"
 #include "reading/quicksearch.h"
 #include "shell/context.h"
 #include "shell/prompt.h"
@@ -261,26 +262,6 @@ void BrowserSession::deleteBookmark(const QString &entry, const QString &shownCo
         m_ctx.prompt().info(QStringLiteral("书签：【%1】已删除").arg(store::text::trimBlanks(entry)));
 }
 
-void BrowserSession::findNext()
-{
-    store::WorkArea &p = poem();
-    if (p.found() && !p.eof()) {
-        p.continueLocate();
-        return;
-    }
-    if (!m_ctx.prompt().ask(QStringLiteral("已到库尾，从头再找吗？")))
-        return;
-    store::Poemxt xt(m_ctx.store());
-    const QString table = xt.text(QStringLiteral("当前库"));
-    const QString cond = xt.text(QStringLiteral("当前定位条件"));
-    QString text = p.hasFilter() ? QStringLiteral("当前筛选条件是：%1\n").arg(p.filter())
-                                 : QStringLiteral("在所有记录中定位。\n");
-    text += QStringLiteral("当前定位条件是：%1\n如需变更请选择“搜索”！").arg(cond);
-    m_ctx.prompt().info(text);
-    if (table == p.name().toUpper() && !cond.trimmed().isEmpty())
-        p.locate(cond);
-    else
-        p.goFirst();
-}
+void BrowserSession::findNext() { mlocacon(m_ctx, poem()); }
 
 } // namespace qinvera::reading

@@ -32,6 +32,11 @@
 #include <QVBoxLayout>
 
 #include "composition/metre.h"
+#include "framework/emptytoolbar.h"
+#include "framework/formhooks.h"
+#include "framework/printlayout.h"
+#include "framework/rightmenu.h"
+#include "reading/poemsearchlogic.h"
 #include "reading/pinyinline.h"
 #include "reading/poemgrid.h"
 #include "reading/poemsearch.h"
@@ -82,11 +87,11 @@ QStringList listValues(store::Store &store, const QString &table, const QString 
 
 } // namespace
 
-Poemll::Poemll(shell::Context &ctx, qint64 count, QWidget *parent) : QDialog(parent), m_ctx(ctx), m_session(ctx)
+Poemll::Poemll(shell::Context &ctx, qint64 count, QWidget *parent)
+    : framework::myform(ctx, QStringLiteral("poem"), ToolbarKind::Empty, parent), m_ctx(ctx), m_session(ctx)
 {
+    registerBrowserHooks();
     setObjectName(QStringLiteral("poemll"));
-    setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint);
     store::WorkArea &poem = m_ctx.store().poem();
     // The session opens before the grid counts: it may restore a condition.
     m_session.open(count);
@@ -113,12 +118,11 @@ Poemll::~Poemll() { m_timer.stop(); }
 
 void Poemll::buildUi()
 {
-    auto *lay = new QVBoxLayout(this);
+    auto *lay = new QVBoxLayout(body());
     lay->setContentsMargins(4, 4, 4, 4);
     buildToolbar();
-    lay->addWidget(m_toolbar);
 
-    auto *split = new QSplitter(Qt::Horizontal, this);
+    auto *split = new QSplitter(Qt::Horizontal, body());
     m_grid = new QTableView(split);
     m_grid->setObjectName(QStringLiteral("grid"));
     m_grid->setModel(m_model);
@@ -232,19 +236,16 @@ void Poemll::buildUi()
 
 void Poemll::buildToolbar()
 {
-    m_toolbar = new QToolBar(QStringLiteral("Toolbar1"), this);
+    framework::emptytoolbar *bar = toolbar1();
+    m_toolbar = bar;
     m_toolbar->setObjectName(QStringLiteral("mytoolbar1"));
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const auto add = [this](const QString &caption, const QString &tip, QStyle::StandardPixmap icon, auto slot) {
-        QAction *a = m_toolbar->addAction(style()->standardIcon(icon), caption);
-        a->setToolTip(tip);
-        a->setObjectName(caption);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
+    connect(bar->cmdpreview, &QToolButton::clicked, this, &Poemll::printBrowser);
+    const auto add = [this, bar](const QString &caption, const QString &tip, QStyle::StandardPixmap icon, auto slot) {
+        QToolButton *b = bar->addButton(caption, tip, style()->standardIcon(icon));
+        b->setObjectName(caption);
+        connect(b, &QToolButton::clicked, this, slot);
+        return b;
     };
-    add(QStringLiteral("打印"), QStringLiteral("执行打印或打印预览"), QStyle::SP_FileDialogDetailedView, &Poemll::print);
-    add(QStringLiteral("退出"), QStringLiteral("关闭当前窗口,以执行菜单其他功能"), QStyle::SP_DialogCloseButton,
-        &Poemll::exitBrowser);
     m_toolbar->addSeparator();
     add(QStringLiteral("设条件"), QStringLiteral("为筛选或定位记录设定条件"), QStyle::SP_FileDialogContentsView,
         &Poemll::msearch);
@@ -268,10 +269,9 @@ void Poemll::buildToolbar()
     m_toolbar->addWidget(m_bookList);
     add(QStringLiteral("删书签"), QStringLiteral("删除一条书签"), QStyle::SP_DialogDiscardButton, &Poemll::deleteBookmark);
     m_toolbar->addSeparator();
-    QAction *autoAction = add(QStringLiteral("自动"),
-                              QStringLiteral("变兰时开启自动翻页功能，变灰时关闭。延时秒数请在“系统设定”中设定"),
-                              QStyle::SP_MediaPlay, &Poemll::toggleAutomatic);
-    m_autoButton = qobject_cast<QToolButton *>(m_toolbar->widgetForAction(autoAction));
+    m_autoButton = add(QStringLiteral("自动"),
+                       QStringLiteral("变兰时开启自动翻页功能，变灰时关闭。延时秒数请在“系统设定”中设定"),
+                       QStyle::SP_MediaPlay, &Poemll::toggleAutomatic);
     add(QStringLiteral("统计"), QStringLiteral("统计符合当前条件的诗词的用字频率"), QStyle::SP_FileDialogInfoView,
         [this] { store::NotYet(m_ctx.prompt()); });
     add(QStringLiteral("收藏"), QStringLiteral("将当前诗词加入我的收藏"), QStyle::SP_DirHomeIcon,
@@ -640,7 +640,7 @@ bool Poemll::eventFilter(QObject *o, QEvent *e)
         write(m_impressions, QStringLiteral("感想"));
         write(m_source, QStringLiteral("出处"));
     }
-    return QDialog::eventFilter(o, e);
+    return framework::myform::eventFilter(o, e);
 }
 
 void Poemll::setEditable(bool on)
@@ -796,98 +796,98 @@ void Poemll::runSide(int which)
 
 // ------------------------------------------------------ printing and menu
 
-void Poemll::print()
+void Poemll::printBrowser()
 {
     const bool full = m_ctx.prompt().ask(QStringLiteral("打印正文请按“Y”，打印目录请按“N”"));
-    const shell::SharedState &s = m_ctx.state();
-    const PrintOptions options{s.mrezs, s.mregx, s.mrecc, s.mdqfs};
-    const std::unique_ptr<QTextDocument> doc =
-        renderLayout(m_ctx.store(), full ? Layout::PoemMain : Layout::PoemMl, options);
-    QPrinter printer(QPrinter::HighResolution);
-    if (store::Poemxt(m_ctx.store()).number(QStringLiteral("打印方式")) == 1) {
-        QPrintPreviewDialog preview(&printer, this);
-        connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&doc](QPrinter *p) { doc->print(p); });
-        m_toolbar->hide();
-        m_ctx.runner().run(&preview);
-        m_toolbar->show();
-    } else {
-        QPrintDialog dlg(&printer, this);
-        if (m_ctx.runner().run(&dlg) == QDialog::Accepted)
-            doc->print(&printer);
+    repfile = full ? QStringLiteral("reports\\poemmain") : QStringLiteral("reports\\poemml");
+    print();
+}
+
+void Poemll::mrightmenu(framework::RightMenu &menu)
+{
+    framework::myform::mrightmenu(menu);
+    framework::commonRightMenuExtension(menu);
+    menu.separator(16);
+    menu.define(17, QStringLiteral("提取诗句"), QStringLiteral("将符合当前条件的所有诗词引出到文本文件中"),
+                QStringLiteral("ycsj"));
+}
+
+void Poemll::mrightdo(const QString &action)
+{
+    if (action == QStringLiteral("ycsj"))
+        extractVerses();
+    else if (action == framework::rightaction::kLocateNext)
+        findNext();
+    else if (action == framework::rightaction::kSearch)
+        msearch();
+    else
+        framework::myform::mrightdo(action);
+}
+
+bool Poemll::queryUnload()
+{
+    if (!m_closed) {
+        m_closed = true;
+        m_timer.stop();
+        m_session.close();
     }
+    return true;
 }
 
-QMenu *Poemll::buildContextMenu()
-{
-    auto *menu = new QMenu(this);
-    const auto item = [menu](const QString &caption, const QString &message, auto fn) {
-        QAction *a = menu->addAction(caption);
-        a->setStatusTip(message);
-        a->setToolTip(message);
-        QObject::connect(a, &QAction::triggered, menu->parent(), fn);
-        return a;
-    };
-    const auto onFocus = [](const char *method) {
-        return [method] {
-            if (QWidget *w = QApplication::focusWidget())
-                QMetaObject::invokeMethod(w, method);
-        };
-    };
-    item(QStringLiteral("查找下一个(&L)"), QStringLiteral("继续在搜索中设定的记录定位"), [this] { findNext(); });
-    menu->addSeparator();
-    item(QStringLiteral("复制(&C)"), QStringLiteral("将选定内容复制到剪贴板上"), onFocus("copy"));
-    QAction *paste = item(QStringLiteral("粘贴(&P)"), QStringLiteral("粘贴剪贴板上的内容"), onFocus("paste"));
-    const QMimeData *clip = QApplication::clipboard()->mimeData();
-    paste->setEnabled(clip && clip->hasText());
-    item(QStringLiteral("全部(&A)"), QStringLiteral("选定当前窗口中的所有文本或数据项"), onFocus("selectAll"));
-    menu->addSeparator();
-    item(QStringLiteral("搜索(&S)"), QStringLiteral("设定条件并搜索符合"), [this] { msearch(); });
-    item(QStringLiteral("系统设置(&X)"), QStringLiteral("设置背景音乐、背景墙纸、字体、颜色、初始界面以及打印特性等"),
-         [this] { store::NotYet(m_ctx.prompt()); });
-    menu->addSeparator();
-    item(QStringLiteral("生成文本文件(&W)"), QStringLiteral("将当前诗词或符合当前条件的所有诗词输入到文本文件中"),
-         [this] { store::NotYet(m_ctx.prompt()); });
-    item(QStringLiteral("引出到交换数据库中(&Y)"), QStringLiteral("将当前诗词或符合当前条件的所有诗词引出到交换数据库文件中"),
-         [this] { store::NotYet(m_ctx.prompt()); });
-    menu->addSeparator();
-    item(QStringLiteral("提取诗句"), QStringLiteral("将符合当前条件的所有诗词引出到文本文件中"), [this] { extractVerses(); });
-    return menu;
-}
-
-void Poemll::contextMenuEvent(QContextMenuEvent *e)
-{
-    static bool open = false;  // a second right click while the menu is open opens nothing
-    if (open)
-        return;
-    open = true;
-    QMenu *menu = buildContextMenu();
-    menu->exec(e->globalPos());
-    delete menu;
-    open = false;
-}
-
-void Poemll::reject() {}
-
-void Poemll::exitBrowser()
-{
-    m_timer.stop();
-    m_session.close();
-    done(QDialog::Accepted);
-}
+void Poemll::exitBrowser() { close(); }
 
 // ------------------------------------------------------------------ wiring
 
+void registerBrowserHooks()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const auto options = [](shell::Context &ctx) {
+        const shell::SharedState &s = ctx.state();
+        return PrintOptions{s.mrezs, s.mregx, s.mrecc, s.mdqfs};
+    };
+    framework::registerLayout(QStringLiteral("poemmain"), [options](shell::Context &ctx) {
+        return layoutHtml(ctx.store(), Layout::PoemMain, options(ctx));
+    });
+    framework::registerLayout(QStringLiteral("poemml"), [options](shell::Context &ctx) {
+        return layoutHtml(ctx.store(), Layout::PoemMl, options(ctx));
+    });
+    // The search commands of every other form work on the form's table.
+    const auto areaOf = [](shell::Context &ctx, QWidget *form) -> store::WorkArea & {
+        auto *f = qobject_cast<framework::myform *>(form);
+        return f && f->area() ? *f->area() : ctx.store().poem();
+    };
+    const auto refreshForm = [](QWidget *form) {
+        if (auto *f = qobject_cast<framework::myform *>(form)) {
+            f->runMrecord();
+            f->mrefresh();
+        }
+    };
+    framework::FormHooks &h = framework::formHooks();
+    if (!h.mlocacon)
+        h.mlocacon = [areaOf, refreshForm](shell::Context &ctx, QWidget *form) {
+            mlocacon(ctx, areaOf(ctx, form));
+            refreshForm(form);
+        };
+    const framework::FormCommand search = [areaOf, refreshForm](shell::Context &ctx, QWidget *form) {
+        auto *dlg = new Poemsearch(ctx, areaOf(ctx, form), form);
+        dlg->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(dlg, &QDialog::finished, form, [refreshForm, form](int) { refreshForm(form); });
+        ctx.runner().run(dlg);
+    };
+    if (!h.msearch)
+        h.msearch = search;
+    if (!h.poemsearch)
+        h.poemsearch = search;
+}
+
 void openBrowser(shell::Context &ctx, qint64 count)
 {
+    registerBrowserHooks();
     auto *w = new Poemll(ctx, count, ctx.mainWindow);
     w->setAttribute(Qt::WA_DeleteOnClose);
-    ++ctx.openScreens;
-    if (ctx.setMenuEnabled)
-        ctx.setMenuEnabled(false);
-    QObject::connect(w, &QDialog::finished, w, [&ctx](int) {
-        if (--ctx.openScreens == 0 && ctx.setMenuEnabled)
-            ctx.setMenuEnabled(true);
-    });
     ctx.runner().run(w);
 }
 
