@@ -4,7 +4,10 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
+#include "admin/seed.h"
 #include "composition/metre.h"
 #include "reading/browser.h"
 #include "reading/poemgrid.h"
@@ -29,6 +32,16 @@ struct Fixture {
     {
         st.open(dir.path());
         bench::generateLibrary(st, kPoems);
+        // The rhyme table of the reference pack, so that the tone-mark page
+        // looks every character up as on a real library.
+        QString ref = qEnvironmentVariable("QINVERA_REFERENCE");
+        for (const char *c : {"/../shared/data", "/../../shared/data"})
+            if (ref.isEmpty() && QFileInfo::exists(QStringLiteral(QINVERA_SOURCE_DIR) + QLatin1String(c) + QStringLiteral("/poemyl.tsv")))
+                ref = QDir::cleanPath(QStringLiteral(QINVERA_SOURCE_DIR) + QLatin1String(c));
+        QStringList report;
+        if (!ref.isEmpty())
+            admin::seedRhymeTable(st, ref + QStringLiteral("/poemyl.tsv"), &report, nullptr);
+        std::fprintf(stderr, "rhyme table: %s\n", ref.isEmpty() ? "none" : qPrintable(report.join(QLatin1Char(' '))));
         ctx = std::make_unique<shell::Context>(st, prompt);
         sqlite3_open_v2(st.databasePath().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
         store::gbk::registerCollation(raw);

@@ -417,8 +417,11 @@ void Poemll::applyFontAndColour()
         pal.setColor(QPalette::Text, colour);
         w->setPalette(pal);
     }
-    // The metre marks line up only in a font whose marks are as wide as a character.
-    m_metre->setFont(font);
+    // The marks line up under the characters only in a font that gives them
+    // the width of a character: the monospaced CJK face first.
+    QFont marks = font;
+    marks.setFamilies(QStringList{QStringLiteral("Noto Sans Mono CJK SC")} + font.families());
+    m_metre->setFont(marks);
 }
 
 void Poemll::installKeys()
