@@ -32,7 +32,8 @@ QString BrowserSession::highlight()
 void BrowserSession::open(qint64 count)
 {
     store::WorkArea &p = poem();
-    m_numberMax = std::max<qint64>(1, p.countAll());
+    const qint64 all = p.countAll();  // the table holds its records however the browser ends up
+    m_numberMax = std::max<qint64>(1, all);
     m_mzts = count;
     m_counting = false;
     if (p.hasFilter()) {
@@ -51,13 +52,13 @@ void BrowserSession::open(qint64 count)
             if (number != 0)
                 p.seek(number, kNumber);
             if (!p.hasFilter()) {
-                m_mzts = p.countAll();
+                m_mzts = all;
                 m_caption = captionAll(m_mzts);
             } else {
                 m_caption = captionCurrent(p.filter(), true);
             }
         } else {
-            m_mzts = p.countAll();
+            m_mzts = all;
             m_caption = captionAll(m_mzts);
         }
     }

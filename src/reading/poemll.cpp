@@ -100,6 +100,7 @@ Poemll::Poemll(shell::Context &ctx, qint64 count, QWidget *parent)
     // box's bounds would jump to poem 1).
     m_loading = true;
     buildUi();
+    setEditable(false);  // "记录可修改" starts off
     applyFontAndColour();
     installKeys();
     m_number->setRange(1, int(std::min<qint64>(m_session.numberMax(), INT_MAX)));

@@ -344,3 +344,32 @@ TEST_F(BrowserScreens, EscapeDoesNotCloseTheBrowser)
     QTest::keyClick(w.get(), Qt::Key_Escape);
     EXPECT_TRUE(w->isVisible());
 }
+
+TEST_F(BrowserScreens, EditableRecordsAreWrittenWhenTheFieldIsLeft)
+{
+    open();
+    const QString firstLine = poem().text(QStringLiteral("第一句"));
+    EXPECT_TRUE(w->titleBox()->isReadOnly());
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->editableBox()->setChecked(true);
+    EXPECT_FALSE(w->titleBox()->isReadOnly());
+    w->titleBox()->setFocus();
+    w->titleBox()->selectAll();
+    QTest::keyClicks(w->titleBox(), "Jing Ye Si");
+    QTest::keyClick(w->titleBox(), Qt::Key_Tab);  // leaves the field
+    w->contentBox()->setFocus();
+    w->contentBox()->setPlainText(QStringLiteral("新的内容"));
+    w->contentBox()->document()->setModified(true);
+    w->quickSearchBox()->setFocus();  // leaving the text box writes it
+    QApplication::processEvents();
+
+    poem().goTo(1);
+    EXPECT_EQ(poem().text(QStringLiteral("题目")), QStringLiteral("Jing Ye Si"));
+    EXPECT_EQ(poem().text(QStringLiteral("内容")), QStringLiteral("新的内容"));
+    EXPECT_EQ(poem().text(QStringLiteral("第一句")), firstLine) << "no other field changes";
+    EXPECT_EQ(w->gridModel()->index(0, PoemGridModel::TitleColumn).data().toString(), QStringLiteral("Jing Ye Si"));
+
+    w->editableBox()->setChecked(false);
+    EXPECT_TRUE(w->contentBox()->isReadOnly());
+}

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "browser_fixture.h"
+#include "framework/printlayout.h"
 #include "reading/pinyinline.h"
+#include "reading/poemll.h"
 #include "reading/poemgrid.h"
 #include "reading/printlayouts.h"
 #include "reading/quicksearch.h"
@@ -113,6 +115,12 @@ TEST_F(BrowserFixture, PrintLayoutsCoverTheRecordSetAndHonourTheOptions)
 
     const QString toc = layoutHtml(*store, Layout::PoemMl, all);
     EXPECT_TRUE(toc.contains(QStringLiteral("共3首")));
+
+    // The same layouts through the framework's registry, as the 打印 button prints them.
+    reading::registerBrowserHooks();
+    const QString viaFramework = store.dir.filePath(QStringLiteral("framework.pdf"));
+    ASSERT_TRUE(framework::saveLayoutPdf(ctx, QStringLiteral("reports\\poemml"), viaFramework));
+    EXPECT_GT(QFile(viaFramework).size(), 1000);
 
     for (Layout l : {Layout::PoemMain, Layout::PoemMl}) {
         auto doc = renderLayout(*store, l, all);
