@@ -1,5 +1,7 @@
 #include "admin/importer.h"
 
+#include "store/charindex.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -71,6 +73,8 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
         return false;
     if (!dropPoemcdx(store, error))
         return false;
+    // The character index is filled once at the end rather than poem by poem.
+    store::charindex::suspend(store.db());
 
     // Readers fill the results in any order, at most `ahead` files beyond the
     // one being written; the writer takes them in corpus order.
@@ -160,7 +164,9 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
 
     const qint64 tWrite = clock.elapsed();
     QString idxError;
-    const bool indexed = store::mcdx(store, &idxError);
+    bool indexed = store::mcdx(store, &idxError);
+    if (indexed)
+        indexed = store::charindex::resume(store.db(), &idxError);
     if (ok && !indexed) {
         ok = false;
         if (error)

@@ -14,18 +14,18 @@ const QString kOblique = QStringLiteral("仄");
 const std::array<GenreTable, 4> &genres()
 {
     static const std::array<GenreTable, 4> tables{{
-        {"五绝", {2, 4, 7, 9, 12, 14, 17, 19}, QStringLiteral("平仄仄平仄平平仄"), {4, 7, 12, 19}, {10, 20}},
-        {"七绝",
+        {QStringLiteral("五绝"), {2, 4, 7, 9, 12, 14, 17, 19}, QStringLiteral("平仄仄平仄平平仄"), {4, 7, 12, 19}, {10, 20}},
+        {QStringLiteral("七绝"),
          {2, 4, 6, 9, 11, 13, 16, 18, 20, 23, 25, 27},
          QStringLiteral("平仄平仄平仄仄平仄平仄平"),
          {4, 9, 13, 16, 20, 25},
          {14, 28}},
-        {"五律",
+        {QStringLiteral("五律"),
          {2, 4, 7, 9, 12, 14, 17, 19, 22, 24, 27, 29, 32, 34, 37, 39},
          QStringLiteral("平仄仄平仄平平仄平仄仄平仄平平仄"),
          {4, 7, 12, 19, 24, 27, 32, 39},
          {10, 20, 30, 40}},
-        {"七律",
+        {QStringLiteral("七律"),
          {2, 4, 6, 9, 11, 13, 16, 18, 20, 23, 25, 27, 30, 32, 34, 37, 39, 41, 44, 46, 48, 51, 53, 55},
          QStringLiteral("平仄平仄平仄仄平仄平仄平平仄平仄平仄仄平仄平仄平"),
          {4, 9, 13, 16, 20, 25, 32, 37, 41, 44, 48, 53},
@@ -50,6 +50,16 @@ const RhymeRecord *at(const RhymeTable &table, const QList<char32_t> &seq, int p
 }
 
 QString charText(char32_t c) { return QString::fromUcs4(&c, 1); }
+
+inline void appendChar(QString &s, char32_t c)
+{
+    if (QChar::requiresSurrogates(c)) {
+        s += QChar(QChar::highSurrogate(c));
+        s += QChar(QChar::lowSurrogate(c));
+    } else {
+        s += QChar(char16_t(c));
+    }
+}
 
 } // namespace
 
@@ -89,7 +99,7 @@ QList<char32_t> checkedCharacters(const QString &content, bool ciMarks)
 const GenreTable *findGenre(const QString &genre, store::TextEquality eq)
 {
     for (const GenreTable &g : genres())
-        if (store::textEquals(genre, QString::fromUtf8(g.name), eq))
+        if (store::textEquals(genre, g.name, eq))
             return &g;
     return nullptr;
 }
@@ -126,7 +136,7 @@ shell::Message gljyReport(const RhymeTable &table, const QString &content, const
         if (!r)
             continue;
         rhymeRecs.append(r);
-        rhymeChars += charText(r->ch);
+        appendChar(rhymeChars, r->ch);
         if (r->shi == Tone::Level)
             ++level;
         else if (r->shi == Tone::Oblique)
@@ -139,15 +149,26 @@ shell::Message gljyReport(const RhymeTable &table, const QString &content, const
     if (!decided)
         text += QStringLiteral("难以确定是\"平起\"还是\"仄起\"！\n");
     else
-        text += QStringLiteral("这是一首") + toneName(start) + QStringLiteral("起") + QString::fromUtf8(g->name) +
-                QStringLiteral("。\n");
-    text += QStringLiteral("韵脚分别是\"") + rhymeChars +
-            (level >= oblique ? QStringLiteral("\"，押的是平声韵。\n") : QStringLiteral("\"，押的是仄声韵。\n"));
-    for (const RhymeRecord *r : rhymeRecs)
-        text += charText(r->ch) + QStringLiteral(" 韵部是：") + r->shiGroup + QLatin1Char('\n');
-    text += QStringLiteral("韵部\"") +
-            (rhymeRecs.isEmpty() ? QString() : store::text::trimBlanks(rhymeRecs.last()->ciGroup)) +
-            QStringLiteral("\"可通押。\n\n");
+    {
+        text += QStringLiteral("这是一首");
+        text += toneName(start);
+        text += QChar(u'起');
+        text += g->name;
+        text += QStringLiteral("。\n");
+    }
+    text += QStringLiteral("韵脚分别是\"");
+    text += rhymeChars;
+    text += level >= oblique ? QStringLiteral("\"，押的是平声韵。\n") : QStringLiteral("\"，押的是仄声韵。\n");
+    for (const RhymeRecord *r : rhymeRecs) {
+        appendChar(text, r->ch);
+        text += QStringLiteral(" 韵部是：");
+        text += r->shiGroup;
+        text += QLatin1Char('\n');
+    }
+    text += QStringLiteral("韵部\"");
+    if (!rhymeRecs.isEmpty())
+        text += store::text::trimBlanks(rhymeRecs.last()->ciGroup);
+    text += QStringLiteral("\"可通押。\n\n");
 
     bool anyVerdict = false;
     for (int k = 0; k < g->checked.size(); ++k) {
@@ -162,13 +183,22 @@ shell::Message gljyReport(const RhymeTable &table, const QString &content, const
         if (t == expected)
             continue;
         anyVerdict = true;
-        text += QStringLiteral("第") + QString::number(pos) + QStringLiteral("字应为") + toneName(expected) +
-                QStringLiteral("声，") + charText(r->ch) + QStringLiteral("为") + toneName(t) +
-                QStringLiteral("声，不合律。\n");
+        text += QChar(u'第');
+        text += QString::number(pos);
+        text += QStringLiteral("字应为");
+        text += toneName(expected);
+        text += QStringLiteral("声，");
+        appendChar(text, r->ch);
+        text += QChar(u'为');
+        text += toneName(t);
+        text += QStringLiteral("声，不合律。\n");
     }
     if (!anyVerdict)
         text += QStringLiteral("平仄未发现有不合律的地方。");
-    return shell::Message::info(text, QStringLiteral("分析结果"));
+    shell::Message m;
+    m.title = QStringLiteral("分析结果");
+    m.text = std::move(text);
+    return m;
 }
 
 QString tuneNameOf(const QString &title)

@@ -13,7 +13,7 @@ namespace qinvera::composition {
 
 // The genres the regulated-verse check knows.
 struct GenreTable {
-    const char *name;            // "五绝" …
+    QString name;                // "五绝" …
     QList<int> checked;          // checked positions (1-based)
     QString levelStart;          // one tone ("平"/"仄") per checked position
     QList<int> flips;            // flip positions

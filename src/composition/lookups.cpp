@@ -49,10 +49,8 @@ SameRhymeResult sameRhyme(store::Store &store, const QString &lookupText, RhymeB
     SameRhymeResult r;
     const QString title = book == RhymeBook::Pingshui ? QStringLiteral("平水韵部") : QStringLiteral("词韵简编");
     store::WorkArea &cs = store.area(QStringLiteral("poemcs"));
-    const QString savedOrder = cs.order();
     const bool found = cs.seek(title, QStringLiteral("文章题目"));
     const QString article = found ? cs.text(QStringLiteral("内容")) : QString();
-    cs.setOrder(savedOrder);
     if (!found) {
         r.kind = SameRhymeResult::MissingArticle;
         r.message = shell::Message::warning(QStringLiteral("数据库中没有") + title);

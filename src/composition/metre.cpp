@@ -22,12 +22,10 @@ QString tunePattern(store::Store &store, const QString &tune, bool *found)
     if (name.isEmpty())
         return {};
     store::WorkArea &cp = store.area(QStringLiteral("poemcp"));
-    const QString savedOrder = cp.order();
     QString pattern;
     bool hit = cp.seek(name, QStringLiteral("词牌名"));
     if (!hit) {
         // Other names of a tune are written in its description.
-        cp.setOrder(savedOrder);
         hit = cp.locate(store::conditionLiteral(name) + QStringLiteral("$说明"));
     }
     if (hit)

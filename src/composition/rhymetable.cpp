@@ -1,6 +1,9 @@
 #include "composition/rhymetable.h"
 
+#include <cstring>
 #include <memory>
+#include <sqlite3.h>
+#include <string>
 
 #include "store/store.h"
 #include "store/text.h"
@@ -11,7 +14,8 @@ namespace {
 
 struct Kept {
     const store::Store *store = nullptr;
-    QString path;
+    const void *connection = nullptr;
+    std::string file;  // the database file: stores opened one after another may share addresses
     quint64 generation = 0;
     bool showDeleted = false;
     RhymeTable table;
@@ -26,6 +30,12 @@ std::vector<std::unique_ptr<Kept>> &keptTables()
 }
 
 constexpr size_t kKeptStores = 4;
+
+const char *databaseFile(store::Store &st)
+{
+    const char *f = st.db().handle() ? sqlite3_db_filename(st.db().handle(), "main") : nullptr;
+    return f ? f : "";
+}
 
 } // namespace
 
@@ -103,7 +113,7 @@ const RhymeTable &RhymeTable::of(store::Store &st)
     const bool showDeleted = st.settings().showDeleted();
     for (size_t i = 0; i < kept.size(); ++i) {
         Kept &k = *kept[i];
-        if (k.store != &st || k.path != st.databasePath())
+        if (k.store != &st || k.connection != st.db().handle() || k.file != databaseFile(st))
             continue;
         if (k.generation != st.rhymeGeneration() || k.showDeleted != showDeleted) {
             k.table = load(st);
@@ -116,7 +126,8 @@ const RhymeTable &RhymeTable::of(store::Store &st)
     }
     auto k = std::make_unique<Kept>();
     k->store = &st;
-    k->path = st.databasePath();
+    k->connection = st.db().handle();
+    k->file = databaseFile(st);
     k->generation = st.rhymeGeneration();
     k->showDeleted = showDeleted;
     k->table = load(st);

@@ -58,6 +58,10 @@ QString myl(store::Store &store, const QString &text, Workbench wb);
 // strip; a strip that no longer matches the text's lines and characters
 // after the update (a change of several characters at once, a selection
 // typed over, a line rewrapped at 120 bytes) is recomputed as well.
+// Whether a character was inserted or typed over another is read from the
+// text itself (its line then holds one double-byte character more than the
+// strip line has cells, or as many), so the edit mode cannot misplace a
+// cell; it is taken for the callers' convenience.
 StripUpdate myl2(const RhymeTable &table, const QString &text, int cursorBytes, StripKey key, EditMode mode,
                  const QString &strip, Workbench wb, const QString &pattern = QString());
 StripUpdate myl2(store::Store &store, const QString &text, int cursorBytes, StripKey key, EditMode mode,

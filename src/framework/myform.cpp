@@ -259,7 +259,10 @@ void myform::mright(const QPoint &globalPos)
     if (m_edtshort) return;  // already open
     RightMenu bars;
     mrightmenu(bars);
-    m_rightTarget = QApplication::focusWidget();
+    // The field the bars act on: the one with the focus in this window.
+    QWidget *target = QApplication::focusWidget();
+    if (!target || target->window() != this) target = focusWidget();
+    m_rightTarget = target;
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("edtshort"));
     menu->setToolTipsVisible(true);
@@ -289,7 +292,7 @@ void myform::mright(const QPoint &globalPos)
 void myform::mrightdo(const QString &action)
 {
     using namespace rightaction;
-    QWidget *w = m_rightTarget ? m_rightTarget.data() : QApplication::focusWidget();
+    QWidget *w = m_rightTarget ? m_rightTarget.data() : focusWidget();
     auto *line = qobject_cast<QLineEdit *>(w);
     auto *plain = qobject_cast<QPlainTextEdit *>(w);
     auto *rich = qobject_cast<QTextEdit *>(w);
@@ -346,6 +349,9 @@ void myform::showEvent(QShowEvent *e)
 
 void myform::closeEvent(QCloseEvent *e)
 {
+    // A record form closed by the window manager (Alt+F4) with unsaved
+    // entries asks too; the small toolbar's exit closes without asking.
+    if (mchanged && m_mytoolbar) msaveno();
     if (!queryUnload()) {
         e->ignore();
         return;

@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "framework/textsearch.h"
+#include "framework/intextsearch.h"
 #include "shell/context.h"
 #include "store/poemxt.h"
 #include "store/store.h"

@@ -95,6 +95,22 @@ private:
     QAudioOutput m_output;
 };
 
+// FluidSynth's own messages go to Qt's log instead of the terminal.
+void fluidLog(int level, const char *message, void *)
+{
+    if (level <= FLUID_ERR) qWarning("fluidsynth: %s", message);
+}
+
+void routeFluidLog()
+{
+    static const bool done = [] {
+        for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
+            fluid_set_log_function(level, fluidLog, nullptr);
+        return true;
+    }();
+    (void)done;
+}
+
 class MidiTrack : public Track {
 public:
     ~MidiTrack() override
@@ -120,6 +136,7 @@ public:
         if (m_division <= 0 || (m_division & 0x8000))
             m_division = 480;  // SMPTE timing: length only approximate
         m_path = path.toLocal8Bit();
+        routeFluidLog();
         m_settings = new_fluid_settings();
         m_synth = new_fluid_synth(m_settings);
         int font = FLUID_FAILED;

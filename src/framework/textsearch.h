@@ -1,16 +1,7 @@
 #pragma once
-// The in-text search of the reading window (and of the other screens that
-// search their own edit boxes): a search from the caret that ignores the
-// case of Latin letters, with a question to start again at the beginning.
+// The in-text search's comparison: a search from the caret that ignores the
+// case of Latin letters.  intextsearch.h runs it on an edit box.
 #include <QString>
-
-class QLineEdit;
-class QPlainTextEdit;
-class QTextEdit;
-
-namespace qinvera::shell {
-class Prompt;
-}
 
 namespace qinvera::framework {
 
@@ -22,14 +13,7 @@ qsizetype findInText(const QString &text, const QString &target, qsizetype from)
 // when the selection already is the target, so that a repeated search finds
 // the next occurrence.
 qsizetype searchStart(qsizetype selectionStart, const QString &selected, const QString &target);
-
-// The whole search on an edit box with its target in `txtnr`: an empty
-// target shows "您尚未輸入目的字串" as a transient notice and puts the focus
-// on txtnr; a found target is selected; when there is none further on, the
-// question "無此字串,是否由本文起始搜尋?" (title "無此字串") offers a search
-// from the beginning, again and again until the user says No.  Answers true
-// when something was selected.
-bool inTextSearch(shell::Prompt &prompt, QTextEdit *edit, QLineEdit *txtnr);
-bool inTextSearch(shell::Prompt &prompt, QPlainTextEdit *edit, QLineEdit *txtnr);
+// Whether two texts are equal under the search's comparison.
+bool sameForSearch(const QString &a, const QString &b);
 
 }  // namespace qinvera::framework

@@ -15,7 +15,10 @@
 #include "shell/buildinfo.h"
 #include "shell/context.h"
 #include "shell/desktop.h"
+#include "shell/lifecycle.h"
 #include "shell/prompt.h"
+#include "store/store.h"
+#include "shell/resources.h"
 
 namespace qinvera::shell {
 
@@ -34,7 +37,7 @@ QLabel *line(const QString &text, QWidget *parent, int pt = 11)
 }
 } // namespace
 
-about::about(Prompt &prompt, QWidget *parent, int closeAfterMs)
+about::about(Prompt &prompt, QWidget *parent, int closeAfterMs, const QString &picture)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_prompt(prompt)
 {
     setObjectName(QStringLiteral("about"));
@@ -42,10 +45,13 @@ about::about(Prompt &prompt, QWidget *parent, int closeAfterMs)
     setModal(true);
     setFixedSize(520, 340);
     setCursor(Qt::BusyCursor);
+    initResources();
+    if (!picture.isEmpty())
+        m_ownPicture.load(picture);
     m_picture = new QSvgRenderer(QStringLiteral(":/shell/myfm1.svg"), this);
 
     auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(36, 178, 36, 22);
+    v->setContentsMargins(36, 196, 36, 22);
     v->setSpacing(4);
     v->addWidget(line(build::kVersionLine, this));
 
@@ -135,7 +141,9 @@ void about::openWebsite()
 void about::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    if (m_picture && m_picture->isValid())
+    if (!m_ownPicture.isNull())
+        p.drawPixmap(rect(), m_ownPicture);
+    else if (m_picture && m_picture->isValid())
         m_picture->render(&p, QRectF(rect()));
     else
         p.fillRect(rect(), QColor(0xf3, 0xe9, 0xd2));
@@ -143,16 +151,23 @@ void about::paintEvent(QPaintEvent *)
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+namespace {
+QString ownPicture(Context &ctx)
+{
+    return findOnSearchPath(ctx.store().homeDir(), QStringLiteral("myfm1.bmp"));
+}
+} // namespace
+
 void openAbout(Context &ctx)
 {
-    auto *w = new about(ctx.prompt(), ctx.mainWindow);
+    auto *w = new about(ctx.prompt(), ctx.mainWindow, 3000, ownPicture(ctx));
     w->setAttribute(Qt::WA_DeleteOnClose);
     ctx.runner().run(w);
 }
 
 void msplash(Context &ctx, int closeAfterMs, int afterMs)
 {
-    QPointer<about> w = new about(ctx.prompt(), nullptr, closeAfterMs);
+    QPointer<about> w = new about(ctx.prompt(), nullptr, closeAfterMs, ownPicture(ctx));
     w->setAttribute(Qt::WA_DeleteOnClose);
     ctx.runner().run(w);
     if (afterMs > 0) {

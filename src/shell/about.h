@@ -4,6 +4,7 @@
 // seconds after it opens; a click on it stops the timer, the next click
 // starts it again.
 #include <QDialog>
+#include <QPixmap>
 #include <QTimer>
 
 class QLabel;
@@ -17,7 +18,10 @@ class Prompt;
 class about : public QDialog {
     Q_OBJECT
 public:
-    explicit about(Prompt &prompt, QWidget *parent = nullptr, int closeAfterMs = 3000);
+    // `picture`: a picture file shown instead of the built-in one (the
+    // installation's graphics/myfm1.bmp when it has one).
+    explicit about(Prompt &prompt, QWidget *parent = nullptr, int closeAfterMs = 3000,
+                   const QString &picture = QString());
     ~about() override;
 
     QTimer &timer() { return m_timer; }
@@ -43,6 +47,7 @@ private:
     QLabel *m_mail = nullptr;
     QLabel *m_web = nullptr;
     QSvgRenderer *m_picture = nullptr;
+    QPixmap m_ownPicture;
 };
 
 // 关于...: the About window through the screen runner.

@@ -8,7 +8,6 @@
 #include <QToolBar>
 
 #include "shell/context.h"
-#include "shell/helpwindow.h"
 #include "shell/log.h"
 #include "shell/mainmenu.h"
 #include "shell/mainwindow.h"
@@ -74,6 +73,7 @@ void Application::run(bool wait)
             return;
         }
         lquitting = false;
+        connect(qApp, &QGuiApplication::commitDataRequest, this, &Application::commitData, Qt::UniqueConnection);
     }
 }
 
@@ -96,7 +96,8 @@ bool Application::end()
     if (!confirmQuit(m_ctx.prompt(), otherWindowOpen()))
         return false;
     lquitting = true;
-    // The background window closes and its music stops.
+    // The shutdown handler is removed; the background window's music stops.
+    disconnect(qApp, &QGuiApplication::commitDataRequest, this, &Application::commitData);
     if (m_log)
         m_log->stopMusic();
     m_wait.quit();

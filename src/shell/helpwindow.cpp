@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "shell/context.h"
+#include "shell/resources.h"
 #include "store/store.h"
 
 namespace qinvera::shell {
@@ -34,6 +35,7 @@ QUrl helpStartPage(const QString &home)
 
 void openHelp(Context &ctx)
 {
+    initResources();
     static QPointer<helpwindow> window;
     if (!window) {
         window = new helpwindow(ctx.mainWindow);

@@ -21,7 +21,7 @@ QStringList programFolders(Context &ctx)
 log::log(Context &ctx, std::unique_ptr<MusicPort> port, QWidget *parent)
     : QWidget(parent),
       m_ctx(ctx),
-      m_port(port ? std::move(port) : makeSystemMusicPort()),
+      m_port(port ? std::move(port) : makeSystemMusicPort(ctx.prompt())),
       m_music(*m_port, programFolders(ctx))
 {
     setObjectName(QStringLiteral("log"));

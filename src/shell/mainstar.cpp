@@ -15,21 +15,16 @@
 #include "shell/music.h"
 #include "shell/poemjr.h"
 #include "shell/prompt.h"
+#include "shell/resources.h"
 #include "store/poemxt.h"
 #include "store/store.h"
-
-// Resources of a static library are registered by hand, at global scope.
-static void initShellResources()
-{
-    Q_INIT_RESOURCE(shell);
-}
 
 namespace qinvera::shell {
 
 Mainstar::Mainstar(Prompt &prompt, ScreenRunner *runner, StartOptions options)
     : m_prompt(prompt), m_runner(runner), m_opts(std::move(options))
 {
-    initShellResources();
+    initResources();
     m_actions = m_opts.actions ? *m_opts.actions : MenuActions::standard();
 }
 

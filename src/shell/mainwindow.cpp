@@ -15,13 +15,15 @@ mainwindow::mainwindow(QWidget *parent) : QMainWindow(parent)
 
 void mainwindow::closeEvent(QCloseEvent *e)
 {
-    if (closing || !quitRequest) {
+    if (closing) {
         e->accept();
         return;
     }
-    // The close box is the menu command 退出Qinvera.
+    // The close box is the menu command 退出Qinvera; before the application
+    // object exists (splash, sign-in) there is nothing to quit from.
     e->ignore();
-    quitRequest();
+    if (quitRequest)
+        quitRequest();
 }
 
 } // namespace qinvera::shell

@@ -11,8 +11,8 @@ class mainwindow : public QMainWindow {
 public:
     explicit mainwindow(QWidget *parent = nullptr);
 
-    // The quit request run by the close box; answers whether the window may
-    // close.  Without one the window closes.
+    // The quit request run by the close box (the window itself closes only
+    // once `closing` is set).
     std::function<bool()> quitRequest;
     // Set once the quit is accepted: closing then goes through unasked.
     bool closing = false;

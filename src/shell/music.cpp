@@ -1,11 +1,6 @@
 #include "shell/music.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
-#include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QUrl>
-
+#include "framework/soundplayer.h"
 #include "shell/lifecycle.h"
 
 namespace qinvera::shell {
@@ -39,49 +34,59 @@ void BackgroundMusic::stop()
 
 namespace {
 
-// Qt Multimedia plays the audio files; MIDI files need the synthesiser of the
-// sound player and are left silent here.
-class SystemMusicPort : public MusicPort {
+// The background player of `log`: the framework's sound player over the
+// system's sound backend (audio files through Qt Multimedia, MIDI through
+// FluidSynth), with repeat on.
+class SoundPlayerPort : public MusicPort {
 public:
-    bool deviceExists() override { return !QMediaDevices::audioOutputs().isEmpty(); }
+    SoundPlayerPort(std::unique_ptr<framework::SoundBackend> backend, Prompt &prompt)
+        : m_backend(std::move(backend)), m_player(*m_backend, prompt, QStringLiteral("logsound"))
+    {
+        m_player.autorepeat = true;
+        m_player.autoopen = false;
+    }
+
+    bool deviceExists() override { return m_player.isEnabled(); }
 
     bool playRepeating(const QString &path) override
     {
-        close();
-        if (!m_player) {
-            m_player = std::make_unique<QMediaPlayer>();
-            m_output = std::make_unique<QAudioOutput>();
-            m_player->setAudioOutput(m_output.get());
-        }
-        m_player->setLoops(QMediaPlayer::Infinite);
-        m_player->setSource(QUrl::fromLocalFile(path));
-        m_player->play();
-        return true;
+        m_player.closesound();
+        m_player.soundfile = path;
+        m_player.autoplay = true;
+        m_player.autorepeat = true;
+        m_player.autoopen = true;
+        m_player.opensound();
+        return m_player.mcierror == 0;
     }
 
     void close() override
     {
-        if (m_player) {
-            m_player->stop();
-            m_player->setSource(QUrl());
-        }
+        m_player.autoplay = false;
+        m_player.autoopen = false;
+        m_player.closesound();
     }
 
     bool playing() const override
     {
-        return m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
+        const QString alias = m_player.mcialias.isEmpty() ? m_player.name() : m_player.mcialias;
+        return m_backend->ready(alias) && m_backend->mode(alias).answer == QLatin1String("playing");
     }
 
 private:
-    std::unique_ptr<QMediaPlayer> m_player;
-    std::unique_ptr<QAudioOutput> m_output;
+    std::unique_ptr<framework::SoundBackend> m_backend;
+    mutable framework::SoundPlayer m_player;
 };
 
 } // namespace
 
-std::unique_ptr<MusicPort> makeSystemMusicPort()
+std::unique_ptr<MusicPort> makePlayerMusicPort(std::unique_ptr<framework::SoundBackend> backend, Prompt &prompt)
 {
-    return std::make_unique<SystemMusicPort>();
+    return std::make_unique<SoundPlayerPort>(std::move(backend), prompt);
+}
+
+std::unique_ptr<MusicPort> makeSystemMusicPort(Prompt &prompt)
+{
+    return makePlayerMusicPort(framework::makeSystemSoundBackend(), prompt);
 }
 
 } // namespace qinvera::shell

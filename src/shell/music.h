@@ -5,6 +5,10 @@
 #include <QStringList>
 #include <memory>
 
+namespace qinvera::framework {
+class SoundBackend;
+}
+
 namespace qinvera::shell {
 
 class MusicPort {
@@ -19,8 +23,13 @@ public:
     virtual bool playing() const = 0;
 };
 
-// The player of the running program.
-std::unique_ptr<MusicPort> makeSystemMusicPort();
+class Prompt;
+
+// The player of the running program (the framework's sound player; its
+// error messages go to `prompt`).
+std::unique_ptr<MusicPort> makeSystemMusicPort(Prompt &prompt);
+// The same over any sound backend.
+std::unique_ptr<MusicPort> makePlayerMusicPort(std::unique_ptr<framework::SoundBackend> backend, Prompt &prompt);
 
 // The music logic of `log` and of mopens.
 class BackgroundMusic {

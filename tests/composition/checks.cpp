@@ -73,7 +73,7 @@ TEST(GljyWorkedExample, GivesExactlyItsReport)
 
 TEST_F(Checks, RefusesGenresItCannotCheck)
 {
-    for (const QString g : {QStringLiteral("词"), QStringLiteral("散曲"), QString()}) {
+    for (const QString &g : {QStringLiteral("词"), QStringLiteral("散曲"), QString()}) {
         const shell::Message m = gljy(*st, QStringLiteral("东风"), g);
         EXPECT_EQ(m.title, QStringLiteral("系统提示"));
         EXPECT_EQ(m.icon, shell::Icon::Information);
@@ -136,7 +136,7 @@ TEST_F(Checks, OnlyTheTenMarksAreSkipped)
     // semicolon or enumeration comma in front it moves to position 3.
     const QString base = QStringLiteral("甲月甲甲甲，甲甲甲甲甲。");
     EXPECT_TRUE(gljy(*st, base, QStringLiteral("五绝")).text.contains(QStringLiteral("仄起")));
-    for (const QString mark : {QStringLiteral("；"), QStringLiteral("、"), QStringLiteral("：")}) {
+    for (const QString &mark : {QStringLiteral("；"), QStringLiteral("、"), QStringLiteral("：")}) {
         QString t = base;
         t.insert(1, mark);
         EXPECT_TRUE(gljy(*st, t, QStringLiteral("五绝")).text.contains(QStringLiteral("难以确定"))) << qPrintable(mark);
@@ -200,7 +200,7 @@ TEST_F(CiChecks, FindsTheTuneByNameCutOrDescription)
     const QString ci = QStringLiteral("东月东。甲，雪。");
     const QString expected = QStringLiteral("韵脚分别是：【东、雪】\n韵脚【东】的韵部是：上平声一东\n"
                                             "韵脚【雪】的韵部是：入声九屑\n\n平仄未发现有不合律的地方。");
-    for (const QString tune : {QStringLiteral("测调"), QStringLiteral("测调 春思"), QStringLiteral("测调.春思"),
+    for (const QString &tune : {QStringLiteral("测调"), QStringLiteral("测调 春思"), QStringLiteral("测调.春思"),
                                QStringLiteral("测调/春思"), QStringLiteral("测调·春思"), QStringLiteral("试调")}) {
         const shell::Message m = gljyc(*st, ci, tune);
         EXPECT_EQ(m.title, QStringLiteral("系统提示")) << qPrintable(tune);
@@ -249,4 +249,27 @@ TEST_F(CiChecks, TuneNameUnderPrefixEquality)
     st->settings().setEquality(store::TextEquality::Prefix);
     EXPECT_EQ(gljyc(*st, QStringLiteral("东月"), QStringLiteral("无")).text,
               QStringLiteral("韵脚分别是：【】\n\n平仄未发现有不合律的地方。"));
+}
+
+TEST(RhymeTableKept, EachStoreSeesItsOwnTableAndMarks)
+{
+    // Stores opened one after another (often at the same addresses) never
+    // share a kept table.
+    for (int i = 0; i < 4; ++i) {
+        fx::TempStore st;
+        fx::addRhymes(*st, {{"春", i % 2 ? "平" : "仄", "", "", ""}});
+        const QString text = QStringLiteral("甲春");
+        EXPECT_TRUE(gljy(*st, text, QStringLiteral("五绝")).text.contains(i % 2 ? QStringLiteral("平起") : QStringLiteral("仄起")))
+            << i;
+    }
+    // A record with a deletion mark counts only while marked records are visible.
+    fx::TempStore st;
+    fx::addRhymes(*st, {{"春", "仄", "", "", ""}});
+    store::WorkArea &yl = st->area(QStringLiteral("poemyl"));
+    yl.goFirst();
+    yl.mark();
+    st->touchRhymeTable();
+    EXPECT_TRUE(gljy(*st, QStringLiteral("甲春"), QStringLiteral("五绝")).text.contains(QStringLiteral("难以确定")));
+    st->settings().setShowDeleted(true);
+    EXPECT_TRUE(gljy(*st, QStringLiteral("甲春"), QStringLiteral("五绝")).text.contains(QStringLiteral("仄起")));
 }

@@ -7,6 +7,8 @@
 #include "metrefixture.h"
 #include "store/text.h"
 
+#include <QRandomGenerator>
+
 using namespace qinvera;
 using namespace qinvera::composition;
 namespace fx = qinvera::testing;
@@ -311,5 +313,64 @@ TEST(ToneStripRealPoems, TypingAgreesWithTheFullRecompute)
             ASSERT_EQ(got, expected) << p.text << " removing at " << at;
         }
         EXPECT_TRUE(strip.isEmpty());
+    }
+}
+
+// Any sequence of edits, as a member makes them (typing, Enter, Backspace,
+// Delete anywhere, in either mode, half-width characters and punctuation
+// included), keeps the strip aligned with the text line for line and
+// cell for character.
+TEST(ToneStrip, StaysAlignedUnderRandomEditing)
+{
+    const RhymeTable t = smallTable();
+    const QList<char32_t> alphabet{U'东', U'月', U'看', U'甲', U'，', U'。', U'？', U'a', U' ', U'\n', U'𠀋'};
+    QRandomGenerator rng(11);
+    for (Workbench wb : {Workbench::Poem, Workbench::Ci}) {
+        QList<char32_t> text;
+        QString strip;
+        char32_t lastOver = 0;
+        for (int step = 0; step < 3000; ++step) {
+            const int pos = int(rng.bounded(quint32(text.size() + 1)));
+            const bool remove = !text.isEmpty() && rng.bounded(4) == 0;
+            const bool overwrite = !remove && pos < text.size() && rng.bounded(3) == 0;
+            StripKey key = StripKey::Other;
+            int cursor = pos;
+            if (remove) {
+                const bool backspace = pos > 0 && rng.bounded(2) == 0;
+                const int at = backspace ? pos - 1 : std::min(pos, int(text.size()) - 1);
+                text.removeAt(at);
+                cursor = at;
+                key = backspace ? StripKey::Backspace : StripKey::Delete;
+            } else {
+                const char32_t c = alphabet[int(rng.bounded(quint32(alphabet.size())))];
+                if (overwrite && c != U'\n') {
+                    lastOver = text[pos];
+                    text[pos] = c;
+                } else {
+                    lastOver = 0;
+                    text.insert(pos, c);
+                }
+                cursor = pos + 1;
+                key = c == U'\n' ? StripKey::Enter : StripKey::Other;
+            }
+            const QString s = store::text::fromChars(text);
+            const StripUpdate u = myl2(t, s, store::text::byteOffsetOfChar(s, cursor), key,
+                                       overwrite ? EditMode::Overwrite : EditMode::Insert, strip, wb);
+            strip = u.strip;
+            // Only two changes at once (a line break typed over) recompute;
+            // the compose-poem strip also rewraps lines of over 120 bytes.
+            if (wb == Workbench::Ci) {
+                EXPECT_TRUE(!u.recomputed || lastOver == U'\n') << "step " << step;
+            }
+            const QStringList textLines = stripTextLines(s, wb);
+            const QStringList stripLines = strip.split(QLatin1Char('\n'));
+            ASSERT_EQ(stripLines.size(), textLines.size()) << "step " << step;
+            for (int l = 0; l < textLines.size(); ++l)
+                ASSERT_EQ(stripCells(stripLines[l]).size(),
+                          std::count_if(textLines[l].cbegin(), textLines[l].cend(),
+                                        [](QChar c) { return c.unicode() >= 0x80 && !c.isLowSurrogate(); }))
+                    << "step " << step << " line " << l;
+            ASSERT_LE(u.selection.start + u.selection.length, strip.size());
+        }
     }
 }

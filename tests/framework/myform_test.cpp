@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "formfixture.h"
+#include <QPlainTextEdit>
+
+#include "framework/emptytoolbar.h"
 #include "framework/mytoolbar.h"
 
 using namespace qinvera;
@@ -181,6 +184,42 @@ TEST_F(MyformTest, ExitAsksAboutChangesThenCloses)
     f.mytoolbar1()->cmdclose->click();
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(store->area(QStringLiteral("poemcs")).text(QStringLiteral("文章题目")), QStringLiteral("改题"));
+}
+
+// A form whose memo field is a plain-text box: loading it is not an edit.
+class MemoForm : public myform {
+public:
+    explicit MemoForm(shell::Context &ctx) : myform(ctx, QStringLiteral("poemcs"))
+    {
+        memo = new QPlainTextEdit(body());
+        (new QVBoxLayout(body()))->addWidget(memo);
+        watchEdits(body());
+    }
+    void mrecord() override { memo->setPlainText(area()->text(QStringLiteral("文章题目"))); }
+    QPlainTextEdit *memo;
+};
+
+TEST_F(MyformTest, LoadingARecordIsNotAnEditButTypingIs)
+{
+    MemoForm f(ctx);
+    f.show();
+    f.mytoolbar1()->cmdnext->click();
+    f.mytoolbar1()->cmdnext->click();
+    EXPECT_FALSE(f.mchanged);
+    EXPECT_TRUE(prompt.entries.isEmpty());
+    typeInto(f.memo, QStringLiteral("秋"));
+    EXPECT_TRUE(f.mchanged);
+    EXPECT_TRUE(f.mytoolbar1()->cmdsave->isEnabled());
+}
+
+TEST_F(MyformTest, TheSmallToolbarsExitClosesWithoutAsking)
+{
+    TitleForm f(ctx, myform::ToolbarKind::Empty);
+    f.show();
+    f.type(QStringLiteral("改"));
+    f.toolbar1()->cmdclose->click();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(prompt.entries.isEmpty());
 }
 
 TEST(MyformPlacement, CentredAndRaisedBy78Pixels)

@@ -11,6 +11,7 @@
 #include "formfixture.h"
 #include "framework/moverlists.h"
 #include "framework/mzdh.h"
+#include "framework/intextsearch.h"
 #include "framework/textsearch.h"
 
 using namespace qinvera;
@@ -62,6 +63,11 @@ TEST_F(MzdhTest, SearchFindsEachOccurrenceThenOffersToWrap)
     EXPECT_EQ(prompt.messages().first(), wrapQuestion());
     EXPECT_EQ(selStart(w), 3) << "Yes starts again at the beginning";
 
+    // Coming back to the window (after the question) keeps the selection.
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&w, &activate);
+    EXPECT_EQ(selStart(w), 3);
+
     // No leaves the selection where it was.
     w.Command2->click();
     prompt.queueAnswer(shell::Answer::No);
@@ -91,13 +97,13 @@ TEST_F(MzdhTest, AnEmptyTargetIsATransientNoticeAndFocusesTheBox)
 {
     framework::mzdh w(ctx);
     w.show();
-    w.activateWindow();
+    w.Edit1->setFocus();
     w.txtnr->setText(QStringLiteral("   "));
     w.Command2->click();
     ASSERT_EQ(prompt.entries.size(), 1);
     EXPECT_EQ(prompt.entries.first().kind, shell::ScriptedPrompt::Kind::Transient);
     EXPECT_EQ(prompt.entries.first().message.text, QStringLiteral("您尚未輸入目的字串"));
-    EXPECT_TRUE(w.txtnr->hasFocus() || QApplication::focusWidget() == nullptr || w.focusWidget() == w.txtnr);
+    EXPECT_EQ(w.focusWidget(), w.txtnr);
 }
 
 TEST_F(MzdhTest, RecordKeysAndButtonsMoveAndRefreshTheText)

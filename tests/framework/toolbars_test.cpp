@@ -9,6 +9,7 @@
 
 #include "formfixture.h"
 #include "framework/emptytoolbar.h"
+#include "framework/formhooks.h"
 #include "framework/mytoolbar.h"
 #include "framework/toolbarpos.h"
 
@@ -172,6 +173,34 @@ TEST_F(RightMenuTest, PasteIsOffWithoutTextAndTheCommonExtensionRedefinesBars)
     EXPECT_EQ(order, (QStringList{"2mlocacon", "3-", "4copy", "5mpaste", "6selectall", "10-", "11msearch",
                                   "12poemxt", "13-", "14poemtotxt", "15poemtodbf"}));
     EXPECT_EQ(m.bar(15)->prompt, QStringLiteral("引出到交换数据库中(&Y)"));
+}
+
+TEST_F(RightMenuTest, ABarActsOnTheFieldFocusedBeforeTheMenuAndRunsItsHook)
+{
+    TitleForm f(ctx);
+    f.show();
+    f.activateWindow();
+    f.title->setText(QStringLiteral("春江花月夜"));
+    f.title->setFocus();
+    f.mright(f.title->mapToGlobal(QPoint(2, 2)));
+    ASSERT_NE(f.edtshort(), nullptr);
+    QAction *all = f.edtshort()->actions().at(4);
+    ASSERT_EQ(all->text(), QStringLiteral("全部(&A)"));
+    all->trigger();
+    f.edtshort()->hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.title->selectedText(), QStringLiteral("春江花月夜"));
+
+    int searched = 0;
+    QWidget *from = nullptr;
+    framework::formHooks().msearch = [&](shell::Context &, QWidget *w) {
+        ++searched;
+        from = w;
+    };
+    f.mrightdo(framework::rightaction::kSearch);
+    framework::formHooks().msearch = nullptr;
+    EXPECT_EQ(searched, 1);
+    EXPECT_EQ(from, &f);
 }
 
 TEST_F(RightMenuTest, ABarNotBuiltYetSaysSo)

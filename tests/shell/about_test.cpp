@@ -5,10 +5,17 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTextBrowser>
+
 #include "shell/about.h"
+#include "shell/context.h"
+#include "shell/helpwindow.h"
 #include "shell/buildinfo.h"
 #include "shell/desktop.h"
 #include "shell/scriptedprompt.h"
+#include "store/store.h"
+#include "testsupport.h"
 
 using namespace qinvera::shell;
 
@@ -68,4 +75,29 @@ TEST(MailtoAddress, SubjectIsPercentEncodedWhole)
     EXPECT_EQ(u.toString(QUrl::FullyEncoded),
               QStringLiteral("mailto:a@b.org?subject=%E8%AF%97%20%26%20%E8%AF%8D%3D%231"));
     EXPECT_EQ(mailtoUrl(QStringLiteral("a@b.org")).toString(), QStringLiteral("mailto:a@b.org"));
+}
+
+TEST(HelpPages, OpenOnTheBuiltInContentsAndFollowTheirLinks)
+{
+    qinvera::testing::TempStore st;
+    ScriptedPrompt prompt;
+    Context ctx(*st, prompt);
+    openHelp(ctx);
+    auto *w = qobject_cast<helpwindow *>([] {
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (qobject_cast<helpwindow *>(t) && t->isVisible())
+                return t;
+        return static_cast<QWidget *>(nullptr);
+    }());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->browser()->documentTitle(), QStringLiteral("Qinvera 使用说明"));
+    EXPECT_TRUE(w->browser()->toPlainText().contains(QStringLiteral("网友")));
+    w->browser()->setSource(QUrl(QStringLiteral("menu.html")));
+    EXPECT_TRUE(w->browser()->toPlainText().contains(QStringLiteral("系统管理(T)")));
+    openHelp(ctx);  // a second request: still one window
+    int windows = 0;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        windows += qobject_cast<helpwindow *>(t) && t->isVisible();
+    EXPECT_EQ(windows, 1);
+    w->close();
 }

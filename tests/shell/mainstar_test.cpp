@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QCloseEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "shell/application.h"
@@ -15,6 +17,7 @@
 #include "shell/mainstar.h"
 #include "shell/mainwindow.h"
 #include "shell/poemjr.h"
+#include <QCheckBox>
 #include "shell/scriptedprompt.h"
 #include "shellsupport.h"
 #include "store/maintenance.h"
@@ -226,4 +229,61 @@ TEST_F(RunFixture, BackgroundWindowShowsTheWallpaperAndPlaysTheMusic)
     preset({{QStringLiteral("声音开关"), true}});
     started(options());
     EXPECT_TRUE(music.played.isEmpty());
+}
+
+TEST_F(RunFixture, SignInWithTheAutoSwitchMakesTheNextStartSkipTheScreen)
+{
+    {
+        auto m = started(options());
+        poemjr *s = runner.last<poemjr>();
+        ASSERT_NE(s, nullptr);
+        s->autoBox()->setChecked(true);
+        s->nameBox()->setText(QStringLiteral("韩愈"));
+        s->confirm();
+    }
+    runner.shown.clear();
+    auto again = started(options());
+    EXPECT_EQ(runner.last<poemjr>(), nullptr);
+    EXPECT_EQ(again->context()->state().muser, QStringLiteral("韩愈"));
+}
+
+namespace {
+// A window that refuses to close the first time it is asked.
+class Stubborn : public QWidget {
+public:
+    int asked = 0;
+
+protected:
+    void closeEvent(QCloseEvent *e) override
+    {
+        if (++asked == 1)
+            e->ignore();
+        else
+            e->accept();
+    }
+};
+} // namespace
+
+TEST_F(RunFixture, MainLoopWaitsUntilAnAcceptedQuitAndRepeatsWhenAWindowRefusesToClose)
+{
+    preset({{QStringLiteral("自动登录"), true}});
+    auto m = started(options());
+    Stubborn other;
+    other.show();
+    prompt.queueAnswer(Answer::Ok);
+    prompt.queueAnswer(Answer::Ok);
+    int quits = 0;
+    auto quit = [&] {
+        ++quits;
+        m->actions().run(cmd::end, *m->context());
+    };
+    QTimer::singleShot(10, quit);
+    QTimer::singleShot(80, quit);
+    m->application()->run(true);
+    EXPECT_EQ(quits, 2);
+    EXPECT_EQ(other.asked, 2);
+    EXPECT_FALSE(other.isVisible());
+    EXPECT_TRUE(m->application()->lisclean);
+    EXPECT_EQ(ran, QStringList{cmd::poemll});  // the first screen opened once
+    EXPECT_TRUE(m->mainWindow()->close());     // the window now closes unasked
 }

@@ -57,7 +57,7 @@ TEST(QtPromptBox, IconsButtonsDefaultAndEscape)
 TEST(QtPromptBox, ShowAnswersTheButtonPressed)
 {
     QtPrompt prompt;
-    // Press Enter (the default button) once the box is up.
+    // Esc once the box is up: the escape button of OK/Cancel is Cancel.
     QTimer::singleShot(0, [] {
         if (QWidget *w = QApplication::activeModalWidget())
             QTest::keyClick(w, Qt::Key_Escape);

@@ -1,0 +1,162 @@
+// The regulated-verse check over a library of 五律 and 七律: gljy reports
+// per second with the rhyme table read from the database once and kept,
+// against the plain loop that only looks up each character's tone in the
+// same in-memory table.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <benchmark/benchmark.h>
+#include <iostream>
+#include <unistd.h>
+
+#include "composition/metre.h"
+#include "composition/rhymetable.h"
+#include "store/store.h"
+#include "store/text.h"
+
+using namespace qinvera;
+
+namespace {
+
+store::Store *g_store = nullptr;
+QList<std::pair<QString, QString>> g_poems;  // (content, genre)
+
+QString referenceTsv()
+{
+    QStringList c;
+    const QString env = qEnvironmentVariable("QINVERA_REFERENCE");
+    if (!env.isEmpty())
+        c << env;
+    c << QStringLiteral(QINVERA_SOURCE_DIR "/../shared/data") << QStringLiteral(QINVERA_SOURCE_DIR "/../../shared/data");
+    for (const QString &d : c)
+        if (QFile::exists(d + QStringLiteral("/poemyl.tsv")))
+            return d + QStringLiteral("/poemyl.tsv");
+    return {};
+}
+
+// The real rhyme table when the reference pack is beside the checkout,
+// else a generated one of the same size.
+void fillRhymeTable(store::Store &st)
+{
+    const QString sql = QStringLiteral("INSERT INTO poemyl (\"字名\", \"诗韵平仄\", \"诗韵描述\", \"词韵平仄\", \"词韵描述\") "
+                                       "VALUES (?, ?, ?, ?, ?)");
+    store::Transaction tx(st.db());
+    QFile f(referenceTsv());
+    if (f.open(QIODevice::ReadOnly)) {
+        QTextStream in(&f);
+        in.readLine();
+        while (!in.atEnd()) {
+            const QStringList c = in.readLine().split(QLatin1Char('\t'));
+            if (c.size() >= 5)
+                st.db().run(sql, {c[0], c[1], c[2], c[3], c[4]});
+        }
+    } else {
+        static const char *tones[] = {"平", "仄", "重"};
+        for (int i = 0; i < 8334; ++i)
+            st.db().run(sql, {QString(QChar(0x4E00 + i)), QString::fromUtf8(tones[i % 3]), QStringLiteral("上平声一东"),
+                              QString::fromUtf8(tones[i % 2]), QStringLiteral("第一部")});
+    }
+    tx.commit();
+    st.touchRhymeTable();
+}
+
+// Poems of the regulated shapes made of characters of the table (and now
+// and then one it does not hold), punctuated and broken into lines.
+void generatePoems(store::Store &st, int count)
+{
+    QList<QChar> pool;
+    store::Statement s = st.db().prepare(QStringLiteral("SELECT \"字名\" FROM poemyl"), nullptr, false);
+    while (s.step())
+        if (!s.text(0).isEmpty())
+            pool << s.text(0).at(0);
+    QRandomGenerator rng(7);
+    for (int i = 0; i < count; ++i) {
+        const int len = i % 2 ? 7 : 5;
+        QString text;
+        for (int line = 0; line < 8; ++line) {
+            for (int k = 0; k < len; ++k)
+                text += rng.bounded(50) == 0 ? QStringLiteral("甲") : QString(pool[int(rng.bounded(quint32(pool.size())))]);
+            text += line % 2 ? QStringLiteral("。\n") : QStringLiteral("，");
+        }
+        g_poems.append({text, len == 7 ? QStringLiteral("七律") : QStringLiteral("五律")});
+    }
+}
+
+void BM_gljy(benchmark::State &state)
+{
+    qsizetype i = 0, bytes = 0;
+    for (auto _ : state) {
+        const auto &p = g_poems[i++ % g_poems.size()];
+        const shell::Message m = composition::gljy(*g_store, p.first, p.second);
+        bytes += m.text.size();
+        benchmark::DoNotOptimize(m.text.constData());
+    }
+    state.SetItemsProcessed(state.iterations());
+    benchmark::DoNotOptimize(bytes);
+}
+
+// Baseline: the tone of every character of the poem from the same table.
+void BM_toneLookups(benchmark::State &state)
+{
+    qsizetype i = 0;
+    int level = 0;
+    for (auto _ : state) {
+        const auto &p = g_poems[i++ % g_poems.size()];
+        const composition::RhymeTable &t = composition::RhymeTable::of(*g_store);
+        for (char32_t c : p.first.toUcs4())
+            if (const composition::RhymeRecord *r = t.find(c))
+                level += r->shi == composition::Tone::Level;
+        benchmark::DoNotOptimize(level);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+class Collect : public benchmark::ConsoleReporter {
+public:
+    // Colours only on a terminal: a colour reset would otherwise start the
+    // figure line.
+    Collect() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+    double gljy = 0, baseline = 0;
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs) {
+            const auto it = r.counters.find("items_per_second");
+            if (it == r.counters.end())
+                continue;
+            if (r.benchmark_name().rfind("BM_gljy", 0) == 0)
+                gljy = it->second;
+            else
+                baseline = it->second;
+        }
+    }
+};
+
+} // namespace
+
+BENCHMARK(BM_gljy);
+BENCHMARK(BM_toneLookups);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    store::Store st;
+    if (!st.open(dir.path()))
+        return 1;
+    g_store = &st;
+    fillRhymeTable(st);
+    generatePoems(st, 2000);
+    benchmark::Initialize(&argc, argv);
+    Collect collect;
+    benchmark::RunSpecifiedBenchmarks(&collect);
+    std::cout << "figure gljy_reports_per_second: " << qRound64(collect.gljy) << " | baseline "
+              << qRound64(collect.baseline) << " (tone look-ups of the same poems, per poem) | ratio "
+              << QString::number(collect.baseline > 0 ? collect.gljy / collect.baseline : 0.0, 'f', 3).toStdString()
+              << std::endl;
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,275 @@
+// The sound player against a recording backend: the order of its media
+// commands, rewinding, the 300 ms repeat and the error messages.
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include "formfixture.h"
+#include "framework/soundplayer.h"
+#include "shell/scriptedprompt.h"
+
+using namespace qinvera;
+using framework::SoundResult;
+
+namespace {
+
+// A media interface that logs each command as its text and plays a sound
+// whose clock the test moves.
+class FakeSound : public framework::SoundBackend {
+public:
+    QStringList log;
+    bool device = true;
+    bool open_ = false;
+    qint64 len = 1000, pos = 0;
+    QString state = QStringLiteral("stopped");
+    int failOpen = 0, failPlay = 0;
+
+    bool deviceExists() override { return device; }
+    bool ready(const QString &a) override
+    {
+        log << QStringLiteral("STATUS %1 READY").arg(a);
+        return open_;
+    }
+    SoundResult open(const QString &f, const QString &a) override
+    {
+        log << QStringLiteral("OPEN \"%1\" alias %2 WAIT").arg(f, a);
+        if (failOpen) return {QString(), failOpen, QStringLiteral("找不到指定的文件")};
+        open_ = true;
+        pos = 0;
+        return {};
+    }
+    SoundResult close(const QString &a) override
+    {
+        log << QStringLiteral("CLOSE %1 WAIT").arg(a);
+        open_ = false;
+        state = QStringLiteral("not ready");
+        return {};
+    }
+    SoundResult setTimeFormatMilliseconds(const QString &a) override
+    {
+        log << QStringLiteral("SET %1 time format milliseconds").arg(a);
+        return {};
+    }
+    SoundResult length(const QString &a) override
+    {
+        log << QStringLiteral("STATUS %1 length").arg(a);
+        return {QString::number(len)};
+    }
+    SoundResult position(const QString &a) override
+    {
+        log << QStringLiteral("STATUS %1 position").arg(a);
+        return {QString::number(pos)};
+    }
+    SoundResult mode(const QString &a) override
+    {
+        log << QStringLiteral("STATUS %1 mode").arg(a);
+        return {state};
+    }
+    SoundResult seekToStart(const QString &a) override
+    {
+        log << QStringLiteral("SEEK %1 to start WAIT").arg(a);
+        pos = 0;
+        return {};
+    }
+    SoundResult play(const QString &a) override
+    {
+        log << QStringLiteral("PLAY %1").arg(a);
+        if (failPlay) return {QString(), failPlay, QStringLiteral("设备忙")};
+        state = QStringLiteral("playing");
+        return {};
+    }
+    SoundResult pause(const QString &a) override
+    {
+        log << QStringLiteral("PAUSE %1").arg(a);
+        state = QStringLiteral("paused");
+        return {};
+    }
+    // The sound runs to its end.
+    void finish()
+    {
+        pos = len;
+        state = QStringLiteral("stopped");
+    }
+    int count(const QString &prefix) const
+    {
+        int n = 0;
+        for (const QString &l : log) n += l.startsWith(prefix);
+        return n;
+    }
+};
+
+class SoundPlayerTest : public ::testing::Test {
+protected:
+    FakeSound fake;
+    shell::ScriptedPrompt prompt;
+};
+
+TEST_F(SoundPlayerTest, OpeningRunsTheCommandsInOrderAndStartsTheRepeatTimer)
+{
+    framework::SoundPlayer p(fake, prompt, QStringLiteral("music"));
+    EXPECT_TRUE(p.isEnabled());
+    EXPECT_EQ(p.tmrCheckMode().interval(), 0);
+    p.soundfile = QStringLiteral("/tmp/春江花月夜.mid");
+    p.refresh();
+    EXPECT_EQ(p.mcialias, QStringLiteral("music"));
+    EXPECT_EQ(fake.log, (QStringList{"STATUS music READY", "OPEN \"/tmp/春江花月夜.mid\" alias music WAIT",
+                                     "SET music time format milliseconds", "STATUS music length",
+                                     "STATUS music position", "PLAY music"}));
+    EXPECT_TRUE(p.tmrCheckMode().isActive());
+    EXPECT_EQ(p.tmrCheckMode().interval(), 300);
+    EXPECT_TRUE(prompt.entries.isEmpty());
+
+    // Opening again closes the open sound first.
+    fake.log.clear();
+    p.opensound();
+    EXPECT_EQ(fake.log.mid(0, 3), (QStringList{"STATUS music READY", "CLOSE music WAIT",
+                                               "OPEN \"/tmp/春江花月夜.mid\" alias music WAIT"}));
+}
+
+TEST_F(SoundPlayerTest, PlayingAFinishedSoundRewindsFirst)
+{
+    framework::SoundPlayer p(fake, prompt);
+    p.autoplay = false;
+    p.soundfile = QStringLiteral("a.wav");
+    p.opensound();
+    EXPECT_EQ(fake.count("PLAY"), 0);
+    p.playsound();
+    EXPECT_EQ(fake.count("SEEK"), 0) << "a sound at its start is not rewound";
+    fake.finish();
+    EXPECT_EQ(p.getposition(), QStringLiteral("end"));
+    fake.log.clear();
+    p.playsound();
+    EXPECT_EQ(fake.log, (QStringList{"STATUS soundplayer1 length", "STATUS soundplayer1 position",
+                                     "SEEK soundplayer1 to start WAIT", "PLAY soundplayer1"}));
+    EXPECT_EQ(p.getposition(), QString());
+}
+
+TEST_F(SoundPlayerTest, AShortRepeatingSoundRestartsOnlyOnTimerTicks)
+{
+    fake.len = 120;  // shorter than the timer's 300 ms
+    framework::SoundPlayer p(fake, prompt);
+    p.soundfile = QStringLiteral("ding.wav");
+    p.opensound();
+    fake.finish();
+    EXPECT_EQ(fake.count("PLAY"), 1) << "nothing restarts it between ticks";
+    p.checkMode();
+    EXPECT_EQ(fake.count("PLAY"), 2);
+    EXPECT_EQ(fake.count("SEEK"), 1);
+    p.checkMode();  // still playing: left alone
+    EXPECT_EQ(fake.count("PLAY"), 2);
+
+    // Real time: over about 650 ms the timer restarts it at most twice.
+    fake.log.clear();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 650) {
+        if (fake.state == QLatin1String("playing")) fake.finish();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_GE(fake.count("PLAY"), 1);
+    EXPECT_LE(fake.count("PLAY"), 3);
+}
+
+TEST_F(SoundPlayerTest, PauseAndCloseStopTheTimer)
+{
+    framework::SoundPlayer p(fake, prompt);
+    p.soundfile = QStringLiteral("a.wav");
+    p.opensound();
+    p.pausesound();
+    EXPECT_EQ(fake.count("PAUSE"), 1);
+    EXPECT_FALSE(p.tmrCheckMode().isActive());
+    p.pausesound();  // not playing: no command
+    EXPECT_EQ(fake.count("PAUSE"), 1);
+    p.playsound();
+    p.closesound();
+    EXPECT_EQ(fake.count("CLOSE"), 1);
+    EXPECT_FALSE(p.tmrCheckMode().isActive());
+    p.closesound();  // not open: nothing to close
+    EXPECT_EQ(fake.count("CLOSE"), 1);
+}
+
+TEST_F(SoundPlayerTest, ErrorsAreShownWithTheirTexts)
+{
+    struct Case {
+        const char *name;
+        std::function<void(framework::SoundPlayer &)> setup;
+        QString message;
+        int plays;
+    };
+    const QList<Case> cases = {
+        {"no file", [](framework::SoundPlayer &) {}, QStringLiteral("No filename or control source specified!"), 0},
+        {"unknown control source",
+         [](framework::SoundPlayer &p) {
+             p.controlsource = QStringLiteral("poemsoun.无此字段");
+             p.setSourceResolver([](const QString &) { return std::nullopt; });
+         },
+         QStringLiteral("Invalid controlSource specified."), 0},
+        {"open fails",
+         [this](framework::SoundPlayer &p) {
+             p.soundfile = QStringLiteral("missing.wav");
+             fake.failOpen = 275;
+         },
+         QStringLiteral("找不到指定的文件"), 0},
+        {"play fails",
+         [this](framework::SoundPlayer &p) {
+             p.soundfile = QStringLiteral("a.wav");
+             fake.failPlay = 263;
+         },
+         QStringLiteral("       263: 设备忙出错！"), 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fake = FakeSound();
+        prompt.clear();
+        framework::SoundPlayer p(fake, prompt);
+        c.setup(p);
+        p.opensound();
+        ASSERT_EQ(prompt.messages().size(), 1);
+        EXPECT_EQ(prompt.messages().first().text, c.message);
+        EXPECT_EQ(fake.count("PLAY"), c.plays);
+        EXPECT_FALSE(p.tmrCheckMode().isActive()) << "a failed sound is not retried every 300 ms";
+    }
+}
+
+TEST_F(SoundPlayerTest, AControlSourceTakesPrecedenceAndAnEmptyValueDoesNothing)
+{
+    framework::SoundPlayer p(fake, prompt);
+    p.soundfile = QStringLiteral("fallback.wav");
+    p.controlsource = QStringLiteral("poemsoun.文件名");
+    QString value = QStringLiteral("  /录音/静夜思.wav ");
+    p.setSourceResolver([&](const QString &name) -> std::optional<QString> {
+        if (name == QStringLiteral("poemsoun.文件名")) return value;
+        return std::nullopt;
+    });
+    p.opensound();
+    EXPECT_EQ(fake.count("OPEN \"/录音/静夜思.wav\""), 1);
+    value = QStringLiteral("   ");
+    fake.log.clear();
+    p.opensound();
+    EXPECT_TRUE(fake.log.isEmpty());
+    EXPECT_TRUE(prompt.entries.isEmpty());
+}
+
+TEST_F(SoundPlayerTest, NoDeviceLeavesThePlayerDisabled)
+{
+    fake.device = false;
+    framework::SoundPlayer p(fake, prompt);
+    EXPECT_FALSE(p.soundcard());
+    EXPECT_FALSE(p.isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SystemSoundBackend, AMissingFileIsRefusedWithItsError)
+{
+    auto backend = framework::makeSystemSoundBackend();
+    const SoundResult r = backend->open(QStringLiteral("/nonexistent/春.mid"), QStringLiteral("t"));
+    EXPECT_EQ(r.error, framework::sounderror::kCannotOpen);
+    EXPECT_FALSE(r.errorText.isEmpty());
+    EXPECT_FALSE(backend->ready(QStringLiteral("t")));
+    EXPECT_EQ(backend->mode(QStringLiteral("t")).answer, QStringLiteral("not ready"));
+    EXPECT_NE(backend->play(QStringLiteral("t")).error, 0);
+}
+
+}  // namespace
