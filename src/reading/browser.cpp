@@ -33,7 +33,10 @@ void BrowserSession::open(qint64 count)
 {
     store::WorkArea &p = poem();
     const qint64 all = p.countAll();  // the table holds its records however the browser ends up
-    m_numberMax = std::max<qint64>(1, all);
+    // The number box reaches every poem number, also when numbers run past
+    // the number of records (poems removed, or imported with their numbers).
+    const qint64 highest = m_ctx.store().db().scalar(QStringLiteral("SELECT max(编号) FROM main.poem")).toLongLong();
+    m_numberMax = std::max<qint64>({1, all, highest});
     m_mzts = count;
     m_counting = false;
     if (p.hasFilter()) {
