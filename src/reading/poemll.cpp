@@ -630,6 +630,17 @@ void Poemll::runQuickSearch()
 
 bool Poemll::eventFilter(QObject *o, QEvent *e)
 {
+    // The browser's keys move between poems also from inside a text box,
+    // which would otherwise take Ctrl+Home and Ctrl+End for its caret.
+    if (e->type() == QEvent::ShortcutOverride) {
+        const auto *k = static_cast<QKeyEvent *>(e);
+        const int key = k->key();
+        if (k->modifiers() == Qt::ControlModifier &&
+            (key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End)) {
+            e->ignore();
+            return true;
+        }
+    }
     if (o == m_quick && e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Tab)
         runQuickSearch();
     if (e->type() == QEvent::FocusOut && m_editBox && m_editBox->isChecked()) {

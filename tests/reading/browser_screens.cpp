@@ -373,3 +373,22 @@ TEST_F(BrowserScreens, EditableRecordsAreWrittenWhenTheFieldIsLeft)
     w->editableBox()->setChecked(false);
     EXPECT_TRUE(w->contentBox()->isReadOnly());
 }
+
+TEST_F(BrowserScreens, BrowserKeysMoveBetweenPoemsFromTheTextBox)
+{
+    open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    struct Case {
+        Qt::Key key;
+        QString title;
+    } cases[] = {{Qt::Key_PageDown, "春晓"}, {Qt::Key_End, "江雪"}, {Qt::Key_PageUp, "月下"}, {Qt::Key_Home, "静夜思"}};
+    for (bool editable : {false, true}) {  // an editable text box wants Ctrl+Home for its caret
+        w->editableBox()->setChecked(editable);
+        w->contentBox()->setFocus();
+        for (const Case &c : cases) {
+            QTest::keyClick(w->contentBox(), c.key, Qt::ControlModifier);
+            EXPECT_EQ(w->titleBox()->text(), c.title) << c.key << " editable " << editable;
+        }
+    }
+}
