@@ -46,7 +46,9 @@ shell::Message addCurrentPoem(store::Store &store, const QString &user)
 void openFavouriteSet(store::Store &store, const QString &user)
 {
     store::WorkArea &view = store.area(QStringLiteral("poemscsc"));
-    view.setFilter(QStringLiteral("使用者=") + store::conditionLiteral(trimBlanks(user)));
+    // Whole-name equality whatever the run-wide mode: under prefix equality
+    // member "李" would otherwise read "李白"'s favourites.
+    view.setFilter(QStringLiteral("使用者==") + store::conditionLiteral(trimBlanks(user)));
     view.goFirst();
 }
 

@@ -1,26 +1,26 @@
 #include "reading/poemzdh1.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "reading/quicksearch.h"
 #include "reading/singlepagevertical.h"
+#include "shell/background.h"
 #include "shell/context.h"
 #include "shell/prompt.h"
 #include "store/poemxt.h"
@@ -59,76 +59,64 @@ QStringList filesIn(const QString &dir)
 } // namespace
 
 poemzdh1::poemzdh1(shell::Context &ctx, std::unique_ptr<PageMusic> music, QWidget *parent)
-    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint), m_ctx(ctx), m_music(std::move(music)),
+    : mzdh(ctx, QStringLiteral("poem"), parent), m_music(std::move(music)),
       m_rng(QRandomGenerator::securelySeeded())
 {
-    store::Poemxt xt(ctx.store());
+    setObjectName(QStringLiteral("poemzdh1"));
+    m_ini = QDir(ctx.store().homeDir()).filePath(QStringLiteral("poem.ini"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);  // no title bar
     setWindowState(Qt::WindowMaximized);
-    const QString wallpaper = xt.text(QStringLiteral("图象")).trimmed();
-    if (!wallpaper.isEmpty())
-        m_wallpaper.load(wallpaper);
+    store::Poemxt xt(ctx.store());
     const QFont font = fontFromSetting(xt.text(QStringLiteral("字体")), QApplication::font());
     const QColor colour = colourFromSetting(xt.number(QStringLiteral("颜色")));
     QPalette pal = palette();
     pal.setColor(QPalette::Text, colour);
     pal.setColor(QPalette::WindowText, colour);
     setPalette(pal);
+    // Without a window picture the view reads on plain paper.
+    const QString wallpaper = xt.text(QStringLiteral("图象")).trimmed();
+    if (wallpaper.isEmpty() || !QFileInfo::exists(wallpaper))
+        body()->setStyleSheet(QStringLiteral(
+            "QWidget#body { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f6f0e1, stop:1 #e9dfc8); }"));
 
-    auto *lay = new QVBoxLayout(this);
+    // mzdh's layout: Edit1 above the bar of picture buttons and the in-text
+    // search line.  The view puts its labels and columns in Edit1's place.
+    auto *lay = qobject_cast<QVBoxLayout *>(body()->layout());
     lay->setContentsMargins(24, 12, 24, 12);
-    m_caption = new QLabel(this);
+    lay->removeWidget(Edit1);
+    txtnr->hide();
+    Command2->hide();
+
+    m_caption = new QLabel(body());
     m_caption->setAlignment(Qt::AlignCenter);
     QFont big = font;
     big.setPointSizeF(font.pointSizeF() + 8);
     big.setBold(true);
-    m_title = new QLabel(this);
+    m_title = new QLabel(body());
     m_title->setFont(big);
     m_title->setAlignment(Qt::AlignCenter);
-    m_info = new QLabel(this);
+    m_info = new QLabel(body());
     m_info->setAlignment(Qt::AlignCenter);
     m_info->setFont(font);
-    lay->addWidget(m_caption);
-    lay->addWidget(m_title);
-    lay->addWidget(m_info);
-
-    buildColumns(this);
-    for (QWidget *w : {static_cast<QWidget *>(m_content), static_cast<QWidget *>(m_notes),
-                       static_cast<QWidget *>(m_profile), static_cast<QWidget *>(m_verticalText)})
+    lay->insertWidget(0, m_caption);
+    lay->insertWidget(1, m_title);
+    lay->insertWidget(2, m_info);
+    buildColumns();
+    lay->insertWidget(3, m_split, 1);
+    for (QWidget *w : {static_cast<QWidget *>(m_notes), static_cast<QWidget *>(m_profile)})
         w->setFont(font);
     QFont verse = font;
     verse.setPointSizeF(font.pointSizeF() + 4);
-    m_content->setFont(verse);
+    Edit1->setFont(verse);
     m_verticalText->setFont(verse);
     m_verticalText->setTextColor(colour);
-    lay->addWidget(m_split, 1);
-    lay->addWidget(buildBar());
-
-    m_menu = new QMenu(this);
-    QAction *copy = m_menu->addAction(QStringLiteral("复制(&C)"));
-    copy->setStatusTip(QStringLiteral("将选定内容复制到剪贴板上"));
-    connect(copy, &QAction::triggered, this, [this] {
-        if (auto *e = qobject_cast<QPlainTextEdit *>(focusWidget()))
-            e->copy();
-    });
-    QAction *all = m_menu->addAction(QStringLiteral("全部(&A)"));
-    all->setStatusTip(QStringLiteral("选定当前窗口中的所有文本或数据项"));
-    connect(all, &QAction::triggered, this, [this] {
-        if (auto *e = qobject_cast<QPlainTextEdit *>(focusWidget()))
-            e->selectAll();
-    });
-
-    // The keys live as long as the view: the browser's own come back when it closes.
-    const QList<std::pair<QKeySequence, int>> keys{{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 2},
-                                                   {QKeySequence(Qt::CTRL | Qt::Key_PageUp), 1},
-                                                   {QKeySequence(Qt::CTRL | Qt::Key_Home), 0},
-                                                   {QKeySequence(Qt::CTRL | Qt::Key_End), 3}};
-    for (const auto &[seq, how] : keys) {
-        auto *sc = new QShortcut(seq, this);
-        sc->setContext(Qt::WindowShortcut);
-        connect(sc, &QShortcut::activated, this, [this, how = how] { move(how); });
-    }
+    buildBar(qobject_cast<QBoxLayout *>(lay->itemAt(lay->count() - 1)->layout()));
 
     listFolders();
+    // The view's own music takes over from the background window's.
+    m_ownMusic = m_music && !musicFiles(m_musicFiles).isEmpty();
+    if (m_ownMusic && ctx.background)
+        ctx.background->stopMusic();
     setVertical(readVerticalMode(iniPath()));
     rebuild();
     m_timer.setInterval(100);
@@ -142,20 +130,21 @@ poemzdh1::~poemzdh1()
         m_music->stop();
 }
 
-QString poemzdh1::iniPath() const { return QDir(m_ctx.store().homeDir()).filePath(QStringLiteral("poem.ini")); }
+QString poemzdh1::iniPath() const { return m_ini; }
 
-void poemzdh1::buildColumns(QWidget *host)
+void poemzdh1::buildColumns()
 {
-    m_split = new QSplitter(Qt::Horizontal, host);
+    m_split = new QSplitter(Qt::Horizontal, body());
     m_split->setChildrenCollapsible(false);  // a bar stops 10 pixels from an edge or the other bar
     m_split->setHandleWidth(6);
     m_split->setOpaqueResize(true);
 
     m_contentStack = new QStackedWidget(m_split);
     m_contentStack->setMinimumWidth(10);
-    m_content = column(m_contentStack);
+    Edit1->setParent(m_contentStack);
+    Edit1->setMinimumWidth(10);
     m_verticalText = new VerticalText(m_contentStack);
-    m_contentStack->addWidget(m_content);
+    m_contentStack->addWidget(Edit1);
     m_contentStack->addWidget(m_verticalText);
 
     m_notesStack = new QStackedWidget(m_split);
@@ -177,28 +166,14 @@ void poemzdh1::buildColumns(QWidget *host)
     m_split->setStretchFactor(2, 3);
 }
 
-QWidget *poemzdh1::buildBar()
+void poemzdh1::buildBar(QBoxLayout *row)
 {
-    auto *bar = new QWidget(this);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    const QList<std::tuple<QStyle::StandardPixmap, QString, int>> nav{
-        {QStyle::SP_MediaSkipBackward, QStringLiteral("第一条记录"), 0},
-        {QStyle::SP_MediaSeekBackward, QStringLiteral("上一条记录"), 1},
-        {QStyle::SP_MediaSeekForward, QStringLiteral("下一条记录"), 2},
-        {QStyle::SP_MediaSkipForward, QStringLiteral("最后一条记录"), 3}};
-    for (const auto &[icon, tip, how] : nav) {
-        auto *b = new QToolButton(bar);
-        b->setIcon(style()->standardIcon(icon));
-        b->setToolTip(tip);
-        b->setAutoRaise(true);
-        connect(b, &QToolButton::clicked, this, [this, how = how] { move(how); });
-        row->addWidget(b);
-    }
-    row->addSpacing(16);
-    m_field = new QComboBox(bar);
-    m_field->addItems(searchFieldList());
-    m_locate = new QLineEdit(bar);
+    // After mzdh's picture buttons: the locate line, the buttons and the close button.
+    const int at = row->indexOf(cmdlast) + 1;
+    QWidget *host = body();
+    m_field = new QComboBox(host);
+    m_field->addItems(quickSearchEntries());
+    m_locate = new QLineEdit(host);
     m_locate->setMaximumWidth(240);
     // At most 32 bytes: 16 Chinese characters.
     connect(m_locate, &QLineEdit::textEdited, this, [this](const QString &t) {
@@ -208,25 +183,25 @@ QWidget *poemzdh1::buildBar()
     });
     connect(m_locate, &QLineEdit::returnPressed, this, &poemzdh1::locate);
     m_locate->installEventFilter(this);
-    row->addWidget(m_field);
-    row->addWidget(m_locate);
-    row->addWidget(new QLabel(QStringLiteral("定位"), bar));
-    m_next = new QPushButton(QStringLiteral("下一个"), bar);
-    m_metre = new QPushButton(QStringLiteral("格律校验"), bar);
-    m_mode = new QPushButton(bar);
+    m_next = new QPushButton(QStringLiteral("下一个"), host);
+    m_metre = new QPushButton(QStringLiteral("格律校验"), host);
+    m_mode = new QPushButton(host);
     m_mode->setCheckable(true);
     m_mode->setToolTip(QStringLiteral("竖排：自上而下、自右而左阅读诗词正文"));
     // Enter in the locate line confirms the text only: no button is the default.
     for (QPushButton *b : {m_next, m_metre, m_mode})
         b->setAutoDefault(false);
-    row->addWidget(m_next);
-    row->addWidget(m_metre);
-    row->addWidget(m_mode);
-    row->addStretch();
-    m_close = new QToolButton(bar);
+    m_close = new QToolButton(host);
     m_close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     m_close->setToolTip(QStringLiteral("关闭"));
     m_close->setAutoRaise(true);
+    int i = at;
+    row->insertSpacing(i++, 16);
+    for (QWidget *w : {static_cast<QWidget *>(m_field), static_cast<QWidget *>(m_locate),
+                       static_cast<QWidget *>(new QLabel(QStringLiteral("定位"), host)),
+                       static_cast<QWidget *>(m_next), static_cast<QWidget *>(m_metre),
+                       static_cast<QWidget *>(m_mode)})
+        row->insertWidget(i++, w);
     row->addWidget(m_close);
     connect(m_next, &QPushButton::clicked, this, &poemzdh1::locateNext);
     connect(m_metre, &QPushButton::clicked, this, &poemzdh1::checkMetre);
@@ -235,13 +210,12 @@ QWidget *poemzdh1::buildBar()
         writeVerticalMode(iniPath(), on);
     });
     connect(m_close, &QToolButton::clicked, this, &QDialog::accept);
-    return bar;
 }
 
 void poemzdh1::listFolders()
 {
     initSideResources();
-    const QDir home(m_ctx.store().homeDir());
+    const QDir home(ctx().store().homeDir());
     m_pictures = filesIn(home.filePath(QStringLiteral("graph")));
     if (pictureFiles(m_pictures).isEmpty())
         m_pictures = filesIn(QStringLiteral(":/side"));  // the pictures that come with the program
@@ -251,7 +225,7 @@ void poemzdh1::listFolders()
 void poemzdh1::setVertical(bool on)
 {
     m_vertical = on;
-    m_contentStack->setCurrentWidget(on ? static_cast<QWidget *>(m_verticalText) : m_content);
+    m_contentStack->setCurrentWidget(on ? static_cast<QWidget *>(m_verticalText) : Edit1);
     m_mode->blockSignals(true);
     m_mode->setChecked(on);
     m_mode->blockSignals(false);
@@ -277,7 +251,9 @@ void poemzdh1::choosePictureNow()
 
 void poemzdh1::rebuild()
 {
-    m_shown = currentPagePoem(m_ctx.store());
+    if (!m_split)  // mzdh refreshes once before the view's columns exist
+        return;
+    m_shown = currentPagePoem(ctx().store());
     const bool on = m_shown.recno > 0;
     const QString caption = on ? pageCaption(m_shown) : QString();
     setWindowTitle(caption);
@@ -285,7 +261,7 @@ void poemzdh1::rebuild()
     m_title->setText(on ? pageTitle(m_shown) : QString());
     m_info->setText(on ? pageInfo(m_shown) : QString());
     const QString content = on ? pageContent(m_shown) : QString();
-    m_content->setPlainText(content);
+    Edit1->setPlainText(content);
     m_verticalText->setText(content);
     m_notes->setPlainText(m_shown.notes);
     m_profile->setPlainText(m_shown.profile);
@@ -299,41 +275,29 @@ void poemzdh1::rebuild()
 
 void poemzdh1::tick()
 {
-    if (!m_built || currentPagePoem(m_ctx.store()) != m_shown)
+    if (!m_built || currentPagePoem(ctx().store()) != m_shown)
         rebuild();
     if (m_music)
         m_chosenMusic = musicTick(*m_music, m_chosenMusic, m_musicFiles, m_rng);
 }
 
-void poemzdh1::move(int how)
-{
-    store::WorkArea &poem = m_ctx.store().poem();
-    switch (how) {
-    case 0: poem.goFirst(); break;
-    case 1: poem.prior(); break;
-    case 2: poem.next(); break;
-    default: poem.goLast(); break;
-    }
-    tick();
-}
-
 void poemzdh1::locate()
 {
     // A blank text does nothing; a search that finds nothing leaves no poem current.
-    pageLocate(m_ctx.store().poem(), m_field->currentText(), m_locate->text());
+    pageLocate(ctx().store().poem(), m_field->currentText(), m_locate->text());
     tick();
 }
 
 void poemzdh1::locateNext()
 {
-    pageLocateNext(m_ctx.store().poem());
+    pageLocateNext(ctx().store().poem());
     tick();
 }
 
 void poemzdh1::checkMetre()
 {
     if (m_shown.recno > 0)
-        m_ctx.prompt().show(checkPageMetre(m_ctx.store(), m_shown));
+        ctx().prompt().show(checkPageMetre(ctx().store(), m_shown));
 }
 
 bool poemzdh1::eventFilter(QObject *o, QEvent *e)
@@ -344,24 +308,16 @@ bool poemzdh1::eventFilter(QObject *o, QEvent *e)
         if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
             locate();
     }
-    return QDialog::eventFilter(o, e);
+    return mzdh::eventFilter(o, e);
 }
 
-void poemzdh1::paintEvent(QPaintEvent *e)
+void poemzdh1::showEvent(QShowEvent *e)
 {
-    QPainter p(this);
-    if (!m_wallpaper.isNull()) {
-        p.drawPixmap(rect(), m_wallpaper);
-    } else {
-        QLinearGradient g(rect().topLeft(), rect().bottomLeft());
-        g.setColorAt(0, QColor(0xf6, 0xf0, 0xe1));
-        g.setColorAt(1, QColor(0xe9, 0xdf, 0xc8));
-        p.fillRect(rect(), g);
-    }
-    QDialog::paintEvent(e);
+    mzdh::showEvent(e);
+    // The whole screen, also where no window manager maximises a frameless window.
+    if (QScreen *s = screen())
+        setGeometry(s->availableGeometry());
 }
-
-void poemzdh1::contextMenuEvent(QContextMenuEvent *e) { m_menu->popup(e->globalPos()); }
 
 void poemzdh1::done(int r)
 {
@@ -370,10 +326,10 @@ void poemzdh1::done(int r)
         m_timer.stop();
         if (m_music)
             m_music->stop();
-        if (m_ctx.restartBackgroundMusic)
-            m_ctx.restartBackgroundMusic();
+        if (m_ownMusic && ctx().background)
+            ctx().background->restartMusic();
     }
-    QDialog::done(r);
+    mzdh::done(r);
 }
 
 } // namespace qinvera::reading

@@ -4,18 +4,19 @@
 // with its source, notes or a picture, author profile) between two splitter
 // bars, navigation, a locate line, the metre check, background music and a
 // vertical reading mode for the poem text.
-#include <QDialog>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <memory>
 
+#include "framework/mzdh.h"
 #include "reading/singlepage.h"
 
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 class QSplitter;
 class QStackedWidget;
@@ -29,7 +30,10 @@ namespace qinvera::reading {
 
 class VerticalText;
 
-class poemzdh1 : public QDialog {
+// Built on the reading window mzdh: its text box Edit1 is the poem column,
+// its picture buttons and record keys move through the browser's record
+// set, its in-text search line is hidden.
+class poemzdh1 : public framework::mzdh {
 public:
     // `music` may be null (no background music).
     poemzdh1(shell::Context &ctx, std::unique_ptr<PageMusic> music = nullptr, QWidget *parent = nullptr);
@@ -39,6 +43,7 @@ public:
     // by any means, and keeps the background music going.
     void tick();
     void rebuild();
+    void mrefresh() override { rebuild(); }
     void setVertical(bool on);
     bool isVertical() const { return m_vertical; }
     // The files listed from the folders when the view opened.
@@ -50,7 +55,7 @@ public:
     QLabel *captionLabel() const { return m_caption; }
     QLabel *titleLabel() const { return m_title; }
     QLabel *infoLabel() const { return m_info; }
-    QPlainTextEdit *contentBox() const { return m_content; }
+    QTextEdit *contentBox() const { return Edit1; }
     VerticalText *verticalBox() const { return m_verticalText; }
     QPlainTextEdit *notesBox() const { return m_notes; }
     QPlainTextEdit *profileBox() const { return m_profile; }
@@ -67,23 +72,20 @@ public:
     QString playingMusic() const { return m_chosenMusic; }
 
 protected:
-    void paintEvent(QPaintEvent *e) override;
-    void contextMenuEvent(QContextMenuEvent *e) override;
+    void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
     void done(int r) override;
 
 private:
-    void buildColumns(QWidget *host);
-    QWidget *buildBar();
+    void buildColumns();
+    void buildBar(QBoxLayout *bar);
     void listFolders();
     void choosePictureNow();
-    void move(int how);
     void locate();
     void locateNext();
     void checkMetre();
     QString iniPath() const;
 
-    shell::Context &m_ctx;
     std::unique_ptr<PageMusic> m_music;
     QRandomGenerator m_rng;
     QTimer m_timer;
@@ -91,20 +93,19 @@ private:
     bool m_built = false;
     bool m_vertical = false;
     bool m_closed = false;
+    bool m_ownMusic = false;
     QStringList m_pictures, m_musicFiles;
-    QString m_pictureFile, m_chosenMusic;
-    QPixmap m_wallpaper;
+    QString m_pictureFile, m_chosenMusic, m_ini;
 
     QLabel *m_caption, *m_title, *m_info, *m_picture;
-    QPlainTextEdit *m_content, *m_notes, *m_profile;
+    QPlainTextEdit *m_notes, *m_profile;
     VerticalText *m_verticalText;
     QStackedWidget *m_contentStack, *m_notesStack;
-    QSplitter *m_split;
+    QSplitter *m_split = nullptr;
     QComboBox *m_field;
     QLineEdit *m_locate;
     QPushButton *m_next, *m_metre, *m_mode;
     QToolButton *m_close;
-    QMenu *m_menu;
 };
 
 } // namespace qinvera::reading

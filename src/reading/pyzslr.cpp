@@ -1,257 +1,199 @@
 #include "reading/pyzslr.h"
 
-#include <QAction>
-#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QStyle>
 #include <QTableView>
-#include <QToolBar>
-#include <QVBoxLayout>
 
+#include "framework/mytoolbar.h"
+#include "framework/printlayout.h"
 #include "reading/poemscfind.h"
 #include "reading/poemscgrid.h"
-#include "reading/poemscprint.h"
 #include "reading/pyzslrlogic.h"
 #include "shell/context.h"
 #include "shell/prompt.h"
 #include "store/store.h"
-#include "store/text.h"
 
 namespace qinvera::reading {
 
-namespace {
-store::WorkArea &pyArea(shell::Context &ctx) { return ctx.store().area(QStringLiteral("py")); }
+void registerPyzsLayout()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    framework::registerLayout(QStringLiteral("pyzs"), [](shell::Context &ctx) {
+        return pinyinListHtml(ctx.store().area(QStringLiteral("py")));
+    });
 }
 
 pyzslr::pyzslr(shell::Context &ctx, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_entry(std::make_unique<PinyinEntry>(ctx.store()))
+    : myform(ctx, QStringLiteral("py"), ToolbarKind::Record, parent),
+      m_entry(std::make_unique<PinyinEntry>(ctx.store()))
 {
     setWindowTitle(QStringLiteral("拼音注释录入"));
     resize(760, 520);
-    store::WorkArea &py = pyArea(ctx);
-    py.setOrder(QStringLiteral("hz"));
-    py.goFirst();
+    registerPyzsLayout();
+    repfile = QStringLiteral("reports\\pyzs");
+    area()->setOrder(QStringLiteral("hz"));
+    area()->goFirst();
 
-    auto *lay = new QVBoxLayout(this);
-    m_toolbar = new QToolBar(QStringLiteral("常用"), this);
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    struct Tool {
-        QString caption, tip;
-        QStyle::StandardPixmap icon;
-        std::function<void()> run;
-        bool separatorBefore;
-    };
-    const QList<Tool> tools{
-        {QStringLiteral("首条"), QStringLiteral("第一条记录"), QStyle::SP_MediaSkipBackward, [this] { move(0); }, false},
-        {QStringLiteral("上条"), QStringLiteral("上一条记录"), QStyle::SP_MediaSeekBackward, [this] { move(1); }, false},
-        {QStringLiteral("下条"), QStringLiteral("下一条记录"), QStyle::SP_MediaSeekForward, [this] { move(2); }, false},
-        {QStringLiteral("末条"), QStringLiteral("最后一条记录"), QStyle::SP_MediaSkipForward, [this] { move(3); }, false},
-        {QStringLiteral("新增"), QStringLiteral("开始新增一条记录"), QStyle::SP_FileIcon, [this] { startNew(); }, true},
-        {QStringLiteral("保存"), QStringLiteral("保存所作的修改"), QStyle::SP_DialogSaveButton, [this] { save(); }, false},
-        {QStringLiteral("取消"), QStringLiteral("取消所作的更改，不作保存"), QStyle::SP_DialogCancelButton,
-         [this] { cancel(); }, false},
-        {QStringLiteral("打印"), QStringLiteral("执行打印或打印预览"), QStyle::SP_FileDialogDetailedView,
-         [this] { print(); }, true},
-        {QStringLiteral("查找"), QStringLiteral("为筛选或定位记录设定条件"), QStyle::SP_FileDialogContentsView,
-         [this] { find(); }, false},
-        {QStringLiteral("退出"), QStringLiteral("关闭当前窗口,以执行菜单其他功能"), QStyle::SP_DialogCloseButton,
-         [this] { accept(); }, true}};
-    for (const Tool &t : tools) {
-        if (t.separatorBefore)
-            m_toolbar->addSeparator();
-        QAction *a = m_toolbar->addAction(style()->standardIcon(t.icon), t.caption);
-        a->setToolTip(t.tip);
-        connect(a, &QAction::triggered, this, t.run);
-    }
-    lay->addWidget(m_toolbar);
+    framework::mytoolbar *bar = mytoolbar1();
+    disconnect(bar->cmdsave, &QToolButton::clicked, nullptr, nullptr);
+    connect(bar->cmdsave, &QToolButton::clicked, this, &pyzslr::save);
+    disconnect(bar->cmdsearch, &QToolButton::clicked, nullptr, nullptr);
+    connect(bar->cmdsearch, &QToolButton::clicked, this, &pyzslr::find);
 
-    auto *body = new QHBoxLayout;
-    m_model = new AreaGrid(py, {QStringLiteral("hz"), QStringLiteral("py"), QStringLiteral("dyz")},
+    auto *lay = new QHBoxLayout(body());
+    m_model = new AreaGrid(*area(), {QStringLiteral("hz"), QStringLiteral("py"), QStringLiteral("dyz")},
                            {QStringLiteral("汉字"), QStringLiteral("拼音"), QStringLiteral("多音")}, false, this);
-    m_grid = new QTableView(this);
+    m_grid = new QTableView(body());
     m_grid->setModel(m_model);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    body->addWidget(m_grid, 1);
+    lay->addWidget(m_grid, 1);
 
     auto *form = new QFormLayout;
-    m_hz = new QLineEdit(this);
+    m_hz = new QLineEdit(body());
     m_hz->setMaxLength(15);  // 30 bytes
-    m_py = new QLineEdit(this);
+    m_py = new QLineEdit(body());
     m_py->setMaxLength(30);
-    m_dyz = new QLineEdit(this);
+    m_dyz = new QLineEdit(body());
     m_dyz->setMaxLength(30);  // 60 bytes
-    m_zs = new QPlainTextEdit(this);
+    m_zs = new QPlainTextEdit(body());
     form->addRow(QStringLiteral("汉字"), m_hz);
     form->addRow(QStringLiteral("拼音"), m_py);
     form->addRow(QStringLiteral("多音"), m_dyz);
     form->addRow(QStringLiteral("注释"), m_zs);
-    body->addLayout(form, 1);
-    lay->addLayout(body, 1);
+    lay->addLayout(form, 1);
+    watchEdits(body());
 
     connect(m_hz, &QLineEdit::editingFinished, this, &pyzslr::leaveHz);
-    connect(m_py, &QLineEdit::editingFinished, this, &pyzslr::leaveOther);
-    connect(m_dyz, &QLineEdit::editingFinished, this, &pyzslr::leaveOther);
-    m_zs->installEventFilter(this);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &pyzslr::gridRowChanged);
-
-    m_entry->load();
-    fill();
     selectCurrent();
 }
 
 pyzslr::~pyzslr() = default;
 
-QAction *pyzslr::action(const QString &caption) const
+void pyzslr::takeBoxes()
 {
-    for (QAction *a : m_toolbar->actions())
-        if (a->text() == caption)
-            return a;
-    return nullptr;
+    m_entry->leaveField(QStringLiteral("py"), m_py->text());
+    m_entry->leaveField(QStringLiteral("dyz"), m_dyz->text());
+    m_entry->leaveField(QStringLiteral("zs"), m_zs->toPlainText());
 }
 
-void pyzslr::fill()
+void pyzslr::mrecord()
 {
+    // 新增 shows empty boxes; every other call (moves, 取消) the current record.
+    if (!m_blank)
+        m_entry->load();
     const PinyinBoxes &b = m_entry->boxes();
     m_hz->setText(b.hz);
     m_py->setText(b.py);
     m_dyz->setText(b.dyz);
     m_zs->setPlainText(b.zs);
-    syncButtons();
 }
 
-void pyzslr::syncButtons()
+void pyzslr::addnew()
 {
-    action(QStringLiteral("保存"))->setEnabled(m_entry->changed() || m_entry->isNew());
-    action(QStringLiteral("新增"))->setEnabled(!m_entry->isNew());
+    // The entry appends the record when it is saved (and not at all when the
+    // character turns out to have one): the form itself appends nothing.
+    m_entry->startNew();
+    m_blank = true;
+    runMrecord();
+    m_blank = false;
+    selectCurrent();
+    m_hz->setFocus();
 }
 
 void pyzslr::leaveHz()
 {
-    leaveOther();  // keep what was typed into the other boxes
-    m_entry->leaveCharacter(m_hz->text());
-    fill();
-    selectCurrent();
-}
-
-void pyzslr::leaveOther()
-{
-    m_entry->leaveField(QStringLiteral("py"), m_py->text());
-    m_entry->leaveField(QStringLiteral("dyz"), m_dyz->text());
-    m_entry->leaveField(QStringLiteral("zs"), m_zs->toPlainText());
-    syncButtons();
-}
-
-bool pyzslr::eventFilter(QObject *o, QEvent *e)
-{
-    if (o == m_zs && e->type() == QEvent::FocusOut)
-        leaveOther();
-    return QDialog::eventFilter(o, e);
-}
-
-void pyzslr::selectCurrent()
-{
-    store::WorkArea &py = pyArea(m_ctx);
-    const int row = py.eof() ? -1 : m_model->rowOf(py.recno());
-    m_moving = true;
-    if (row >= 0)
-        m_grid->selectionModel()->setCurrentIndex(m_model->index(row, 0),
-                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    else
-        m_grid->selectionModel()->clearSelection();
-    m_moving = false;
-}
-
-void pyzslr::gridRowChanged(const QModelIndex &current, const QModelIndex &)
-{
-    if (m_moving)
+    if (m_hz->text() == m_entry->boxes().hz)
         return;
-    leaveOther();
-    if (!m_entry->settle(m_ctx.prompt())) {
+    if (m_entry->leaveCharacter(m_hz->text())) {
+        // The character has a record: it becomes current and fills the
+        // boxes, and saving updates it (also after 新增).
+        runMrecord();
+        mchanged = false;
+        setSaveState(false);
+        mytoolbar1()->cmdnew->setEnabled(true);
         selectCurrent();
-        return;
+    } else if (m_entry->changed()) {
+        datachanged();
     }
-    m_model->reset();  // a save may have added or changed a row
-    const qint64 rec = m_model->recnoAt(current.row());
-    if (rec > 0)
-        pyArea(m_ctx).goTo(rec);
-    m_entry->load();
-    fill();
-    selectCurrent();
 }
 
-void pyzslr::move(int how)
+bool pyzslr::mreplace()
 {
-    leaveOther();
-    if (!m_entry->settle(m_ctx.prompt()))
-        return;
-    store::WorkArea &py = pyArea(m_ctx);
-    switch (how) {
-    case 0: py.goFirst(); break;
-    case 1: py.prior(); break;
-    case 2:
-        py.next();
-        if (py.eof())
-            py.goLast();
-        break;
-    default: py.goLast(); break;
+    if (m_hz->text() != m_entry->boxes().hz)
+        m_entry->leaveCharacter(m_hz->text());
+    takeBoxes();
+    QString error;
+    if (!m_entry->save(&error)) {
+        ctx().prompt().warning(error);
+        return false;
     }
-    m_model->reset();
-    m_entry->load();
-    fill();
-    selectCurrent();
-}
-
-void pyzslr::startNew()
-{
-    leaveOther();
-    if (!m_entry->settle(m_ctx.prompt()))
-        return;
-    m_entry->startNew();
-    fill();
-    m_hz->setFocus();
+    return true;
 }
 
 void pyzslr::save()
 {
-    // The boxes count as left: a character typed and saved at once is
-    // still looked up first.
-    if (m_entry->boxes().hz != m_hz->text())
-        leaveHz();
-    leaveOther();
-    QString error;
-    if (!m_entry->save(&error)) {
-        m_ctx.prompt().warning(error);
-        return;
+    // A character typed and saved at once (the toolbar takes no focus, so
+    // the 汉字 box was never left): its record is the one saved, with what
+    // was typed into the other boxes.
+    const QString py = m_py->text(), dyz = m_dyz->text(), zs = m_zs->toPlainText();
+    const bool typedNew = m_entry->isNew();
+    leaveHz();
+    if (typedNew && !m_entry->isNew()) {
+        m_py->setText(py);
+        m_dyz->setText(dyz);
+        m_zs->setPlainText(zs);
     }
+    msave();
+}
+
+void pyzslr::mrefresh()
+{
+    m_selecting = true;  // the reset moves the grid's current row by itself
     m_model->reset();
-    fill();
+    m_selecting = false;
     selectCurrent();
+    runMrecord();
 }
 
-void pyzslr::cancel()
+void pyzslr::selectCurrent()
 {
-    m_entry->cancel();
-    fill();
+    store::WorkArea &py = *area();
+    const int row = py.eof() || m_entry->isNew() ? -1 : m_model->rowOf(py.recno());
+    m_selecting = true;
+    if (row >= 0)
+        m_grid->selectionModel()->setCurrentIndex(m_model->index(row, 0),
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else
+        m_grid->selectionModel()->clear();
+    m_selecting = false;
 }
 
-void pyzslr::print()
+void pyzslr::gridRowChanged(const QModelIndex &current)
 {
-    printLayout(m_ctx, this, pinyinListHtml(pyArea(m_ctx)), windowTitle());
+    if (m_selecting)
+        return;
+    const qint64 rec = m_model->recnoAt(current.row());
+    msaveno();  // first the question about unsaved changes
+    if (rec > 0)
+        area()->goTo(rec);
+    mytoolbar1()->refresh();
+    mrefresh();
 }
 
 void pyzslr::find()
 {
-    store::WorkArea &py = pyArea(m_ctx);
-    leaveOther();
-    if (!m_entry->settle(m_ctx.prompt()))
-        return;
+    msaveno();
+    store::WorkArea &py = *area();
     const qint64 back = py.eof() ? 0 : py.recno();
     poemscfind dialog(py,
                       {{QStringLiteral("汉字"), QStringLiteral("hz")},
@@ -259,25 +201,21 @@ void pyzslr::find()
                        {QStringLiteral("多音"), QStringLiteral("dyz")},
                        {QStringLiteral("注释"), QStringLiteral("zs")}},
                       this);
-    if (m_ctx.runner().run(&dialog) != QDialog::Accepted)
+    if (ctx().runner().run(&dialog) != QDialog::Accepted)
         return;
     if (!dialog.found()) {
-        m_ctx.prompt().info(QStringLiteral("没有找到符合条件的记录"));
+        ctx().prompt().info(QStringLiteral("没有找到符合条件的记录"));
         if (back > 0)
             py.goTo(back);
     }
-    m_entry->load();
-    fill();
-    selectCurrent();
+    mytoolbar1()->refresh();
+    mrefresh();
 }
 
 void pyzslr::done(int r)
 {
-    // Closing asks about unsaved changes like any other move away.
-    leaveOther();
-    m_entry->settle(m_ctx.prompt());
-    pyArea(m_ctx).clearFilter();
-    QDialog::done(r);
+    area()->clearFilter();  // closing removes any condition on py
+    myform::done(r);
 }
 
 } // namespace qinvera::reading

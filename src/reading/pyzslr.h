@@ -1,26 +1,21 @@
 #pragma once
 // 拼音注释录入: the pinyin annotations of single characters (table py), a grid
-// of characters beside the boxes 汉字, 拼音, 多音 and the notes, with new,
-// save and cancel on the record toolbar.
-#include <QDialog>
+// of characters beside the boxes 汉字, 拼音, 多音 and the notes, on the base
+// form with the record toolbar (new, save, cancel, movement, print, find).
 #include <memory>
 
-class QAction;
+#include "framework/myform.h"
+
 class QLineEdit;
 class QPlainTextEdit;
 class QTableView;
-class QToolBar;
-
-namespace qinvera::shell {
-class Context;
-}
 
 namespace qinvera::reading {
 
 class AreaGrid;
 class PinyinEntry;
 
-class pyzslr : public QDialog {
+class pyzslr : public framework::myform {
 public:
     explicit pyzslr(shell::Context &ctx, QWidget *parent = nullptr);
     ~pyzslr() override;
@@ -31,37 +26,37 @@ public:
     QLineEdit *pyBox() const { return m_py; }
     QLineEdit *dyzBox() const { return m_dyz; }
     QPlainTextEdit *zsBox() const { return m_zs; }
-    QAction *action(const QString &caption) const;
-    PinyinEntry &entry() { return *m_entry; }
 
-    // What leaving each box does (also called by the boxes' focus-out).
+    // Leaving the 汉字 box (its editingFinished): a character that has a
+    // record brings that record in, and saving then updates it.
     void leaveHz();
-    void leaveOther();
+
+    void addnew() override;
+    void mrecord() override;
+    bool mreplace() override;
+    void mrefresh() override;
+    void find();
+    // The save button: the 汉字 box counts as left first.
+    void save();
 
 protected:
-    bool eventFilter(QObject *o, QEvent *e) override;
     void done(int r) override;
 
 private:
-    void fill();
-    void syncButtons();
-    void gridRowChanged(const QModelIndex &current, const QModelIndex &previous);
-    void move(int how);
-    void startNew();
-    void save();
-    void cancel();
-    void print();
-    void find();
+    void gridRowChanged(const QModelIndex &current);
     void selectCurrent();
+    void takeBoxes();
 
-    shell::Context &m_ctx;
     std::unique_ptr<PinyinEntry> m_entry;
     AreaGrid *m_model;
     QTableView *m_grid;
-    QToolBar *m_toolbar;
     QLineEdit *m_hz, *m_py, *m_dyz;
     QPlainTextEdit *m_zs;
-    bool m_moving = false;
+    bool m_selecting = false;
+    bool m_blank = false;
 };
+
+// Registers the print layout pyzs (the characters of py) once.
+void registerPyzsLayout();
 
 } // namespace qinvera::reading

@@ -79,19 +79,21 @@ void PinyinEntry::startNew()
     m_changed = false;
 }
 
-void PinyinEntry::leaveCharacter(const QString &text)
+bool PinyinEntry::leaveCharacter(const QString &text)
 {
     const qint64 rid = recordOf(m_store, text);
     if (rid > 0) {
         if (rid != area().recno() || m_new) {
             area().goTo(rid);
             load();
+            return true;
         }
-        return;
+        return false;
     }
     m_boxes.hz = text;
     if (trimBlanks(text) != trimBlanks(area().text(QStringLiteral("hz"))))
         m_changed = true;
+    return false;
 }
 
 void PinyinEntry::leaveField(const QString &field, const QString &value)

@@ -42,8 +42,8 @@ public:
     // Leaving the 汉字 box with `text`: a character that has a record makes
     // that record current and fills the boxes (saving then updates it, also
     // after 新增); otherwise a text other than the current record's marks
-    // the entry changed.
-    void leaveCharacter(const QString &text);
+    // the entry changed.  Answers true when a record was brought in.
+    bool leaveCharacter(const QString &text);
     // Leaving another box (py, dyz or zs) with its value.
     void leaveField(const QString &field, const QString &value);
     // 保存: appends a record when a new entry was started (unless the

@@ -56,7 +56,7 @@ void openNotes(shell::Context &ctx, QWidget *parent)
 
 void openSinglePage(shell::Context &ctx, QWidget *parent)
 {
-    poemzdh1 view(ctx, makePageMusic(), parentOf(ctx, parent));
+    poemzdh1 view(ctx, makePageMusic(ctx.prompt()), parentOf(ctx, parent));
     ctx.runner().run(&view);
 }
 

@@ -5,6 +5,7 @@
 
 #include "composition/metre.h"
 #include "reading/favourites.h"
+#include "reading/quicksearch.h"
 #include "store/condition.h"
 #include "store/store.h"
 #include "store/text.h"
@@ -127,29 +128,9 @@ shell::Message checkPageMetre(store::Store &store, const PagePoem &p)
     return composition::gljy(store, content, genre);
 }
 
-QStringList searchFieldList()
-{
-    return {QStringLiteral("全部"), QStringLiteral("内容"), QStringLiteral("题目"), QStringLiteral("作者"),
-            QStringLiteral("年代"), QStringLiteral("体裁"), QStringLiteral("类别"), QStringLiteral("注释"),
-            QStringLiteral("感想"), QStringLiteral("出处")};
-}
-
-QString pageSearchCondition(const QString &field, const QString &text)
-{
-    const QString t = trimBlanks(text);
-    if (t.isEmpty())
-        return QString();
-    const QString lit = store::conditionLiteral(t);
-    const QString f = trimBlanks(field);
-    if (f.isEmpty() || f == QStringLiteral("全部"))
-        return QStringLiteral("%1$内容.or.%1$题目.or.%1$作者.or.%1$年代").arg(lit);
-    const QString column = f == QStringLiteral("注释") ? QStringLiteral("考证") : f;
-    return lit + QLatin1Char('$') + column;
-}
-
 bool pageLocate(store::WorkArea &poem, const QString &field, const QString &text)
 {
-    const QString cond = pageSearchCondition(field, text);
+    const QString cond = quickSearchCondition(text, field);
     if (cond.isEmpty())
         return false;
     return poem.locate(cond);
@@ -187,6 +168,12 @@ QList<QStringList> verticalColumns(const QString &text, int rows)
         return columns;
     for (const QString &line : normalized.split(QLatin1Char('\n'))) {
         QStringList column;
+        // A rule of minus signs (before the source) is one column, however long.
+        const QString bare = store::text::trimBlanks(line);
+        if (bare.size() > 1 && bare.count(QLatin1Char('-')) == bare.size()) {
+            columns << QStringList(qMin(int(bare.size()), rows), verticalForm(U'-'));
+            continue;
+        }
         for (char32_t c : store::text::chars(store::text::rtrimBlanks(line))) {
             if (column.size() == rows) {
                 columns << column;
@@ -238,11 +225,5 @@ QColor colourFromSetting(qint64 number)
         number = 0;
     return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
 }
-
-} // namespace qinvera::reading
-
-namespace qinvera::reading {
-
-std::unique_ptr<PageMusic> makePageMusic() { return nullptr; }
 
 } // namespace qinvera::reading

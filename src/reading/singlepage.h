@@ -68,12 +68,8 @@ QString tuneName(const QString &title);
 // regulated-verse check with the genre.
 shell::Message checkPageMetre(store::Store &store, const PagePoem &p);
 
-// The fields of the quick-search field list, in order ("全部" first).
-QStringList searchFieldList();
-// The condition text of a quick search for `text` in the entry `field`
-// ("" when the text is blank).
-QString pageSearchCondition(const QString &field, const QString &text);
-// The locate line: first poem of the record set that satisfies the quick
+// The locate line (the browser's quick-search field list and condition,
+// quicksearch.h): first poem of the record set that satisfies the quick
 // search; a blank text does nothing and answers false.
 bool pageLocate(store::WorkArea &poem, const QString &field, const QString &text);
 // "下一个": continues the last locate from the current poem; when the last
@@ -107,7 +103,7 @@ QColor colourFromSetting(qint64 number);
 #include <memory>
 
 namespace qinvera::reading {
-// The background music of the running program for the single-page view;
-// null while no sound player is available.
-std::unique_ptr<PageMusic> makePageMusic();
+// The background music of the running program for the single-page view:
+// the sound player on the system's backend; null without a sound device.
+std::unique_ptr<PageMusic> makePageMusic(shell::Prompt &prompt);
 } // namespace qinvera::reading

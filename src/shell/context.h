@@ -55,9 +55,6 @@ public:
     // Switches the main menu bar off while a screen is open and on again
     // when the last one closes (set by the main window; nothing in tests).
     std::function<void(bool enabled)> setMenuEnabled;
-    // Starts the background window's music again (the single-page view
-    // plays its own and hands the sound back on closing; nothing in tests).
-    std::function<void()> restartBackgroundMusic;
     // Number of screens open (the quit request refuses while it is not 0).
     int openScreens = 0;
     // The main window, parent of the screens (may be null in tests).

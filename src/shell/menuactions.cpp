@@ -2,6 +2,7 @@
 
 #include "reading/browser.h"
 #include "reading/poemll.h"
+#include "reading/sidehooks.h"
 #include "shell/about.h"
 #include "shell/context.h"
 #include "shell/helpwindow.h"
@@ -58,6 +59,8 @@ MenuActions MenuActions::standard()
     reading::registerBrowserHooks();
     a.set(cmd::poemll, [](Context &c) { reading::openBrowser(c, 1); });
     a.set(cmd::poemfilt, [](Context &c) { reading::openConditionQuery(c); });
+    a.set(cmd::poemsc, [](Context &c) { reading::openFavourites(c); });
+    a.set(cmd::pyzslr, [](Context &c) { reading::openPinyinEntry(c); });
 
     return a;
 }

@@ -58,6 +58,11 @@ TEST(SideFavourites, EachMemberSeesOnlyOwnAndRemovalMarksTheFavourite)
 
     openFavouriteSet(*lib, QStringLiteral("李四"));
     EXPECT_EQ(viewTitles(*lib), QStringList{QStringLiteral("静夜思")});
+    // A member whose name begins another's sees only their own, also under
+    // the browser's prefix equality.
+    lib->settings().setEquality(store::TextEquality::Prefix);
+    openFavouriteSet(*lib, QStringLiteral("张"));
+    EXPECT_TRUE(viewTitles(*lib).isEmpty());
     openFavouriteSet(*lib, QStringLiteral("张三"));
     EXPECT_EQ(viewTitles(*lib), (QStringList{QStringLiteral("静夜思"), QStringLiteral("春望")}));
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "composition/metre.h"
+#include "reading/quicksearch.h"
 #include "reading/singlepage.h"
 #include "side_fixture.h"
 
@@ -94,13 +95,14 @@ TEST(SidePage, MetreCheckChoosesCiCheckForCi)
     EXPECT_EQ(checkPageMetre(*lib, shi), composition::gljy(*lib, shi.content, QStringLiteral("五绝")));
 }
 
-TEST(SidePage, QuickSearchConditionsAndLocate)
+TEST(SidePage, LocateLineAndNext)
 {
-    EXPECT_EQ(pageSearchCondition(QStringLiteral("全部"), QStringLiteral(" 月 ")),
+    // The locate line builds the browser's quick-search conditions.
+    EXPECT_EQ(quickSearchCondition(QStringLiteral(" 月 "), QStringLiteral("全部")),
               QStringLiteral("\"月\"$内容.or.\"月\"$题目.or.\"月\"$作者.or.\"月\"$年代"));
-    EXPECT_EQ(pageSearchCondition(QStringLiteral("注释"), QStringLiteral("井")), QStringLiteral("\"井\"$考证"));
-    EXPECT_EQ(pageSearchCondition(QStringLiteral("作者"), QStringLiteral("  ")), QString());
-    EXPECT_EQ(searchFieldList().size(), 10);
+    EXPECT_EQ(quickSearchCondition(QStringLiteral("井"), QStringLiteral("注释")), QStringLiteral("\"井\"$考证"));
+    EXPECT_EQ(quickSearchCondition(QStringLiteral("  "), QStringLiteral("作者")), QString());
+    EXPECT_EQ(quickSearchEntries().size(), 10);
 
     qinvera::testing::SideLibrary lib;
     store::WorkArea &poem = lib->poem();
@@ -141,6 +143,10 @@ TEST(SidePage, VerticalColumnsRunTopDownAndWrap)
     EXPECT_EQ(verticalForm(U'【'), QStringLiteral("︻"));
     EXPECT_EQ(verticalForm(U'月'), QStringLiteral("月"));
     EXPECT_TRUE(verticalColumns(QString(), 4).isEmpty());
+    // The rule before the source stays one column.
+    const QList<QStringList> ruled = verticalColumns(QStringLiteral("月\n") + QString(30, QLatin1Char('-')) + QStringLiteral("\n【出处】"), 8);
+    ASSERT_EQ(ruled.size(), 3);
+    EXPECT_EQ(ruled[1], QStringList(8, QStringLiteral("︱")));
     // A character outside the basic plane stays one cell.
     EXPECT_EQ(verticalColumns(QStringLiteral("𠀀字"), 1).size(), 2);
 }

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -19,9 +20,13 @@
 #include <gtest/gtest.h>
 
 #include "composition/metre.h"
+#include "framework/mytoolbar.h"
+#include "framework/pictool.h"
+#include "framework/printlayout.h"
 #include "reading/favourites.h"
 #include "reading/mygx.h"
 #include "reading/mygxlogic.h"
+#include "reading/myzs.h"
 #include "reading/poemsc.h"
 #include "reading/poemscgrid.h"
 #include "reading/poemzdh1.h"
@@ -31,7 +36,9 @@
 #include "reading/pyzslrlogic.h"
 #include "reading/sidehooks.h"
 #include "reading/singlepagevertical.h"
+#include "shell/background.h"
 #include "shell/context.h"
+#include "shell/menuactions.h"
 #include "shell/scriptedprompt.h"
 #include "side_fixture.h"
 
@@ -66,6 +73,14 @@ struct SideScreens : ::testing::Test {
     }
 };
 
+// Types text as the user would (Chinese characters too), so that the boxes
+// report their edits.
+void typeInto(QWidget *w, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 QStringList gridColumn(QAbstractItemModel *m, int col)
 {
     QStringList out;
@@ -82,7 +97,8 @@ TEST_F(SideScreens, FavouritesScreenShowsOnlyTheMembersOwn)
     addFavourite(*lib, QStringLiteral("李四"), lib.cbj, QStringLiteral("春望"));
     addFavourite(*lib, QStringLiteral("张三"), lib.swg, QStringLiteral("水调歌头"));
     poemsc screen(ctx);
-    QAbstractItemModelTester tester(screen.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    screen.show();
+    QAbstractItemModelTester tester(screen.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(screen.windowTitle(), QStringLiteral("张三的收藏"));
     EXPECT_EQ(gridColumn(screen.model(), 1), (QStringList{QStringLiteral("静夜思"), QStringLiteral("水调歌头 丙辰中秋")}));
     EXPECT_EQ(screen.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("题目"));
@@ -93,11 +109,14 @@ TEST_F(SideScreens, FavouritesScreenShowsOnlyTheMembersOwn)
     EXPECT_EQ(pages, (QStringList{QStringLiteral("诗词内容"), QStringLiteral("作者信息"), QStringLiteral("考证"),
                                   QStringLiteral("感想"), QStringLiteral("出处")}));
     EXPECT_EQ(screen.pageText(QStringLiteral("简介")), QStringLiteral("字太白"));
-    for (const QString &absent : {QStringLiteral("新增"), QStringLiteral("保存"), QStringLiteral("取消")})
-        EXPECT_EQ(screen.action(absent), nullptr) << absent.toStdString();
+    framework::mytoolbar *bar = screen.mytoolbar1();
+    for (QWidget *absent : {static_cast<QWidget *>(bar->cmdnew), static_cast<QWidget *>(bar->cmdsave),
+                            static_cast<QWidget *>(bar->cmdcancel)})
+        EXPECT_FALSE(absent->isVisible()) << absent->objectName().toStdString();
+    EXPECT_TRUE(bar->cmdsearch->isVisible());
 
     // The ci has no author record: empty author pages.
-    screen.action(QStringLiteral("下条"))->trigger();
+    bar->cmdnext->click();
     EXPECT_EQ(screen.pageText(QStringLiteral("题目")), QStringLiteral("水调歌头 丙辰中秋"));
     EXPECT_EQ(screen.pageText(QStringLiteral("简介")), QString());
     EXPECT_EQ(screen.pageText(QStringLiteral("评述")), QString());
@@ -110,6 +129,12 @@ TEST_F(SideScreens, FavouritesScreenShowsOnlyTheMembersOwn)
     EXPECT_EQ(*prompt.lastMessage(), expected);
     if (expected.text != QStringLiteral("正在建造中"))
         EXPECT_TRUE(expected.text.startsWith(QStringLiteral("很遗憾"))) << expected.text.toStdString();
+
+    // 打印 lays out every favourite of the member, and only theirs.
+    const QString html = framework::layoutHtml(ctx, screen.repfile);
+    EXPECT_TRUE(html.contains(QStringLiteral("静夜思")) && html.contains(QStringLiteral("水调歌头")));
+    EXPECT_FALSE(html.contains(QStringLiteral("春望")));
+    EXPECT_TRUE(html.contains(QStringLiteral("张三的收藏")));
 
     screen.accept();
     EXPECT_FALSE(lib->area(QStringLiteral("poemscsc")).hasFilter());
@@ -179,30 +204,54 @@ TEST_F(SideScreens, PinyinScreenUpdatesAnExistingCharacterAfterNew)
     savePinyin(*lib, {QStringLiteral("行"), QStringLiteral("xing"), QString(), QString()});
     savePinyin(*lib, {QStringLiteral("乐"), QStringLiteral("le"), QString(), QString()});
     pyzslr screen(ctx);
+    screen.show();
+    framework::mytoolbar *bar = screen.mytoolbar1();
     EXPECT_EQ(screen.windowTitle(), QStringLiteral("拼音注释录入"));
     EXPECT_EQ(screen.model()->rowCount(), 2);
-    screen.action(QStringLiteral("新增"))->trigger();
+    bar->cmdnew->click();
     EXPECT_TRUE(screen.hzBox()->text().isEmpty());
-    screen.hzBox()->setText(QStringLiteral("行"));
+    typeInto(screen.hzBox(), QStringLiteral("行"));
     screen.leaveHz();
     EXPECT_EQ(screen.pyBox()->text(), QStringLiteral("xing"));
-    screen.dyzBox()->setText(QStringLiteral("hang"));
-    screen.leaveOther();
-    EXPECT_TRUE(screen.action(QStringLiteral("保存"))->isEnabled());
-    screen.action(QStringLiteral("保存"))->trigger();
+    screen.dyzBox()->clear();
+    typeInto(screen.dyzBox(), QStringLiteral("hang"));
+    EXPECT_TRUE(bar->cmdsave->isEnabled());
+    bar->cmdsave->click();
     EXPECT_EQ(screen.model()->rowCount(), 2);
     PinyinBoxes b;
     ASSERT_TRUE(pinyinRecord(*lib, QStringLiteral("行"), &b));
     EXPECT_EQ(b.dyz, QStringLiteral("hang"));
+    EXPECT_EQ(screen.grid()->currentIndex().data().toString(), QStringLiteral("行"));
+
+    // A new character typed and saved at once is appended.
+    bar->cmdnew->click();
+    typeInto(screen.hzBox(), QStringLiteral("乐"));
+    typeInto(screen.pyBox(), QStringLiteral("yue"));
+    bar->cmdsave->click();
+    EXPECT_EQ(screen.model()->rowCount(), 2);  // 乐 had a record: updated, not doubled
+    ASSERT_TRUE(pinyinRecord(*lib, QStringLiteral("乐"), &b));
+    EXPECT_EQ(b.py, QStringLiteral("yue"));
+    bar->cmdnew->click();
+    typeInto(screen.hzBox(), QStringLiteral("月"));
+    typeInto(screen.pyBox(), QStringLiteral("yue"));
+    bar->cmdsave->click();
+    EXPECT_EQ(screen.model()->rowCount(), 3);
+
+    // Choosing a row in the grid fills the boxes with it.
+    const QModelIndex first = screen.model()->index(0, 0);
+    screen.grid()->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(screen.hzBox()->text(), first.data().toString());
+    const QModelIndex last = screen.model()->index(2, 0);
+    screen.grid()->selectionModel()->setCurrentIndex(last, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(screen.hzBox()->text(), QStringLiteral("月"));
 
     // Moving with an unsaved change asks first; No loses the change.
-    screen.pyBox()->setText(QStringLiteral("hang2"));
-    screen.leaveOther();
+    typeInto(screen.pyBox(), QStringLiteral("2"));
     prompt.queueAnswer(shell::Answer::No);
-    screen.action(QStringLiteral("首条"))->trigger();
+    bar->cmdfirst->click();
     EXPECT_EQ(prompt.lastMessage()->text, kUnsavedQuestion);
-    ASSERT_TRUE(pinyinRecord(*lib, QStringLiteral("行"), &b));
-    EXPECT_EQ(b.py, QStringLiteral("xing"));
+    ASSERT_TRUE(pinyinRecord(*lib, QStringLiteral("月"), &b));
+    EXPECT_EQ(b.py, QStringLiteral("yue"));
 }
 
 TEST_F(SideScreens, BrowserPinyinWindowLoadsAndWritesOneCharacter)
@@ -270,6 +319,9 @@ TEST_F(SideScreens, SinglePageShowsPictureOnlyWithoutNotes)
     lib->poem().next();
     view.tick();
     EXPECT_EQ(view.titleLabel()->text(), QStringLiteral("【春望】"));
+    QTest::keyClick(view.locateBox(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(view.titleLabel()->text(), QStringLiteral("【水调歌头 丙辰中秋】"));
+    QTest::keyClick(view.locateBox(), Qt::Key_PageUp, Qt::ControlModifier);
     EXPECT_FALSE(view.pictureBox()->isVisible());
     EXPECT_TRUE(view.notesBox()->isVisible());
     EXPECT_TRUE(view.contentBox()->toPlainText().endsWith(QStringLiteral("\n【出处】\n杜工部集")));
@@ -293,10 +345,19 @@ TEST_F(SideScreens, SinglePageLocateMetreAndClose)
     const QDir home(lib->homeDir());
     home.mkpath(QStringLiteral("midi"));
     QFile(home.filePath(QStringLiteral("midi/song.mid"))).open(QIODevice::WriteOnly);
-    int restarted = 0;
-    ctx.restartBackgroundMusic = [&restarted] { ++restarted; };
+    struct FakeBackground : shell::Background {
+        int stops = 0, restarts = 0;
+        void setPicture(const QString &) override {}
+        QString picture() const override { return {}; }
+        void mopens(const QString &) override {}
+        void stopMusic() override { ++stops; }
+        void restartMusic() override { ++restarts; }
+        bool musicPlaying() const override { return stops == restarts; }
+    } background;
+    ctx.background = &background;
     poemzdh1 view(ctx, std::move(music));
     view.show();
+    EXPECT_EQ(background.stops, 1);  // the view's own music takes over
 
     view.fieldBox()->setCurrentText(QStringLiteral("题目"));
     view.locateBox()->setText(QStringLiteral("水调"));
@@ -316,7 +377,7 @@ TEST_F(SideScreens, SinglePageLocateMetreAndClose)
     view.closeButton()->click();
     EXPECT_FALSE(view.isVisible());
     EXPECT_EQ(m->stops, 1);
-    EXPECT_EQ(restarted, 1);
+    EXPECT_EQ(background.restarts, 1);
 }
 
 TEST_F(SideScreens, VerticalReadingModeIsRememberedAcrossViews)
@@ -334,10 +395,74 @@ TEST_F(SideScreens, VerticalReadingModeIsRememberedAcrossViews)
         EXPECT_FALSE(view.contentBox()->isVisible());
         EXPECT_EQ(view.verticalBox()->text(), view.contentBox()->toPlainText());
         EXPECT_GE(view.verticalBox()->columnCount(), 2);
+        // The bars stop 10 pixels from the edges and from each other.
+        QSplitter *split = view.splitter();
+        for (const QList<int> &want : {QList<int>{0, 1000, 1000}, QList<int>{1000, 0, 1000}, QList<int>{1000, 1000, 0}}) {
+            split->setSizes(want);
+            for (int size : split->sizes())
+                EXPECT_GE(size, 10);
+        }
+        split->setSizes({1000, 0, 1000});
+        EXPECT_LE(split->sizes()[1], 20);
     }
     QSettings ini(QDir(lib->homeDir()).filePath(QStringLiteral("poem.ini")), QSettings::IniFormat);
     EXPECT_TRUE(ini.value(QStringLiteral("poemzdh1/vertical")).toBool());
     poemzdh1 again(ctx);
     EXPECT_TRUE(again.isVertical());
     EXPECT_EQ(again.modeButton()->text(), QStringLiteral("横排"));
+}
+
+TEST_F(SideScreens, MenuCommandsOpenFavouritesAndPinyinWithTheMenuOff)
+{
+    const shell::MenuActions actions = shell::MenuActions::standard();
+    QList<bool> menu;
+    ctx.setMenuEnabled = [&menu](bool on) { menu << on; };
+    int openWhileShown = -1;
+    runner.handlers << [&](QDialog *d) {
+        openWhileShown = ctx.openScreens;
+        d->accept();
+        return d->result();
+    };
+    actions.run(shell::cmd::poemsc, ctx);
+    actions.run(shell::cmd::pyzslr, ctx);
+    EXPECT_EQ(runner.titles, (QStringList{QStringLiteral("张三的收藏"), QStringLiteral("拼音注释录入")}));
+    EXPECT_EQ(openWhileShown, 1);
+    EXPECT_EQ(ctx.openScreens, 0);
+    EXPECT_EQ(menu, (QList<bool>{false, true, false, true}));
+}
+
+TEST_F(SideScreens, BrowserHooksOpenTheDialogsOnTheCurrentPoem)
+{
+    store::WorkArea &poem = lib->poem();
+    poem.goFirst();
+    poem.next();  // 春望
+    QString shownTitle;
+    runner.handlers << [&](QDialog *d) {
+        auto *view = dynamic_cast<poemzdh1 *>(d);
+        EXPECT_NE(view, nullptr);
+        if (view)
+            shownTitle = view->titleLabel()->text();
+        d->accept();
+        return d->result();
+    };
+    runner.handlers << [](QDialog *d) {
+        auto *n = dynamic_cast<myzs *>(d);
+        EXPECT_NE(n, nullptr);
+        if (n) {
+            n->box()->setPlainText(QStringLiteral("城：长安"));
+            n->okButton()->click();
+        }
+        return d->result();
+    };
+    openSinglePage(ctx, nullptr);
+    openNotes(ctx, nullptr);
+    EXPECT_EQ(shownTitle, QStringLiteral("【春望】"));
+    EXPECT_EQ(lib.poemField(lib.cbj, QStringLiteral("考证")), QStringLiteral("【注释】：\n城：长安"));
+    EXPECT_EQ(poem.number(QStringLiteral("编号")), lib.cbj);  // the browser's poem stays current
+
+    // At the end position there is no poem to write about: nothing opens.
+    poem.goEnd();
+    openImpressions(ctx, nullptr);
+    openNotes(ctx, nullptr);
+    EXPECT_EQ(runner.titles.size(), 2);
 }
