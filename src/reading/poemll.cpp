@@ -2,22 +2,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
-#include <QContextMenuEvent>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -25,7 +17,6 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -33,15 +24,11 @@
 
 #include "composition/metre.h"
 #include "framework/emptytoolbar.h"
-#include "framework/formhooks.h"
-#include "framework/printlayout.h"
 #include "framework/rightmenu.h"
-#include "reading/poemsearchlogic.h"
 #include "reading/pinyinline.h"
 #include "reading/poemgrid.h"
 #include "reading/poemsearch.h"
 #include "reading/poemtjsm.h"
-#include "reading/printlayouts.h"
 #include "reading/quicksearch.h"
 #include "reading/sidehooks.h"
 #include "reading/ycsj.h"
@@ -850,60 +837,5 @@ bool Poemll::queryUnload()
 }
 
 void Poemll::exitBrowser() { close(); }
-
-// ------------------------------------------------------------------ wiring
-
-void registerBrowserHooks()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    const auto options = [](shell::Context &ctx) {
-        const shell::SharedState &s = ctx.state();
-        return PrintOptions{s.mrezs, s.mregx, s.mrecc, s.mdqfs};
-    };
-    framework::registerLayout(QStringLiteral("poemmain"), [options](shell::Context &ctx) {
-        return layoutHtml(ctx.store(), Layout::PoemMain, options(ctx));
-    });
-    framework::registerLayout(QStringLiteral("poemml"), [options](shell::Context &ctx) {
-        return layoutHtml(ctx.store(), Layout::PoemMl, options(ctx));
-    });
-    // The search commands of every other form work on the form's table.
-    const auto areaOf = [](shell::Context &ctx, QWidget *form) -> store::WorkArea & {
-        auto *f = qobject_cast<framework::myform *>(form);
-        return f && f->area() ? *f->area() : ctx.store().poem();
-    };
-    const auto refreshForm = [](QWidget *form) {
-        if (auto *f = qobject_cast<framework::myform *>(form)) {
-            f->runMrecord();
-            f->mrefresh();
-        }
-    };
-    framework::FormHooks &h = framework::formHooks();
-    if (!h.mlocacon)
-        h.mlocacon = [areaOf, refreshForm](shell::Context &ctx, QWidget *form) {
-            mlocacon(ctx, areaOf(ctx, form));
-            refreshForm(form);
-        };
-    const framework::FormCommand search = [areaOf, refreshForm](shell::Context &ctx, QWidget *form) {
-        auto *dlg = new Poemsearch(ctx, areaOf(ctx, form), form);
-        dlg->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(dlg, &QDialog::finished, form, [refreshForm, form](int) { refreshForm(form); });
-        ctx.runner().run(dlg);
-    };
-    if (!h.msearch)
-        h.msearch = search;
-    if (!h.poemsearch)
-        h.poemsearch = search;
-}
-
-void openBrowser(shell::Context &ctx, qint64 count)
-{
-    registerBrowserHooks();
-    auto *w = new Poemll(ctx, count, ctx.mainWindow);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    ctx.runner().run(w);
-}
 
 } // namespace qinvera::reading
