@@ -2,6 +2,7 @@
 
 #include "admin/corpus.h"
 #include "store/gbk.h"
+#include "store/schema.h"
 #include "store/store.h"
 
 namespace qinvera::admin {
@@ -69,6 +70,13 @@ bool buildCtc(store::Store &store, CtcSummary *summary, QString *error)
         }
     }
     store::Transaction tx(store.db());
+    // The table's tags are built once after the rows are in.
+    const store::TableDef &def = *store::schema::find(QStringLiteral("ctc"));
+    store.db().clearCache();
+    for (const store::TagDef &t : def.tags)
+        if (!store.db().exec(QStringLiteral("DROP INDEX IF EXISTS main.%1").arg(store::quoteIdent(store::schema::indexName(def, t))),
+                             error))
+            return false;
     if (!store.db().run(QStringLiteral("DELETE FROM ctc"), {}, error))
         return false;
     {
@@ -88,6 +96,9 @@ bool buildCtc(store::Store &store, CtcSummary *summary, QString *error)
             }
         }
     }
+    for (const QString &sql : store::schema::createIndexSql(def, QStringLiteral("main")))
+        if (!store.db().exec(sql, error))
+            return false;
     if (!tx.commit()) {
         if (error)
             *error = store.db().lastError();

@@ -1,7 +1,5 @@
 #include "admin/importer.h"
 
-#include "store/charindex.h"
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -16,6 +14,7 @@
 #include "admin/corpus.h"
 #include "admin/library.h"
 #include "admin/seed.h"
+#include "store/charindex.h"
 #include "store/maintenance.h"
 #include "store/schema.h"
 #include "store/store.h"
@@ -71,10 +70,13 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
     writer.setProfiles(&profiles);
     if (!writer.begin(error))
         return false;
-    if (!dropPoemcdx(store, error))
+    // The tags and the character index are built once after the bulk write
+    // instead of being kept current poem by poem.
+    if (!dropPoemcdx(store, error) || !store::charindex::suspend(store.db())) {
+        if (error && error->isEmpty())
+            *error = store.db().lastError();
         return false;
-    // The character index is filled once at the end rather than poem by poem.
-    store::charindex::suspend(store.db());
+    }
 
     // Readers fill the results in any order, at most `ahead` files beyond the
     // one being written; the writer takes them in corpus order.
@@ -82,7 +84,11 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
     threads = std::clamp(threads, 1, 8);
     const int total = int(files.size());
     const int ahead = threads * 2;
-    std::vector<std::optional<FileResult>> results(files.size());
+    struct Prepared {
+        FileResult file;
+        QList<PreparedPoem> poems;
+    };
+    std::vector<std::optional<Prepared>> results(files.size());
     std::mutex mx;
     std::condition_variable ready, room;
     std::atomic<int> nextFile{0};
@@ -102,7 +108,12 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
                     if (stop)
                         return;
                 }
-                FileResult r = readCorpusFile(files[i], conv, tones);
+                Prepared r;
+                r.file = readCorpusFile(files[i], conv, tones);
+                r.poems.reserve(r.file.poems.size());
+                for (const Poem &p : r.file.poems)
+                    r.poems << preparePoem(p);
+                r.file.poems.clear();
                 std::lock_guard lk(mx);
                 results[i] = std::move(r);
                 ready.notify_all();
@@ -112,13 +123,14 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
 
     bool ok = true;
     for (int i = 0; i < total && ok; ++i) {
-        FileResult r;
+        Prepared pr;
         {
             std::unique_lock lk(mx);
             ready.wait(lk, [&] { return results[i].has_value(); });
-            r = std::move(*results[i]);
+            pr = std::move(*results[i]);
             results[i].reset();
         }
+        const FileResult &r = pr.file;
         const QString name = shortName(files[i].path, dist);
         ++sum.files;
         if (!r.error.isEmpty()) {
@@ -132,7 +144,7 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
                     sum.rejectedExamples << QStringLiteral("%1：%2 — %3").arg(name, rej.first, rej.second);
             }
             store::Transaction tx(store.db());
-            for (const Poem &p : r.poems) {
+            for (const PreparedPoem &p : pr.poems) {
                 if (writer.add(p, error) == LibraryWriter::Result::Failed) {
                     ok = false;
                     break;
@@ -164,15 +176,14 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
 
     const qint64 tWrite = clock.elapsed();
     QString idxError;
-    bool indexed = store::mcdx(store, &idxError);
-    if (indexed)
-        indexed = store::charindex::resume(store.db(), &idxError);
+    const bool indexed = store::mcdx(store, &idxError) && store::charindex::resume(store.db(), &idxError);
     if (ok && !indexed) {
         ok = false;
         if (error)
             *error = idxError;
     }
     sum.indexSeconds = (clock.elapsed() - tWrite) / 1000.0;
+    store.db().clearCache();
     sum.added = writer.added();
     sum.duplicates = writer.duplicates();
     sum.authors = writer.authorsAdded();

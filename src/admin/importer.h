@@ -2,8 +2,8 @@
 // The whole chinese-poetry corpus into the library: files read and
 // converted on worker threads, written in corpus order by one writer, one
 // transaction per file, duplicates skipped, rejections counted with their
-// reason.  The poemcdx tags are dropped for the bulk write and built again
-// at the end.
+// reason.  The poemcdx tags and the character index are dropped for the
+// bulk write and built again at the end.
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -26,7 +26,7 @@ struct ImportSummary {
     QStringList fileErrors;            // "file: reason"
     QStringList rejectedExamples;      // a few "file: title — reason"
     double seconds = 0;                // wall time, index build included
-    double indexSeconds = 0;           // of which building the poemcdx tags
+    double indexSeconds = 0;           // of which building the tags and the character index
     double poemsPerSecond() const { return seconds > 0 ? double(added) / seconds : 0; }
 };
 

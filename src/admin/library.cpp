@@ -1,5 +1,7 @@
 #include "admin/library.h"
 
+#include <sqlite3.h>
+
 #include "store/helpers.h"
 #include "store/schema.h"
 #include "store/store.h"
@@ -10,14 +12,9 @@ namespace qinvera::admin {
 
 namespace {
 
-const store::FieldDef &field(const QString &table, const QString &name)
-{
-    return *store::schema::find(table)->field(name);
-}
-
 QString cut(const QString &table, const QString &name, const QString &v)
 {
-    return store::WorkArea::normalize(field(table, name), v).toString();
+    return store::WorkArea::normalize(*store::schema::find(table)->field(name), v).toString();
 }
 
 QString keyOf(const QString &author, const QString &title, const QString &first)
@@ -25,9 +22,54 @@ QString keyOf(const QString &author, const QString &title, const QString &first)
     return author + QChar(0x1f) + title + QChar(0x1f) + first;
 }
 
+void bindText(sqlite3_stmt *st, int pos, const QByteArray &v)
+{
+    sqlite3_bind_text(st, pos, v.constData(), int(v.size()), SQLITE_STATIC);
+}
+
 } // namespace
 
+PreparedPoem preparePoem(const Poem &p)
+{
+    const QString poem = QStringLiteral("poem");
+    PreparedPoem r;
+    const QString title = cut(poem, QStringLiteral("题目"), p.title);
+    r.author = cut(poem, QStringLiteral("作者"), p.author);
+    const QString content = store::text::normalizeLineBreaks(p.content);
+    const QString first = cut(poem, QStringLiteral("第一句"), store::text::firstSentence(content));
+    r.key = keyOf(r.author, title, first);
+    // A title longer than the field keeps its full wording in the notes.
+    QString notes = p.notes;
+    if (title != p.title)
+        notes = notes.isEmpty() ? p.title : p.title + QLatin1Char('\n') + notes;
+    r.title = title.toUtf8();
+    r.authorUtf8 = r.author.toUtf8();
+    r.era = cut(poem, QStringLiteral("年代"), p.era).toUtf8();
+    r.category = cut(poem, QStringLiteral("类别"), p.category).toUtf8();
+    r.genre = cut(poem, QStringLiteral("体裁"), p.genre).toUtf8();
+    r.content = content.toUtf8();
+    r.notes = notes.toUtf8();
+    r.source = p.source.toUtf8();
+    r.first = first.toUtf8();
+    r.poetEra = cut(QStringLiteral("poet"), QStringLiteral("年代"), p.era).toUtf8();
+    r.poetPinyin = cut(QStringLiteral("poet"), QStringLiteral("拼音码"), store::TOPY(r.author)).toUtf8();
+    return r;
+}
+
 LibraryWriter::LibraryWriter(store::Store &store) : m_store(store) {}
+
+LibraryWriter::~LibraryWriter()
+{
+    sqlite3_finalize(m_insertPoem);
+    sqlite3_finalize(m_insertPoet);
+}
+
+bool LibraryWriter::fail(QString *error)
+{
+    if (error)
+        *error = QString::fromUtf8(sqlite3_errmsg(m_store.db().handle()));
+    return false;
+}
 
 bool LibraryWriter::begin(QString *error)
 {
@@ -52,70 +94,88 @@ bool LibraryWriter::begin(QString *error)
     }
     m_nextPoem = db.scalar(QStringLiteral("SELECT coalesce(max(编号), 0) + 1 FROM poem")).toLongLong();
     m_nextAuthor = db.scalar(QStringLiteral("SELECT coalesce(max(作者编号), 0) + 1 FROM poet")).toLongLong();
+    sqlite3_finalize(m_insertPoem);
+    sqlite3_finalize(m_insertPoet);
+    m_insertPoem = m_insertPoet = nullptr;
+    const QByteArray poemSql =
+        QStringLiteral("INSERT INTO main.poem (编号, 题目, 作者, 年代, 类别, 体裁, 内容, 考证, 感想, 出处, 作者编号, 第一句) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?)")
+            .toUtf8();
+    const QByteArray poetSql =
+        QStringLiteral("INSERT INTO main.poet (作者编号, 作者, 年代, 简介, 评述, 拼音码) VALUES (?, ?, ?, ?, '', ?)").toUtf8();
+    if (sqlite3_prepare_v2(db.handle(), poemSql.constData(), -1, &m_insertPoem, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db.handle(), poetSql.constData(), -1, &m_insertPoet, nullptr) != SQLITE_OK)
+        return fail(error);
     return true;
 }
 
-qint64 LibraryWriter::authorNumber(const QString &author, const QString &era, QString *error)
+qint64 LibraryWriter::authorNumber(const PreparedPoem &p, QString *error)
 {
-    const auto it = m_authors.constFind(author);
+    const auto it = m_authors.constFind(p.author);
     if (it != m_authors.constEnd())
         return it.value();
-    QString profile;
+    QByteArray profile;
     if (m_profiles) {
-        const QString p = m_profiles->value(author);
-        if (!p.isEmpty())
-            profile = QStringLiteral("【作者小传】\n") + p;
+        const QString text = m_profiles->value(p.author);
+        if (!text.isEmpty())
+            profile = (QStringLiteral("【作者小传】\n") + text).toUtf8();
     }
     const qint64 n = m_nextAuthor;
-    if (!m_store.db().run(
-            QStringLiteral("INSERT INTO poet (作者编号, 作者, 年代, 简介, 评述, 拼音码) VALUES (?, ?, ?, ?, '', ?)"),
-            {n, author, cut(QStringLiteral("poet"), QStringLiteral("年代"), era), profile,
-             cut(QStringLiteral("poet"), QStringLiteral("拼音码"), store::TOPY(author))},
-            error))
+    sqlite3_stmt *st = m_insertPoet;
+    sqlite3_reset(st);
+    sqlite3_bind_int64(st, 1, n);
+    bindText(st, 2, p.authorUtf8);
+    bindText(st, 3, p.poetEra);
+    bindText(st, 4, profile);
+    bindText(st, 5, p.poetPinyin);
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) {
+        fail(error);
         return -1;
+    }
     ++m_nextAuthor;
     ++m_authorsAdded;
-    m_authors.insert(author, n);
+    m_authors.insert(p.author, n);
     return n;
 }
 
-LibraryWriter::Result LibraryWriter::add(const Poem &p, QString *error)
+LibraryWriter::Result LibraryWriter::add(const PreparedPoem &p, QString *error)
 {
-    const QString poem = QStringLiteral("poem");
-    const QString title = cut(poem, QStringLiteral("题目"), p.title);
-    const QString author = cut(poem, QStringLiteral("作者"), p.author);
-    const QString content = store::text::normalizeLineBreaks(p.content);
-    const QString first = cut(poem, QStringLiteral("第一句"), store::text::firstSentence(content));
-    const QString key = keyOf(author, title, first);
-    if (m_keys.contains(key)) {
+    if (!m_insertPoem) {
+        if (error)
+            *error = QStringLiteral("写入前须先调用 begin()");
+        return Result::Failed;
+    }
+    if (m_keys.contains(p.key)) {
         ++m_duplicates;
         return Result::Duplicate;
     }
-    const qint64 authorNo = authorNumber(author, p.era, error);
+    const qint64 authorNo = authorNumber(p, error);
     if (authorNo < 0)
         return Result::Failed;
-    // A title longer than the field keeps its full wording in the notes.
-    QString notes = p.notes;
-    if (title != p.title)
-        notes = notes.isEmpty() ? p.title : p.title + QLatin1Char('\n') + notes;
-    store::Statement st = m_store.db().prepare(
-        QStringLiteral("INSERT INTO poem (编号, 题目, 作者, 年代, 类别, 体裁, 内容, 考证, 感想, 出处, 作者编号, 第一句) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?)"),
-        error);
-    if (!st.isValid())
-        return Result::Failed;
-    st.bindAll({m_nextPoem, title, author, cut(poem, QStringLiteral("年代"), p.era),
-                cut(poem, QStringLiteral("类别"), p.category), cut(poem, QStringLiteral("体裁"), p.genre), content,
-                notes, p.source, authorNo, first});
-    st.step();
-    if (!st.error().isEmpty()) {
-        if (error)
-            *error = st.error();
+    sqlite3_stmt *st = m_insertPoem;
+    sqlite3_reset(st);
+    sqlite3_bind_int64(st, 1, m_nextPoem);
+    bindText(st, 2, p.title);
+    bindText(st, 3, p.authorUtf8);
+    bindText(st, 4, p.era);
+    bindText(st, 5, p.category);
+    bindText(st, 6, p.genre);
+    bindText(st, 7, p.content);
+    bindText(st, 8, p.notes);
+    bindText(st, 9, p.source);
+    sqlite3_bind_int64(st, 10, authorNo);
+    bindText(st, 11, p.first);
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) {
+        fail(error);
         return Result::Failed;
     }
     ++m_nextPoem;
     ++m_added;
-    m_keys.insert(key);
+    m_keys.insert(p.key);
     return Result::Added;
 }
 

@@ -4,6 +4,10 @@
 // code), and duplicates (equal author, title and first line, compared as
 // stored) recognised and skipped.  The caller wraps each file in one
 // transaction.
+//
+// prepare() does all the text work of one poem and may run on any thread;
+// add() only looks up, numbers and writes.
+#include <QByteArray>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -11,15 +15,29 @@
 #include "admin/corpus.h"
 #include "store/database.h"
 
+struct sqlite3_stmt;
+
 namespace qinvera::store {
 class Store;
 }
 
 namespace qinvera::admin {
 
+// A poem cut to the fields' widths, as UTF-8, with its identity key.
+struct PreparedPoem {
+    QString key;     // author, title and first line as stored
+    QString author;  // as stored
+    QByteArray title, authorUtf8, era, category, genre, content, notes, source, first;
+    QByteArray poetEra, poetPinyin;  // for a new poet record
+};
+PreparedPoem preparePoem(const Poem &p);
+
 class LibraryWriter {
 public:
     explicit LibraryWriter(store::Store &store);
+    ~LibraryWriter();
+    LibraryWriter(const LibraryWriter &) = delete;
+    LibraryWriter &operator=(const LibraryWriter &) = delete;
 
     // Reads the keys of the poems and the authors already stored; false on a
     // database error.
@@ -28,17 +46,21 @@ public:
     void setProfiles(const QHash<QString, QString> *profiles) { m_profiles = profiles; }
 
     enum class Result { Added, Duplicate, Failed };
-    Result add(const Poem &p, QString *error = nullptr);
+    Result add(const PreparedPoem &p, QString *error = nullptr);
+    Result add(const Poem &p, QString *error = nullptr) { return add(preparePoem(p), error); }
 
     qint64 added() const { return m_added; }
     qint64 duplicates() const { return m_duplicates; }
     qint64 authorsAdded() const { return m_authorsAdded; }
 
 private:
-    qint64 authorNumber(const QString &author, const QString &era, QString *error);
+    qint64 authorNumber(const PreparedPoem &p, QString *error);
+    bool fail(QString *error);
 
     store::Store &m_store;
     const QHash<QString, QString> *m_profiles = nullptr;
+    sqlite3_stmt *m_insertPoem = nullptr;
+    sqlite3_stmt *m_insertPoet = nullptr;
     QSet<QString> m_keys;
     QHash<QString, qint64> m_authors;
     qint64 m_nextPoem = 1, m_nextAuthor = 1;

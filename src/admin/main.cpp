@@ -10,8 +10,9 @@ namespace {
 const CommandInfo kCommands[] = {
     {"seed", "seed [--reference 目录] [--corpus 目录]  建立主目录与数据库（可重复执行）",
      "seed [--reference DIR] [--corpus DIR]  create the home folder and its database (idempotent)", cmdSeed},
-    {"import-corpus", "import-corpus [--corpus 目录]  导入 chinese-poetry 全部诗词",
-     "import-corpus [--corpus DIR]  import the whole chinese-poetry corpus", cmdImportCorpus},
+    {"import-corpus", "import-corpus [--corpus 目录] [--threads 个数]  导入 chinese-poetry 全部诗词（重复的略过）",
+     "import-corpus [--corpus DIR] [--threads N]  import the whole chinese-poetry corpus (duplicates skipped)",
+     cmdImportCorpus},
     {"build-ctc", "build-ctc  由诗库中的律诗对仗句生成对仗词表 ctc",
      "build-ctc  build the antithesis table ctc from the library's regulated poems", cmdBuildCtc},
     {"check", "check (--genre 体裁 | --tune 词牌) [--user 姓名] 文件|-  格律校验",
@@ -58,9 +59,16 @@ int main(int argc, char **argv)
         return args.isEmpty() ? 2 : 0;
     }
     const QString name = args.takeFirst();
-    for (const CommandInfo &c : kCommands)
-        if (name == QLatin1String(c.name))
-            return c.run(args);
+    for (const CommandInfo &c : kCommands) {
+        if (name != QLatin1String(c.name))
+            continue;
+        if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+            out(QStringLiteral("用法 / usage: qinvera-admin %1\n              qinvera-admin %2\n")
+                    .arg(QString::fromUtf8(c.usageZh), QString::fromUtf8(c.usageEn)));
+            return 0;
+        }
+        return c.run(args);
+    }
     err(QStringLiteral("未知的命令“%1”。用 qinvera-admin --help 查看用法。\nunknown command '%1'\n").arg(name));
     return 2;
 }

@@ -13,7 +13,7 @@ bool parseOptions(const QStringList &args, const QStringList &known, QHash<QStri
             return false;
         }
         if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--"))) {
-            *error = QStringLiteral("选项“%1”后面缺少目录（%1 needs a value）").arg(a);
+            *error = QStringLiteral("选项“%1”后面缺少值（%1 needs a value）").arg(a);
             return false;
         }
         values.insert(a, args[++i]);

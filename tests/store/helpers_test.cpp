@@ -1,6 +1,10 @@
 // TOPY, its initials table, and the small helpers of the procedure library.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
 #include "shell/scriptedprompt.h"
 #include "store/gbk.h"
 #include "store/helpers.h"
@@ -155,4 +159,19 @@ TEST(Helpers, NotYetAndFormIsObject)
     ASSERT_EQ(prompt.texts().size(), 1);
     EXPECT_EQ(prompt.texts().first(), QStringLiteral("正在建造中"));
     EXPECT_FALSE(FormIsObject());  // no window is open
+}
+
+TEST(Helpers, FormIsObjectTellsWindowsFromToolWindows)
+{
+    QWidget form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_TRUE(FormIsObject());
+
+    QWidget tool(nullptr, Qt::Tool);  // a floating toolbar is a tool window
+    tool.show();
+    tool.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tool));
+    EXPECT_FALSE(FormIsObject());
 }

@@ -1,0 +1,88 @@
+// Importing a whole corpus: summary, duplicates across files, broken files,
+// the poemcdx tags afterwards, and a second run.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "admin/importer.h"
+#include "fixtures.h"
+#include "store/charindex.h"
+#include "store/maintenance.h"
+#include "store/store.h"
+#include "testsupport.h"
+
+using namespace qinvera;
+using namespace qinvera::admin;
+using namespace qinvera::testing;
+
+TEST(ImportCorpus, ImportsSkipsDuplicatesAndReportsRejections)
+{
+    QTemporaryDir dir;
+    const QString dist = dir.filePath(QStringLiteral("dist"));
+    const QJsonObject jys = shi(QStringLiteral("李白"), QStringLiteral("靜夜思"),
+                                {QStringLiteral("床前明月光，疑是地上霜。"), QStringLiteral("舉頭望明月，低頭思故鄉。")});
+    writeJson(dist + QStringLiteral("/quantangshi/poet.tang.0.json"),
+              {jys, shi(QStringLiteral("李白"), QStringLiteral("殘句"), {}),
+               shi(QStringLiteral("杜甫"), QStringLiteral("絕句"),
+                   {QStringLiteral("兩個黃鸝鳴翠柳，一行白鷺上青天。"), QStringLiteral("窗含西嶺千秋雪，門泊東吳萬里船。")})});
+    writeJson(dist + QStringLiteral("/quantangshi/poet.tang.1000.json"), {jys});  // the same poem again
+    writeFile(dist + QStringLiteral("/songci/ci.song.0.json"), "{ broken");
+    writeJson(dist + QStringLiteral("/yuanqu/yuanqu.json"),
+              {shi(QStringLiteral("马致远"), QStringLiteral("天净沙・秋思"), {QStringLiteral("枯藤老树昏鸦，小桥流水人家，古道西风瘦马。")})});
+    writeJson(dist + QStringLiteral("/quantangshi/authors.tang.json"),
+              {QJsonObject{{QStringLiteral("name"), QStringLiteral("李白")}, {QStringLiteral("desc"), QStringLiteral("字太白。")}}});
+
+    TempStore ts;
+    store::Store &s = *ts;
+    ASSERT_TRUE(store::mcdx(s));
+    ImportOptions o;
+    o.corpusDir = dir.path();
+    o.threads = 2;
+    QList<int> progress;
+    o.progress = [&](int done, int total, qint64) { progress << done * 100 + total; };
+    ImportSummary sum;
+    QString err;
+    ASSERT_TRUE(importCorpus(s, o, &sum, &err)) << err.toStdString();
+    EXPECT_EQ(sum.files, 4);
+    EXPECT_EQ(sum.added, 3);
+    EXPECT_EQ(sum.duplicates, 1);
+    EXPECT_EQ(sum.rejected, 1);
+    EXPECT_EQ(sum.rejectedBy.value(QStringLiteral("内容为空")), 1);
+    EXPECT_EQ(sum.badFiles, 1);
+    ASSERT_EQ(sum.fileErrors.size(), 1);
+    EXPECT_TRUE(sum.fileErrors[0].startsWith(QStringLiteral("songci/ci.song.0.json：")));
+    EXPECT_EQ(sum.authors, 3);
+    EXPECT_EQ(progress, (QList<int>{104, 204, 304, 404}));
+    EXPECT_TRUE(store::poemcdxPresent(s));
+    // The character index was rebuilt and is kept current again.
+    EXPECT_TRUE(store::charindex::present(s.db()));
+    EXPECT_EQ(s.db().scalar(QStringLiteral("SELECT count(*) FROM poem_ci WHERE poem_ci MATCH ?"),
+                            {store::charindex::phrase(QStringLiteral("明月"))})
+                  .toLongLong(),
+              1);
+
+    EXPECT_EQ(s.db().scalar(QStringLiteral("SELECT 题目 || '|' || 体裁 || '|' || 年代 || '|' || 出处 FROM poem WHERE 作者 = '马致远'")).toString(),
+              QStringLiteral("天净沙·秋思|散曲|元|元曲"));
+    EXPECT_EQ(s.db().scalar(QStringLiteral("SELECT 体裁 FROM poem WHERE 题目 = '绝句'")).toString(), QStringLiteral("七绝"));
+    EXPECT_EQ(s.db().scalar(QStringLiteral("SELECT 简介 FROM poet WHERE 作者 = '李白'")).toString(),
+              QStringLiteral("【作者小传】\n字太白。"));
+    EXPECT_EQ(s.db().scalar(QStringLiteral("SELECT count(DISTINCT 编号) FROM poem")).toLongLong(), 3);
+
+    // A second run finds everything already there.
+    ASSERT_TRUE(importCorpus(s, o, &sum, &err));
+    EXPECT_EQ(sum.added, 0);
+    EXPECT_EQ(sum.duplicates, 4);
+    EXPECT_EQ(s.db().scalar(QStringLiteral("SELECT count(*) FROM poem")).toLongLong(), 3);
+    EXPECT_EQ(s.db().scalar(QStringLiteral("SELECT count(*) FROM poet")).toLongLong(), 3);
+}
+
+TEST(ImportCorpus, RefusesAFolderWithoutTheCorpus)
+{
+    QTemporaryDir dir;
+    TempStore ts;
+    ImportOptions o;
+    o.corpusDir = dir.path();
+    QString err;
+    EXPECT_FALSE(importCorpus(*ts, o, nullptr, &err));
+    EXPECT_TRUE(err.contains(QStringLiteral("chinese-poetry")));
+}
