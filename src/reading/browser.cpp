@@ -2,6 +2,7 @@
 
 #include "reading/bookmarks.h"
 #include "reading/conditions.h"
+#include "reading/poemsearchlogic.h"
 #include "reading/quicksearch.h"
 #include "shell/context.h"
 #include "shell/prompt.h"
@@ -31,7 +32,11 @@ QString BrowserSession::highlight()
 void BrowserSession::open(qint64 count)
 {
     store::WorkArea &p = poem();
-    m_numberMax = std::max<qint64>(1, p.countAll());
+    const qint64 all = p.countAll();  // the table holds its records however the browser ends up
+    // The number box reaches every poem number, also when numbers run past
+    // the number of records (poems removed, or imported with their numbers).
+    const qint64 highest = m_ctx.store().db().scalar(QStringLiteral("SELECT max(编号) FROM main.poem")).toLongLong();
+    m_numberMax = std::max<qint64>({1, all, highest});
     m_mzts = count;
     m_counting = false;
     if (p.hasFilter()) {
@@ -50,13 +55,13 @@ void BrowserSession::open(qint64 count)
             if (number != 0)
                 p.seek(number, kNumber);
             if (!p.hasFilter()) {
-                m_mzts = p.countAll();
+                m_mzts = all;
                 m_caption = captionAll(m_mzts);
             } else {
                 m_caption = captionCurrent(p.filter(), true);
             }
         } else {
-            m_mzts = p.countAll();
+            m_mzts = all;
             m_caption = captionAll(m_mzts);
         }
     }
@@ -261,26 +266,6 @@ void BrowserSession::deleteBookmark(const QString &entry, const QString &shownCo
         m_ctx.prompt().info(QStringLiteral("书签：【%1】已删除").arg(store::text::trimBlanks(entry)));
 }
 
-void BrowserSession::findNext()
-{
-    store::WorkArea &p = poem();
-    if (p.found() && !p.eof()) {
-        p.continueLocate();
-        return;
-    }
-    if (!m_ctx.prompt().ask(QStringLiteral("已到库尾，从头再找吗？")))
-        return;
-    store::Poemxt xt(m_ctx.store());
-    const QString table = xt.text(QStringLiteral("当前库"));
-    const QString cond = xt.text(QStringLiteral("当前定位条件"));
-    QString text = p.hasFilter() ? QStringLiteral("当前筛选条件是：%1\n").arg(p.filter())
-                                 : QStringLiteral("在所有记录中定位。\n");
-    text += QStringLiteral("当前定位条件是：%1\n如需变更请选择“搜索”！").arg(cond);
-    m_ctx.prompt().info(text);
-    if (table == p.name().toUpper() && !cond.trimmed().isEmpty())
-        p.locate(cond);
-    else
-        p.goFirst();
-}
+void BrowserSession::findNext() { mlocacon(m_ctx, poem()); }
 
 } // namespace qinvera::reading

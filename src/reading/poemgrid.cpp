@@ -90,10 +90,14 @@ qint64 PoemGridModel::recnoAt(int row) const
     return r ? r->recno : 0;
 }
 
-int PoemGridModel::rowOf(qint64 recno) const
+int PoemGridModel::rowOf(qint64 recno, int hint) const
 {
     if (recno <= 0)
         return -1;
+    if (hint >= 0)
+        for (int r : {hint, hint + 1, hint - 1})
+            if (r >= 0 && r < m_count && recnoAt(r) == recno)
+                return r;
     const qint64 p = m_area.positionOf(recno);
     return p < 0 || p >= m_count ? -1 : int(p);
 }

@@ -30,7 +30,9 @@ public:
     // Record number of a row (0 out of range) and row of a record (-1 when
     // it is not in the record set).
     qint64 recnoAt(int row) const;
-    int rowOf(qint64 recno) const;
+    // `hint`, the row shown before, is tried first with its neighbours, so
+    // that stepping does not ask the database for the position.
+    int rowOf(qint64 recno, int hint = -1) const;
     bool isMarked(int row) const;
     // Blocks read since construction (for tests of laziness).
     int blocksRead() const { return m_blocksRead; }

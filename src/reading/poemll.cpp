@@ -2,22 +2,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
-#include <QContextMenuEvent>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -25,18 +17,18 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "composition/metre.h"
+#include "framework/emptytoolbar.h"
+#include "framework/rightmenu.h"
 #include "reading/pinyinline.h"
 #include "reading/poemgrid.h"
 #include "reading/poemsearch.h"
 #include "reading/poemtjsm.h"
-#include "reading/printlayouts.h"
 #include "reading/quicksearch.h"
 #include "reading/sidehooks.h"
 #include "reading/ycsj.h"
@@ -82,11 +74,11 @@ QStringList listValues(store::Store &store, const QString &table, const QString 
 
 } // namespace
 
-Poemll::Poemll(shell::Context &ctx, qint64 count, QWidget *parent) : QDialog(parent), m_ctx(ctx), m_session(ctx)
+Poemll::Poemll(shell::Context &ctx, qint64 count, QWidget *parent)
+    : framework::myform(ctx, QStringLiteral("poem"), ToolbarKind::Empty, parent), m_ctx(ctx), m_session(ctx)
 {
+    registerBrowserHooks();
     setObjectName(QStringLiteral("poemll"));
-    setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint);
     store::WorkArea &poem = m_ctx.store().poem();
     // The session opens before the grid counts: it may restore a condition.
     m_session.open(count);
@@ -95,6 +87,7 @@ Poemll::Poemll(shell::Context &ctx, qint64 count, QWidget *parent) : QDialog(par
     // box's bounds would jump to poem 1).
     m_loading = true;
     buildUi();
+    setEditable(false);  // "记录可修改" starts off
     applyFontAndColour();
     installKeys();
     m_number->setRange(1, int(std::min<qint64>(m_session.numberMax(), INT_MAX)));
@@ -113,12 +106,11 @@ Poemll::~Poemll() { m_timer.stop(); }
 
 void Poemll::buildUi()
 {
-    auto *lay = new QVBoxLayout(this);
+    auto *lay = new QVBoxLayout(body());
     lay->setContentsMargins(4, 4, 4, 4);
     buildToolbar();
-    lay->addWidget(m_toolbar);
 
-    auto *split = new QSplitter(Qt::Horizontal, this);
+    auto *split = new QSplitter(Qt::Horizontal, body());
     m_grid = new QTableView(split);
     m_grid->setObjectName(QStringLiteral("grid"));
     m_grid->setModel(m_model);
@@ -127,9 +119,10 @@ void Poemll::buildUi()
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(22);
+    m_grid->horizontalHeader()->setMinimumSectionSize(10);
     m_grid->horizontalHeader()->setSectionResizeMode(PoemGridModel::MarkColumn, QHeaderView::Fixed);
     m_grid->setColumnWidth(PoemGridModel::MarkColumn, 14);
-    m_grid->setColumnWidth(PoemGridModel::TitleColumn, 190);
+    m_grid->setColumnWidth(PoemGridModel::TitleColumn, 180);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setMinimumWidth(300);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -231,19 +224,16 @@ void Poemll::buildUi()
 
 void Poemll::buildToolbar()
 {
-    m_toolbar = new QToolBar(QStringLiteral("Toolbar1"), this);
+    framework::emptytoolbar *bar = toolbar1();
+    m_toolbar = bar;
     m_toolbar->setObjectName(QStringLiteral("mytoolbar1"));
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const auto add = [this](const QString &caption, const QString &tip, QStyle::StandardPixmap icon, auto slot) {
-        QAction *a = m_toolbar->addAction(style()->standardIcon(icon), caption);
-        a->setToolTip(tip);
-        a->setObjectName(caption);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
+    connect(bar->cmdpreview, &QToolButton::clicked, this, &Poemll::printBrowser);
+    const auto add = [this, bar](const QString &caption, const QString &tip, QStyle::StandardPixmap icon, auto slot) {
+        QToolButton *b = bar->addButton(caption, tip, style()->standardIcon(icon));
+        b->setObjectName(caption);
+        connect(b, &QToolButton::clicked, this, slot);
+        return b;
     };
-    add(QStringLiteral("打印"), QStringLiteral("执行打印或打印预览"), QStyle::SP_FileDialogDetailedView, &Poemll::print);
-    add(QStringLiteral("退出"), QStringLiteral("关闭当前窗口,以执行菜单其他功能"), QStyle::SP_DialogCloseButton,
-        &Poemll::exitBrowser);
     m_toolbar->addSeparator();
     add(QStringLiteral("设条件"), QStringLiteral("为筛选或定位记录设定条件"), QStyle::SP_FileDialogContentsView,
         &Poemll::msearch);
@@ -267,10 +257,9 @@ void Poemll::buildToolbar()
     m_toolbar->addWidget(m_bookList);
     add(QStringLiteral("删书签"), QStringLiteral("删除一条书签"), QStyle::SP_DialogDiscardButton, &Poemll::deleteBookmark);
     m_toolbar->addSeparator();
-    QAction *autoAction = add(QStringLiteral("自动"),
-                              QStringLiteral("变兰时开启自动翻页功能，变灰时关闭。延时秒数请在“系统设定”中设定"),
-                              QStyle::SP_MediaPlay, &Poemll::toggleAutomatic);
-    m_autoButton = qobject_cast<QToolButton *>(m_toolbar->widgetForAction(autoAction));
+    m_autoButton = add(QStringLiteral("自动"),
+                       QStringLiteral("变兰时开启自动翻页功能，变灰时关闭。延时秒数请在“系统设定”中设定"),
+                       QStyle::SP_MediaPlay, &Poemll::toggleAutomatic);
     add(QStringLiteral("统计"), QStringLiteral("统计符合当前条件的诗词的用字频率"), QStyle::SP_FileDialogInfoView,
         [this] { store::NotYet(m_ctx.prompt()); });
     add(QStringLiteral("收藏"), QStringLiteral("将当前诗词加入我的收藏"), QStyle::SP_DirHomeIcon,
@@ -416,8 +405,11 @@ void Poemll::applyFontAndColour()
         pal.setColor(QPalette::Text, colour);
         w->setPalette(pal);
     }
-    // The metre marks line up only in a font whose marks are as wide as a character.
-    m_metre->setFont(font);
+    // The marks line up under the characters only in a font that gives them
+    // the width of a character: the monospaced CJK face first.
+    QFont marks = font;
+    marks.setFamilies(QStringList{QStringLiteral("Noto Sans Mono CJK SC")} + font.families());
+    m_metre->setFont(marks);
 }
 
 void Poemll::installKeys()
@@ -449,11 +441,12 @@ void Poemll::showCurrent()
     store::WorkArea &poem = m_ctx.store().poem();
     m_loading = true;
     setWindowTitle(m_session.caption());
-    const int row = m_model->rowOf(poem.recno());
+    const int row = m_model->rowOf(poem.recno(), m_grid->currentIndex().row());
     if (row >= 0) {
         const QModelIndex idx = m_model->index(row, PoemGridModel::TitleColumn);
         m_grid->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        m_grid->scrollTo(idx);
+        // Scrolling to the mark cell keeps the grid's left edge in view.
+        m_grid->scrollTo(m_model->index(row, PoemGridModel::MarkColumn));
     } else {
         m_grid->selectionModel()->clearSelection();
         m_grid->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
@@ -624,6 +617,17 @@ void Poemll::runQuickSearch()
 
 bool Poemll::eventFilter(QObject *o, QEvent *e)
 {
+    // The browser's keys move between poems also from inside a text box,
+    // which would otherwise take Ctrl+Home and Ctrl+End for its caret.
+    if (e->type() == QEvent::ShortcutOverride) {
+        const auto *k = static_cast<QKeyEvent *>(e);
+        const int key = k->key();
+        if (k->modifiers() == Qt::ControlModifier &&
+            (key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End)) {
+            e->ignore();
+            return true;
+        }
+    }
     if (o == m_quick && e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Tab)
         runQuickSearch();
     if (e->type() == QEvent::FocusOut && m_editBox && m_editBox->isChecked()) {
@@ -638,7 +642,7 @@ bool Poemll::eventFilter(QObject *o, QEvent *e)
         write(m_impressions, QStringLiteral("感想"));
         write(m_source, QStringLiteral("出处"));
     }
-    return QDialog::eventFilter(o, e);
+    return framework::myform::eventFilter(o, e);
 }
 
 void Poemll::setEditable(bool on)
@@ -794,99 +798,44 @@ void Poemll::runSide(int which)
 
 // ------------------------------------------------------ printing and menu
 
-void Poemll::print()
+void Poemll::printBrowser()
 {
     const bool full = m_ctx.prompt().ask(QStringLiteral("打印正文请按“Y”，打印目录请按“N”"));
-    const shell::SharedState &s = m_ctx.state();
-    const PrintOptions options{s.mrezs, s.mregx, s.mrecc, s.mdqfs};
-    const std::unique_ptr<QTextDocument> doc =
-        renderLayout(m_ctx.store(), full ? Layout::PoemMain : Layout::PoemMl, options);
-    QPrinter printer(QPrinter::HighResolution);
-    if (store::Poemxt(m_ctx.store()).number(QStringLiteral("打印方式")) == 1) {
-        QPrintPreviewDialog preview(&printer, this);
-        connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&doc](QPrinter *p) { doc->print(p); });
-        m_toolbar->hide();
-        m_ctx.runner().run(&preview);
-        m_toolbar->show();
-    } else {
-        QPrintDialog dlg(&printer, this);
-        if (m_ctx.runner().run(&dlg) == QDialog::Accepted)
-            doc->print(&printer);
+    repfile = full ? QStringLiteral("reports\\poemmain") : QStringLiteral("reports\\poemml");
+    print();
+}
+
+void Poemll::mrightmenu(framework::RightMenu &menu)
+{
+    framework::myform::mrightmenu(menu);
+    framework::commonRightMenuExtension(menu);
+    menu.separator(16);
+    menu.define(17, QStringLiteral("提取诗句"), QStringLiteral("将符合当前条件的所有诗词引出到文本文件中"),
+                QStringLiteral("ycsj"));
+}
+
+void Poemll::mrightdo(const QString &action)
+{
+    if (action == QStringLiteral("ycsj"))
+        extractVerses();
+    else if (action == framework::rightaction::kLocateNext)
+        findNext();
+    else if (action == framework::rightaction::kSearch)
+        msearch();
+    else
+        framework::myform::mrightdo(action);
+}
+
+bool Poemll::queryUnload()
+{
+    if (!m_closed) {
+        m_closed = true;
+        m_timer.stop();
+        m_session.close();
     }
+    return true;
 }
 
-QMenu *Poemll::buildContextMenu()
-{
-    auto *menu = new QMenu(this);
-    const auto item = [menu](const QString &caption, const QString &message, auto fn) {
-        QAction *a = menu->addAction(caption);
-        a->setStatusTip(message);
-        a->setToolTip(message);
-        QObject::connect(a, &QAction::triggered, menu->parent(), fn);
-        return a;
-    };
-    const auto onFocus = [](const char *method) {
-        return [method] {
-            if (QWidget *w = QApplication::focusWidget())
-                QMetaObject::invokeMethod(w, method);
-        };
-    };
-    item(QStringLiteral("查找下一个(&L)"), QStringLiteral("继续在搜索中设定的记录定位"), [this] { findNext(); });
-    menu->addSeparator();
-    item(QStringLiteral("复制(&C)"), QStringLiteral("将选定内容复制到剪贴板上"), onFocus("copy"));
-    QAction *paste = item(QStringLiteral("粘贴(&P)"), QStringLiteral("粘贴剪贴板上的内容"), onFocus("paste"));
-    const QMimeData *clip = QApplication::clipboard()->mimeData();
-    paste->setEnabled(clip && clip->hasText());
-    item(QStringLiteral("全部(&A)"), QStringLiteral("选定当前窗口中的所有文本或数据项"), onFocus("selectAll"));
-    menu->addSeparator();
-    item(QStringLiteral("搜索(&S)"), QStringLiteral("设定条件并搜索符合"), [this] { msearch(); });
-    item(QStringLiteral("系统设置(&X)"), QStringLiteral("设置背景音乐、背景墙纸、字体、颜色、初始界面以及打印特性等"),
-         [this] { store::NotYet(m_ctx.prompt()); });
-    menu->addSeparator();
-    item(QStringLiteral("生成文本文件(&W)"), QStringLiteral("将当前诗词或符合当前条件的所有诗词输入到文本文件中"),
-         [this] { store::NotYet(m_ctx.prompt()); });
-    item(QStringLiteral("引出到交换数据库中(&Y)"), QStringLiteral("将当前诗词或符合当前条件的所有诗词引出到交换数据库文件中"),
-         [this] { store::NotYet(m_ctx.prompt()); });
-    menu->addSeparator();
-    item(QStringLiteral("提取诗句"), QStringLiteral("将符合当前条件的所有诗词引出到文本文件中"), [this] { extractVerses(); });
-    return menu;
-}
-
-void Poemll::contextMenuEvent(QContextMenuEvent *e)
-{
-    static bool open = false;  // a second right click while the menu is open opens nothing
-    if (open)
-        return;
-    open = true;
-    QMenu *menu = buildContextMenu();
-    menu->exec(e->globalPos());
-    delete menu;
-    open = false;
-}
-
-void Poemll::reject() {}
-
-void Poemll::exitBrowser()
-{
-    m_timer.stop();
-    m_session.close();
-    done(QDialog::Accepted);
-}
-
-// ------------------------------------------------------------------ wiring
-
-void openBrowser(shell::Context &ctx, qint64 count)
-{
-    auto *w = new Poemll(ctx, count, ctx.mainWindow);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    ++ctx.openScreens;
-    if (ctx.setMenuEnabled)
-        ctx.setMenuEnabled(false);
-    QObject::connect(w, &QDialog::finished, w, [&ctx](int) {
-        if (--ctx.openScreens == 0 && ctx.setMenuEnabled)
-            ctx.setMenuEnabled(true);
-    });
-    ctx.runner().run(w);
-}
+void Poemll::exitBrowser() { close(); }
 
 } // namespace qinvera::reading

@@ -3,9 +3,9 @@
 // frame of the current poem, the quick search, the option boxes, the
 // browser toolbar and the right-click menu.  Its decisions are made by
 // BrowserSession; the window shows them.
-#include <QDialog>
 #include <QTimer>
 
+#include "framework/myform.h"
 #include "reading/browser.h"
 
 class QAction;
@@ -23,11 +23,15 @@ class QTextEdit;
 class QToolBar;
 class QToolButton;
 
+namespace qinvera::framework {
+class RightMenu;
+}
+
 namespace qinvera::reading {
 
 class PoemGridModel;
 
-class Poemll : public QDialog {
+class Poemll : public framework::myform {
     Q_OBJECT
 public:
     enum Page { ContentPage, AuthorPage, NotesPage, ImpressionsPage, SourcePage, MetrePage };
@@ -60,8 +64,6 @@ public:
     QToolBar *toolbar() const { return m_toolbar; }
     QToolButton *autoButton() const { return m_autoButton; }
     QTimer &turnTimer() { return m_timer; }
-    // The right-click menu as it would open now (owned by the caller).
-    QMenu *buildContextMenu();
 
     // Toolbar and menu actions (what the buttons run).
     void runQuickSearch();
@@ -74,7 +76,8 @@ public:
     void chooseBookmark(int index);
     void deleteBookmark();
     void toggleAutomatic();
-    void print();
+    // "打印": asks for the layout (poemmain or poemml), then prints it.
+    void printBrowser();
     void findNext();
     void extractVerses();
 
@@ -88,10 +91,14 @@ public:
     void goNext();
     void goLast();
 
+    // myform's hooks.
+    void mrefresh() override { showCurrent(); }
+    bool queryUnload() override;  // closing: condition and poem into poemxt
+    void mrightmenu(framework::RightMenu &menu) override;
+    void mrightdo(const QString &action) override;
+
 protected:
-    void contextMenuEvent(QContextMenuEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
-    void reject() override;  // no close box and no Esc: 退出 closes
 
 private:
     void buildUi();
@@ -120,7 +127,7 @@ private:
     QTimer m_timer;
     bool m_loading = false;
 
-    QToolBar *m_toolbar = nullptr;
+    QToolBar *m_toolbar = nullptr;  // the form's emptytoolbar
     QToolButton *m_autoButton = nullptr;
     QComboBox *m_condList = nullptr;
     QComboBox *m_bookList = nullptr;
@@ -149,6 +156,12 @@ private:
     QCheckBox *m_deletedBox = nullptr;
     QCheckBox *m_editBox = nullptr;
     QString m_pinyinChar;
+    bool m_closed = false;
 };
+
+// The browser's print layouts and the search commands of the other forms
+// (查找下一个, 搜索, the record toolbar's 查找), registered with the
+// framework.  Runs once; openBrowser calls it too.
+void registerBrowserHooks();
 
 } // namespace qinvera::reading

@@ -1,5 +1,7 @@
 #include "reading/poemsearchlogic.h"
 
+#include "shell/context.h"
+#include "shell/prompt.h"
 #include "store/poemxt.h"
 #include "store/store.h"
 
@@ -18,6 +20,27 @@ SearchOutcome searchLocate(store::Store &store, store::WorkArea &area, const QSt
         return SearchOutcome::Empty;
     }
     return area.locate(condition, error) ? SearchOutcome::Located : SearchOutcome::NotFound;
+}
+
+void mlocacon(shell::Context &ctx, store::WorkArea &area)
+{
+    if (area.found() && !area.eof()) {
+        area.continueLocate();
+        return;
+    }
+    if (!ctx.prompt().ask(QStringLiteral("已到库尾，从头再找吗？")))
+        return;
+    store::Poemxt xt(ctx.store());
+    const QString table = xt.text(QStringLiteral("当前库"));
+    const QString cond = xt.text(QStringLiteral("当前定位条件"));
+    QString text = area.hasFilter() ? QStringLiteral("当前筛选条件是：%1\n").arg(area.filter())
+                                    : QStringLiteral("在所有记录中定位。\n");
+    text += QStringLiteral("当前定位条件是：%1\n如需变更请选择“搜索”！").arg(cond);
+    ctx.prompt().info(text);
+    if (table == area.name().toUpper() && !cond.trimmed().isEmpty())
+        area.locate(cond);
+    else
+        area.goFirst();
 }
 
 } // namespace qinvera::reading

@@ -6,6 +6,9 @@ namespace qinvera::store {
 class Store;
 class WorkArea;
 }
+namespace qinvera::shell {
+class Context;
+}
 
 namespace qinvera::reading {
 
@@ -19,6 +22,12 @@ enum class SearchOutcome { Located, NotFound, Empty, Invalid };
 // Invalid with *error set, and nothing moves.
 SearchOutcome searchLocate(store::Store &store, store::WorkArea &area, const QString &condition, bool allRecords,
                            QString *error = nullptr);
+
+// mlocacon (查找下一个) on a table: continues the last locate while it
+// succeeded and a record is current; otherwise asks "已到库尾，从头再找吗？"
+// and on Yes reports the conditions and searches again from the first
+// record (by 当前定位条件 when the table is 当前库).
+void mlocacon(shell::Context &ctx, store::WorkArea &area);
 
 inline const QString kNothingFound = QStringLiteral("此次查询未找到任何记录。请试另一个查询。");
 

@@ -1,5 +1,7 @@
 #include "shell/menuactions.h"
 
+#include "reading/browser.h"
+#include "reading/poemll.h"
 #include "reading/sidehooks.h"
 #include "shell/about.h"
 #include "shell/context.h"
@@ -53,6 +55,10 @@ MenuActions MenuActions::standard()
 
     // ---- screens of the other subsystems: one line each, e.g.
     // a.set(cmd::poemll, [](Context &c) { reading::openPoemll(c, 1); });
+    // Reading: the browser (and its search commands for every form), the conditional query.
+    reading::registerBrowserHooks();
+    a.set(cmd::poemll, [](Context &c) { reading::openBrowser(c, 1); });
+    a.set(cmd::poemfilt, [](Context &c) { reading::openConditionQuery(c); });
     a.set(cmd::poemsc, [](Context &c) { reading::openFavourites(c); });
     a.set(cmd::pyzslr, [](Context &c) { reading::openPinyinEntry(c); });
 

@@ -98,6 +98,11 @@ TEST_F(BrowserFixture, OpenWithoutRestoreShowsAllPoemsCountingMarkedOnes)
     EXPECT_FALSE(poem().hasFilter());
     EXPECT_EQ(s.caption(), QStringLiteral("Qinvera共有记录4条"));
     EXPECT_EQ(s.numberMax(), 4);
+
+    addPoem(QStringLiteral("后补"), QStringLiteral("某"), QStringLiteral("文"));
+    poem().replace(QStringLiteral("编号"), 900);
+    s.open(1);
+    EXPECT_EQ(s.numberMax(), 900) << "the number box reaches the highest poem number";
 }
 
 TEST_F(BrowserFixture, OpenOnACallersConditionCaptionsTheCallersCount)

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "browser_fixture.h"
+#include "framework/rightmenu.h"
 #include "reading/poemfilt.h"
 #include "reading/poemgrid.h"
 #include "reading/poemll.h"
@@ -62,14 +63,15 @@ struct BrowserScreens : qinvera::testing::BrowserFixture {
         w->quickSearchBox()->setText(text);
         QTest::keyClick(w->quickSearchBox(), tab ? Qt::Key_Tab : Qt::Key_Return);
     }
-    QAction *action(const QString &caption)
+    // Clicks a toolbar button by its caption.
+    void click(const QString &caption)
     {
         for (QAction *a : w->toolbar()->actions())
-            if (a->text() == caption)
-                return a;
+            if (auto *b = qobject_cast<QToolButton *>(w->toolbar()->widgetForAction(a)); b && b->text() == caption) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
         ADD_FAILURE() << "no toolbar button " << caption.toStdString();
-        static QAction none;
-        return &none;
     }
     void selectRow(int row)
     {
@@ -95,19 +97,23 @@ TEST_F(BrowserScreens, ToolbarAndRightClickMenuInTheirOrder)
         if (a->isSeparator())
             continue;
         QWidget *wid = w->toolbar()->widgetForAction(a);
-        bar << (qobject_cast<QComboBox *>(wid) ? wid->objectName() : a->text());
+        if (auto *b = qobject_cast<QToolButton *>(wid))
+            bar << b->text();
+        else if (wid)
+            bar << wid->objectName();
     }
     EXPECT_EQ(bar, QStringLiteral("打印,退出,设条件,存条件,条件列表,删条件,存书签,书签列表,删书签,自动,统计,收藏").split(','));
     EXPECT_EQ(w->conditionListBox()->placeholderText(), QStringLiteral("条件列表"));
     EXPECT_EQ(w->conditionListBox()->currentText(), QString());
 
-    std::unique_ptr<QMenu> menu(w->buildContextMenu());
+    framework::RightMenu menu;
+    w->mrightmenu(menu);
     QStringList items;
-    for (QAction *a : menu->actions())
-        items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(items, QStringLiteral("查找下一个(&L),-,复制(&C),粘贴(&P),全部(&A),-,搜索(&S),系统设置(&X),-,"
-                                    "生成文本文件(&W),引出到交换数据库中(&Y),-,提取诗句")
-                         .split(','));
+    for (const framework::MenuBar &b : menu.bars())
+        items << (b.isSeparator() ? QStringLiteral("-") : b.prompt);
+    EXPECT_EQ(items.mid(items.indexOf(QStringLiteral("搜索(&S)"))),
+              QStringLiteral("搜索(&S),系统设置(&X),-,生成文本文件(&W),引出到交换数据库中(&Y),-,提取诗句").split(','));
+    EXPECT_EQ(items.first(), QStringLiteral("查找下一个(&L)"));
     QStringList pages;
     for (int i = 0; i < w->pages()->count(); ++i)
         pages << w->pages()->tabText(i);
@@ -237,7 +243,7 @@ TEST_F(BrowserScreens, SavingConditionsThroughTheDescriptionDialog)
 {
     open();
     quick(QStringLiteral("月"));
-    action(QStringLiteral("存条件"))->trigger();
+    click(QStringLiteral("存条件"));
     Poemtjsm *d = lastShown<Poemtjsm>();
     ASSERT_TRUE(d);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("条件说明录入"));
@@ -247,7 +253,7 @@ TEST_F(BrowserScreens, SavingConditionsThroughTheDescriptionDialog)
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(w->conditionListBox()->count(), 1);
 
-    action(QStringLiteral("存条件"))->trigger();
+    click(QStringLiteral("存条件"));
     d = lastShown<Poemtjsm>();
     d->descriptionBox()->setText(QStringLiteral("月"));
     QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
@@ -265,8 +271,8 @@ TEST_F(BrowserScreens, BookmarksThroughTheToolbar)
 {
     ctx.state().muser = QStringLiteral("网友");
     open();
-    action(QStringLiteral("存书签"))->trigger();
-    action(QStringLiteral("存书签"))->trigger();
+    click(QStringLiteral("存书签"));
+    click(QStringLiteral("存书签"));
     EXPECT_EQ(w->bookmarkListBox()->count(), 1);
     EXPECT_EQ(w->bookmarkListBox()->itemText(0), QStringLiteral("    1:静夜思"));
     EXPECT_EQ(prompt.messages().last().text, QStringLiteral("网友,\"静夜思\"已成功加入到书签"));
@@ -274,7 +280,7 @@ TEST_F(BrowserScreens, BookmarksThroughTheToolbar)
     w->bookmarkListBox()->setCurrentIndex(0);
     w->chooseBookmark(0);
     EXPECT_EQ(w->titleBox()->text(), QStringLiteral("静夜思"));
-    action(QStringLiteral("删书签"))->trigger();
+    click(QStringLiteral("删书签"));
     EXPECT_EQ(prompt.messages().last().text, QStringLiteral("书签：【1:静夜思】已删除"));
     EXPECT_EQ(w->bookmarkListBox()->count(), 0);
 }
@@ -283,7 +289,7 @@ TEST_F(BrowserScreens, SearchDialogLocatesOrSaysNothingWasFound)
 {
     open();
     quick(QStringLiteral("春"));
-    action(QStringLiteral("设条件"))->trigger();
+    click(QStringLiteral("设条件"));
     Poemsearch *d = lastShown<Poemsearch>();
     ASSERT_TRUE(d);
     d->fieldBox()->setCurrentText(QStringLiteral("作者"));
@@ -337,4 +343,52 @@ TEST_F(BrowserScreens, EscapeDoesNotCloseTheBrowser)
     open();
     QTest::keyClick(w.get(), Qt::Key_Escape);
     EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(BrowserScreens, EditableRecordsAreWrittenWhenTheFieldIsLeft)
+{
+    open();
+    const QString firstLine = poem().text(QStringLiteral("第一句"));
+    EXPECT_TRUE(w->titleBox()->isReadOnly());
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->editableBox()->setChecked(true);
+    EXPECT_FALSE(w->titleBox()->isReadOnly());
+    w->titleBox()->setFocus();
+    w->titleBox()->selectAll();
+    QTest::keyClicks(w->titleBox(), "Jing Ye Si");
+    QTest::keyClick(w->titleBox(), Qt::Key_Tab);  // leaves the field
+    w->contentBox()->setFocus();
+    w->contentBox()->setPlainText(QStringLiteral("新的内容"));
+    w->contentBox()->document()->setModified(true);
+    w->quickSearchBox()->setFocus();  // leaving the text box writes it
+    QApplication::processEvents();
+
+    poem().goTo(1);
+    EXPECT_EQ(poem().text(QStringLiteral("题目")), QStringLiteral("Jing Ye Si"));
+    EXPECT_EQ(poem().text(QStringLiteral("内容")), QStringLiteral("新的内容"));
+    EXPECT_EQ(poem().text(QStringLiteral("第一句")), firstLine) << "no other field changes";
+    EXPECT_EQ(w->gridModel()->index(0, PoemGridModel::TitleColumn).data().toString(), QStringLiteral("Jing Ye Si"));
+
+    w->editableBox()->setChecked(false);
+    EXPECT_TRUE(w->contentBox()->isReadOnly());
+}
+
+TEST_F(BrowserScreens, BrowserKeysMoveBetweenPoemsFromTheTextBox)
+{
+    open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    struct Case {
+        Qt::Key key;
+        QString title;
+    } cases[] = {{Qt::Key_PageDown, "春晓"}, {Qt::Key_End, "江雪"}, {Qt::Key_PageUp, "月下"}, {Qt::Key_Home, "静夜思"}};
+    for (bool editable : {false, true}) {  // an editable text box wants Ctrl+Home for its caret
+        w->editableBox()->setChecked(editable);
+        w->contentBox()->setFocus();
+        for (const Case &c : cases) {
+            QTest::keyClick(w->contentBox(), c.key, Qt::ControlModifier);
+            EXPECT_EQ(w->titleBox()->text(), c.title) << c.key << " editable " << editable;
+        }
+    }
 }

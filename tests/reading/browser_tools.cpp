@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "browser_fixture.h"
+#include "framework/printlayout.h"
 #include "reading/pinyinline.h"
+#include "reading/poemll.h"
 #include "reading/poemgrid.h"
 #include "reading/printlayouts.h"
 #include "reading/quicksearch.h"
@@ -114,6 +116,12 @@ TEST_F(BrowserFixture, PrintLayoutsCoverTheRecordSetAndHonourTheOptions)
     const QString toc = layoutHtml(*store, Layout::PoemMl, all);
     EXPECT_TRUE(toc.contains(QStringLiteral("共3首")));
 
+    // The same layouts through the framework's registry, as the 打印 button prints them.
+    reading::registerBrowserHooks();
+    const QString viaFramework = store.dir.filePath(QStringLiteral("framework.pdf"));
+    ASSERT_TRUE(framework::saveLayoutPdf(ctx, QStringLiteral("reports\\poemml"), viaFramework));
+    EXPECT_GT(QFile(viaFramework).size(), 1000);
+
     for (Layout l : {Layout::PoemMain, Layout::PoemMl}) {
         auto doc = renderLayout(*store, l, all);
         const QString pdf = store.dir.filePath(QStringLiteral("layout%1.pdf").arg(int(l)));
@@ -142,6 +150,8 @@ TEST_F(BrowserFixture, GridModelReadsLazilyAndFollowsTheRecordSet)
     EXPECT_EQ(model.rowCount(), 1500);
     EXPECT_EQ(model.rowOf(4), 1);
     EXPECT_EQ(model.rowOf(3), -1);
+    EXPECT_EQ(model.rowOf(4, 0), 1) << "a neighbour of the hint";
+    EXPECT_EQ(model.rowOf(4, 900), 1) << "a wrong hint falls back to the position query";
     EXPECT_EQ(model.recnoAt(1), 4);
 
     poem().goTo(4);
