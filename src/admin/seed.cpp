@@ -244,9 +244,12 @@ bool seedTunes(store::Store &s, const QString &jsonlPath, const QHash<QString, Q
             *report << QStringLiteral("找不到 %1，词牌 poemcp 未填入").arg(jsonlPath);
         return true;
     }
-    store::Transaction tx(s.db());
-    int n = 0, bad = 0;
+    struct Tune {
+        QString name, desc, pattern;
+    };
+    QList<Tune> records;
     QSet<QString> tunes, named;
+    int n = 0, bad = 0;
     for (const QByteArray &line : f.readAll().split('\n')) {
         if (line.trimmed().isEmpty())
             continue;
@@ -256,28 +259,28 @@ bool seedTunes(store::Store &s, const QString &jsonlPath, const QHash<QString, Q
             ++bad;
             continue;
         }
-        QString desc = o.value(QStringLiteral("说明")).toString();
-        // Other names not yet in the description, on every form of the tune.
-        {
-            QStringList more;
-            // The names of its line, and of every line that lists it.
-            QStringList names = aliases.value(name);
-            for (auto it = aliases.cbegin(); it != aliases.cend(); ++it)
-                if (it.value().contains(name))
-                    names << it.key() << it.value();
-            for (const QString &a : names)
-                if (a != name && !desc.contains(a) && !more.contains(a))
-                    more << a;
-            if (!more.isEmpty()) {
-                desc += QStringLiteral("又名") + more.join(QChar(u'、')) + QStringLiteral("。");
-                named.insert(name);
-            }
-        }
+        records.append({name, o.value(QStringLiteral("说明")).toString(), o.value(QStringLiteral("格律")).toString()});
         tunes.insert(name);
+    }
+    store::Transaction tx(s.db());
+    for (Tune &t : records) {
+        // Other names not yet in the description, on every form of the tune:
+        // the names of its own line, or, for a tune the pack names by one of
+        // the other names of a tune it does not hold, that line's names.
+        QStringList names = aliases.value(t.name);
+        for (auto it = aliases.cbegin(); it != aliases.cend(); ++it)
+            if (!tunes.contains(it.key()) && it.value().contains(t.name))
+                names << it.key() << it.value();
+        QStringList more;
+        for (const QString &a : names)
+            if (a != t.name && !t.desc.contains(a) && !more.contains(a))
+                more << a;
+        if (!more.isEmpty()) {
+            t.desc += QStringLiteral("又名") + more.join(QChar(u'、')) + QStringLiteral("。");
+            named.insert(t.name);
+        }
         if (!s.db().run(QStringLiteral("INSERT INTO poemcp (词牌名, 说明, 格律) VALUES (?, ?, ?)"),
-                        {cutField(QStringLiteral("poemcp"), QStringLiteral("词牌名"), name), desc,
-                         o.value(QStringLiteral("格律")).toString()},
-                        error))
+                        {cutField(QStringLiteral("poemcp"), QStringLiteral("词牌名"), t.name), t.desc, t.pattern}, error))
             return false;
         ++n;
     }

@@ -34,7 +34,8 @@ struct Pack {
                   "{\"词牌名\": \"蝶恋花\", \"说明\": \"双调六十字。\", \"格律\": \"⊙●⊙○○●▲。\"}\n"
                   "{\"词牌名\": \"蝶恋花\", \"说明\": \"变格。\", \"格律\": \"●●○○○●▲。\"}\n"
                   "{\"说明\": \"no name\"}\n"
-                  "{\"词牌名\": \"山花子\", \"说明\": \"双调四十八字。\", \"格律\": \"○○●●●○△。\"}\n");
+                  "{\"词牌名\": \"山花子\", \"说明\": \"双调四十八字。\", \"格律\": \"○○●●●○△。\"}\n"
+                  "{\"词牌名\": \"凤栖梧\", \"说明\": \"另一调。\", \"格律\": \"○○●●●○△。\"}\n");
         writeFile(ref + QStringLiteral("/平水韵部.txt"), "［上平声一东］东同铜\n［入声六月］月骨\n");
         writeFile(ref + QStringLiteral("/词韵简编.txt"), "【第一部平声】东同\n");
         unihan = dir.filePath(QStringLiteral("Unihan_Readings.txt"));
@@ -91,13 +92,15 @@ TEST(Seed, FillsEveryShippedTableAndKeepsThemOnASecondRun)
     EXPECT_TRUE(report.filter(QStringLiteral("poemyl")).value(0).contains(QStringLiteral("1 行格式不符")));
 
     // Tunes: every form, the pack's order, other names added once.
-    EXPECT_EQ(count(s, QStringLiteral("poemcp")), 4);
+    EXPECT_EQ(count(s, QStringLiteral("poemcp")), 5);
     EXPECT_EQ(text(s, QStringLiteral("SELECT 说明 FROM poemcp WHERE 词牌名 = '如梦令'")),
               QStringLiteral("又名忆仙姿。单调三十三字。又名宴桃源。"));
     EXPECT_EQ(text(s, QStringLiteral("SELECT 说明 FROM poemcp WHERE rowid = 3")),
               QStringLiteral("变格。又名鹊踏枝、凤栖梧、黄金缕、卷珠帘、一箩金。"));
     // A tune the pack names by one of the other names gets the rest.
     EXPECT_TRUE(text(s, QStringLiteral("SELECT 说明 FROM poemcp WHERE 词牌名 = '山花子'")).contains(QStringLiteral("摊破浣溪沙")));
+    // A tune of its own that shares a name with another's line is left alone.
+    EXPECT_EQ(text(s, QStringLiteral("SELECT 说明 FROM poemcp WHERE 词牌名 = '凤栖梧'")), QStringLiteral("另一调。"));
 
     EXPECT_EQ(text(s, QStringLiteral("SELECT 内容 FROM poemcs WHERE 文章题目 = '平水韵部'")),
               QStringLiteral("［上平声一东］东同铜\n［入声六月］月骨"));
