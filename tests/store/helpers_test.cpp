@@ -98,6 +98,11 @@ TEST(Topy, UnassignedAndOutsideCharacters)
     // D7FA to D7FE have no character in GB2312; their slots are blanks.
     for (int q = 3990; q <= 3994; ++q)
         EXPECT_EQ(pinyin::initialsTable().at(q - 1), QLatin1Char(' '));
+    // Where the code table gives those codes a (private-use) character, its
+    // initial is that blank.
+    for (uint16_t code = 0xD7FA; code <= 0xD7FE; ++code)
+        if (gbk::charOf(code))
+            EXPECT_EQ(TOPY(QStringLiteral("李") + fromGbk(code)), QStringLiteral("L ")) << std::hex << code;
     // A character outside GB2312 takes the initial of its Mandarin reading
     // (陳 chén, 賀 hè) when the Han database is installed; a non-Han
     // character outside GB2312 gives nothing.
