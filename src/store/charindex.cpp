@@ -97,7 +97,12 @@ bool ensure(Database &db, QString *error)
         return false;
     if (!db.exec(QString::fromUtf8(kTriggers), error))
         return false;
-    return db.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci) VALUES ('rebuild')"), error);
+    // A whole rebuild writes many segments; merging them while it runs costs
+    // a third of the time and buys little, so merging waits for later writes.
+    if (!db.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci, rank) VALUES ('automerge', 0)"), error) ||
+        !db.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci) VALUES ('rebuild')"), error))
+        return false;
+    return db.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci, rank) VALUES ('automerge', 4)"), error);
 }
 
 bool suspend(Database &db)
