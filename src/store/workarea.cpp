@@ -681,27 +681,22 @@ qint64 WorkArea::append(const QVariantMap &values, QString *error)
     return recno;
 }
 
-bool WorkArea::mark()
+bool WorkArea::setMark(bool on)
 {
     if (m_eof || m_recno == 0)
         return false;
+    // On the favourites view the mark belongs to the favourite itself.
     const QString table = m_def.isView() ? schema::find(m_def.viewBase)->sqlName() : m_def.sqlName();
-    if (!m_db.run(QStringLiteral("UPDATE %1 SET %2 = 1 WHERE rowid = ?").arg(table, kDeletedColumn), {m_recno}))
+    if (!m_db.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(table, kDeletedColumn),
+                  {qint64(on ? 1 : 0), m_recno}))
         return false;
-    m_marked = true;
+    m_marked = on;
     return true;
 }
 
-bool WorkArea::unmark()
-{
-    if (m_eof || m_recno == 0)
-        return false;
-    const QString table = m_def.isView() ? schema::find(m_def.viewBase)->sqlName() : m_def.sqlName();
-    if (!m_db.run(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE rowid = ?").arg(table, kDeletedColumn), {m_recno}))
-        return false;
-    m_marked = false;
-    return true;
-}
+bool WorkArea::mark() { return setMark(true); }
+
+bool WorkArea::unmark() { return setMark(false); }
 
 // -------------------------------------------------------------------- grids
 

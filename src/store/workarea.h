@@ -156,6 +156,7 @@ private:
     void checkCache();
     template <typename F> const QString &cachedSql(const QString &key, F build);
     bool seekImpl(const QVariantList &keys, const QString &tag, bool exact);
+    bool setMark(bool on);
     bool locateFrom(bool fromStart);
 
     Database &m_db;
