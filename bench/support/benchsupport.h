@@ -84,6 +84,8 @@ inline void generateLibrary(store::Store &st, int count, quint32 seed = 7)
     }
     tx.commit();
     store::mcdx(st);
+    // Measurements start from a settled file, not from a large journal.
+    st.db().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
 // Collects the runs and prints "figure NAME: X | baseline Y | ratio R" for
