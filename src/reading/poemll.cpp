@@ -100,7 +100,14 @@ Poemll::Poemll(shell::Context &ctx, qint64 count, QWidget *parent)
     showCurrent();
 }
 
-Poemll::~Poemll() { m_timer.stop(); }
+Poemll::~Poemll()
+{
+    m_timer.stop();
+    // The children go after this object has stopped being a browser window;
+    // nothing they signal on their way out may reach it.
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 // ------------------------------------------------------------------ layout
 
