@@ -143,13 +143,6 @@ TEST(TextSearch, StartsOneFurtherWhenTheSelectionIsTheTarget)
 
 // ---- moverlists
 
-QStringList texts(QListWidget *l)
-{
-    QStringList out;
-    for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
-    return out;
-}
-
 void selectRows(QListWidget *l, std::initializer_list<int> rows)
 {
     l->clearSelection();
