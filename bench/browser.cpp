@@ -199,15 +199,10 @@ BENCHMARK(BM_Step1000Metre_Direct)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    std::fprintf(stderr, "generating %d poems...\n", kPoems);
-    fx();
-    bench::FigureReporter rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    rep.pair("browser_open_record_set_330k", "BM_Open_Browser", "BM_Open_Direct");
-    rep.pair("browser_quick_search_1char_all", "BM_Quick1_Browser", "BM_Quick1_Direct");
-    rep.pair("browser_quick_search_2char_all", "BM_Quick2_Browser", "BM_Quick2_Direct");
-    rep.pair("browser_step_1000_with_tone_marks", "BM_Step1000Metre_Browser", "BM_Step1000Metre_Direct");
-    benchmark::Shutdown();
-    return 0;
+    return bench::runFigures(
+        argc, argv, "330,000 poems", [] { fx(); },
+        {{"browser_open_record_set_330k", "BM_Open_Browser", "BM_Open_Direct"},
+         {"browser_quick_search_1char_all", "BM_Quick1_Browser", "BM_Quick1_Direct"},
+         {"browser_quick_search_2char_all", "BM_Quick2_Browser", "BM_Quick2_Direct"},
+         {"browser_step_1000_with_tone_marks", "BM_Step1000Metre_Browser", "BM_Step1000Metre_Direct"}});
 }

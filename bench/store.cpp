@@ -186,15 +186,9 @@ BENCHMARK(BM_Seek_Direct)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    std::fprintf(stderr, "generating %d poems...\n", kPoems);
-    fx();
-    bench::FigureReporter rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    rep.pair("store_open_all_330k", "BM_OpenAll_WorkArea", "BM_OpenAll_Direct");
-    rep.pair("store_quick_search_count", "BM_QuickSearch_WorkArea", "BM_QuickSearch_Direct");
-    rep.pair("store_walk_10000_next", "BM_Walk10000_WorkArea", "BM_Walk10000_Direct");
-    rep.pair("store_seek_number", "BM_Seek_WorkArea", "BM_Seek_Direct", "us");
-    benchmark::Shutdown();
-    return 0;
+    return bench::runFigures(argc, argv, "330,000 poems", [] { fx(); },
+                             {{"store_open_all_330k", "BM_OpenAll_WorkArea", "BM_OpenAll_Direct"},
+                              {"store_quick_search_count", "BM_QuickSearch_WorkArea", "BM_QuickSearch_Direct"},
+                              {"store_walk_10000_next", "BM_Walk10000_WorkArea", "BM_Walk10000_Direct"},
+                              {"store_seek_number", "BM_Seek_WorkArea", "BM_Seek_Direct", "us"}});
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "store/database.h"
 #include "store/maintenance.h"
@@ -115,5 +116,27 @@ public:
 private:
     std::map<std::string, double> m_times;
 };
+
+struct FigurePair {
+    const char *figure;
+    std::string measured, baseline;
+    const char *unit = "ms";
+};
+
+// The main program of a benchmark: prepares the fixture once, runs the
+// registered benchmarks and prints each figure beside its baseline.
+template <typename Setup>
+int runFigures(int argc, char **argv, const char *what, Setup setup, const std::vector<FigurePair> &pairs)
+{
+    benchmark::Initialize(&argc, argv);
+    std::fprintf(stderr, "preparing %s...\n", what);
+    setup();
+    FigureReporter rep;
+    benchmark::RunSpecifiedBenchmarks(&rep);
+    for (const FigurePair &p : pairs)
+        rep.pair(p.figure, p.measured, p.baseline, p.unit);
+    benchmark::Shutdown();
+    return 0;
+}
 
 } // namespace qinvera::bench
