@@ -4,6 +4,8 @@
 #include <iconv.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -118,27 +120,27 @@ int compare(QStringView a, QStringView b)
 
 int compareUtf8(const char *a, int na, const char *b, int nb)
 {
-    const Tables &t = tables();
+    // Keys are one-to-one with characters, so the order is decided by the
+    // first character in which the texts differ: skip the common bytes, back
+    // up to the start of that character, and compare the two keys.
     const auto *sa = reinterpret_cast<const unsigned char *>(a);
     const auto *sb = reinterpret_cast<const unsigned char *>(b);
-    int i = 0, j = 0;
-    while (i < na && j < nb) {
-        // Fast path: equal ASCII bytes.
-        if (sa[i] == sb[j] && sa[i] < 0x80) {
-            ++i;
-            ++j;
-            continue;
-        }
-        const uint32_t ka = keyOf(t, nextUtf8(sa, na, i));
-        const uint32_t kb = keyOf(t, nextUtf8(sb, nb, j));
-        if (ka != kb)
-            return ka < kb ? -1 : 1;
-    }
-    if (i < na)
-        return 1;
-    if (j < nb)
-        return -1;
-    return 0;
+    const int n = std::min(na, nb);
+    int p = 0;
+    while (p < n && sa[p] == sb[p])
+        ++p;
+    if (p == n)
+        return na == nb ? 0 : (na < nb ? -1 : 1);
+    while (p > 0 && (sa[p] & 0xC0) == 0x80)
+        --p;
+    const Tables &t = tables();
+    int i = p, j = p;
+    const uint32_t ka = keyOf(t, nextUtf8(sa, na, i));
+    const uint32_t kb = keyOf(t, nextUtf8(sb, nb, j));
+    if (ka != kb)
+        return ka < kb ? -1 : 1;
+    // Only malformed bytes can decode alike; fall back to the byte order.
+    return std::memcmp(sa + p, sb + p, size_t(std::min(na, nb) - p)) < 0 ? -1 : 1;
 }
 
 bool registerCollation(sqlite3 *db)
