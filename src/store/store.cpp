@@ -119,16 +119,4 @@ WorkArea &Store::area(const QString &table)
 
 bool Store::hasArea(const QString &table) const { return m_areas.contains(table.toLower()); }
 
-bool Store::emptyTable(const QString &table, QString *error)
-{
-    const TableDef *def = schema::find(table);
-    if (!def || def->isView())
-        return false;
-    if (!m_db.run(QStringLiteral("DELETE FROM %1").arg(def->sqlName()), {}, error))
-        return false;
-    if (hasArea(table))
-        area(table).goEnd();
-    return true;
-}
-
 } // namespace qinvera::store

@@ -48,8 +48,6 @@ public:
     WorkArea &poem() { return area(QStringLiteral("poem")); }
     bool hasArea(const QString &table) const;
 
-    // Empties a scratch or exchange table (its work area goes to the end).
-    bool emptyTable(const QString &table, QString *error = nullptr);
     // Creates one table (and its own tags) if it is missing.
     bool ensureTable(const TableDef &t, QString *error = nullptr);
 

@@ -241,8 +241,6 @@ QStringList memoLines(QStringView memo, int widthBytes)
     return out;
 }
 
-int memoLineCount(QStringView memo, int widthBytes) { return int(memoLines(memo, widthBytes).size()); }
-
 QString memoLine(QStringView memo, int n, int widthBytes)
 {
     const QStringList lines = memoLines(memo, widthBytes);

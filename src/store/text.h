@@ -63,7 +63,6 @@ QString toCrLf(QStringView s);
 // (never inside a character).  An empty memo has no lines; a memo that ends
 // with a line break has no empty last line.
 QStringList memoLines(QStringView memo, int widthBytes = kMemoLineWidth);
-int memoLineCount(QStringView memo, int widthBytes = kMemoLineWidth);
 // The n-th memo line, counted from 1; empty when there is none.
 QString memoLine(QStringView memo, int n, int widthBytes = kMemoLineWidth);
 // The first memo line.

@@ -354,16 +354,6 @@ void WorkArea::prior()
         m_bof = true;  // stays on the first record
 }
 
-void WorkArea::skip(qint64 n)
-{
-    if (n > 0)
-        for (qint64 i = 0; i < n && !m_eof; ++i)
-            next();
-    else
-        for (qint64 i = 0; i < -n && !m_bof; ++i)
-            prior();
-}
-
 bool WorkArea::goTo(qint64 recno)
 {
     Statement st = m_db.prepare(cachedSql(QStringLiteral("goto"), [&] {

@@ -61,7 +61,6 @@ public:
     void goLast();
     void next();   // from the last record: end position
     void prior();  // from the first record: before-first, stays on it; from the end: last record
-    void skip(qint64 n);
     // Goes to a record by number, whatever the condition; false when there
     // is no such record (the pointer then goes to the end position).
     bool goTo(qint64 recno);

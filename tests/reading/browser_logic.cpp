@@ -220,8 +220,9 @@ TEST_F(BrowserFixture, SavedConditionsUnderPrefixEquality)
     for (const Case &c : cases) {
         prompt.clear();
         EXPECT_EQ(s.saveCondition(c.desc), c.accepted) << c.desc.toStdString();
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("此说明已存在,请另输!")});
+        }
     }
     EXPECT_EQ(s.conditionList(), (QStringList{QStringLiteral("春天的诗"), QStringLiteral("春天的诗歌")}));
 }

@@ -127,8 +127,9 @@ TEST_F(SideScreens, FavouritesScreenShowsOnlyTheMembersOwn)
         composition::gljy(*lib, QStringLiteral("明月几时有？把酒问青天。"), QStringLiteral("词"));
     ASSERT_NE(prompt.lastMessage(), nullptr);
     EXPECT_EQ(*prompt.lastMessage(), expected);
-    if (expected.text != QStringLiteral("正在建造中"))
+    if (expected.text != QStringLiteral("正在建造中")) {
         EXPECT_TRUE(expected.text.startsWith(QStringLiteral("很遗憾"))) << expected.text.toStdString();
+    }
 
     // 打印 lays out every favourite of the member, and only theirs.
     const QString html = framework::layoutHtml(ctx, screen.repfile);
