@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "framework/recordform.h"
+#include "screenrunner.h"
 #include "shell/context.h"
 #include "store/scriptedprompt.h"
 #include "store/workarea.h"
@@ -23,21 +24,11 @@ inline void PrintTo(const QStringList &l, std::ostream *os)
 
 namespace qinvera::testing {
 
-struct ShowRunner : shell::ScreenRunner {
-    int shown = 0;
-    int run(QDialog *screen) override
-    {
-        ++shown;
-        screen->show();
-        return QDialog::Rejected;
-    }
-};
-
 struct FormFixture {
     TempStore store;
     store::ScriptedPrompt prompt;
     shell::Context ctx{*store, prompt};
-    ShowRunner runner;
+    TestScreenRunner runner;
     FormFixture() { ctx.setRunner(&runner); }
 
     // Appends articles with these titles to poemcs.

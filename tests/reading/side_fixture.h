@@ -29,6 +29,11 @@ struct SideLibrary {
                       QStringLiteral("国破山河在，城春草木深。"));
         swg = addPoem(QStringLiteral("水调歌头 丙辰中秋"), QStringLiteral("苏轼"), 0, QStringLiteral("词"),
                       QStringLiteral("明月几时有？把酒问青天。"));
+        // The pattern of the ci's tune, so that a metre check that finds
+        // the tune by its title gives a report and not the refusal.
+        store->area(QStringLiteral("poemcp"))
+            .append({{QStringLiteral("词牌名"), QStringLiteral("水调歌头")},
+                     {QStringLiteral("格律"), QStringLiteral("○●○○△，●●○○△。")}});
         store->poem().goFirst();
     }
     qint64 addPoem(const QString &title, const QString &author, qint64 authorNo, const QString &genre,
