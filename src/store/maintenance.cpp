@@ -66,7 +66,7 @@ bool mscdyj(Store &store, shell::Prompt &prompt, QString *error)
     }
     if (!tx.commit()) {
         if (error)
-            *error = db.lastError();
+            *error = db.lastError().message;
         return false;
     }
     poem.goEnd();
