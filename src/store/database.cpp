@@ -218,7 +218,7 @@ bool Database::open(const QString &path, QString *error)
     m_db = db;
     m_path = path;
     m_error = DbError();
-    sqlite3_busy_timeout(m_db, 5000);
+    sqlite3_busy_timeout(m_db, m_busyTimeout);
     gbk::registerCollation(m_db);
     charindex::registerTokenizer(m_db);
     // The tuning below is a wish, not a need: a file that another program
@@ -231,6 +231,13 @@ bool Database::open(const QString &path, QString *error)
     (void)exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
     (void)exec(QStringLiteral("PRAGMA cache_size=-65536"));
     return true;
+}
+
+void Database::setBusyTimeout(int milliseconds)
+{
+    m_busyTimeout = milliseconds;
+    if (m_db)
+        sqlite3_busy_timeout(m_db, m_busyTimeout);
 }
 
 void Database::close()

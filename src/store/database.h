@@ -98,6 +98,10 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
     sqlite3 *handle() const { return m_db; }
+    // How long a statement waits for another connection's lock before it
+    // is refused with SQLITE_BUSY: 5 seconds unless set; takes effect at once
+    // and at every open.
+    void setBusyTimeout(int milliseconds);
 
     // Runs one or more statements without parameters.
     [[nodiscard]] bool exec(const QString &sql, QString *error = nullptr);
@@ -137,6 +141,7 @@ private:
     void noteError(int rc);
     sqlite3 *m_db = nullptr;
     DbError m_error;
+    int m_busyTimeout = 5000;
     QString m_path;
     QHash<QString, sqlite3_stmt *> m_cache;
     int m_depth = 0;
