@@ -64,6 +64,11 @@ bool mscdyj(Store &store, shell::Prompt &prompt, QString *error)
             return false;
         }
     }
+    if (read.failed()) {  // a refused read is not the end of the table
+        if (error)
+            *error = read.lastError().userMessage();
+        return false;
+    }
     if (!tx.commit()) {
         if (error)
             *error = db.lastError().message;
