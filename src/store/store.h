@@ -24,8 +24,7 @@ class UnknownTableError : public std::logic_error {
 public:
     explicit UnknownTableError(const QString &table)
         : std::logic_error("no table named " + table.toStdString()), m_table(table)
-    {
-    }
+    {}
     const QString &table() const { return m_table; }
 
 private:
@@ -49,8 +48,8 @@ public:
 
     QString homeDir() const { return m_home; }
     QString dataDir() const;
-    QString databasePath() const;  // data/诗词.db
-    QString backupDir() const;     // databack
+    QString databasePath() const;                      // data/诗词.db
+    QString backupDir() const;                         // databack
     QString exchangePath(const QString &table) const;  // poemexch.db, userexch.db
 
     Database &db() { return m_db; }
@@ -83,4 +82,4 @@ private:
     quint64 m_rhymeGeneration = 1;
 };
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

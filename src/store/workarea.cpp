@@ -16,19 +16,15 @@ QString joinAnd(const QStringList &parts)
         return QStringLiteral("1");
     return parts.join(QStringLiteral(" AND "));
 }
-} // namespace
+}  // namespace
 
 WorkArea::WorkArea(Database &db, const TableDef &def, RunSettings &settings)
     : m_db(db), m_def(def), m_settings(settings)
-{
-}
+{}
 
 // ------------------------------------------------------------------ helpers
 
-QString WorkArea::ridColumn() const
-{
-    return m_def.isView() ? QStringLiteral("t._rid") : QStringLiteral("t.rowid");
-}
+QString WorkArea::ridColumn() const { return m_def.isView() ? QStringLiteral("t._rid") : QStringLiteral("t.rowid"); }
 
 QString WorkArea::from() const { return m_def.sqlName() + QStringLiteral(" AS t"); }
 
@@ -106,7 +102,8 @@ void WorkArea::checkCache()
     }
 }
 
-template <typename F> const QString &WorkArea::cachedSql(const QString &key, F build)
+template <typename F>
+const QString &WorkArea::cachedSql(const QString &key, F build)
 {
     checkCache();
     auto it = m_sqlCache.find(key);
@@ -254,8 +251,8 @@ QVariant WorkArea::normalize(const FieldDef &f, const QVariant &v)
         if (!v.isValid() || v.isNull())
             return emptyValue(f);
         if (f.decimals == 0) {
-            if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int ||
-                v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::ULongLong)
+            if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::UInt ||
+                v.typeId() == QMetaType::ULongLong)
                 return v.toLongLong();
             return qint64(std::llround(v.toDouble()));
         }

@@ -199,7 +199,8 @@ private:
     // SQL texts and the compiled condition are kept until the condition,
     // the order or a run-wide setting changes.
     void checkCache();
-    template <typename F> const QString &cachedSql(const QString &key, F build);
+    template <typename F>
+    const QString &cachedSql(const QString &key, F build);
     bool seekImpl(const QVariantList &keys, const QString &tag, bool exact);
     bool setMark(bool on);
     bool locateFrom(bool fromStart);
@@ -232,4 +233,4 @@ private:
     DbError m_error;
 };
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

@@ -24,8 +24,16 @@ struct Read {
 const QList<Read> &everyRead()
 {
     static const QList<Read> reads = {
-        {"goFirst", [](WorkArea &a) { a.goFirst(); return !a.eof(); }},
-        {"goLast", [](WorkArea &a) { a.goLast(); return !a.eof(); }},
+        {"goFirst",
+         [](WorkArea &a) {
+             a.goFirst();
+             return !a.eof();
+         }},
+        {"goLast",
+         [](WorkArea &a) {
+             a.goLast();
+             return !a.eof();
+         }},
         {"goTo", [](WorkArea &a) { return a.goTo(1); }},
         {"seek", [](WorkArea &a) { return a.seek(QStringLiteral("李白"), QStringLiteral("作者")); }},
         {"seekExact", [](WorkArea &a) { return a.seekExact({QStringLiteral("李白")}, QStringLiteral("作者")); }},
@@ -42,7 +50,8 @@ const QList<Read> &everyRead()
 QString libraryWithOnePoem(qinvera::testing::TempStore &ts)
 {
     WorkArea &poem = ts->poem();
-    EXPECT_EQ(poem.append({{QStringLiteral("作者"), QStringLiteral("李白")}, {QStringLiteral("题目"), QStringLiteral("静夜思")}}),
+    EXPECT_EQ(poem.append({{QStringLiteral("作者"), QStringLiteral("李白")},
+                           {QStringLiteral("题目"), QStringLiteral("静夜思")}}),
               1);
     const QString path = ts->databasePath();
     ts->close();
@@ -76,7 +85,7 @@ void expectEveryReadRefused(WorkArea &poem, int code, const QString &cause)
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST(StoreErrors, ALockedDatabaseIsReportedByEveryReadAndReadsAgainOnceFree)
 {
