@@ -418,6 +418,14 @@ void WorkArea::goEnd()
     m_bof = false;
 }
 
+void WorkArea::returnTo(qint64 recno)
+{
+    if (recno <= 0)
+        goEnd();
+    else
+        (void)goTo(recno);  // gone or refused: goTo leaves the end position (and the error)
+}
+
 void WorkArea::refresh()
 {
     m_error = DbError();

@@ -70,6 +70,8 @@ public:
     // Sets the controlling tag ("" = record-number order).  False for an
     // unknown tag (the order stays).  The pointer stays on its record.
     [[nodiscard]] bool setOrder(const QString &tag);
+    // Record-number order (always possible).
+    void clearOrder() { (void)setOrder(QString()); }
     QString order() const { return m_order; }
 
     // ---- movement (a refused read: the end position and failed())
@@ -82,6 +84,10 @@ public:
     // the end position; failed() tells which).
     [[nodiscard]] bool goTo(qint64 recno);
     void goEnd();
+    // Goes back to a record remembered before a detour (recno(), 0 for the
+    // end position): for a record gone in the meantime, or a refused read
+    // (failed()), the end position.
+    void returnTo(qint64 recno);
     bool bof() const { return m_bof; }
     bool eof() const { return m_eof; }
     qint64 recno() const { return m_recno; }  // 0 at the end position
