@@ -149,6 +149,42 @@ TEST(StoreErrors, ADamagedTableIsReportedByEveryRead)
     EXPECT_TRUE(error.contains(QStringLiteral("数据库文件已损坏"))) << qPrintable(error);
 }
 
+TEST(StoreErrors, AMoveFromARecordReportsARefusedStep)
+{
+    // SQLite interrupts every statement while the handler is installed: the
+    // move from the second poem fails at its step, not at its end.
+    qinvera::testing::TempStore ts;
+    WorkArea &poem = ts->poem();
+    for (const char *author : {"李白", "杜甫", "李白"})
+        ASSERT_GT(poem.append({{QStringLiteral("作者"), QString::fromUtf8(author)}}), 0);
+    const auto interrupt = [](void *) { return 1; };
+    const QList<Read> moves = {
+        {"next",
+         [](WorkArea &a) {
+             a.next();
+             return !a.eof();
+         }},
+        {"prior",
+         [](WorkArea &a) {
+             a.prior();
+             return !a.eof();
+         }},
+        {"continueLocate", [](WorkArea &a) { return a.continueLocate(); }},
+    };
+    for (const Read &m : moves) {
+        SCOPED_TRACE(m.name);
+        ASSERT_TRUE(poem.locate(QStringLiteral("作者=\"杜甫\" .or. 作者=\"李白\"")));
+        ASSERT_TRUE(poem.goTo(2));
+        sqlite3_progress_handler(ts->db().handle(), 1, interrupt, nullptr);
+        EXPECT_FALSE(m.run(poem));
+        sqlite3_progress_handler(ts->db().handle(), 0, nullptr, nullptr);
+        EXPECT_TRUE(poem.failed());
+        EXPECT_EQ(poem.error().primaryCode(), SQLITE_INTERRUPT);
+        EXPECT_TRUE(poem.eof());  // not left on the second poem as if nothing happened
+        EXPECT_FALSE(poem.bof());
+    }
+}
+
 TEST(StoreErrors, AnUnknownTableIsRefusedAndNoOtherTableStandsIn)
 {
     qinvera::testing::TempStore ts;
