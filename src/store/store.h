@@ -11,6 +11,7 @@
 #include "store/database.h"
 #include "store/runsettings.h"
 #include "store/schema.h"
+#include "store/systemsettings.h"
 #include "store/workarea.h"
 
 namespace qinvera::store {
@@ -54,6 +55,8 @@ public:
 
     Database &db() { return m_db; }
     RunSettings &settings() { return m_settings; }
+    // The values of poemxt and poem.ini (systemsettings.h).
+    SystemSettings &systemSettings() { return m_systemSettings; }
 
     // The shared work area of a table (created on first use).  A name the
     // schema does not know is a programming error and throws
@@ -78,6 +81,7 @@ private:
     QString m_home;
     Database m_db;
     RunSettings m_settings;
+    SystemSettings m_systemSettings{*this};
     QHash<QString, std::shared_ptr<WorkArea>> m_areas;
     quint64 m_rhymeGeneration = 1;
 };
