@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <gtest/gtest.h>
 #include <ostream>
 
 #include "framework/recordform.h"
@@ -36,7 +37,7 @@ struct FormFixture {
     {
         store::WorkArea &a = store->area(QStringLiteral("poemcs"));
         for (const QString &t : titles)
-            a.append({{QStringLiteral("文章题目"), t}});
+            EXPECT_GT(a.append({{QStringLiteral("文章题目"), t}}), 0);
         a.goFirst();
     }
     qint64 count() { return store->area(QStringLiteral("poemcs")).countAll(); }

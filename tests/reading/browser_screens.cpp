@@ -214,8 +214,8 @@ TEST_F(BrowserScreens, MetrePageIsRebuiltOnEveryMoveWhileShown)
 
 TEST_F(BrowserScreens, PinyinLineFollowsTheCaret)
 {
-    store->area(QStringLiteral("py")).append({{"hz", "床"}, {"py", "chuáng"}});
-    store->area(QStringLiteral("py")).append({{"hz", "前"}, {"py", "qián"}});
+    EXPECT_GT(store->area(QStringLiteral("py")).append({{"hz", "床"}, {"py", "chuáng"}}), 0);
+    EXPECT_GT(store->area(QStringLiteral("py")).append({{"hz", "前"}, {"py", "qián"}}), 0);
     open();
     QTextEdit *box = w->contentBox();
     box->setFocus();
@@ -355,7 +355,7 @@ TEST_F(BrowserScreens, EditableRecordsAreWrittenWhenTheFieldIsLeft)
     w->quickSearchBox()->setFocus();  // leaving the text box writes it
     QApplication::processEvents();
 
-    poem().goTo(1);
+    EXPECT_TRUE(poem().goTo(1));
     EXPECT_EQ(poem().text(QStringLiteral("题目")), QStringLiteral("Jing Ye Si"));
     EXPECT_EQ(poem().text(QStringLiteral("内容")), QStringLiteral("新的内容"));
     EXPECT_EQ(poem().text(QStringLiteral("第一句")), firstLine) << "no other field changes";

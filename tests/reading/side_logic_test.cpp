@@ -195,7 +195,7 @@ TEST(SideNotes, WritingByNumberLeavesThePoemPointerAlone)
 {
     qinvera::testing::SideLibrary lib;
     store::WorkArea &poem = lib->poem();
-    poem.setFilter(QStringLiteral("作者=\"杜甫\""));
+    EXPECT_TRUE(poem.setFilter(QStringLiteral("作者=\"杜甫\"")));
     poem.goFirst();
     const qint64 at = poem.recno();
     ASSERT_TRUE(confirmNotes(*lib, lib.jys, QStringLiteral("注")));
