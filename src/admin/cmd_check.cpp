@@ -3,6 +3,8 @@
 // shows them: for a check the title on the first line, then the text.
 #include <QFile>
 
+#include <algorithm>
+
 #include "admin/commands.h"
 #include "composition/metre.h"
 #include "composition/rhymetable.h"
@@ -54,6 +56,10 @@ QString parse(const QStringList &args, Options &o)
     return {};
 }
 
+// A poem is read up to this size; a larger input (or an endless one, a
+// device, a pipe that never ends) is refused.
+constexpr qint64 kMaxPoemBytes = 1024 * 1024;
+
 bool readContent(const QString &path, QString &content)
 {
     QFile f;
@@ -63,7 +69,33 @@ bool readContent(const QString &path, QString &content)
         err(QStringLiteral("无法读取文件“%1”：%2\n").arg(path, f.errorString()));
         return false;
     }
-    content = store::text::normalizeLineBreaks(store::decodeText(f.readAll()));
+    QByteArray bytes;
+    while (bytes.size() <= kMaxPoemBytes) {
+        const QByteArray part = f.read(kMaxPoemBytes + 1 - bytes.size());
+        if (part.isEmpty())
+            break;
+        bytes += part;
+    }
+    if (f.error() != QFileDevice::NoError) {
+        err(QStringLiteral("无法读取文件“%1”：%2\n").arg(path, f.errorString()));
+        return false;
+    }
+    if (bytes.size() > kMaxPoemBytes) {
+        err(QStringLiteral("文件“%1”太大：一首诗词最多 %2 字节（1 MiB）\n").arg(path).arg(kMaxPoemBytes));
+        return false;
+    }
+    content = store::text::normalizeLineBreaks(store::decodeText(bytes));
+    if (store::text::trimBlanks(content).trimmed().isEmpty()) {
+        err(QStringLiteral("文件“%1”中没有诗词：它是空的，或只有空白\n").arg(path));
+        return false;
+    }
+    // A text without one Chinese character is no poem to check or mark.
+    const bool han = std::any_of(content.cbegin(), content.cend(),
+                                 [](QChar c) { return c.script() == QChar::Script_Han || c.isSurrogate(); });
+    if (!han) {
+        err(QStringLiteral("文件“%1”中没有诗词：其中没有一个汉字\n").arg(path));
+        return false;
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "admin/ctc.h"
 #include "admin/options.h"
 #include "store/store.h"
+#include "store/writelock.h"
 
 namespace qinvera::admin {
 
@@ -14,6 +15,9 @@ int cmdBuildCtc(const QStringList &args)
         return 2;
     }
     const QString home = store::defaultHomeDir();
+    store::WriteLock lock;
+    if (!lockForWriting(lock, home))
+        return kExitLocked;
     store::Store st;
     if (!st.open(home, &e)) {
         err(QStringLiteral("无法打开主目录的数据库“%1”：%2\n").arg(home, e));

@@ -5,6 +5,7 @@
 #include "admin/importer.h"
 #include "admin/options.h"
 #include "store/store.h"
+#include "store/writelock.h"
 
 namespace qinvera::admin {
 
@@ -45,6 +46,9 @@ int cmdImportCorpus(const QStringList &args)
                            "use --corpus DIR to name the chinese-poetry package folder\n"));
         return 2;
     }
+    store::WriteLock lock;
+    if (!lockForWriting(lock, home))
+        return kExitLocked;
     store::Store st;
     if (!st.open(home, &e)) {
         err(QStringLiteral("无法打开主目录的数据库“%1”：%2\n").arg(home, e));

@@ -2,15 +2,20 @@
 #include "store/maintenance.h"
 #include "store/scriptedprompt.h"
 #include "store/store.h"
+#include "store/writelock.h"
 
 namespace qinvera::admin {
 
 namespace {
 int withStore(bool (*job)(store::Store &, store::Prompt &, QString *))
 {
+    const QString home = store::defaultHomeDir();
+    store::WriteLock lock;
+    if (!lockForWriting(lock, home))
+        return kExitLocked;
     store::Store st;
     QString e;
-    if (!st.open(store::defaultHomeDir(), &e)) {
+    if (!st.open(home, &e)) {
         err(e + QLatin1Char('\n'));
         return 1;
     }

@@ -5,6 +5,7 @@
 #include "admin/options.h"
 #include "admin/seed.h"
 #include "store/store.h"
+#include "store/writelock.h"
 
 namespace qinvera::admin {
 
@@ -17,6 +18,9 @@ int cmdSeed(const QStringList &args)
         return 2;
     }
     const QString home = store::defaultHomeDir();
+    store::WriteLock lock;
+    if (!lockForWriting(lock, home))
+        return kExitLocked;
     store::Store st;
     if (!st.open(home, &e)) {
         err(QStringLiteral("无法建立主目录与数据库“%1”：%2\n").arg(home, e));

@@ -3,6 +3,10 @@
 // and answers the process exit code; messages go to stdout/stderr in Chinese.
 #include <QStringList>
 
+namespace qinvera::store {
+class WriteLock;
+}
+
 namespace qinvera::admin {
 
 struct CommandInfo {
@@ -23,5 +27,10 @@ int cmdFirstLines(const QStringList &args);    // cmd_maint.cpp
 // Output helpers: UTF-8 to the terminal.
 void out(const QString &text);
 void err(const QString &text);
+// Takes the write lock of the home folder for a bulk command; prints the
+// reason and answers false when another writer holds it.
+bool lockForWriting(store::WriteLock &lock, const QString &home);
+// Exit code of a bulk command refused because another writer is at work.
+constexpr int kExitLocked = 3;
 
 }  // namespace qinvera::admin

@@ -23,7 +23,9 @@ namespace qinvera::admin {
 
 namespace {
 
-constexpr qint64 kBulkLimit = 50000;
+// A batch of at least this many bytes of corpus files (some 5,000 poems)
+// takes the bulk path, whatever the size of the library.
+constexpr qint64 kBulkBytes = 4 * 1024 * 1024;
 
 QString shortName(const QString &path, const QString &root)
 {
@@ -72,11 +74,16 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
     writer.setProfiles(&profiles);
     if (!writer.begin(error))
         return false;
-    // Into a small library the tags and the character index are built once
-    // after the bulk write instead of being kept current poem by poem; a
-    // large library keeps them (a run again adds little or nothing).
-    const bool bulk = store.db().scalar(QStringLiteral("SELECT count(*) FROM poem")).toLongLong() < kBulkLimit;
-    if (bulk && (!dropPoemcdx(store, error) || !store::charindex::suspend(store.db()))) {
+    // A big batch builds the tags and the character index once after the
+    // write instead of keeping them current poem by poem; the choice follows
+    // the size of the batch, not of the library.  The character index is
+    // marked out of date until its rebuild commits, so a kill in between
+    // leaves a mark the start-up check and reindex act on.
+    qint64 batchBytes = 0;
+    for (const CorpusFile &f : files)
+        batchBytes += QFileInfo(f.path).size();
+    const bool bulk = batchBytes >= kBulkBytes;
+    if (bulk && (!dropPoemcdx(store, error) || !store::charindex::suspend(store.db(), error))) {
         if (error && error->isEmpty())
             *error = store.db().lastError().message;
         return false;
@@ -126,6 +133,7 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
     }
 
     bool ok = true;
+    qint64 committedAdded = 0, committedAuthors = 0;
     for (int i = 0; i < total && ok; ++i) {
         Prepared pr;
         {
@@ -136,8 +144,8 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
         }
         const FileResult &r = pr.file;
         const QString name = shortName(files[i].path, dist);
-        ++sum.files;
         if (!r.error.isEmpty()) {
+            ++sum.files;
             ++sum.badFiles;
             sum.fileErrors << QStringLiteral("%1：%2").arg(name, r.error);
         } else {
@@ -148,7 +156,11 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
                     sum.rejectedExamples << QStringLiteral("%1：%2 — %3").arg(name, rej.first, rej.second);
             }
             store::Transaction tx(store.db());
+            if (!writer.startBatch(error))
+                ok = false;
             for (const PreparedPoem &p : pr.poems) {
+                if (!ok)
+                    break;
                 if (writer.add(p, error) == LibraryWriter::Result::Failed) {
                     ok = false;
                     break;
@@ -159,6 +171,11 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
                 if (error)
                     *error = store.db().lastError().message;
             }
+            if (ok) {
+                ++sum.files;  // a file rolled back is not counted as read
+                committedAdded = writer.added();
+                committedAuthors = writer.authorsAdded();
+            }
         }
         {
             std::lock_guard lk(mx);
@@ -168,7 +185,7 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
             room.notify_all();
         }
         if (o.progress)
-            o.progress(i + 1, total, writer.added());
+            o.progress(i + 1, total, committedAdded);
     }
     {
         std::lock_guard lk(mx);
@@ -189,9 +206,9 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
     }
     sum.indexSeconds = (clock.elapsed() - tWrite) / 1000.0;
     store.db().clearCache();
-    sum.added = writer.added();
+    sum.added = committedAdded;
     sum.duplicates = writer.duplicates();
-    sum.authors = writer.authorsAdded();
+    sum.authors = committedAuthors;
     sum.seconds = clock.elapsed() / 1000.0;
     if (summary)
         *summary = sum;

@@ -93,8 +93,8 @@ bool LibraryWriter::begin(QString *error)
             if (!m_authors.contains(st.text(0)))
                 m_authors.insert(st.text(0), st.int64(1));
     }
-    m_nextPoem = db.scalar(QStringLiteral("SELECT coalesce(max(编号), 0) + 1 FROM poem")).toLongLong();
-    m_nextAuthor = db.scalar(QStringLiteral("SELECT coalesce(max(作者编号), 0) + 1 FROM poet")).toLongLong();
+    if (!startBatch(error))
+        return false;
     sqlite3_finalize(m_insertPoem);
     sqlite3_finalize(m_insertPoet);
     m_insertPoem = m_insertPoet = nullptr;
@@ -109,6 +109,25 @@ bool LibraryWriter::begin(QString *error)
     if (sqlite3_prepare_v2(db.handle(), poemSql.constData(), -1, &m_insertPoem, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db.handle(), poetSql.constData(), -1, &m_insertPoet, nullptr) != SQLITE_OK)
         return fail(error);
+    return true;
+}
+
+bool LibraryWriter::startBatch(QString *error)
+{
+    // Read inside the caller's write transaction, the numbers cannot have
+    // been handed out by another writer (the program appending a poem while
+    // an import runs) before this batch stores its rows.
+    store::Database &db = m_store.db();
+    QString e;
+    const QVariant poem = db.scalar(QStringLiteral("SELECT coalesce(max(编号), 0) + 1 FROM poem"), {}, &e);
+    const QVariant poet = db.scalar(QStringLiteral("SELECT coalesce(max(作者编号), 0) + 1 FROM poet"), {}, &e);
+    if (!e.isEmpty() || !poem.isValid() || !poet.isValid()) {
+        if (error)
+            *error = e.isEmpty() ? db.lastError().message : e;
+        return false;
+    }
+    m_nextPoem = poem.toLongLong();
+    m_nextAuthor = poet.toLongLong();
     return true;
 }
 

@@ -42,6 +42,9 @@ public:
     // Reads the keys of the poems and the authors already stored; false on a
     // database error.
     bool begin(QString *error = nullptr);
+    // Reads the next automatic numbers (编号, 作者编号) again; called first
+    // in each write transaction.
+    bool startBatch(QString *error = nullptr);
     // Profiles to write into new poet records (name → profile text).
     void setProfiles(const QHash<QString, QString> *profiles) { m_profiles = profiles; }
 

@@ -1,19 +1,32 @@
 #include <cstdio>
 
 #include "admin/commands.h"
+#include "store/writelock.h"
 
 namespace qinvera::admin {
 
 void out(const QString &text)
 {
-    std::fputs(text.toUtf8().constData(), stdout);
+    // Written whole: a NUL in the text does not end it.
+    const QByteArray b = text.toUtf8();
+    std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
     std::fflush(stdout);
 }
 
 void err(const QString &text)
 {
-    std::fputs(text.toUtf8().constData(), stderr);
+    const QByteArray b = text.toUtf8();
+    std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
     std::fflush(stderr);
+}
+
+bool lockForWriting(store::WriteLock &lock, const QString &home)
+{
+    QString e;
+    if (lock.acquire(home, &e))
+        return true;
+    err(e + QLatin1Char('\n'));
+    return false;
 }
 
 }  // namespace qinvera::admin

@@ -24,7 +24,14 @@ int main(int argc, char **argv)
     options.actions = qinvera::app::commandTable();
     options.music = qinvera::framework::makeSoundPlayerMusicPort(prompt);
     qinvera::shell::ProgramRun run(prompt, nullptr, std::move(options));
-    if (run.start() != qinvera::shell::ProgramRun::Outcome::Running)
+    using Outcome = qinvera::shell::ProgramRun::Outcome;
+    switch (run.start()) {
+    case Outcome::Running:
+        break;
+    case Outcome::StoreFailed:  // the reason was shown
+        return 1;
+    default:  // a second copy, or the small screen refused
         return 0;
+    }
     return run.exec();
 }

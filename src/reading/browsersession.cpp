@@ -45,9 +45,16 @@ void BrowserSession::open(qint64 count)
         const store::SystemSettingsValues &xt = m_ctx.store().systemSettings().values();
         if (xt.restoreBrowseCondition) {
             const QString saved = xt.browseCondition;
-            // A saved text that no longer parses leaves all poems shown.
-            if (!p.setFilter(saved))
+            // A saved text that no longer parses (or that the bounds of the
+            // condition language refuse) is reported and dropped: all poems
+            // are shown.
+            QString bad;
+            if (!p.setFilter(saved, &bad)) {
                 p.clearFilter();
+                m_ctx.prompt().warning(bad);
+                (void)m_ctx.store().systemSettings().update(
+                    [](store::SystemSettingsValues &v) { v.browseCondition.clear(); });
+            }
             // 0 means that no poem was remembered (a new library, or the
             // browser closed at the end position): the first poem is shown.
             const qint64 number = xt.browseNumber;

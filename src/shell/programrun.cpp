@@ -42,13 +42,23 @@ QString ProgramRun::lockPath(const QString &home) { return QDir(home).filePath(Q
 ProgramRun::Outcome ProgramRun::start()
 {
     const QString home = m_opts.home.isEmpty() ? store::defaultHomeDir() : m_opts.home;
-    QDir().mkpath(home);
+    if (!QDir().mkpath(home)) {
+        m_prompt.stop(QStringLiteral("无法建立主目录“%1”，程序不能启动（没有写入的权限，或磁盘已满）。").arg(home));
+        return Outcome::StoreFailed;
+    }
 
-    // 1. Single copy: a second copy ends at once, without a word.
+    // 1. Single copy: a second copy ends at once, without a word.  A lock
+    // file that cannot be made (a read-only home, a full disk) is no second
+    // copy: the program says why it cannot start.
     m_lock = std::make_unique<QLockFile>(lockPath(home));
     m_lock->setStaleLockTime(0);  // a lock left by a crash is stale once its process is gone
-    if (!m_lock->tryLock(0))
-        return Outcome::SecondCopy;
+    if (!m_lock->tryLock(0)) {
+        if (m_lock->error() == QLockFile::LockFailedError)
+            return Outcome::SecondCopy;
+        m_prompt.stop(
+            QStringLiteral("无法在主目录“%1”中建立锁文件，程序不能启动（主目录只读，或磁盘已满）。").arg(home));
+        return Outcome::StoreFailed;
+    }
 
     // 2. Screen size.
     QSize screen = m_opts.screenSize.value_or(QSize());

@@ -18,11 +18,21 @@ bool registerTokenizer(sqlite3 *db);
 // The fields the index covers.
 bool covers(const QString &field);
 // Creates the index and its triggers when missing, filling it from the
-// poems already stored.
+// poems already stored.  An index marked out of date is left as it is.
 bool ensure(Database &db, QString *error = nullptr);
+// True when the index is current: its triggers are in place and it carries
+// no out-of-date mark (a search may use it).
 bool present(Database &db);
-// Bulk loads: drop the triggers, then rebuild the whole index once.
-bool suspend(Database &db);
+// True when the index exists but cannot be trusted: marked out of date, a
+// trigger missing, or fewer poems indexed than stored.
+bool stale(Database &db);
+// Fills the whole index again from the poems, restores the triggers, merges
+// the segments and clears the mark, in one transaction.
+bool rebuild(Database &db, QString *error = nullptr);
+// Bulk loads: suspend() marks the index out of date and drops the triggers
+// (one transaction); resume() rebuilds it.  A kill between the two leaves
+// the mark, which the start-up check and reindex find.
+bool suspend(Database &db, QString *error = nullptr);
 bool resume(Database &db, QString *error = nullptr);
 // The FTS5 phrase for a literal text: every character one token.
 QString phrase(const QString &text);

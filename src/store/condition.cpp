@@ -25,6 +25,18 @@ using Kind = ConditionNode::Kind;
 
 namespace {
 
+// Bounds of the condition language.  Within them SQLite accepts every
+// condition the parser accepts (its parser stack holds some twenty nested
+// levels of the compiled text, its expression trees a thousand nodes deep),
+// and no condition costs more than a scan of the table.
+constexpr int kMaxLength = 8192;  // characters of the condition text
+constexpr int kMaxNesting = 16;   // levels of parentheses
+constexpr int kMaxTerms = 256;    // comparisons and values
+// A literal longer than this is looked for by a scan, not in the character
+// index (a phrase of a thousand tokens costs seconds in the index and a few
+// milliseconds more than a short one in a scan).
+constexpr int kMaxIndexedLiteral = 64;
+
 struct Token {
     enum class T { End, String, Number, Ident, Op, LParen, RParen, Dot, And, Or, Not, True, False } t;
     QString text;
@@ -227,15 +239,21 @@ private:
 
     NodePtr parseNot()
     {
-        if (peek().t == Token::T::Not) {
+        // A run of .not. is read in a loop, not by recursion; two cancel.
+        int nots = 0;
+        while (peek().t == Token::T::Not) {
             take();
-            const int pos = peek().pos;
-            NodePtr inner = requireLogical(parseNot(), pos);
-            if (!inner)
-                return nullptr;
-            return make({.kind = Kind::Not, .type = ValueType::Logical, .a = inner});
+            ++nots;
         }
-        return parseComparison();
+        if (nots == 0)
+            return parseComparison();
+        const int pos = peek().pos;
+        NodePtr inner = requireLogical(parseComparison(), pos);
+        if (!inner)
+            return nullptr;
+        if (nots % 2 == 0)
+            return inner;
+        return make({.kind = Kind::Not, .type = ValueType::Logical, .a = inner});
     }
 
     NodePtr parseComparison()
@@ -286,6 +304,8 @@ private:
     NodePtr parsePrimary()
     {
         const Token &t = peek();
+        if (++m_terms > kMaxTerms)
+            return fail(QStringLiteral("查询条件的项太多（最多 %1 项）").arg(kMaxTerms));
         switch (t.t) {
         case Token::T::String: {
             take();
@@ -311,7 +331,10 @@ private:
         }
         case Token::T::LParen: {
             take();
+            if (++m_depth > kMaxNesting)
+                return fail(QStringLiteral("查询条件的括号嵌套太深（最多 %1 层）").arg(kMaxNesting));
             NodePtr inner = parseOr();
+            --m_depth;
             if (!inner)
                 return nullptr;
             if (peek().t != Token::T::RParen)
@@ -376,6 +399,8 @@ private:
     const QList<Token> &m_t;
     const TableDef &m_table;
     int m_i = 0;
+    int m_depth = 0;
+    int m_terms = 0;
     QString m_err;
 };
 
@@ -440,7 +465,27 @@ public:
     {
         return n->kind == ConditionNode::Kind::Binary && n->op == QLatin1String("$") &&
                n->a->kind == ConditionNode::Kind::Literal && n->b->kind == ConditionNode::Kind::Field &&
-               charindex::covers(n->b->field) && !n->a->literal.toString().isEmpty();
+               charindex::covers(n->b->field) && !n->a->literal.toString().isEmpty() &&
+               n->a->literal.toString().size() <= kMaxIndexedLiteral;
+    }
+
+    // The operands of a chain of one operator, left to right (the tree of a
+    // chain leans left; the loop keeps deep chains off the call stack).
+    static void flatten(const NodePtr &n, ConditionNode::Kind kind, QList<NodePtr> &out)
+    {
+        QList<NodePtr> rights;
+        NodePtr cur = n;
+        while (cur->kind == kind) {
+            rights << cur->b;
+            cur = cur->a;
+        }
+        out << cur;
+        for (auto it = rights.crbegin(); it != rights.crend(); ++it) {
+            if ((*it)->kind == kind)
+                flatten(*it, kind, out);
+            else
+                out << *it;
+        }
     }
 
     static bool flattenOr(const NodePtr &n, QList<NodePtr> &out)
@@ -515,14 +560,21 @@ public:
                 return QStringLiteral("(%1 <> 0)").arg(operand(n));
             return operand(n);
         case ConditionNode::Kind::Not:
-            return QStringLiteral("(NOT %1)").arg(expr(n->a));
+            // Every compiled form is in parentheses already.
+            return QStringLiteral("NOT %1").arg(expr(n->a));
         case ConditionNode::Kind::And:
         case ConditionNode::Kind::Or: {
-            // Operands are compiled in order: the parameters follow the text.
-            const QString l = expr(n->a);
-            const QString r = expr(n->b);
-            return (n->kind == ConditionNode::Kind::And ? QStringLiteral("(%1 AND %2)") : QStringLiteral("(%1 OR %2)"))
-                .arg(l, r);
+            // A chain of one operator is written flat, (a AND b AND c), so
+            // that its length does not nest the compiled text.  Operands are
+            // compiled in order: the parameters follow the text.
+            QList<NodePtr> chain;
+            flatten(n, n->kind, chain);
+            QStringList parts;
+            for (const NodePtr &c : chain)
+                parts << expr(c);
+            return QLatin1Char('(') +
+                   parts.join(n->kind == ConditionNode::Kind::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) +
+                   QLatin1Char(')');
         }
         case ConditionNode::Kind::Binary:
             break;
@@ -584,6 +636,11 @@ std::optional<Condition> Condition::parse(const QString &text, const TableDef &t
         return c;
     QList<Token> toks;
     QString err;
+    if (text.size() > kMaxLength) {
+        if (error)
+            *error = QStringLiteral("查询条件有误：条件太长（%1 个字符，最多 %2 个）").arg(text.size()).arg(kMaxLength);
+        return std::nullopt;
+    }
     Lexer lex(text);
     if (lex.run(&toks, &err)) {
         Parser p(toks, table);

@@ -1,6 +1,7 @@
 #include "store/maintenance.h"
 #include "store/fields.h"
 
+#include "store/charindex.h"
 #include "store/prompt.h"
 #include "store/store.h"
 #include "store/text.h"
@@ -27,10 +28,28 @@ bool buildPoemIndexes(Store &store, QString *error)
     return tx.commit();
 }
 
+namespace {
+
+// Rebuilds the character index when it cannot be trusted, and tells the
+// poem work area whether searches may use it.
+bool repairCharIndex(Store &store, QString *error)
+{
+    bool ok = true;
+    if (charindex::stale(store.db()))
+        ok = charindex::rebuild(store.db(), error);
+    if (store.hasArea(QStringLiteral("poem")))
+        store.poem().setCharIndex(charindex::present(store.db()));
+    return ok;
+}
+
+}  // namespace
+
 bool rebuildIndexes(Store &store, store::Prompt &prompt, QString *error)
 {
     prompt.transient(kReindexNotice);
     if (!poemIndexesPresent(store) && !buildPoemIndexes(store, error))
+        return false;
+    if (!repairCharIndex(store, error))
         return false;
     // Every tag of every table (the tags of poemcdx, upoemcdx and the
     // tables' own) is rebuilt from the records.
@@ -82,10 +101,14 @@ bool regenerateFirstLines(Store &store, store::Prompt &prompt, QString *error)
 
 bool checkPoemIndexes(Store &store, store::Prompt &prompt)
 {
-    if (poemIndexesPresent(store))
+    const bool tags = poemIndexesPresent(store);
+    const bool charIndex = !charindex::stale(store.db());
+    if (tags && charIndex)
         return false;
     prompt.transient(kReindexNotice);
-    buildPoemIndexes(store);
+    QString err;
+    if ((!tags && !buildPoemIndexes(store, &err)) || (!charIndex && !repairCharIndex(store, &err)))
+        prompt.stop(QStringLiteral("重建索引失败：%1").arg(err));
     return true;
 }
 

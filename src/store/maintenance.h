@@ -17,14 +17,16 @@ bool poemIndexesPresent(Store &store);
 // Builds the nine tags of poemcdx, in order (existing ones are kept).
 bool buildPoemIndexes(Store &store, QString *error = nullptr);
 // Rebuilds every tag of the attached index files from the records, or builds
-// poemcdx when it is missing; shows the transient notice first.
+// poemcdx when it is missing, and the character index when it is out of
+// date; shows the transient notice first.
 bool rebuildIndexes(Store &store, store::Prompt &prompt, QString *error = nullptr);
 // Regenerates 第一句 of every poem (in one transaction): clears the
 // condition of poem, shows the transient notice, writes the first line of
 // each visible record, and leaves poem at its end position.
 bool regenerateFirstLines(Store &store, store::Prompt &prompt, QString *error = nullptr);
-// The check of the main loop: when a tag of poemcdx is missing, shows the
-// notice and builds it.  Answers true when it had to build.
+// The check of the main loop: when a tag of poemcdx is missing or the
+// character index is out of date (charindex::stale), shows the notice and
+// builds what is missing.  Answers true when it had to build.
 bool checkPoemIndexes(Store &store, store::Prompt &prompt);
 
 }  // namespace qinvera::store

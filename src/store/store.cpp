@@ -3,7 +3,10 @@
 #include "store/charindex.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#include <sqlite3.h>
 
 namespace qinvera::store {
 
@@ -51,6 +54,67 @@ bool Store::ensureTable(const TableDef &t, QString *error)
     return true;
 }
 
+namespace {
+
+// Looks at an existing catalogue file before anything is written into it:
+// an empty file, a file that is not SQLite, a damaged one, or an SQLite
+// database of another program is refused with its reason, and stays as it
+// is.  A missing file is fine (it is created).
+bool checkCatalogueFile(const QString &path, QString *error)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        return true;
+    const auto refuse = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (fi.size() == 0)
+        return refuse(QStringLiteral("数据库文件“%1”是空的（0 字节），不是诗词库，程序不会写入它。\n"
+                                     "请从备份恢复，或把这个文件移走后再启动（将建立新的诗词库）。")
+                          .arg(path));
+    sqlite3 *db = nullptr;
+    const QByteArray p = path.toUtf8();
+    int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    DbError e;
+    qint64 tables = 0, poem = 0;
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt *st = nullptr;
+        rc = sqlite3_prepare_v2(
+            db, "SELECT count(*), coalesce(sum(name = 'poem'), 0) FROM sqlite_master WHERE type = 'table'", -1, &st,
+            nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) {
+                tables = sqlite3_column_int64(st, 0);
+                poem = sqlite3_column_int64(st, 1);
+                rc = SQLITE_OK;
+            }
+        }
+        if (rc != SQLITE_OK)
+            e = {.code = sqlite3_extended_errcode(db), .message = QString::fromUtf8(sqlite3_errmsg(db))};
+        sqlite3_finalize(st);
+    } else {
+        e = {.code = rc, .message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))};
+    }
+    sqlite3_close(db);
+    if (e.isError()) {
+        if (e.primaryCode() == SQLITE_NOTADB || e.primaryCode() == SQLITE_CORRUPT)
+            return refuse(QStringLiteral("数据库文件“%1”已损坏或不是诗词库的数据库，无法打开。\n"
+                                         "请从备份恢复，或把这个文件移走后再启动。\n技术细节：%2")
+                              .arg(path, e.message));
+        return refuse(QStringLiteral("无法打开数据库“%1”：%2").arg(path, e.userMessage()));
+    }
+    if (tables > 0 && poem == 0)
+        return refuse(QStringLiteral("数据库文件“%1”是另一个程序的数据库（其中没有诗词表 poem），程序不会写入它。\n"
+                                     "请把这个文件移走后再启动（将建立新的诗词库）。")
+                          .arg(path));
+    return true;
+}
+
+}  // namespace
+
 bool Store::open(const QString &homeDir, QString *error)
 {
     close();
@@ -64,6 +128,8 @@ bool Store::open(const QString &homeDir, QString *error)
             return false;
         }
     }
+    if (!checkCatalogueFile(databasePath(), error))
+        return false;
     if (!m_db.open(databasePath(), error))
         return false;
     QString err;
@@ -80,6 +146,13 @@ bool Store::open(const QString &homeDir, QString *error)
         }
     }
     Transaction tx(m_db);
+    if (m_db.transactionDepth() == 0) {
+        // The first write of the run: a read-only home, a full disk or a
+        // damaged file show here, with the reason.
+        if (error)
+            *error = QStringLiteral("无法写入数据库“%1”：%2").arg(databasePath(), m_db.lastError().userMessage());
+        return false;
+    }
     for (const TableDef &t : schema::all()) {
         if (t.isView())
             continue;
@@ -94,7 +167,12 @@ bool Store::open(const QString &homeDir, QString *error)
             *error = QStringLiteral("无法建立字索引：%1").arg(err);
         return false;
     }
-    return tx.commit();
+    if (!tx.commit()) {
+        if (error)
+            *error = QStringLiteral("无法写入数据库“%1”：%2").arg(databasePath(), m_db.lastError().userMessage());
+        return false;
+    }
+    return true;
 }
 
 void Store::close()

@@ -272,10 +272,28 @@ QVariant WorkArea::normalize(const FieldDef &f, const QVariant &v)
 
 // ---------------------------------------------------------------- condition
 
+bool WorkArea::acceptedBySqlite(const Condition &c, QString *error)
+{
+    // The parser's bounds keep every condition within what SQLite takes;
+    // should SQLite still refuse one, it is reported as a faulty condition,
+    // never read as an empty result.
+    const CompiledCondition w = c.compile(m_settings.equality(), m_charIndex);
+    if (w.sql.isEmpty())
+        return true;
+    Statement st = m_db.prepare(selectSql({.columns = QStringLiteral("1"), .where = w.sql}), nullptr, false);
+    // A file that cannot be read (locked, damaged) is not the condition's
+    // fault: the read that follows reports it.
+    if (st.isValid() || st.lastError().primaryCode() != SQLITE_ERROR)
+        return true;
+    if (error)
+        *error = QStringLiteral("查询条件有误：%1\n条件：%2").arg(st.error(), c.text());
+    return false;
+}
+
 bool WorkArea::setFilter(const QString &conditionText, QString *error)
 {
     auto c = Condition::parse(conditionText, m_def, error);
-    if (!c)
+    if (!c || !acceptedBySqlite(*c, error))
         return false;
     m_filter = *c;
     ++m_localGeneration;
@@ -553,7 +571,7 @@ bool WorkArea::locate(const QString &conditionText, QString *error)
 {
     m_error = DbError();
     auto c = Condition::parse(conditionText, m_def, error);
-    if (!c)
+    if (!c || !acceptedBySqlite(*c, error))
         return false;
     m_locate = *c;
     return locateFrom(true);

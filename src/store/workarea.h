@@ -210,6 +210,9 @@ private:
     bool seekImpl(const QVariantList &keys, const QString &tag, bool exact);
     bool setMark(bool on);
     bool locateFrom(bool fromStart);
+    // False (with the message of a faulty condition) when SQLite refuses
+    // the compiled condition.
+    bool acceptedBySqlite(const Condition &c, QString *error);
 
     Database &m_db;
     const TableDef &m_def;
