@@ -23,6 +23,7 @@ int cmdCheck(const QStringList &args);         // cmd_check.cpp
 int cmdToneMarks(const QStringList &args);     // cmd_check.cpp
 int cmdReindex(const QStringList &args);       // cmd_maint.cpp
 int cmdFirstLines(const QStringList &args);    // cmd_maint.cpp
+int cmdSearch(const QStringList &args);        // cmd_search.cpp
 
 // Output helpers: UTF-8 to the terminal.
 void out(const QString &text);

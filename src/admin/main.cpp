@@ -19,6 +19,10 @@ const CommandInfo kCommands[] = {
      "check (--genre GENRE | --tune TUNE) [--user NAME] FILE|-  tonal check", cmdCheck},
     {"tonemarks", "tonemarks [--genre 体裁] [--user 姓名] 文件|-  标注平仄",
      "tonemarks [--genre GENRE] [--user NAME] FILE|-  print the tone marks", cmdToneMarks},
+    {"search",
+     "search 条件 [--count] [--limit 条数] | search --quick 文字 [--field 全部|题目|作者|年代|内容]  按条件查找诗词",
+     "search CONDITION [--count] [--limit N] | search --quick TEXT [--field FIELD]  find poems (编号, 题目, 作者, 年代)",
+     cmdSearch},
     {"reindex", "reindex  重建索引", "reindex  rebuild the index tags", cmdReindex},
     {"first-lines", "first-lines  重新生成第一句", "first-lines  regenerate the first lines", cmdFirstLines},
 };
