@@ -21,7 +21,8 @@ const CommandInfo kCommands[] = {
      "tonemarks [--genre GENRE] [--user NAME] FILE|-  print the tone marks", cmdToneMarks},
     {"search",
      "search 条件 [--count] [--limit 条数] | search --quick 文字 [--field 全部|题目|作者|年代|内容]  按条件查找诗词",
-     "search CONDITION [--count] [--limit N] | search --quick TEXT [--field FIELD]  find poems (编号, 题目, 作者, 年代)",
+     "search CONDITION [--count] [--limit N] | search --quick TEXT [--field FIELD]  find poems (编号, 题目, 作者, "
+     "年代)",
      cmdSearch},
     {"reindex", "reindex  重建索引", "reindex  rebuild the index tags", cmdReindex},
     {"first-lines", "first-lines  重新生成第一句", "first-lines  regenerate the first lines", cmdFirstLines},

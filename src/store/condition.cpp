@@ -31,7 +31,7 @@ namespace {
 // and no condition costs more than a scan of the table.
 constexpr int kMaxLength = 8192;  // characters of the condition text
 constexpr int kMaxNesting = 16;   // levels of parentheses
-constexpr int kMaxTerms = 256;    // comparisons and values
+constexpr int kMaxTerms = 256;    // terms: comparisons, logical values, groups
 // A literal longer than this is looked for by a scan, not in the character
 // index (a phrase of a thousand tokens costs seconds in the index and a few
 // milliseconds more than a short one in a scan).
@@ -258,6 +258,8 @@ private:
 
     NodePtr parseComparison()
     {
+        if (++m_terms > kMaxTerms)
+            return fail(QStringLiteral("查询条件的项太多（最多 %1 项）").arg(kMaxTerms));
         NodePtr left = parseAdditive();
         if (!left)
             return nullptr;
@@ -304,8 +306,6 @@ private:
     NodePtr parsePrimary()
     {
         const Token &t = peek();
-        if (++m_terms > kMaxTerms)
-            return fail(QStringLiteral("查询条件的项太多（最多 %1 项）").arg(kMaxTerms));
         switch (t.t) {
         case Token::T::String: {
             take();

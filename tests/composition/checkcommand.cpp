@@ -109,3 +109,65 @@ TEST_F(CheckCommand, PrintsToneMarksAndRefusesBadArguments)
         QStringLiteral("甲"), false, &code);
     EXPECT_EQ(code, 2);
 }
+
+// Inputs that are no poem: each is refused with exit code 1 and a reason on
+// standard error, by check and by tonemarks alike; nothing is printed as a
+// report.
+TEST_F(CheckCommand, InputsThatAreNoPoemAreRefusedWithTheirReason)
+{
+    const QString big = st.dir.filePath(QStringLiteral("big.txt"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1024 * 1024 + 1, 'a'));
+    }
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        const QString path = st.dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    };
+    struct Case {
+        const char *name;
+        QString path;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"empty file", write(QStringLiteral("empty.txt"), {}), QStringLiteral("中没有诗词：它是空的，或只有空白")},
+        {"blanks only", write(QStringLiteral("blank.txt"), " \n\t\n\xe3\x80\x80\n"),
+         QStringLiteral("中没有诗词：它是空的，或只有空白")},
+        {"no Chinese character", write(QStringLiteral("latin.txt"), "lorem ipsum\n"),
+         QStringLiteral("中没有诗词：其中没有一个汉字")},
+        {"more than 1 MiB", big, QStringLiteral("太大：一首诗词最多 1048576 字节（1 MiB）")},
+        {"endless device", QStringLiteral("/dev/zero"), QStringLiteral("太大：一首诗词最多 1048576 字节（1 MiB）")},
+        {"missing file", st.dir.filePath(QStringLiteral("nothing.txt")), QStringLiteral("无法读取文件")},
+    };
+    for (const QStringList &command :
+         {QStringList{QStringLiteral("check"), QStringLiteral("--genre"), QStringLiteral("五绝")},
+          QStringList{QStringLiteral("tonemarks")}}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(command[0].toStdString() + ": " + c.name);
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QINVERA_HOME"), st.dir.path());
+            p.setProcessEnvironment(env);
+            p.start(admin, command + QStringList{c.path});
+            ASSERT_TRUE(p.waitForFinished(10000));
+            EXPECT_EQ(p.exitCode(), 1);
+            EXPECT_EQ(p.readAllStandardOutput(), QByteArray());
+            const QString error = QString::fromUtf8(p.readAllStandardError());
+            EXPECT_TRUE(error.contains(c.reason)) << qPrintable(error);
+        }
+    }
+}
+
+// The tone-mark page is printed whole, also past a NUL in the poem.
+TEST_F(CheckCommand, OutputIsWrittenWholeNulsAndAll)
+{
+    int code = -1;
+    const QString page = run({QStringLiteral("tonemarks")},
+                             QStringLiteral("床前明月光，") + QChar(0) + QStringLiteral("疑是地上霜。"), false, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(page.contains(QStringLiteral("疑是地上霜"))) << qPrintable(page);
+}
