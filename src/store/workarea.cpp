@@ -329,14 +329,36 @@ bool WorkArea::setOrder(const QString &tag)
 
 // ----------------------------------------------------------------- movement
 
+std::optional<CompiledCondition> WorkArea::indexOrderedRead(const QString &columns, bool reversed, const QString &limit)
+{
+    // A containment search in record order is read from the character
+    // index itself, in its rowid order, with the limit: the first rows come
+    // at once instead of after the whole match set has been built.
+    if (!m_charIndex || m_filter.isEmpty() || currentTag() || m_def.isView())
+        return std::nullopt;
+    const QString q = cachedSql(QStringLiteral("indexquery"), [&] { return m_filter.charIndexQuery(); });
+    if (q.isEmpty())
+        return std::nullopt;
+    QString where = QStringLiteral("ci.poem_ci MATCH ?");
+    if (!m_settings.showDeleted())
+        where += QStringLiteral(" AND t.") + kDeletedColumn + QStringLiteral(" = 0");
+    const QString dir = reversed ? QStringLiteral(" DESC") : QString();
+    return CompiledCondition{
+        .sql = QStringLiteral("SELECT %1 FROM main.poem_ci AS ci JOIN %2 AS t ON t.rowid = ci.rowid WHERE %3 "
+                              "ORDER BY ci.rowid%4 LIMIT %5")
+                   .arg(columns.isEmpty() ? selectList() : columns, m_def.sqlName(), where, dir, limit),
+        .params = {q}};
+}
+
 void WorkArea::goFirst()
 {
     m_error = DbError();
     const CompiledCondition w = where();
-    Statement st = m_db.prepare(cachedSql(QStringLiteral("first"), [&] {
+    const auto indexed = indexOrderedRead(QString(), false, QStringLiteral("1"));
+    Statement st = m_db.prepare(indexed ? indexed->sql : cachedSql(QStringLiteral("first"), [&] {
         return selectSql({.where = w.sql, .orderBy = orderBy(), .limit = QStringLiteral("1")});
     }));
-    st.bindAll(w.params);
+    st.bindAll(indexed ? indexed->params : w.params);
     if (readRecord(st)) {
         m_bof = false;
     } else {
@@ -349,10 +371,11 @@ void WorkArea::goLast()
 {
     m_error = DbError();
     const CompiledCondition w = where();
-    Statement st = m_db.prepare(cachedSql(QStringLiteral("last"), [&] {
+    const auto indexed = indexOrderedRead(QString(), true, QStringLiteral("1"));
+    Statement st = m_db.prepare(indexed ? indexed->sql : cachedSql(QStringLiteral("last"), [&] {
         return selectSql({.where = w.sql, .orderBy = orderBy(true), .limit = QStringLiteral("1")});
     }));
-    st.bindAll(w.params);
+    st.bindAll(indexed ? indexed->params : w.params);
     if (readRecord(st)) {
         m_bof = false;
     } else {
@@ -592,6 +615,17 @@ bool WorkArea::continueLocate()
 qint64 WorkArea::count()
 {
     m_error = DbError();
+    // No condition: the whole table less its marked records, both counted
+    // without reading the records (count(*) of the table walks its smallest
+    // index; the marked records have an index of their own on poem).
+    if (m_filter.isEmpty() && !m_def.isView() && !(currentTag() && currentTag()->unique)) {
+        const auto all = readNumber(QStringLiteral("SELECT count(*) FROM %1").arg(m_def.sqlName()));
+        if (!all || m_settings.showDeleted())
+            return all.value_or(0);
+        const auto marked =
+            readNumber(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 <> 0").arg(m_def.sqlName(), kDeletedColumn));
+        return marked ? *all - *marked : 0;
+    }
     // A pure containment search is counted in the character index, less the
     // few marked records it also holds.
     if (m_charIndex && !m_filter.isEmpty() && !(currentTag() && currentTag()->unique)) {
@@ -625,6 +659,10 @@ qint64 WorkArea::count()
 qint64 WorkArea::countAll()
 {
     m_error = DbError();
+    // Without a WHERE clause SQLite counts the smallest index instead of
+    // reading every record.
+    if (!m_def.isView())
+        return readNumber(QStringLiteral("SELECT count(*) FROM %1").arg(m_def.sqlName())).value_or(0);
     return readNumber(selectSql({.columns = QStringLiteral("count(*)")})).value_or(0);
 }
 
@@ -783,11 +821,13 @@ QList<WorkArea::Row> WorkArea::rows(qint64 offset, int limit, const QStringList 
         cols << (fd ? QStringLiteral("t.") + quoteIdent(fd->name) : QStringLiteral("NULL"));
     }
     const CompiledCondition w = where();
-    Statement st = m_db.prepare(selectSql({.columns = cols.join(QStringLiteral(", ")),
-                                           .where = w.sql,
-                                           .orderBy = orderBy(),
-                                           .limit = QStringLiteral("? OFFSET ?")}));
-    st.bindAll(w.params + QVariantList{qint64(limit), offset});
+    const auto indexed = indexOrderedRead(cols.join(QStringLiteral(", ")), false, QStringLiteral("? OFFSET ?"));
+    Statement st = m_db.prepare(indexed ? indexed->sql
+                                        : selectSql({.columns = cols.join(QStringLiteral(", ")),
+                                                     .where = w.sql,
+                                                     .orderBy = orderBy(),
+                                                     .limit = QStringLiteral("? OFFSET ?")}));
+    st.bindAll((indexed ? indexed->params : w.params) + QVariantList{qint64(limit), offset});
     while (st.step()) {
         Row r;
         r.recno = st.int64(0);

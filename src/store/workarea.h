@@ -213,6 +213,9 @@ private:
     // False (with the message of a faulty condition) when SQLite refuses
     // the compiled condition.
     bool acceptedBySqlite(const Condition &c, QString *error);
+    // The read of a containment search in record order straight from the
+    // character index (nothing when the index cannot answer it).
+    std::optional<CompiledCondition> indexOrderedRead(const QString &columns, bool reversed, const QString &limit);
 
     Database &m_db;
     const TableDef &m_def;

@@ -97,3 +97,52 @@ TEST(CharIndex, CountLeavesOutMarkedPoemsUnlessShown)
     ASSERT_TRUE(poem.setFilter(QStringLiteral("\"月\"$内容")));
     EXPECT_EQ(poem.count(), 2);
 }
+
+// The fast paths against the plain ones: the count with no condition (the
+// table less its marked poems) against a scan, and the rows, the first and
+// the last poem of a containment search read from the index in its own
+// order against a scan, with "已删记录可见" off and on.
+TEST(CharIndex, FastCountsAndIndexOrderedRowsEqualAScan)
+{
+    qinvera::testing::TempStore ts;
+    WorkArea &poem = ts->poem();
+    for (int i = 0; i < 40; ++i)
+        ASSERT_GT(
+            poem.append({{QStringLiteral("内容"), i % 3 ? QStringLiteral("明月%1").arg(i) : QStringLiteral("日出")},
+                         {QStringLiteral("题目"), i % 7 ? QStringLiteral("无题") : QStringLiteral("月夜")}}),
+            0);
+    for (const qint64 recno : {2, 3, 14, 40}) {
+        ASSERT_TRUE(poem.goTo(recno));
+        ASSERT_TRUE(poem.mark());
+    }
+    const auto scanned = [&](const QString &where) {
+        return ts->db().scalar(QStringLiteral("SELECT count(*) FROM poem WHERE ") + where).toLongLong();
+    };
+    const QString cond = QStringLiteral("\"月\"$内容.or.\"月\"$题目");
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "marked poems shown" : "marked poems hidden");
+        ts->settings().setShowDeleted(shown);
+        poem.clearFilter();
+        EXPECT_EQ(poem.count(), scanned(shown ? QStringLiteral("1") : QStringLiteral("_del = 0")));
+        EXPECT_EQ(poem.countAll(), 40);
+        QList<QList<qint64>> byWay;
+        for (const bool index : {true, false}) {
+            poem.setCharIndex(index);
+            ASSERT_TRUE(poem.setFilter(cond));
+            QList<qint64> seen;
+            for (qint64 offset = 0; offset < 40; offset += 7)
+                for (const WorkArea::Row &r : poem.rows(offset, 7, {QStringLiteral("内容")}))
+                    seen << r.recno;
+            poem.goFirst();
+            seen << poem.recno();
+            poem.goLast();
+            seen << poem.recno();
+            byWay << seen;
+        }
+        EXPECT_EQ(byWay[0], byWay[1]);
+        const qint64 expected = scanned(QStringLiteral("(instr(内容, '月') > 0 OR instr(题目, '月') > 0)") +
+                                        (shown ? QString() : QStringLiteral(" AND _del = 0")));
+        EXPECT_EQ(byWay[0].size() - 2, expected);
+    }
+    ts->settings().setShowDeleted(false);
+}
