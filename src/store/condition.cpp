@@ -290,6 +290,8 @@ private:
         while (left && peek().t == Token::T::Op &&
                (peek().text == QLatin1String("+") || peek().text == QLatin1String("-"))) {
             const Token op = take();
+            if (++m_terms > kMaxTerms)
+                return fail(QStringLiteral("查询条件的项太多（最多 %1 项）").arg(kMaxTerms));
             NodePtr right = parsePrimary();
             if (!right)
                 return nullptr;
@@ -466,7 +468,8 @@ public:
         return n->kind == ConditionNode::Kind::Binary && n->op == QLatin1String("$") &&
                n->a->kind == ConditionNode::Kind::Literal && n->b->kind == ConditionNode::Kind::Field &&
                charindex::covers(n->b->field) && !n->a->literal.toString().isEmpty() &&
-               n->a->literal.toString().size() <= kMaxIndexedLiteral;
+               n->a->literal.toString().size() <= kMaxIndexedLiteral &&
+               !n->a->literal.toString().contains(QChar(0));  // the index's query text ends at a NUL
     }
 
     // The operands of a chain of one operator, left to right (the tree of a
@@ -582,10 +585,20 @@ public:
         const QString &op = n->op;
         const ValueType t = n->a->type;
         if (op == QLatin1String("+") || op == QLatin1String("-")) {
-            const QString l = operand(n->a), r = operand(n->b);
-            if (t == ValueType::Text)
-                return QStringLiteral("(%1 || %2)").arg(l, r);
-            return QStringLiteral("(%1 %2 %3)").arg(l, op, r);
+            // A chain of sums leans left and is written flat, (a - b + c),
+            // which SQLite reads left to right as the tree does.
+            QList<const ConditionNode *> ops;
+            const ConditionNode *cur = n.get();
+            while (cur->kind == ConditionNode::Kind::Binary &&
+                   (cur->op == QLatin1String("+") || cur->op == QLatin1String("-"))) {
+                ops.prepend(cur);
+                cur = cur->a.get();
+            }
+            QString sql = QLatin1Char('(') + operand(ops.first()->a);
+            for (const ConditionNode *o : ops)
+                sql += (t == ValueType::Text ? QStringLiteral(" || ") : QLatin1Char(' ') + o->op + QLatin1Char(' ')) +
+                       operand(o->b);
+            return sql + QLatin1Char(')');
         }
         if (op == QLatin1String("$")) {
             // An empty text is contained in nothing.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "store/charindex.h"
 #include "store/condition.h"
 #include "store/database.h"
 #include "store/schema.h"
@@ -15,9 +16,12 @@ static Database *db()
 {
     static Database *d = [] {
         auto *x = new Database;
-        x->open(QStringLiteral(":memory:"));
-        x->exec(schema::createTableSql(*schema::find(QStringLiteral("poem")), QString()));
-        x->run(QStringLiteral("INSERT INTO poem (编号, 作者, 题目, 内容) VALUES (1, '李白', '静夜思', '床前明月光')"));
+        if (!x->open(QStringLiteral(":memory:")) ||
+            !x->exec(schema::createTableSql(*schema::find(QStringLiteral("poem")), QString())) ||
+            !x->run(QStringLiteral(
+                "INSERT INTO poem (编号, 作者, 题目, 内容) VALUES (1, '李白', '静夜思', '床前明月光')")) ||
+            !charindex::ensure(*x))
+            std::abort();
         return x;
     }();
     return d;
@@ -33,8 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();  // a refusal always says why
         return 0;
     }
-    for (TextEquality mode : {TextEquality::Exact, TextEquality::Prefix}) {
-        const CompiledCondition cc = c->compile(mode);
+    for (int way = 0; way < 3; ++way) {
+        // Both equality modes by a scan, and the character index.
+        const TextEquality mode = way == 1 ? TextEquality::Prefix : TextEquality::Exact;
+        const CompiledCondition cc = c->compile(mode, way == 2);
         if (cc.sql.isEmpty())
             continue;
         if (cc.sql.count(QLatin1Char('?')) != cc.params.size())
@@ -47,6 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         st.bindAll(cc.params);
         st.step();
+        if (st.failed()) {  // a refusal at run time would read as an empty result
+            std::fprintf(stderr, "SQL refused for %s: %s\n", text.toUtf8().constData(),
+                         st.error().toUtf8().constData());
+            std::abort();
+        }
     }
     return 0;
 }

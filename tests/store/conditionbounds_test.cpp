@@ -104,8 +104,19 @@ TEST_F(Bounds, ConditionsWithinTheBoundsAreAnswered)
         {"a long literal that is there",
          QStringLiteral("\"春风又绿江南岸\"$内容 .or. \"%1\"$内容").arg(QString(70, QChar(0x6708))), 1},
     };
+    const Case more[] = {
+        {"a literal holding a NUL", QStringLiteral("\"明") + QChar(0) + QStringLiteral("\"$内容 .or. \"孤烟\"$内容"),
+         1},
+        {"a chain of 200 sums",
+         QStringLiteral("编号") + repeat(QStringLiteral(" - 1"), 200) + QStringLiteral(" < -197"), 2},
+    };
     for (const bool index : {true, false}) {
         ts->poem().setCharIndex(index);
+        for (const Case &c : more) {
+            SCOPED_TRACE(std::string(c.name) + (index ? " (index)" : " (scan)"));
+            QString message;
+            EXPECT_EQ(countUnder(c.cond, &message), c.count) << qPrintable(message);
+        }
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.name) + (index ? " (index)" : " (scan)"));
             QString message;
