@@ -2,6 +2,9 @@
 // of a poem in a text file (or standard input), printed as the program
 // shows them: for a check the title on the first line, then the text.
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
 
 #include <algorithm>
 
@@ -18,8 +21,8 @@ namespace qinvera::admin {
 namespace {
 
 struct Options {
-    QString genre, tune, user, file;
-    bool hasGenre = false, hasTune = false, hasUser = false;
+    QString genre, tune, user, file, batch;
+    bool hasGenre = false, hasTune = false, hasUser = false, hasBatch = false;
 };
 
 // Parses the options; answers an error text, empty when fine.
@@ -40,6 +43,9 @@ QString parse(const QStringList &args, Options &o)
         } else if (a == QLatin1String("--tune")) {
             if (!value(o.tune, o.hasTune))
                 return QStringLiteral("--tune 后缺少词牌");
+        } else if (a == QLatin1String("--batch")) {
+            if (!value(o.batch, o.hasBatch))
+                return QStringLiteral("--batch 后缺少文件");
         } else if (a == QLatin1String("--user")) {
             if (!value(o.user, o.hasUser))
                 return QStringLiteral("--user 后缺少姓名");
@@ -51,8 +57,10 @@ QString parse(const QStringList &args, Options &o)
             return QStringLiteral("只能给出一个文件");
         }
     }
-    if (o.file.isEmpty())
+    if (o.file.isEmpty() && !o.hasBatch)
         return QStringLiteral("缺少文件（用 - 表示标准输入）");
+    if (!o.file.isEmpty() && o.hasBatch)
+        return QStringLiteral("--batch 不能再给出诗词文件");
     return {};
 }
 
@@ -102,7 +110,8 @@ bool readContent(const QString &path, QString &content)
 bool openStore(store::Store &st)
 {
     QString e;
-    if (!st.open(store::defaultHomeDir(), &e)) {
+    // A check only reads: the catalogue is opened read-only.
+    if (!st.openReadOnly(store::defaultHomeDir(), &e)) {
         err(QStringLiteral("无法打开数据库：%1\n").arg(e));
         return false;
     }
@@ -111,16 +120,116 @@ bool openStore(store::Store &st)
     return true;
 }
 
+// A report is a success; a refusal (genre or tune not checkable, wrong
+// number of characters) is told by exit code 1 so that scripts see it.
+bool isReport(const store::Message &m)
+{
+    return m.title == QStringLiteral("分析结果") || m.text.startsWith(QStringLiteral("韵脚分别是："));
+}
+
+QByteArray jsonLine(const QJsonObject &o) { return QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n'; }
+
+// check --batch: one poem a line as JSON {"title", "genre" | "tune",
+// "text"}; one result a line: the title, the report's title line and text,
+// and "status" (the meaning of the exit code a single check would give:
+// "report" 0, "refused" 1, "error" for a line that is no poem).  A bad line
+// gets its error result and the run goes on; the exit code is 0 when every
+// line gave a report, 1 otherwise.
+int checkBatch(const Options &o)
+{
+    QFile f;
+    const bool opened = o.batch == QLatin1String("-") ? f.open(stdin, QIODevice::ReadOnly)
+                                                      : (f.setFileName(o.batch), f.open(QIODevice::ReadOnly));
+    if (!opened) {
+        err(QStringLiteral("无法读取文件“%1”：%2\n").arg(o.batch, f.errorString()));
+        return 1;
+    }
+    store::Store st;
+    if (!openStore(st))
+        return 1;
+    bool allReports = true;
+    qint64 lineNo = 0;
+    QByteArray pending;
+    for (;;) {
+        QByteArray line = f.readLine(kMaxPoemBytes + 2);
+        if (line.isEmpty())
+            break;
+        ++lineNo;
+        const bool whole = line.endsWith('\n') || f.atEnd();
+        if (!whole) {  // longer than a poem may be: skipped to its end
+            while (!f.atEnd() && !f.readLine(kMaxPoemBytes).endsWith('\n')) {
+            }
+        }
+        if (line.trimmed().isEmpty())
+            continue;
+        QJsonObject result{{QStringLiteral("line"), lineNo}};
+        const auto fail = [&](const QString &why) {
+            result.insert(QStringLiteral("status"), QStringLiteral("error"));
+            result.insert(QStringLiteral("error"), why);
+            allReports = false;
+            pending += jsonLine(result);
+        };
+        if (!whole) {
+            fail(QStringLiteral("这一行太长：一首诗词最多 %1 字节（1 MiB）").arg(kMaxPoemBytes));
+            continue;
+        }
+        QJsonParseError pe;
+        const QJsonDocument doc = QJsonDocument::fromJson(line, &pe);
+        if (pe.error != QJsonParseError::NoError || !doc.isObject()) {
+            fail(QStringLiteral("这一行不是 JSON 对象：%1")
+                     .arg(pe.error != QJsonParseError::NoError ? pe.errorString() : QStringLiteral("不是对象")));
+            continue;
+        }
+        const QJsonObject in = doc.object();
+        const QString title = in.value(QLatin1String("title")).toString();
+        result.insert(QStringLiteral("title"), title);
+        const bool hasGenre = in.contains(QLatin1String("genre")), hasTune = in.contains(QLatin1String("tune"));
+        const QString text =
+            store::text::trimBlanks(store::text::normalizeLineBreaks(in.value(QLatin1String("text")).toString()));
+        if (hasGenre == hasTune) {
+            fail(QStringLiteral("须给出 genre 或 tune（二者选一）"));
+            continue;
+        }
+        if (text.trimmed().isEmpty()) {
+            fail(QStringLiteral("没有诗词：text 是空的，或只有空白"));
+            continue;
+        }
+        const store::Message m =
+            hasGenre ? composition::checkRegulatedVerse(
+                           st, text, store::text::trimBlanks(in.value(QLatin1String("genre")).toString()))
+                     : composition::checkCi(st, text, in.value(QLatin1String("tune")).toString());
+        const bool report = isReport(m);
+        allReports = allReports && report;
+        result.insert(QStringLiteral("reportTitle"), m.title);
+        result.insert(QStringLiteral("report"), m.text);
+        result.insert(QStringLiteral("status"), report ? QStringLiteral("report") : QStringLiteral("refused"));
+        pending += jsonLine(result);
+        if (pending.size() > 64 * 1024) {
+            out(QString::fromUtf8(pending));
+            pending.clear();
+        }
+    }
+    out(QString::fromUtf8(pending));
+    return allReports ? 0 : 1;
+}
+
 }  // namespace
 
 int cmdCheck(const QStringList &args)
 {
     Options o;
     QString e = parse(args, o);
+    if (e.isEmpty() && o.hasBatch) {
+        if (o.hasGenre || o.hasTune)
+            e = QStringLiteral("--batch 的每一行自带 genre 或 tune，不再用 --genre/--tune");
+        else
+            return checkBatch(o);
+    }
     if (e.isEmpty() && o.hasGenre == o.hasTune)
         e = QStringLiteral("请给出 --genre 体裁 或 --tune 词牌（二者选一）");
     if (!e.isEmpty()) {
-        err(e + QStringLiteral("\n用法：qinvera-admin check (--genre 体裁 | --tune 词牌) [--user 姓名] 文件|-\n"));
+        err(e + QStringLiteral("\n用法：qinvera-admin check (--genre 体裁 | --tune 词牌) [--user 姓名] 文件|-\n"
+                               "      qinvera-admin check --batch 文件|-   （每行一首，JSON）\n"));
         return 2;
     }
     QString content;
@@ -136,10 +245,7 @@ int cmdCheck(const QStringList &args)
     if (!shown.endsWith(QLatin1Char('\n')))
         shown += QLatin1Char('\n');
     out(shown);
-    // A report is a success; a refusal (genre or tune not checkable, wrong
-    // number of characters) is told by exit code 1 so that scripts see it.
-    const bool report = m.title == QStringLiteral("分析结果") || m.text.startsWith(QStringLiteral("韵脚分别是："));
-    return report ? 0 : 1;
+    return isReport(m) ? 0 : 1;
 }
 
 int cmdToneMarks(const QStringList &args)

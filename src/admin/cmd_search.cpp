@@ -70,7 +70,7 @@ int cmdSearch(const QStringList &args)
         condition = reading::quickSearchCondition(quick, field);
 
     store::Store st;
-    if (!st.open(store::defaultHomeDir(), &e)) {
+    if (!st.openReadOnly(store::defaultHomeDir(), &e)) {
         err(QStringLiteral("无法打开数据库：%1\n").arg(e));
         return 1;
     }

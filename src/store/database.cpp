@@ -1,5 +1,7 @@
 #include "store/database.h"
 
+#include <QUrl>
+
 #include <QDateTime>
 #include <sqlite3.h>
 
@@ -204,10 +206,27 @@ Database::~Database() { close(); }
 
 bool Database::open(const QString &path, QString *error)
 {
+    return openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+}
+
+bool Database::openReadOnly(const QString &path, QString *error)
+{
+    // Read-only through the file's URI, not the connection's flags: the
+    // scratch tables attached in memory stay writable.
+    const QString uri =
+        QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/")) + QStringLiteral("?mode=ro");
+    const bool ok = openWith(uri, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, error);
+    if (ok)
+        m_path = path;
+    return ok;
+}
+
+bool Database::openWith(const QString &path, int flags, QString *error)
+{
     close();
     sqlite3 *db = nullptr;
     const QByteArray p = path.toUtf8();
-    const int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(p.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         m_error = {.code = rc, .message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))};
         if (error)
@@ -224,7 +243,7 @@ bool Database::open(const QString &path, QString *error)
     // The tuning below is a wish, not a need: a file that another program
     // holds (or a damaged one) still opens, and its first read reports why
     // it cannot be read.
-    if (path != QLatin1String(":memory:")) {
+    if (path != QLatin1String(":memory:") && !(flags & SQLITE_OPEN_URI)) {
         (void)exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         (void)exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     }

@@ -93,6 +93,9 @@ public:
     // Opens (creating when missing) a database file, or ":memory:".  Sets the
     // WAL journal for files and registers the GBK collation.
     [[nodiscard]] bool open(const QString &path, QString *error = nullptr);
+    // Opens an existing file for reading only: nothing is written to it or
+    // to its journal, and the journal mode is left as it is.
+    [[nodiscard]] bool openReadOnly(const QString &path, QString *error = nullptr);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
@@ -138,6 +141,7 @@ private:
     void release(sqlite3_stmt *s, bool cached, const QString &key);
     // Files the error SQLite just reported for a call that answered `rc`.
     void noteError(int rc);
+    bool openWith(const QString &path, int flags, QString *error);
     sqlite3 *m_db = nullptr;
     DbError m_error;
     int m_busyTimeout = 5000;

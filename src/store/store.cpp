@@ -175,8 +175,36 @@ bool Store::open(const QString &homeDir, QString *error)
     return true;
 }
 
+bool Store::openReadOnly(const QString &homeDir, QString *error)
+{
+    close();
+    m_home = QDir(homeDir).absolutePath();
+    if (!QFileInfo::exists(databasePath())) {
+        if (error)
+            *error = QStringLiteral("主目录“%1”中还没有诗词库，请先运行 qinvera-admin seed。").arg(m_home);
+        return false;
+    }
+    if (!checkCatalogueFile(databasePath(), error) || !m_db.openReadOnly(databasePath(), error))
+        return false;
+    m_readOnly = true;
+    QString err;
+    if (!m_db.exec(QStringLiteral("ATTACH DATABASE ':memory:' AS mem"), &err)) {
+        if (error)
+            *error = err;
+        return false;
+    }
+    for (const TableDef &t : schema::all()) {
+        if (t.isView() || t.schemaName() != QLatin1String("mem"))
+            continue;
+        if (!ensureTable(t, error))
+            return false;
+    }
+    return true;
+}
+
 void Store::close()
 {
+    m_readOnly = false;
     m_areas.clear();
     m_systemSettings.reload();
     m_db.close();

@@ -44,8 +44,14 @@ public:
     // view and the tags outside poemcdx, the scratch tables, the exchange
     // files.  The poemcdx tags are left to the start-up index check.
     [[nodiscard]] bool open(const QString &homeDir, QString *error = nullptr);
+    // Opens the catalogue of `homeDir` for reading only (a check, a search
+    // from the command line): nothing is created or written in the home
+    // folder; the scratch tables are in memory, the exchange files are not
+    // attached.  A missing catalogue is refused.
+    [[nodiscard]] bool openReadOnly(const QString &homeDir, QString *error = nullptr);
     void close();
     bool isOpen() const { return m_db.isOpen(); }
+    bool isReadOnly() const { return m_readOnly; }
 
     QString homeDir() const { return m_home; }
     QString dataDir() const;
@@ -84,6 +90,7 @@ private:
     SystemSettings m_systemSettings{*this};
     QHash<QString, std::shared_ptr<WorkArea>> m_areas;
     quint64 m_rhymeGeneration = 1;
+    bool m_readOnly = false;
 };
 
 }  // namespace qinvera::store

@@ -2,6 +2,8 @@
 // folder whose rhyme table is the real one of the reference pack.
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -170,4 +172,60 @@ TEST_F(CheckCommand, OutputIsWrittenWholeNulsAndAll)
                              QStringLiteral("床前明月光，") + QChar(0) + QStringLiteral("疑是地上霜。"), false, &code);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(page.contains(QStringLiteral("疑是地上霜"))) << qPrintable(page);
+}
+
+// check --batch: one JSON result a line, in the order of the poems; a bad
+// line gets an error result and the lines after it are still checked.
+TEST_F(CheckCommand, BatchChecksEveryLineAndGoesOnPastABadOne)
+{
+    const QString file = st.dir.filePath(QStringLiteral("poems.jsonl"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"title":"静夜思","genre":"五绝","text":"床前明月光，疑是地上霜。\n举头望明月，低头思故乡。"}
+{"title":"空","genre":"五绝","text":" \n "}
+{"title":"无名","tune":"没有这个词牌","text":"明月几时有"}
+{"title":"坏行","genre":
+{"title":"两样","genre":"五绝","tune":"浣溪沙","text":"床前明月光"}
+
+{"title":"浣溪沙","tune":"浣溪沙","text":"一曲新词酒一杯，去年天气旧亭台。夕阳西下几时回。\n无可奈何花落去，似曾相识燕归来。小园香径独徘徊。"}
+)");
+    }
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QINVERA_HOME"), st.dir.path());
+    p.setProcessEnvironment(env);
+    p.start(admin, {QStringLiteral("check"), QStringLiteral("--batch"), file});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 1);  // not every line gave a report
+    QList<QJsonObject> results;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
+        if (!line.isEmpty())
+            results << QJsonDocument::fromJson(line).object();
+    ASSERT_EQ(results.size(), 6);
+    struct Want {
+        int line;
+        const char *title, *status, *reportTitle;
+    };
+    const Want want[] = {
+        {1, "静夜思", "report", "分析结果"},
+        {2, "空", "error", ""},
+        {3, "无名", "refused", "系统提示"},
+        {4, "", "error", ""},
+        {5, "两样", "error", ""},
+        {7, "浣溪沙", "report", "系统提示"},
+    };
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const QJsonObject &r = results[i];
+        EXPECT_EQ(r.value(QLatin1String("line")).toInt(), want[i].line);
+        EXPECT_EQ(r.value(QLatin1String("title")).toString(), QString::fromUtf8(want[i].title));
+        EXPECT_EQ(r.value(QLatin1String("status")).toString(), QString::fromUtf8(want[i].status));
+        EXPECT_EQ(r.value(QLatin1String("reportTitle")).toString(), QString::fromUtf8(want[i].reportTitle));
+        EXPECT_EQ(r.contains(QLatin1String("error")), QString::fromUtf8(want[i].status) == QLatin1String("error"));
+    }
+    EXPECT_EQ(results[2].value(QLatin1String("report")).toString(),
+              QStringLiteral("很遗憾！本软件中尚未输入该词牌的格律信息！"));
+    EXPECT_EQ(results[1].value(QLatin1String("error")).toString(), QStringLiteral("没有诗词：text 是空的，或只有空白"));
+    EXPECT_TRUE(results[0].value(QLatin1String("report")).toString().contains(QStringLiteral("霜 韵部是：下平声七阳")));
 }
