@@ -12,11 +12,6 @@ namespace qinvera::admin {
 
 namespace {
 
-QString cut(const QString &table, const QString &name, const QString &v)
-{
-    return store::WorkArea::normalize(*store::schema::find(table)->field(name), v).toString();
-}
-
 QString keyOf(const QString &author, const QString &title, const QString &first)
 {
     return author + QChar(0x1f) + title + QChar(0x1f) + first;
@@ -33,6 +28,9 @@ PreparedPoem preparePoem(const Poem &p)
 {
     const QString poem = QStringLiteral("poem");
     PreparedPoem r;
+    const auto cut = [&r](const QString &table, const QString &name, const QString &v) {
+        return r.cuts.cut(table, name, v);
+    };
     const QString title = cut(poem, QStringLiteral("题目"), p.title);
     r.author = cut(poem, QStringLiteral("作者"), p.author);
     const QString content = store::text::normalizeLineBreaks(p.content);
@@ -51,8 +49,10 @@ PreparedPoem preparePoem(const Poem &p)
     r.notes = notes.toUtf8();
     r.source = p.source.toUtf8();
     r.first = first.toUtf8();
-    r.poetEra = cut(QStringLiteral("poet"), QStringLiteral("年代"), p.era).toUtf8();
-    r.poetPinyin = cut(QStringLiteral("poet"), QStringLiteral("拼音码"), store::pinyinInitials(r.author)).toUtf8();
+    FieldCuts poet;  // counted only when the poet record is written
+    r.poetEra = poet.cut(QStringLiteral("poet"), QStringLiteral("年代"), p.era).toUtf8();
+    r.poetPinyin = poet.cut(QStringLiteral("poet"), QStringLiteral("拼音码"), store::pinyinInitials(r.author)).toUtf8();
+    r.poetCuts = poet;
     return r;
 }
 
@@ -138,6 +138,7 @@ qint64 LibraryWriter::authorNumber(const PreparedPoem &p, QString *error)
     }
     ++m_nextAuthor;
     ++m_authorsAdded;
+    m_cuts.add(p.poetCuts);
     m_authors.insert(p.author, n);
     return n;
 }
@@ -177,6 +178,7 @@ LibraryWriter::Result LibraryWriter::add(const PreparedPoem &p, QString *error)
     }
     ++m_nextPoem;
     ++m_added;
+    m_cuts.add(p.cuts);
     m_keys.insert(p.key);
     return Result::Added;
 }

@@ -113,8 +113,8 @@ QList<TableDef> build()
                    {tag(QStringLiteral("体裁"), {QStringLiteral("体裁")})}};
 
     ts << TableDef{QStringLiteral("poemyl"),
-                   {C(QStringLiteral("字名"), 2), C(QStringLiteral("诗韵平仄"), 2), C(QStringLiteral("诗韵描述"), 30),
-                    C(QStringLiteral("词韵平仄"), 2), C(QStringLiteral("词韵描述"), 30)},
+                   {C(QStringLiteral("字名"), 2), C(QStringLiteral("诗韵平仄"), 2), C(QStringLiteral("诗韵描述"), 80),
+                    C(QStringLiteral("词韵平仄"), 2), C(QStringLiteral("词韵描述"), 80)},
                    {tag(QStringLiteral("字名"), {QStringLiteral("字名")})}};
 
     ts << TableDef{QStringLiteral("poemcp"),
