@@ -21,6 +21,10 @@ const CommandInfo kCommands[] = {
      "tonemarks [--genre GENRE] [--user NAME] FILE|-  print the tone marks", cmdToneMarks},
     {"reindex", "reindex  重建索引", "reindex  rebuild the index tags", cmdReindex},
     {"first-lines", "first-lines  重新生成第一句", "first-lines  regenerate the first lines", cmdFirstLines},
+    {"sql", "sql [查询]  在诗词库上执行 SQL（已注册 GBK 排序与字符索引；不给查询时从标准输入读入）",
+     "sql [QUERY]  run SQL on the catalogue with the collation and tokenizer registered (stdin without QUERY)", cmdSql},
+    {"verify", "verify  检查主目录中每个数据库文件（完整性、字符索引、poemcdx 索引、设置记录）",
+     "verify  check every database file of the home folder (integrity, character index, poemcdx, settings)", cmdVerify},
 };
 
 void usage()
