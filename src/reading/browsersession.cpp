@@ -98,6 +98,9 @@ void BrowserSession::applyCaptionAfterChange(bool keepCurrent)
     } else {
         m_poemCount = p.countAll();
         m_caption = captionAll(m_poemCount);
+        // After a search that found nothing no poem was current.
+        if (p.eof())
+            p.goFirst();
     }
 }
 

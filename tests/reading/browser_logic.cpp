@@ -276,6 +276,18 @@ TEST_F(BrowserFixture, DeletingSavedConditions)
     EXPECT_EQ(poem().filter(), QStringLiteral("\"月\"$内容"));
 }
 
+TEST_F(BrowserFixture, ClearingASearchThatFoundNothingMakesTheFirstPoemCurrent)
+{
+    addLibrary();
+    BrowserSession s(ctx);
+    s.open(1);
+    s.quickSearch(QStringLiteral("无此字句"), QStringLiteral("全部"), false);
+    EXPECT_TRUE(poem().eof());
+    s.quickSearch(QString(), QStringLiteral("全部"), false);
+    ASSERT_FALSE(poem().eof());
+    EXPECT_EQ(current(), QStringLiteral("静夜思"));
+}
+
 TEST_F(BrowserFixture, DeletingAConditionThatIsNotChosenOrGoneDeletesNothing)
 {
     addLibrary();

@@ -530,3 +530,18 @@ TEST_F(SideScreens, VerticalReadingContinuesALongPoemOverPagesAtItsFontSize)
     EXPECT_EQ(text->pageCount(), 1);
     EXPECT_FALSE(view.nextPageButton()->isVisible());
 }
+
+TEST_F(SideScreens, SinglePageOnAnEmptyRecordSetSaysSoInsteadOfABlankScreen)
+{
+    ASSERT_TRUE(lib->poem().setFilter(QStringLiteral("作者=\"无此人\"")));
+    openSinglePage(ctx, nullptr);
+    EXPECT_TRUE(runner.titles.isEmpty()) << "no view opened";
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("当前没有可以显示的诗词（符合条件的记录为 0 条）。")});
+
+    // With poems but no current one the view opens on the first.
+    lib->poem().clearFilter();
+    lib->poem().goEnd();
+    openSinglePage(ctx, nullptr);
+    ASSERT_EQ(runner.titles.size(), 1);
+    EXPECT_EQ(lib->poem().number(QStringLiteral("编号")), lib.jys);
+}
