@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "admin/commands.h"
+#include "shell/translations.h"
 
 using namespace qinvera::admin;
 
@@ -43,6 +44,7 @@ void usage()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    qinvera::shell::installQtTranslations();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h") ||
         args[0] == QLatin1String("help")) {

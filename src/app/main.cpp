@@ -8,12 +8,14 @@
 #include "shell/fonts.h"
 #include "shell/programrun.h"
 #include "shell/qtprompt.h"
+#include "shell/translations.h"
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qinvera"));
     QApplication::setQuitOnLastWindowClosed(false);
+    qinvera::shell::installQtTranslations();  // Qt's dialogs in Chinese
     qinvera::shell::installFontSubstitutions();
     QFont base = QApplication::font();
     base.setFamilies({base.family(), QStringLiteral("Noto Sans CJK SC")});

@@ -545,3 +545,23 @@ TEST_F(SideScreens, SinglePageOnAnEmptyRecordSetSaysSoInsteadOfABlankScreen)
     ASSERT_EQ(runner.titles.size(), 1);
     EXPECT_EQ(lib->poem().number(QStringLiteral("编号")), lib.jys);
 }
+
+TEST_F(SideScreens, FavouritesGridColumnsFitTheirContent)
+{
+    addFavourite(*lib, QStringLiteral("张三"), lib.swg, QStringLiteral("水调歌头 丙辰中秋"));
+    addFavourite(*lib, QStringLiteral("张三"), lib.jys, QStringLiteral("静夜思"));
+    FavouritesWindow screen(ctx);
+    screen.resize(900, 600);
+    screen.show();
+    QApplication::processEvents();
+    auto *grid = screen.findChild<QTableView *>();
+    ASSERT_NE(grid, nullptr);
+    const QFontMetrics fm = grid->fontMetrics();
+    EXPECT_GE(grid->columnWidth(1), fm.horizontalAdvance(QStringLiteral("水调歌头 丙辰中秋")));
+    EXPECT_GE(grid->columnWidth(2), fm.horizontalAdvance(QStringLiteral("作者")));
+    // The whole of 作者 is inside the grid's viewport.
+    EXPECT_LE(grid->columnViewportPosition(2) + fm.horizontalAdvance(QStringLiteral("苏轼")),
+              grid->viewport()->width());
+    EXPECT_EQ(screen.model()->index(0, 1).data(Qt::ToolTipRole).toString(),
+              screen.model()->index(0, 1).data().toString());
+}
