@@ -1,4 +1,5 @@
 #include "store/charindex.h"
+#include "store/fields.h"
 
 #include <sqlite3.h>
 
@@ -25,8 +26,7 @@ const char *kTriggers =
 
 bool covers(const QString &field)
 {
-    return field == QStringLiteral("题目") || field == QStringLiteral("作者") || field == QStringLiteral("年代") ||
-           field == QStringLiteral("内容");
+    return field == fields::title || field == fields::author || field == fields::era || field == fields::content;
 }
 
 bool present(Database &db)

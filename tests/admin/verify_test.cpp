@@ -129,15 +129,18 @@ TEST(Verify, PassesOnASoundHomeAndNamesTheCheckThatFails)
         QString file, failed, detail;
     } cases[] = {
         {"a tag dropped",
-         [&](store::Store &s, const QString &) { s.db().exec(QStringLiteral("DROP INDEX ") + authorIndex); },
+         [&](store::Store &s, const QString &) {
+             EXPECT_TRUE(s.db().exec(QStringLiteral("DROP INDEX ") + authorIndex));
+         },
          QStringLiteral("data/诗词.db"), QStringLiteral("poemcdx 索引"), QStringLiteral("缺少 作者")},
-        {"settings gone", [](store::Store &s, const QString &) { s.db().exec(QStringLiteral("DELETE FROM poemxt")); },
+        {"settings gone",
+         [](store::Store &s, const QString &) { EXPECT_TRUE(s.db().exec(QStringLiteral("DELETE FROM poemxt"))); },
          QStringLiteral("data/诗词.db"), QStringLiteral("poemxt 第一条记录"), QStringLiteral("没有记录")},
         {"a poem written past the index",
          [](store::Store &s, const QString &) {
-             store::charindex::suspend(s.db());
-             s.db().exec(
-                 QStringLiteral("INSERT INTO poem (编号, 作者, 题目, 内容) VALUES (9, '杜牧', '山行', '远上寒山')"));
+             EXPECT_TRUE(store::charindex::suspend(s.db()));
+             EXPECT_TRUE(s.db().exec(
+                 QStringLiteral("INSERT INTO poem (编号, 作者, 题目, 内容) VALUES (9, '杜牧', '山行', '远上寒山')")));
          },
          QStringLiteral("data/诗词.db"), QStringLiteral("字符索引行数"), QStringLiteral("索引 3 行，poem 4 首")},
         {"a backup that is not a database",
