@@ -171,7 +171,7 @@ bool AuthorEntry::save(QString *error)
                           {QStringLiteral("年代"), m_boxes.era},
                           {QStringLiteral("简介"), profile},
                           {QStringLiteral("评述"), appraisal},
-                          {QStringLiteral("拼音码"), store::TOPY(m_boxes.name)}},
+                          {QStringLiteral("拼音码"), store::pinyinInitials(m_boxes.name)}},
                          err);
     }, error);
     if (!ok) {

@@ -65,7 +65,7 @@ public:
     void setBoxes(const AuthorBoxes &b) { m_boxes = b; }
 
     // 保存: appends in new mode, writes the boxes with the headings above a
-    // first profile and appraisal and 拼音码 = TOPY of the name, all in one
+    // first profile and appraisal and 拼音码 = pinyinInitials of the name, all in one
     // transaction; on failure nothing is stored.
     bool save(QString *error = nullptr);
 

@@ -3,6 +3,7 @@
 #include "store/condition.h"
 #include "store/schema.h"
 #include "store/text.h"
+#include "store/workarea.h"
 
 namespace qinvera::catalogue {
 
@@ -73,6 +74,17 @@ QList<qint64> recordsWhere(store::Store &store, const QString &table, const QStr
     while (st.step())
         out << st.int64(0);
     return out;
+}
+
+bool toggleDeletionMark(store::WorkArea &area, qint64 recno)
+{
+    const qint64 back = area.eof() ? 0 : area.recno();
+    bool ok = area.goTo(recno) && (area.isMarked() ? area.unmark() : area.mark());
+    if (back > 0)
+        area.goTo(back);
+    else
+        area.goEnd();
+    return ok;
 }
 
 } // namespace qinvera::catalogue

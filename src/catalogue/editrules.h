@@ -10,6 +10,7 @@
 
 namespace qinvera::store {
 class Store;
+class WorkArea;
 }
 
 namespace qinvera::catalogue {
@@ -38,6 +39,10 @@ QStringList fieldValues(store::Store &store, const QString &table, const QString
 // records only while they are visible, in record order.  The table's work
 // area does not move.
 QList<qint64> recordsWhere(store::Store &store, const QString &table, const QStringList &fieldsAndValues);
+
+// Sets or clears the deletion mark of one record; the work area's pointer
+// comes back to the record it was on (or the end position).
+bool toggleDeletionMark(store::WorkArea &area, qint64 recno);
 
 // Runs `write` inside one transaction: every write it makes is kept only
 // when it answers true and the commit succeeds; otherwise all of it is

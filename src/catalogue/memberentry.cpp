@@ -61,7 +61,7 @@ bool MemberEntry::save(QString *error)
                           {QStringLiteral("email"), m_boxes.email},
                           {QStringLiteral("简介"), m_boxes.profile},
                           {QStringLiteral("地址"), m_boxes.address},
-                          {QStringLiteral("拼音码"), store::TOPY(m_boxes.name)}},
+                          {QStringLiteral("拼音码"), store::pinyinInitials(m_boxes.name)}},
                          err);
     }, error);
     if (!ok) {

@@ -256,7 +256,7 @@ bool PoemEntry::leaveEra(const QString &era, QString *error)
         ok = atomically(m_store, {}, [&](QString *err) {
             return poet.append({{QStringLiteral("作者"), name},
                                 {QStringLiteral("年代"), era},
-                                {QStringLiteral("拼音码"), store::TOPY(name)}},
+                                {QStringLiteral("拼音码"), store::pinyinInitials(name)}},
                                err) > 0;
         }, error);
     } else if (text::trimBlanks(fieldOfRecord(m_store, kPoet, rec, QStringLiteral("年代"))).isEmpty() &&
