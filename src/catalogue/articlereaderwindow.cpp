@@ -9,6 +9,7 @@ ArticleReaderWindow::ArticleReaderWindow(shell::Context &ctx, QWidget *parent)
     : ReadingWindow(ctx, QStringLiteral("poemcs"), parent)
 {
     setObjectName(QStringLiteral("poemcszd"));
+    refreshView();  // the caption of this reader
 }
 
 void ArticleReaderWindow::updateCaption()

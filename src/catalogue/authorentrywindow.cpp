@@ -42,7 +42,7 @@ AuthorEntryWindow::AuthorEntryWindow(shell::Context &ctx, QWidget *parent)
     setWindowTitle(QStringLiteral("作者信息录入"));
     resize(900, 600);
     framework::RecordToolbar *bar = recordToolbar();
-    bar->previewButton->hide();
+    hideToolbarButton(bar, bar->previewButton);
     disconnect(bar->saveButton, &QToolButton::clicked, nullptr, nullptr);
     connect(bar->saveButton, &QToolButton::clicked, this, &AuthorEntryWindow::save);
 

@@ -5,7 +5,9 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QShortcut>
+#include <QAction>
+#include <QApplication>
+#include <QToolBar>
 
 #include "framework/recordform.h"
 #include "framework/recordtoolbar.h"
@@ -67,22 +69,45 @@ void onEnterOrTab(QLineEdit *box, std::function<void()> search)
 
 void bindRecordKeys(framework::RecordForm *form)
 {
-    framework::RecordToolbar *bar = form->recordToolbar();
-    if (!bar)
-        return;
-    const std::pair<QKeySequence, framework::PictureToolButton *> keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), bar->nextButton},
-        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), bar->priorButton},
-        {QKeySequence(Qt::CTRL | Qt::Key_Home), bar->firstButton},
-        {QKeySequence(Qt::CTRL | Qt::Key_End), bar->lastButton}};
-    for (const auto &[seq, button] : keys) {
-        auto *s = new QShortcut(seq, form);
-        s->setContext(Qt::WindowShortcut);
-        QObject::connect(s, &QShortcut::activated, button, [button] {
-            if (button->isEnabled() && button->isVisible())
-                button->click();
-        });
-    }
+    // Taken before the focused box, which would use Ctrl+Home and Ctrl+End
+    // itself; they go with the window.
+    class RecordKeys : public QObject {
+    public:
+        explicit RecordKeys(framework::RecordForm *f) : QObject(f), m_form(f) {}
+        bool eventFilter(QObject *watched, QEvent *e) override
+        {
+            if (e->type() != QEvent::KeyPress || !watched->isWidgetType())
+                return false;
+            auto *k = static_cast<QKeyEvent *>(e);
+            if (k->modifiers() != Qt::ControlModifier || static_cast<QWidget *>(watched)->window() != m_form)
+                return false;
+            framework::RecordToolbar *bar = m_form->recordToolbar();
+            if (!bar || !bar->isVisible())
+                return false;
+            framework::PictureToolButton *b = nullptr;
+            switch (k->key()) {
+            case Qt::Key_PageDown: b = bar->nextButton; break;
+            case Qt::Key_PageUp: b = bar->priorButton; break;
+            case Qt::Key_Home: b = bar->firstButton; break;
+            case Qt::Key_End: b = bar->lastButton; break;
+            default: return false;
+            }
+            if (b->isEnabled())
+                b->click();
+            return true;
+        }
+
+    private:
+        framework::RecordForm *m_form;
+    };
+    qApp->installEventFilter(new RecordKeys(form));
+}
+
+void hideToolbarButton(QToolBar *bar, QWidget *button)
+{
+    for (QAction *a : bar->actions())
+        if (bar->widgetForAction(a) == button)
+            a->setVisible(false);
 }
 
 } // namespace qinvera::catalogue

@@ -8,6 +8,7 @@
 
 class QWidget;
 class QLineEdit;
+class QToolBar;
 
 namespace qinvera::framework {
 class RecordForm;
@@ -24,5 +25,8 @@ void onEnterOrTab(QLineEdit *box, std::function<void()> search);
 // Ctrl+PgDn, Ctrl+PgUp, Ctrl+Home, Ctrl+End press next, previous, first and
 // last of the form's record toolbar while the form is open.
 void bindRecordKeys(framework::RecordForm *form);
+// Hides a button of a toolbar (a widget on a toolbar is hidden through its
+// action).
+void hideToolbarButton(QToolBar *bar, QWidget *button);
 
 } // namespace qinvera::catalogue

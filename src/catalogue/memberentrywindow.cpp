@@ -29,7 +29,7 @@ MemberEntryWindow::MemberEntryWindow(shell::Context &ctx, QWidget *parent)
     setWindowTitle(QStringLiteral("网友信息录入"));
     resize(820, 540);
     framework::RecordToolbar *bar = recordToolbar();
-    bar->previewButton->hide();
+    hideToolbarButton(bar, bar->previewButton);
     disconnect(bar->saveButton, &QToolButton::clicked, nullptr, nullptr);
     connect(bar->saveButton, &QToolButton::clicked, this, &MemberEntryWindow::save);
 

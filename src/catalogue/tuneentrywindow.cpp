@@ -33,7 +33,7 @@ TuneEntryWindow::TuneEntryWindow(shell::Context &ctx, QWidget *parent)
     setWindowTitle(QStringLiteral("词牌信息录入"));
     resize(900, 600);
     framework::RecordToolbar *bar = recordToolbar();
-    bar->previewButton->hide();
+    hideToolbarButton(bar, bar->previewButton);
     disconnect(bar->saveButton, &QToolButton::clicked, nullptr, nullptr);
     connect(bar->saveButton, &QToolButton::clicked, this, &TuneEntryWindow::save);
     area()->setOrder(QStringLiteral("词牌名"));

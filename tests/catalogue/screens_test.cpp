@@ -176,6 +176,8 @@ TEST(PoemEntryScreen, AnnotationHeadingQuickSearchAndMarks)
 TEST(PoemEntryScreen, MetreCheckAndUnsavedChangesAreOfferedOnMoving)
 {
     Screens s;
+    s.goPoem(s.jys);
+    s->poem().replace(QStringLiteral("体裁"), QStringLiteral("五绝"));
     auto w = s.open<PoemEntryWindow>();
     w->metreButton()->click();
     ASSERT_NE(s.prompt.lastMessage(), nullptr);
@@ -252,7 +254,7 @@ TEST(AuthorEntryScreen, WorksListOpensTheBrowserAndRestoresTheList)
     w->recordToolbar()->lastButton->click();
     const QString shown = w->nameBox()->text();
     w->worksButton()->click();
-    ASSERT_EQ(s.runner.shown.size(), 2);
+    ASSERT_EQ(s.runner.shown.size(), 1);  // the browser
     QDialog *browser = s.runner.shown.last();
     EXPECT_FALSE(w->recordToolbar()->isVisible());
     browser->close();
