@@ -10,11 +10,8 @@ namespace qinvera::catalogue {
 namespace {
 const char *const kFields[] = {"文章题目", "作者", "网址", "内容"};
 
-QString html(const QString &s)
-{
-    return s.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-}
-} // namespace
+QString html(const QString &s) { return s.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")); }
+}  // namespace
 
 ArticleEntry::ArticleEntry(store::Store &store) : m_store(store) {}
 
@@ -53,15 +50,18 @@ bool ArticleEntry::save(QString *error)
     store::WorkArea &a = area();
     const qint64 before = a.eof() ? 0 : a.recno();
     const bool wasNew = m_new;
-    const bool ok = atomically(m_store, {}, [&](QString *err) {
-        if (wasNew && a.append({}, err) <= 0)
-            return false;
-        return a.replace({{QStringLiteral("文章题目"), m_boxes.title},
-                          {QStringLiteral("作者"), m_boxes.author},
-                          {QStringLiteral("网址"), m_boxes.web},
-                          {QStringLiteral("内容"), m_boxes.content}},
-                         err);
-    }, error);
+    const bool ok = atomically(
+        m_store, {},
+        [&](QString *err) {
+            if (wasNew && a.append({}, err) <= 0)
+                return false;
+            return a.replace({{QStringLiteral("文章题目"), m_boxes.title},
+                              {QStringLiteral("作者"), m_boxes.author},
+                              {QStringLiteral("网址"), m_boxes.web},
+                              {QStringLiteral("内容"), m_boxes.content}},
+                             err);
+        },
+        error);
     if (!ok) {
         if (before > 0)
             a.goTo(before);
@@ -84,9 +84,9 @@ QString articlesHtml(store::WorkArea &poemcs)
     QString out = QStringLiteral("<html><body>");
     const qint64 n = poemcs.count();
     for (qint64 off = 0; off < n; off += 200) {
-        const auto rows = poemcs.rows(off, 200,
-                                      {QStringLiteral("文章题目"), QStringLiteral("作者"), QStringLiteral("网址"),
-                                       QStringLiteral("内容")});
+        const auto rows = poemcs.rows(
+            off, 200,
+            {QStringLiteral("文章题目"), QStringLiteral("作者"), QStringLiteral("网址"), QStringLiteral("内容")});
         for (const auto &r : rows) {
             out += QStringLiteral("<h2>%1</h2>").arg(html(r.values.value(0).toString()));
             QString by = QStringLiteral("作者：") + html(r.values.value(1).toString());
@@ -100,4 +100,4 @@ QString articlesHtml(store::WorkArea &poemcs)
     return out + QStringLiteral("</body></html>");
 }
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

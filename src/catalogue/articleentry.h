@@ -7,7 +7,7 @@
 namespace qinvera::store {
 class Store;
 class WorkArea;
-}
+}  // namespace qinvera::store
 
 namespace qinvera::catalogue {
 
@@ -50,4 +50,4 @@ QString readerCaption(const QString &title, const QString &author);
 // web address and text.
 QString articlesHtml(store::WorkArea &poemcs);
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

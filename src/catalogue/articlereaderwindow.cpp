@@ -18,4 +18,4 @@ void ArticleReaderWindow::updateCaption()
     setWindowTitle(readerCaption(a->text(QStringLiteral("文章题目")), a->text(QStringLiteral("作者"))));
 }
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

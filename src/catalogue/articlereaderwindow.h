@@ -12,4 +12,4 @@ public:
     void updateCaption() override;
 };
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

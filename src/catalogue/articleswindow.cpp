@@ -127,10 +127,14 @@ ArticleReaderWindow *ArticlesWindow::reader() const { return m_reader.data(); }
 QString ArticlesWindow::boxText(ArticleBox box) const
 {
     switch (box) {
-    case ArticleBox::Title: return m_title->text();
-    case ArticleBox::Author: return m_author->text();
-    case ArticleBox::Web: return m_web->text();
-    case ArticleBox::Content: return m_text->toPlainText();
+    case ArticleBox::Title:
+        return m_title->text();
+    case ArticleBox::Author:
+        return m_author->text();
+    case ArticleBox::Web:
+        return m_web->text();
+    case ArticleBox::Content:
+        return m_text->toPlainText();
     }
     return QString();
 }
@@ -243,4 +247,4 @@ void openArticles(shell::Context &ctx)
     ctx.runner().run(w);
 }
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

@@ -74,4 +74,4 @@ void openArticles(shell::Context &ctx);
 // Registers the print layout poemcslr of the articles once.
 void registerArticleLayout();
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

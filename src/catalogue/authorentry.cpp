@@ -24,7 +24,7 @@ bool beginsWithLatinLetter(const QString &s)
 }
 
 bool blank(const QString &s) { return text::trimBlanks(text::normalizeLineBreaks(s)).trimmed().isEmpty(); }
-} // namespace
+}  // namespace
 
 QString existsQuestion(const QString &name) { return name + QStringLiteral("已存在，要查看吗？(y/n)"); }
 
@@ -148,10 +148,13 @@ bool AuthorEntry::leaveEra(const QString &era, QString *error)
         return true;  // a new author has no poems to re-date
     const store::TableDef &def = m_store.poem().def();
     const QVariant value = store::WorkArea::normalize(*def.field(QStringLiteral("年代")), e);
-    return atomically(m_store, {QStringLiteral("poem")}, [&](QString *err) {
-        return m_store.db().run(QStringLiteral("UPDATE main.poem SET 年代 = ? WHERE 作者编号 = ?"),
-                                {value, m_boxes.number}, err);
-    }, error);
+    return atomically(
+        m_store, {QStringLiteral("poem")},
+        [&](QString *err) {
+            return m_store.db().run(QStringLiteral("UPDATE main.poem SET 年代 = ? WHERE 作者编号 = ?"),
+                                    {value, m_boxes.number}, err);
+        },
+        error);
 }
 
 bool AuthorEntry::save(QString *error)
@@ -159,21 +162,24 @@ bool AuthorEntry::save(QString *error)
     store::WorkArea &p = poet();
     const qint64 before = p.eof() ? 0 : p.recno();
     const bool wasNew = m_new;
-    const bool ok = atomically(m_store, {}, [&](QString *err) {
-        if (wasNew && p.append({}, err) <= 0)
-            return false;
-        QString profile = m_boxes.profile, appraisal = m_boxes.appraisal;
-        if (blank(p.text(QStringLiteral("简介"))))
-            profile = kProfileHeading + QLatin1Char('\n') + profile;
-        if (blank(p.text(QStringLiteral("评述"))))
-            appraisal = kAppraisalHeading + QLatin1Char('\n') + appraisal;
-        return p.replace({{QStringLiteral("作者"), m_boxes.name},
-                          {QStringLiteral("年代"), m_boxes.era},
-                          {QStringLiteral("简介"), profile},
-                          {QStringLiteral("评述"), appraisal},
-                          {QStringLiteral("拼音码"), store::pinyinInitials(m_boxes.name)}},
-                         err);
-    }, error);
+    const bool ok = atomically(
+        m_store, {},
+        [&](QString *err) {
+            if (wasNew && p.append({}, err) <= 0)
+                return false;
+            QString profile = m_boxes.profile, appraisal = m_boxes.appraisal;
+            if (blank(p.text(QStringLiteral("简介"))))
+                profile = kProfileHeading + QLatin1Char('\n') + profile;
+            if (blank(p.text(QStringLiteral("评述"))))
+                appraisal = kAppraisalHeading + QLatin1Char('\n') + appraisal;
+            return p.replace({{QStringLiteral("作者"), m_boxes.name},
+                              {QStringLiteral("年代"), m_boxes.era},
+                              {QStringLiteral("简介"), profile},
+                              {QStringLiteral("评述"), appraisal},
+                              {QStringLiteral("拼音码"), store::pinyinInitials(m_boxes.name)}},
+                             err);
+        },
+        error);
     if (!ok) {
         if (before > 0)
             p.goTo(before);
@@ -186,4 +192,4 @@ bool AuthorEntry::save(QString *error)
     return true;
 }
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

@@ -10,7 +10,7 @@
 namespace qinvera::store {
 class Store;
 class WorkArea;
-}
+}  // namespace qinvera::store
 
 namespace qinvera::catalogue {
 
@@ -25,10 +25,10 @@ struct AuthorBoxes {
 
 // What leaving the name box did.
 enum class NameLeft {
-    Nothing,        // no change registered
-    Changed,        // the entry is changed
-    JumpedTo,       // initials matched: that author is current and loaded (the screen cancels)
-    AskToShow       // an author of this name exists: ask existsQuestion(), then answerShow()
+    Nothing,   // no change registered
+    Changed,   // the entry is changed
+    JumpedTo,  // initials matched: that author is current and loaded (the screen cancels)
+    AskToShow  // an author of this name exists: ask existsQuestion(), then answerShow()
 };
 
 // "{name}已存在，要查看吗？(y/n)"
@@ -45,8 +45,8 @@ public:
     bool changed() const { return m_changed; }
     bool isNew() const { return m_new; }
 
-    void load();       // mrecord
-    void startNew();   // 新增
+    void load();      // mrecord
+    void startNew();  // 新增
     void cancel() { load(); }
 
     // Leaving the name box with its text.
@@ -87,4 +87,4 @@ QString authorWorksCondition(const QString &name);
 // text that begins with a digit searches author numbers, whatever field.
 QString authorQuickSearchCondition(const QString &field, const QString &text);
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

@@ -2,8 +2,8 @@
 
 #include <QClipboard>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -32,7 +32,7 @@ namespace qinvera::catalogue {
 namespace {
 const QString kUndo = QStringLiteral("mundo");
 const QStringList kColumnTags{QStringLiteral("作者编号"), QStringLiteral("作者"), QStringLiteral("年代")};
-} // namespace
+}  // namespace
 
 AuthorEntryWindow::AuthorEntryWindow(shell::Context &ctx, QWidget *parent)
     : RecordForm(ctx, QStringLiteral("poet"), ToolbarKind::Record, parent),
@@ -48,8 +48,8 @@ AuthorEntryWindow::AuthorEntryWindow(shell::Context &ctx, QWidget *parent)
 
     auto *lay = new QVBoxLayout(body());
     auto *split = new QSplitter(Qt::Horizontal, body());
-    m_model = new reading::AreaGrid(*area(), kColumnTags,
-                                    {QStringLiteral("编号"), QStringLiteral("作者"), QStringLiteral("年代")}, false, this);
+    m_model = new reading::AreaGrid(
+        *area(), kColumnTags, {QStringLiteral("编号"), QStringLiteral("作者"), QStringLiteral("年代")}, false, this);
     m_list = new QTableView(split);
     m_list->setObjectName(QStringLiteral("grid1"));
     m_list->setModel(m_model);
@@ -361,7 +361,8 @@ void AuthorEntryWindow::buildContextMenu(framework::RightMenu &m)
              framework::rightaction::kSelectAll);
     m.separator(6);
     m.define(7, QStringLiteral("搜索(&S)"), QStringLiteral("设定条件并搜索符合"), framework::rightaction::kSearch);
-    m.define(8, QStringLiteral("系统设置(&X)"), QStringLiteral("设置背景音乐、背景墙纸、字体、颜色、初始界面以及打印特性等"),
+    m.define(8, QStringLiteral("系统设置(&X)"),
+             QStringLiteral("设置背景音乐、背景墙纸、字体、颜色、初始界面以及打印特性等"),
              framework::rightaction::kSettings);
     const QClipboard *cb = QGuiApplication::clipboard();
     m.setEnabled(4, cb && !cb->text().isEmpty());
@@ -390,4 +391,4 @@ void openAuthorEntry(shell::Context &ctx)
     ctx.runner().run(w);
 }
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

@@ -83,4 +83,4 @@ private:
 // Menu bar "作者信息录入".
 void openAuthorEntry(shell::Context &ctx);
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

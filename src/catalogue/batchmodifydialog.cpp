@@ -41,7 +41,7 @@ BatchModifyDialog::BatchModifyDialog(shell::Context &ctx, QWidget *parent)
     m_annotation = new QLineEdit(body());
     m_source = new QLineEdit(body());
     const std::tuple<const char *, const char *, QWidget *> rows[] = {
-        {"年代", "修改为", m_era},     {"作者", "修改为", m_author},     {"体裁", "修改为", m_genre},
+        {"年代", "修改为", m_era},      {"作者", "修改为", m_author},   {"体裁", "修改为", m_genre},
         {"类别", "修改为", m_category}, {"注释", "添加", m_annotation}, {"出处", "添加", m_source}};
     int r = 0;
     for (const auto &[label, verb, w] : rows) {
@@ -86,4 +86,4 @@ void openBatchModify(shell::Context &ctx)
     ctx.runner().run(w);
 }
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

@@ -35,4 +35,4 @@ private:
 // The favourites screen's "成批修改".
 void openBatchModify(shell::Context &ctx);
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

@@ -1,12 +1,12 @@
 #include "catalogue/boxevents.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QAction>
-#include <QApplication>
 #include <QToolBar>
 
 #include "framework/recordform.h"
@@ -52,7 +52,7 @@ private:
     std::function<void()> m_f;
 };
 
-} // namespace
+}  // namespace
 
 void onLeave(QWidget *box, std::function<void()> left)
 {
@@ -86,11 +86,20 @@ void bindRecordKeys(framework::RecordForm *form)
                 return false;
             framework::PictureToolButton *b = nullptr;
             switch (k->key()) {
-            case Qt::Key_PageDown: b = bar->nextButton; break;
-            case Qt::Key_PageUp: b = bar->priorButton; break;
-            case Qt::Key_Home: b = bar->firstButton; break;
-            case Qt::Key_End: b = bar->lastButton; break;
-            default: return false;
+            case Qt::Key_PageDown:
+                b = bar->nextButton;
+                break;
+            case Qt::Key_PageUp:
+                b = bar->priorButton;
+                break;
+            case Qt::Key_Home:
+                b = bar->firstButton;
+                break;
+            case Qt::Key_End:
+                b = bar->lastButton;
+                break;
+            default:
+                return false;
             }
             if (b->isEnabled())
                 b->click();
@@ -110,4 +119,4 @@ void hideToolbarButton(QToolBar *bar, QWidget *button)
             a->setVisible(false);
 }
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

@@ -29,4 +29,4 @@ void bindRecordKeys(framework::RecordForm *form);
 // action).
 void hideToolbarButton(QToolBar *bar, QWidget *button);
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

@@ -34,7 +34,12 @@ bool addChoice(store::Store &store, const ChoiceList &list, const QString &value
             return false;
     store::WorkArea &a = store.area(list.table);
     const qint64 back = a.eof() ? 0 : a.recno();
-    const bool ok = atomically(store, {}, [&](QString *err) { return a.append({{list.field, v}}, err) > 0; }, error);
+    const bool ok = atomically(
+        store, {},
+        [&](QString *err) {
+            return a.append({{list.field, v}}, err) > 0;
+        },
+        error);
     if (!ok && back > 0)
         a.goTo(back);
     return ok;
@@ -68,8 +73,8 @@ int batchModify(store::Store &store, const QString &member, const BatchChanges &
     // The member's favourites, by the whole member name.
     QList<qint64> numbers;
     {
-        store::Statement st = store.db().prepare(
-            QStringLiteral("SELECT 编号 FROM main.poemsc WHERE 使用者 = ? AND _del = 0 GROUP BY 编号 ORDER BY min(rowid)"));
+        store::Statement st = store.db().prepare(QStringLiteral(
+            "SELECT 编号 FROM main.poemsc WHERE 使用者 = ? AND _del = 0 GROUP BY 编号 ORDER BY min(rowid)"));
         st.bindAll({text::rtrimBlanks(member)});
         while (st.step())
             numbers << st.int64(0);
@@ -77,25 +82,31 @@ int batchModify(store::Store &store, const QString &member, const BatchChanges &
     store::WorkArea &poem = store.poem();
     const qint64 back = poem.eof() ? 0 : poem.recno();
     int changed = 0;
-    const bool ok = atomically(store, {QStringLiteral("poem")}, [&](QString *err) {
-        for (qint64 n : numbers) {
-            // The poem of that number: the first record that has it.
-            const qint64 rec =
-                store.db().scalar(QStringLiteral("SELECT rowid FROM main.poem WHERE 编号 = ? ORDER BY rowid LIMIT 1"), {n})
-                    .toLongLong();
-            if (rec == 0 || !poem.goTo(rec))
-                continue;
-            QVariantMap v = set;
-            if (!annotation.isEmpty())
-                v.insert(QStringLiteral("考证"), poem.text(QStringLiteral("考证")) + QLatin1Char('\n') + annotation);
-            if (!source.isEmpty())
-                v.insert(QStringLiteral("出处"), poem.text(QStringLiteral("出处")) + QLatin1Char('\n') + source);
-            if (!poem.replace(v, err))
-                return false;
-            ++changed;
-        }
-        return true;
-    }, error);
+    const bool ok = atomically(
+        store, {QStringLiteral("poem")},
+        [&](QString *err) {
+            for (qint64 n : numbers) {
+                // The poem of that number: the first record that has it.
+                const qint64 rec =
+                    store.db()
+                        .scalar(QStringLiteral("SELECT rowid FROM main.poem WHERE 编号 = ? ORDER BY rowid LIMIT 1"),
+                                {n})
+                        .toLongLong();
+                if (rec == 0 || !poem.goTo(rec))
+                    continue;
+                QVariantMap v = set;
+                if (!annotation.isEmpty())
+                    v.insert(QStringLiteral("考证"),
+                             poem.text(QStringLiteral("考证")) + QLatin1Char('\n') + annotation);
+                if (!source.isEmpty())
+                    v.insert(QStringLiteral("出处"), poem.text(QStringLiteral("出处")) + QLatin1Char('\n') + source);
+                if (!poem.replace(v, err))
+                    return false;
+                ++changed;
+            }
+            return true;
+        },
+        error);
     if (back > 0)
         poem.goTo(back);
     else
@@ -103,4 +114,4 @@ int batchModify(store::Store &store, const QString &member, const BatchChanges &
     return ok ? changed : -1;
 }
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

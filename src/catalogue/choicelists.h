@@ -41,4 +41,4 @@ int batchModify(store::Store &store, const QString &member, const BatchChanges &
 
 inline const QString kBatchDone = QStringLiteral("修改完毕！");
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

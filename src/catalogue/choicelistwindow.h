@@ -36,4 +36,4 @@ private:
 void openCategoryList(shell::Context &ctx);
 void openGenreList(shell::Context &ctx);
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

@@ -15,7 +15,8 @@ bool differs(const QString &box, const QString &stored, Compare rule)
     case Compare::Exact:
         return text::normalizeLineBreaks(box) != text::normalizeLineBreaks(stored);
     case Compare::TrailingBlanks:
-        return text::rtrimBlanks(text::normalizeLineBreaks(box)) != text::rtrimBlanks(text::normalizeLineBreaks(stored));
+        return text::rtrimBlanks(text::normalizeLineBreaks(box)) !=
+               text::rtrimBlanks(text::normalizeLineBreaks(stored));
     case Compare::BothEnds:
         return text::trimBlanks(text::normalizeLineBreaks(box)) != text::trimBlanks(text::normalizeLineBreaks(stored));
     }
@@ -24,8 +25,8 @@ bool differs(const QString &box, const QString &stored, Compare rule)
 
 const QStringList &entryEras()
 {
-    static const QStringList eras = QStringLiteral("先秦,秦,汉,魏晋,南北,隋,唐,宋,南宋,北宋,辽,金,元,明,清,近代,现代,当代")
-                                        .split(QLatin1Char(','));
+    static const QStringList eras =
+        QStringLiteral("先秦,秦,汉,魏晋,南北,隋,唐,宋,南宋,北宋,辽,金,元,明,清,近代,现代,当代").split(QLatin1Char(','));
     return eras;
 }
 
@@ -42,9 +43,9 @@ QStringList fieldValues(store::Store &store, const QString &table, const QString
     const store::TableDef *def = store::schema::find(table);
     if (!def || !def->field(field))
         return out;
-    store::Statement st = store.db().prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 0 ORDER BY rowid")
-                                                 .arg(store::quoteIdent(field), def->sqlName(),
-                                                      store::quoteIdent(store::kDeletedColumn)));
+    store::Statement st = store.db().prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 0 ORDER BY rowid")
+            .arg(store::quoteIdent(field), def->sqlName(), store::quoteIdent(store::kDeletedColumn)));
     while (st.step())
         out << st.text(0);
     return out;
@@ -87,4 +88,4 @@ bool toggleDeletionMark(store::WorkArea &area, qint64 recno)
     return ok;
 }
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

@@ -11,15 +11,15 @@
 namespace qinvera::store {
 class Store;
 class WorkArea;
-}
+}  // namespace qinvera::store
 
 namespace qinvera::catalogue {
 
 // How a box's value is compared with its stored field.
 enum class Compare {
-    Exact,         // any difference counts
-    TrailingBlanks,// trailing blanks ignored
-    BothEnds       // leading and trailing blanks ignored
+    Exact,           // any difference counts
+    TrailingBlanks,  // trailing blanks ignored
+    BothEnds         // leading and trailing blanks ignored
 };
 
 // True when `box` differs from `stored` under the rule.
@@ -51,6 +51,6 @@ bool toggleDeletionMark(store::WorkArea &area, qint64 recno);
 template <typename Write>
 bool atomically(store::Store &store, const QStringList &tables, Write write, QString *error);
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue
 
 #include "catalogue/editrules_impl.h"

@@ -29,4 +29,4 @@ bool atomically(store::Store &store, const QStringList &tables, Write write, QSt
     return ok;
 }
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

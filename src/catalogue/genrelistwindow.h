@@ -14,4 +14,4 @@ public:
     }
 };
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

@@ -53,17 +53,20 @@ bool MemberEntry::save(QString *error)
     store::WorkArea &a = area();
     const qint64 before = a.eof() ? 0 : a.recno();
     const bool wasNew = m_new;
-    const bool ok = atomically(m_store, {}, [&](QString *err) {
-        if (wasNew && a.append({}, err) <= 0)
-            return false;
-        return a.replace({{QStringLiteral("姓名"), m_boxes.name},
-                          {QStringLiteral("网址"), m_boxes.web},
-                          {QStringLiteral("email"), m_boxes.email},
-                          {QStringLiteral("简介"), m_boxes.profile},
-                          {QStringLiteral("地址"), m_boxes.address},
-                          {QStringLiteral("拼音码"), store::pinyinInitials(m_boxes.name)}},
-                         err);
-    }, error);
+    const bool ok = atomically(
+        m_store, {},
+        [&](QString *err) {
+            if (wasNew && a.append({}, err) <= 0)
+                return false;
+            return a.replace({{QStringLiteral("姓名"), m_boxes.name},
+                              {QStringLiteral("网址"), m_boxes.web},
+                              {QStringLiteral("email"), m_boxes.email},
+                              {QStringLiteral("简介"), m_boxes.profile},
+                              {QStringLiteral("地址"), m_boxes.address},
+                              {QStringLiteral("拼音码"), store::pinyinInitials(m_boxes.name)}},
+                             err);
+        },
+        error);
     if (!ok) {
         if (before > 0)
             a.goTo(before);
@@ -76,4 +79,4 @@ bool MemberEntry::save(QString *error)
     return true;
 }
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

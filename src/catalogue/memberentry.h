@@ -8,7 +8,7 @@
 namespace qinvera::store {
 class Store;
 class WorkArea;
-}
+}  // namespace qinvera::store
 
 namespace qinvera::catalogue {
 
@@ -50,4 +50,4 @@ private:
     bool m_new = false;
 };
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

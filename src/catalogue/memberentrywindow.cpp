@@ -87,10 +87,10 @@ MemberEntryWindow::MemberEntryWindow(shell::Context &ctx, QWidget *parent)
     lay->addWidget(split);
 
     const std::pair<QWidget *, MemberBox> boxes[] = {{m_name, MemberBox::Name},
-                                                    {m_web, MemberBox::Web},
-                                                    {m_email, MemberBox::Email},
-                                                    {m_address, MemberBox::Address},
-                                                    {m_profile, MemberBox::Profile}};
+                                                     {m_web, MemberBox::Web},
+                                                     {m_email, MemberBox::Email},
+                                                     {m_address, MemberBox::Address},
+                                                     {m_profile, MemberBox::Profile}};
     for (const auto &[w, box] : boxes) {
         const MemberBox b = box;
         onLeave(w, [this, b] { leave(b); });
@@ -117,11 +117,16 @@ MemberEntryWindow::~MemberEntryWindow() = default;
 QString MemberEntryWindow::boxText(MemberBox box) const
 {
     switch (box) {
-    case MemberBox::Name: return m_name->text();
-    case MemberBox::Web: return m_web->text();
-    case MemberBox::Email: return m_email->text();
-    case MemberBox::Address: return m_address->toPlainText();
-    case MemberBox::Profile: return m_profile->toPlainText();
+    case MemberBox::Name:
+        return m_name->text();
+    case MemberBox::Web:
+        return m_web->text();
+    case MemberBox::Email:
+        return m_email->text();
+    case MemberBox::Address:
+        return m_address->toPlainText();
+    case MemberBox::Profile:
+        return m_profile->toPlainText();
     }
     return QString();
 }
@@ -249,4 +254,4 @@ void openMemberEntry(shell::Context &ctx)
     ctx.runner().run(w);
 }
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

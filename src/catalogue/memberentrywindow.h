@@ -66,4 +66,4 @@ private:
 // Menu bar "网友信息录入".
 void openMemberEntry(shell::Context &ctx);
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

@@ -31,7 +31,7 @@ QString fieldOfRecord(store::Store &store, const QString &table, qint64 recno, c
                 {recno})
         .toString();
 }
-} // namespace
+}  // namespace
 
 const QStringList &poemSearchFields()
 {
@@ -69,8 +69,8 @@ QList<SameTitlePoem> sameTitlePoems(store::Store &store, const QString &author, 
     const QList<qint64> recs =
         recordsWhere(store, kPoem, {QStringLiteral("作者"), author, QStringLiteral("题目"), title});
     for (qint64 rec : recs) {
-        store::Statement st = store.db().prepare(
-            QStringLiteral("SELECT 编号, 题目, 作者, 第一句 FROM main.poem WHERE rowid = ?"));
+        store::Statement st =
+            store.db().prepare(QStringLiteral("SELECT 编号, 题目, 作者, 第一句 FROM main.poem WHERE rowid = ?"));
         st.bindAll({rec});
         if (st.step())
             out.append({rec, st.int64(0), st.text(1), st.text(2), st.text(3)});
@@ -108,7 +108,8 @@ QString poemQuickSearchCondition(const QString &field, const QString &typed)
     const QString lit = store::conditionLiteral(typed);
     if (field.isEmpty() || field == QStringLiteral("全部")) {
         QStringList parts;
-        for (const QString &f : {QStringLiteral("内容"), QStringLiteral("题目"), QStringLiteral("作者"), QStringLiteral("年代")})
+        for (const QString &f :
+             {QStringLiteral("内容"), QStringLiteral("题目"), QStringLiteral("作者"), QStringLiteral("年代")})
             parts << lit + QStringLiteral("$") + f;
         return parts.join(QStringLiteral(" .or. "));
     }
@@ -133,14 +134,22 @@ QString PoemEntry::stored(const QString &field)
 QString &PoemEntry::boxOf(PoemBox box)
 {
     switch (box) {
-    case PoemBox::Title: return m_boxes.title;
-    case PoemBox::Era: return m_boxes.era;
-    case PoemBox::Category: return m_boxes.category;
-    case PoemBox::Genre: return m_boxes.genre;
-    case PoemBox::Content: return m_boxes.content;
-    case PoemBox::Annotation: return m_boxes.annotation;
-    case PoemBox::Impressions: return m_boxes.impressions;
-    case PoemBox::Source: return m_boxes.source;
+    case PoemBox::Title:
+        return m_boxes.title;
+    case PoemBox::Era:
+        return m_boxes.era;
+    case PoemBox::Category:
+        return m_boxes.category;
+    case PoemBox::Genre:
+        return m_boxes.genre;
+    case PoemBox::Content:
+        return m_boxes.content;
+    case PoemBox::Annotation:
+        return m_boxes.annotation;
+    case PoemBox::Impressions:
+        return m_boxes.impressions;
+    case PoemBox::Source:
+        return m_boxes.source;
     }
     return m_boxes.title;
 }
@@ -187,9 +196,9 @@ QString PoemEntry::leave(PoemBox box, const QString &value)
 {
     QString v = value;
     static const QHash<PoemBox, QString> fields{
-        {PoemBox::Title, QStringLiteral("题目")},    {PoemBox::Era, QStringLiteral("年代")},
-        {PoemBox::Category, QStringLiteral("类别")}, {PoemBox::Genre, QStringLiteral("体裁")},
-        {PoemBox::Content, QStringLiteral("内容")},  {PoemBox::Annotation, QStringLiteral("考证")},
+        {PoemBox::Title, QStringLiteral("题目")},       {PoemBox::Era, QStringLiteral("年代")},
+        {PoemBox::Category, QStringLiteral("类别")},    {PoemBox::Genre, QStringLiteral("体裁")},
+        {PoemBox::Content, QStringLiteral("内容")},     {PoemBox::Annotation, QStringLiteral("考证")},
         {PoemBox::Impressions, QStringLiteral("感想")}, {PoemBox::Source, QStringLiteral("出处")}};
     const QString storedText = stored(fields.value(box));
     Compare rule = Compare::TrailingBlanks;
@@ -253,17 +262,20 @@ bool PoemEntry::leaveEra(const QString &era, QString *error)
     const qint64 rec = firstRecordByTag(m_store, kPoet, QStringLiteral("作者"), name);
     bool ok = true;
     if (rec == 0) {
-        ok = atomically(m_store, {}, [&](QString *err) {
-            return poet.append({{QStringLiteral("作者"), name},
-                                {QStringLiteral("年代"), era},
-                                {QStringLiteral("拼音码"), store::pinyinInitials(name)}},
-                               err) > 0;
-        }, error);
+        ok = atomically(
+            m_store, {},
+            [&](QString *err) {
+                return poet.append({{QStringLiteral("作者"), name},
+                                    {QStringLiteral("年代"), era},
+                                    {QStringLiteral("拼音码"), store::pinyinInitials(name)}},
+                                   err) > 0;
+            },
+            error);
     } else if (text::trimBlanks(fieldOfRecord(m_store, kPoet, rec, QStringLiteral("年代"))).isEmpty() &&
                !text::trimBlanks(era).isEmpty()) {
-        ok = atomically(m_store, {}, [&](QString *err) {
-            return poet.goTo(rec) && poet.replace(QStringLiteral("年代"), era, err);
-        }, error);
+        ok = atomically(
+            m_store, {}, [&](QString *err) { return poet.goTo(rec) && poet.replace(QStringLiteral("年代"), era, err); },
+            error);
     }
     // The author screen's pointer is not this screen's business.
     if (back > 0)
@@ -286,8 +298,8 @@ qint64 PoemEntry::storedAuthorNumber() { return poem().eof() ? 0 : poem().number
 QStringList PoemEntry::authorPage()
 {
     const qint64 n = storedAuthorNumber();
-    store::Statement st =
-        m_store.db().prepare(QStringLiteral("SELECT 简介, 评述 FROM main.poet WHERE 作者编号 = ? ORDER BY rowid LIMIT 1"));
+    store::Statement st = m_store.db().prepare(
+        QStringLiteral("SELECT 简介, 评述 FROM main.poet WHERE 作者编号 = ? ORDER BY rowid LIMIT 1"));
     st.bindAll({n});
     if (n == 0 || !st.step())
         return {QString(), QString()};
@@ -299,27 +311,30 @@ bool PoemEntry::save(QString *error)
     store::WorkArea &p = poem();
     const qint64 before = p.eof() ? 0 : p.recno();
     const bool wasNew = m_new;
-    const bool ok = atomically(m_store, {}, [&](QString *err) {
-        if (wasNew && p.append({}, err) <= 0)
-            return false;
-        qint64 authorNo = wasNew ? 0 : p.number(QStringLiteral("作者编号"));
-        const QString name = text::trimBlanks(m_boxes.author);
-        if (const qint64 rec = name.isEmpty() ? 0 : firstRecordByTag(m_store, kPoet, QStringLiteral("作者"), name);
-            rec > 0)
-            authorNo = fieldOfRecord(m_store, kPoet, rec, QStringLiteral("作者编号")).toLongLong();
-        return p.replace({{QStringLiteral("题目"), m_boxes.title},
-                          {QStringLiteral("作者"), m_boxes.author},
-                          {QStringLiteral("年代"), m_boxes.era},
-                          {QStringLiteral("类别"), m_boxes.category},
-                          {QStringLiteral("体裁"), m_boxes.genre},
-                          {QStringLiteral("内容"), m_boxes.content},
-                          {QStringLiteral("考证"), m_boxes.annotation},
-                          {QStringLiteral("感想"), m_boxes.impressions},
-                          {QStringLiteral("出处"), m_boxes.source},
-                          {QStringLiteral("作者编号"), authorNo},
-                          {QStringLiteral("第一句"), text::firstLine(m_boxes.content)}},
-                         err);
-    }, error);
+    const bool ok = atomically(
+        m_store, {},
+        [&](QString *err) {
+            if (wasNew && p.append({}, err) <= 0)
+                return false;
+            qint64 authorNo = wasNew ? 0 : p.number(QStringLiteral("作者编号"));
+            const QString name = text::trimBlanks(m_boxes.author);
+            if (const qint64 rec = name.isEmpty() ? 0 : firstRecordByTag(m_store, kPoet, QStringLiteral("作者"), name);
+                rec > 0)
+                authorNo = fieldOfRecord(m_store, kPoet, rec, QStringLiteral("作者编号")).toLongLong();
+            return p.replace({{QStringLiteral("题目"), m_boxes.title},
+                              {QStringLiteral("作者"), m_boxes.author},
+                              {QStringLiteral("年代"), m_boxes.era},
+                              {QStringLiteral("类别"), m_boxes.category},
+                              {QStringLiteral("体裁"), m_boxes.genre},
+                              {QStringLiteral("内容"), m_boxes.content},
+                              {QStringLiteral("考证"), m_boxes.annotation},
+                              {QStringLiteral("感想"), m_boxes.impressions},
+                              {QStringLiteral("出处"), m_boxes.source},
+                              {QStringLiteral("作者编号"), authorNo},
+                              {QStringLiteral("第一句"), text::firstLine(m_boxes.content)}},
+                             err);
+        },
+        error);
     if (!ok) {
         // The record pointer goes back to the poem shown before.
         if (before > 0)
@@ -333,4 +348,4 @@ bool PoemEntry::save(QString *error)
     return true;
 }
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

@@ -12,7 +12,7 @@
 namespace qinvera::store {
 class Store;
 class WorkArea;
-}
+}  // namespace qinvera::store
 
 namespace qinvera::catalogue {
 
@@ -46,9 +46,9 @@ struct AuthorBoxLeft {
 
 // Which tonal check "格律校验" runs, and with what.
 struct MetreCheckCall {
-    bool ci = false;  // the ci check with the tune name, else the regulated-verse check with the genre
-    QString text;     // the content, trimmed
-    QString argument; // tune name or genre
+    bool ci = false;   // the ci check with the tune name, else the regulated-verse check with the genre
+    QString text;      // the content, trimmed
+    QString argument;  // tune name or genre
 };
 
 // Search fields of "搜索栏目", "全部" first.
@@ -132,4 +132,4 @@ MetreCheckCall metreCheckFor(const QString &title, const QString &genre, const Q
 // "注释" → 考证, …); empty for an empty search text.
 QString poemQuickSearchCondition(const QString &field, const QString &text);
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

@@ -167,8 +167,10 @@ QWidget *PoemEntryWindow::buildContentPage()
         return c;
     };
     m_era = combo(QStringLiteral("年代"), entryEras());
-    m_category = combo(QStringLiteral("类别"), fieldValues(ctx().store(), QStringLiteral("poemlb"), QStringLiteral("类别")));
-    m_genre = combo(QStringLiteral("体裁"), fieldValues(ctx().store(), QStringLiteral("poemtc"), QStringLiteral("体裁")));
+    m_category =
+        combo(QStringLiteral("类别"), fieldValues(ctx().store(), QStringLiteral("poemlb"), QStringLiteral("类别")));
+    m_genre =
+        combo(QStringLiteral("体裁"), fieldValues(ctx().store(), QStringLiteral("poemtc"), QStringLiteral("体裁")));
     g->addWidget(new QLabel(QStringLiteral("编号"), page), 0, 0);
     g->addWidget(m_number, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("题目"), page), 0, 2);
@@ -277,13 +279,27 @@ void PoemEntryWindow::leaveBox(PoemBox box)
     if (m_filling || m_leaving)
         return;
     switch (box) {
-    case PoemBox::Title: m_entry->leave(box, m_title->text()); break;
-    case PoemBox::Era: m_entry->leave(box, m_era->currentText()); break;
-    case PoemBox::Category: m_entry->leave(box, m_category->currentText()); break;
-    case PoemBox::Genre: m_entry->leave(box, m_genre->currentText()); break;
-    case PoemBox::Content: m_entry->leave(box, m_content->toPlainText()); break;
-    case PoemBox::Impressions: m_entry->leave(box, m_impressions->toPlainText()); break;
-    case PoemBox::Source: m_entry->leave(box, m_source->toPlainText()); break;
+    case PoemBox::Title:
+        m_entry->leave(box, m_title->text());
+        break;
+    case PoemBox::Era:
+        m_entry->leave(box, m_era->currentText());
+        break;
+    case PoemBox::Category:
+        m_entry->leave(box, m_category->currentText());
+        break;
+    case PoemBox::Genre:
+        m_entry->leave(box, m_genre->currentText());
+        break;
+    case PoemBox::Content:
+        m_entry->leave(box, m_content->toPlainText());
+        break;
+    case PoemBox::Impressions:
+        m_entry->leave(box, m_impressions->toPlainText());
+        break;
+    case PoemBox::Source:
+        m_entry->leave(box, m_source->toPlainText());
+        break;
     case PoemBox::Annotation: {
         const QString now = m_entry->leave(box, m_annotation->toPlainText());
         if (now != m_annotation->toPlainText()) {
@@ -361,9 +377,9 @@ void PoemEntryWindow::save()
     // The toolbar takes no focus: the box being typed in is left now.
     QWidget *f = focusWidget();
     const std::pair<QWidget *, PoemBox> plain[] = {
-        {m_title, PoemBox::Title},       {m_category, PoemBox::Category}, {m_genre, PoemBox::Genre},
-        {m_content, PoemBox::Content},   {m_annotation, PoemBox::Annotation},
-        {m_impressions, PoemBox::Impressions}, {m_source, PoemBox::Source}};
+        {m_title, PoemBox::Title},     {m_category, PoemBox::Category},     {m_genre, PoemBox::Genre},
+        {m_content, PoemBox::Content}, {m_annotation, PoemBox::Annotation}, {m_impressions, PoemBox::Impressions},
+        {m_source, PoemBox::Source}};
     for (const auto &[w, box] : plain)
         if (f && (f == w || w->isAncestorOf(f)))
             leaveBox(box);
@@ -456,9 +472,8 @@ void PoemEntryWindow::runQuickSearch()
 
 void PoemEntryWindow::checkMetre()
 {
-    const MetreCheckCall call =
-        metreCheckFor(m_title->text(), m_genre->currentText(), m_content->toPlainText(),
-                      ctx().store().settings().equality() == store::TextEquality::Prefix);
+    const MetreCheckCall call = metreCheckFor(m_title->text(), m_genre->currentText(), m_content->toPlainText(),
+                                              ctx().store().settings().equality() == store::TextEquality::Prefix);
     store::Store &s = ctx().store();
     ctx().prompt().show(call.ci ? composition::checkCi(s, call.text, call.argument)
                                 : composition::checkRegulatedVerse(s, call.text, call.argument));
@@ -496,4 +511,4 @@ void openPoemEntry(shell::Context &ctx)
     ctx.runner().run(w);
 }
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

@@ -26,8 +26,7 @@ namespace qinvera::catalogue {
 
 class SameTitleDialog;
 
-inline const QString kShowDeletedCaption =
-    QStringLiteral("已删记录可见(注：点击题目前的小格使变黑表示做了删除标记)");
+inline const QString kShowDeletedCaption = QStringLiteral("已删记录可见(注：点击题目前的小格使变黑表示做了删除标记)");
 inline const QString kClearAllCaption = QStringLiteral("\"新增\"诗词 全部栏目清空");
 
 class PoemEntryWindow : public framework::RecordForm {
@@ -118,4 +117,4 @@ private:
 // Menu bar "诗词录入" and the first screen "新增".
 void openPoemEntry(shell::Context &ctx);
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

@@ -9,8 +9,7 @@
 
 namespace qinvera::catalogue {
 
-SameTitleDialog::SameTitleDialog(const QList<SameTitlePoem> &poems, QWidget *parent)
-    : QDialog(parent), m_poems(poems)
+SameTitleDialog::SameTitleDialog(const QList<SameTitlePoem> &poems, QWidget *parent) : QDialog(parent), m_poems(poems)
 {
     setObjectName(QStringLiteral("cztt"));
     setWindowTitle(QStringLiteral("存在同题作品"));
@@ -79,4 +78,4 @@ void SameTitleDialog::done(int r)
     QDialog::done(r);
 }
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

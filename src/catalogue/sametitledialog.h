@@ -43,4 +43,4 @@ private:
     bool m_sent = false;
 };
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

@@ -83,8 +83,8 @@ TuneNameLeft TuneEntry::leaveName(const QString &typed)
         m_boxes.name = name;
         return TuneNameLeft::Nothing;
     }
-    if (const qint64 rec = name.isEmpty() ? 0 : firstRecordByTag(m_store, QStringLiteral("poemcp"),
-                                                                 QStringLiteral("词牌名"), name);
+    if (const qint64 rec =
+            name.isEmpty() ? 0 : firstRecordByTag(m_store, QStringLiteral("poemcp"), QStringLiteral("词牌名"), name);
         rec > 0) {
         a.goTo(rec);
         if (m_new) {
@@ -148,14 +148,17 @@ bool TuneEntry::save(QString *error)
     store::WorkArea &a = area();
     const qint64 before = a.eof() ? 0 : a.recno();
     const bool wasNew = m_new;
-    const bool ok = atomically(m_store, {}, [&](QString *err) {
-        if (wasNew && a.append({}, err) <= 0)
-            return false;
-        return a.replace({{QStringLiteral("词牌名"), m_boxes.name},
-                          {QStringLiteral("说明"), m_boxes.description},
-                          {QStringLiteral("格律"), m_boxes.pattern}},
-                         err);
-    }, error);
+    const bool ok = atomically(
+        m_store, {},
+        [&](QString *err) {
+            if (wasNew && a.append({}, err) <= 0)
+                return false;
+            return a.replace({{QStringLiteral("词牌名"), m_boxes.name},
+                              {QStringLiteral("说明"), m_boxes.description},
+                              {QStringLiteral("格律"), m_boxes.pattern}},
+                             err);
+        },
+        error);
     if (!ok) {
         if (before > 0)
             a.goTo(before);
@@ -168,4 +171,4 @@ bool TuneEntry::save(QString *error)
     return true;
 }
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

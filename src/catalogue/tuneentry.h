@@ -10,7 +10,7 @@
 namespace qinvera::store {
 class Store;
 class WorkArea;
-}
+}  // namespace qinvera::store
 
 namespace qinvera::catalogue {
 
@@ -27,10 +27,10 @@ struct TuneBoxes {
 };
 
 enum class TuneNameLeft {
-    Nothing,    // nothing happened (an empty name, or the current tune's own name)
-    Found,      // a tune of that name is current and shown
-    NewTune,    // no tune has the name: description and pattern emptied, a new tune is being entered
-    AskRename   // the current tune could be renamed: ask renameQuestion(), then answerRename()
+    Nothing,   // nothing happened (an empty name, or the current tune's own name)
+    Found,     // a tune of that name is current and shown
+    NewTune,   // no tune has the name: description and pattern emptied, a new tune is being entered
+    AskRename  // the current tune could be renamed: ask renameQuestion(), then answerRename()
 };
 
 // "要把词牌“{old}”改名为“{new}”吗？"
@@ -83,4 +83,4 @@ private:
     QString m_pendingName;
 };
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

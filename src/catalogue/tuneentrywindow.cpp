@@ -197,7 +197,8 @@ void TuneEntryWindow::editPattern(bool replace)
 {
     const QString text = m_pattern->toPlainText();
     const int caret = m_pattern->textCursor().position();
-    const PatternEdit e = replace ? replaceSymbol(text, caret, chosenSymbol()) : insertSymbol(text, caret, chosenSymbol());
+    const PatternEdit e =
+        replace ? replaceSymbol(text, caret, chosenSymbol()) : insertSymbol(text, caret, chosenSymbol());
     m_filling = true;
     m_pattern->setPlainText(e.text);
     m_filling = false;
@@ -282,4 +283,4 @@ void openTuneEntry(shell::Context &ctx)
     ctx.runner().run(w);
 }
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

@@ -74,4 +74,4 @@ private:
 // Menu bar "词牌信息录入".
 void openTuneEntry(shell::Context &ctx);
 
-} // namespace qinvera::catalogue
+}  // namespace qinvera::catalogue

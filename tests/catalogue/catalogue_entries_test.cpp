@@ -93,8 +93,11 @@ TEST(AuthorEntryEra, ReDatingThePoemsSurvivesCancel)
     EXPECT_TRUE(e.changed());
     e.cancel();
     EXPECT_EQ(e.boxes().era, QStringLiteral("唐"));
-    EXPECT_EQ(lib->db().scalar(QStringLiteral("SELECT count(*) FROM main.poem WHERE 作者编号 = ? AND 年代 = '盛唐'"),
-                               {lib.liBai}).toInt(), 2);
+    EXPECT_EQ(
+        lib->db()
+            .scalar(QStringLiteral("SELECT count(*) FROM main.poem WHERE 作者编号 = ? AND 年代 = '盛唐'"), {lib.liBai})
+            .toInt(),
+        2);
     EXPECT_EQ(lib.poemField(lib.cw, QStringLiteral("年代")), QStringLiteral("唐"));
     // A failure half-way re-dates no poem.
     lib.failUpdates(QStringLiteral("poem"), QStringLiteral("NEW.题目 = '月下独酌'"));
@@ -122,7 +125,8 @@ TEST(AuthorEntrySearch, ConditionsOfTheQuickSearchAndTheWorksList)
     qinvera::testing::CatalogueLibrary lib;
     store::WorkArea &poet = poetArea(lib);
     // A text that begins with a digit searches numbers whatever the field.
-    ASSERT_TRUE(poet.locate(authorQuickSearchCondition(QStringLiteral("简介"), QString::number(lib.duFu) + QStringLiteral("x"))));
+    ASSERT_TRUE(poet.locate(
+        authorQuickSearchCondition(QStringLiteral("简介"), QString::number(lib.duFu) + QStringLiteral("x"))));
     EXPECT_EQ(poet.number(QStringLiteral("作者编号")), lib.duFu);
     ASSERT_TRUE(poet.locate(authorQuickSearchCondition(QStringLiteral("全部"), QStringLiteral("lb"))));
     EXPECT_EQ(poet.number(QStringLiteral("作者编号")), lib.liBai);
@@ -165,15 +169,17 @@ TEST(MemberEntry, TrimmedComparisonsInitialsAndAtomicSave)
     e.leave(MemberBox::Web, QStringLiteral("http://a.example"));
     lib.failUpdates(QStringLiteral("poemuser"));
     EXPECT_FALSE(e.save());
-    EXPECT_EQ(lib.field(QStringLiteral("poemuser"), QStringLiteral("作者编号"), e.boxes().number, QStringLiteral("网址")),
-              QString());
+    EXPECT_EQ(
+        lib.field(QStringLiteral("poemuser"), QStringLiteral("作者编号"), e.boxes().number, QStringLiteral("网址")),
+        QString());
 }
 
 TEST(ArticleEntry, ChangeRulesCaptionAndAtomicSave)
 {
     qinvera::testing::CatalogueLibrary lib;
     store::WorkArea &cs = lib->area(QStringLiteral("poemcs"));
-    cs.append({{QStringLiteral("文章题目"), QStringLiteral("平水韵部")}, {QStringLiteral("作者"), QStringLiteral("佚名")}});
+    cs.append(
+        {{QStringLiteral("文章题目"), QStringLiteral("平水韵部")}, {QStringLiteral("作者"), QStringLiteral("佚名")}});
     ArticleEntry e(*lib);
     e.load();
     e.leave(ArticleBox::Author, QStringLiteral("佚名 "));
@@ -183,7 +189,8 @@ TEST(ArticleEntry, ChangeRulesCaptionAndAtomicSave)
     e.load();
     e.leave(ArticleBox::Content, QStringLiteral(" "));
     EXPECT_TRUE(e.changed());  // the text compares exactly
-    EXPECT_EQ(readerCaption(QStringLiteral("  平水韵部 "), QStringLiteral("佚名")), QStringLiteral("【平水韵部】   作者：佚名"));
+    EXPECT_EQ(readerCaption(QStringLiteral("  平水韵部 "), QStringLiteral("佚名")),
+              QStringLiteral("【平水韵部】   作者：佚名"));
     lib.failUpdates(QStringLiteral("poemcs"));
     e.startNew();
     e.leave(ArticleBox::Title, QStringLiteral("对仗"));
@@ -201,8 +208,9 @@ TEST(TuneEntryPattern, AddAndModifyTheSymbols)
     EXPECT_EQ(p.caret, 5);
     // "修改" before the third symbol.
     EXPECT_EQ(replaceSymbol(QStringLiteral("○○○"), 2, QChar(0x25B2)).text, QStringLiteral("○○▲"));
-    EXPECT_EQ(replaceSymbol(QStringLiteral("○○"), 2, QChar(0x25B2)).text, QStringLiteral("○○▲"));  // at the end: appended
-    EXPECT_EQ(insertSymbol(QStringLiteral("○，"), 9, QChar(0x25CF)).text, QStringLiteral("○，●"));   // beyond the end
+    EXPECT_EQ(replaceSymbol(QStringLiteral("○○"), 2, QChar(0x25B2)).text,
+              QStringLiteral("○○▲"));  // at the end: appended
+    EXPECT_EQ(insertSymbol(QStringLiteral("○，"), 9, QChar(0x25CF)).text, QStringLiteral("○，●"));  // beyond the end
     EXPECT_EQ(tuneSymbols()[1].caption, QStringLiteral("●仄声   "));
 }
 
@@ -210,9 +218,11 @@ TEST(TuneEntryName, ExistingNewAndRenamedTunes)
 {
     qinvera::testing::CatalogueLibrary lib;
     store::WorkArea &cp = lib->area(QStringLiteral("poemcp"));
-    cp.append({{QStringLiteral("词牌名"), QStringLiteral("浣溪沙")}, {QStringLiteral("说明"), QStringLiteral("又名小庭花")},
+    cp.append({{QStringLiteral("词牌名"), QStringLiteral("浣溪沙")},
+               {QStringLiteral("说明"), QStringLiteral("又名小庭花")},
                {QStringLiteral("格律"), QStringLiteral("○○●●●○△")}});
-    cp.append({{QStringLiteral("词牌名"), QStringLiteral("如梦令")}, {QStringLiteral("格律"), QStringLiteral("●●○○●▲")}});
+    cp.append(
+        {{QStringLiteral("词牌名"), QStringLiteral("如梦令")}, {QStringLiteral("格律"), QStringLiteral("●●○○●▲")}});
     cp.goFirst();
     TuneEntry e(*lib);
     e.load();
@@ -226,7 +236,8 @@ TEST(TuneEntryName, ExistingNewAndRenamedTunes)
     cp.goFirst();
     e.load();
     EXPECT_EQ(e.leaveName(QStringLiteral("小庭花")), TuneNameLeft::AskRename);
-    EXPECT_EQ(renameQuestion(QStringLiteral("浣溪沙"), QStringLiteral("小庭花")), QStringLiteral("要把词牌“浣溪沙”改名为“小庭花”吗？"));
+    EXPECT_EQ(renameQuestion(QStringLiteral("浣溪沙"), QStringLiteral("小庭花")),
+              QStringLiteral("要把词牌“浣溪沙”改名为“小庭花”吗？"));
     e.answerRename(true);
     ASSERT_TRUE(e.save());
     EXPECT_EQ(cp.countAll(), 3);
@@ -293,7 +304,7 @@ TEST(BatchModify, OnlyTheMembersFavouritesAndAnnotationAfterALineBreak)
     // A poem without annotation: an empty line first.
     EXPECT_EQ(lib.poemField(lib.jys, QStringLiteral("考证")), QStringLiteral("\n见《唐诗三百首》"));
     EXPECT_EQ(lib.poemField(lib.cw, QStringLiteral("考证")), QStringLiteral("旧注\n见《唐诗三百首》"));
-    EXPECT_EQ(lib.poemField(lib.swg, QStringLiteral("考证")), QString());  // other members' favourites
+    EXPECT_EQ(lib.poemField(lib.swg, QStringLiteral("考证")), QString());              // other members' favourites
     EXPECT_EQ(lib.poemField(lib.cw, QStringLiteral("作者")), QStringLiteral("杜甫"));  // nothing else changed
     EXPECT_EQ(lib.poemField(lib.cw, QStringLiteral("年代")), QStringLiteral("唐"));
 
@@ -327,4 +338,4 @@ TEST(BatchModify, AFailureHalfWayChangesNoPoem)
     EXPECT_EQ(lib.poemField(lib.cw, QStringLiteral("年代")), QStringLiteral("唐"));
 }
 
-} // namespace
+}  // namespace

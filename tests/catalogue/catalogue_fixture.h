@@ -15,14 +15,15 @@ namespace qinvera::testing {
 
 struct CatalogueLibrary {
     TempStore store;
-    qint64 liBai = 0, duFu = 0;  // author numbers
+    qint64 liBai = 0, duFu = 0;       // author numbers
     qint64 jys = 0, cw = 0, swg = 0;  // poem numbers
 
     CatalogueLibrary()
     {
         liBai = addPoet(QStringLiteral("李白"), QStringLiteral("唐"), QStringLiteral("LB"));
         duFu = addPoet(QStringLiteral("杜甫"), QStringLiteral("唐"), QStringLiteral("DF"));
-        jys = addPoem(QStringLiteral("静夜思"), QStringLiteral("李白"), liBai, QStringLiteral("床前明月光，疑是地上霜。\n举头望明月，低头思故乡。"));
+        jys = addPoem(QStringLiteral("静夜思"), QStringLiteral("李白"), liBai,
+                      QStringLiteral("床前明月光，疑是地上霜。\n举头望明月，低头思故乡。"));
         cw = addPoem(QStringLiteral("春望"), QStringLiteral("杜甫"), duFu, QStringLiteral("国破山河在，城春草木深。"));
         swg = addPoem(QStringLiteral("水调歌头 丙辰中秋"), QStringLiteral("苏轼"), 0, QStringLiteral("明月几时有？"));
         store->poem().goFirst();
@@ -30,14 +31,17 @@ struct CatalogueLibrary {
     qint64 addPoet(const QString &name, const QString &era, const QString &initials)
     {
         store::WorkArea &poet = store->area(QStringLiteral("poet"));
-        poet.append({{QStringLiteral("作者"), name}, {QStringLiteral("年代"), era}, {QStringLiteral("拼音码"), initials}});
+        poet.append(
+            {{QStringLiteral("作者"), name}, {QStringLiteral("年代"), era}, {QStringLiteral("拼音码"), initials}});
         return poet.number(QStringLiteral("作者编号"));
     }
     qint64 addPoem(const QString &title, const QString &author, qint64 authorNo, const QString &content,
                    const QVariantMap &more = {})
     {
-        QVariantMap v{{QStringLiteral("题目"), title}, {QStringLiteral("作者"), author},
-                      {QStringLiteral("作者编号"), authorNo}, {QStringLiteral("年代"), QStringLiteral("唐")},
+        QVariantMap v{{QStringLiteral("题目"), title},
+                      {QStringLiteral("作者"), author},
+                      {QStringLiteral("作者编号"), authorNo},
+                      {QStringLiteral("年代"), QStringLiteral("唐")},
                       {QStringLiteral("内容"), content}};
         for (auto it = more.begin(); it != more.end(); ++it)
             v.insert(it.key(), it.value());
@@ -48,11 +52,15 @@ struct CatalogueLibrary {
     QString field(const QString &table, const QString &keyField, qint64 key, const QString &field)
     {
         return store->db()
-            .scalar(QStringLiteral("SELECT %1 FROM main.%2 WHERE %3 = ? ORDER BY rowid LIMIT 1").arg(field, table, keyField),
+            .scalar(QStringLiteral("SELECT %1 FROM main.%2 WHERE %3 = ? ORDER BY rowid LIMIT 1")
+                        .arg(field, table, keyField),
                     {key})
             .toString();
     }
-    QString poemField(qint64 number, const QString &f) { return field(QStringLiteral("poem"), QStringLiteral("编号"), number, f); }
+    QString poemField(qint64 number, const QString &f)
+    {
+        return field(QStringLiteral("poem"), QStringLiteral("编号"), number, f);
+    }
     qint64 count(const QString &table)
     {
         return store->db().scalar(QStringLiteral("SELECT count(*) FROM main.%1").arg(table)).toLongLong();
@@ -72,9 +80,12 @@ struct CatalogueLibrary {
                                                     "BEGIN SELECT RAISE(ABORT, 'injected failure'); END;")
                                          .arg(table)));
     }
-    void healUpdates(const QString &table) { store->db().exec(QStringLiteral("DROP TRIGGER IF EXISTS temp.fail_%1").arg(table)); }
+    void healUpdates(const QString &table)
+    {
+        store->db().exec(QStringLiteral("DROP TRIGGER IF EXISTS temp.fail_%1").arg(table));
+    }
     store::Store &operator*() { return *store; }
     store::Store *operator->() { return store.store.get(); }
 };
 
-} // namespace qinvera::testing
+}  // namespace qinvera::testing

@@ -23,15 +23,15 @@ struct ChangeCase {
 TEST(PoemEntryRules, EachBoxComparesByItsRule)
 {
     const ChangeCase cases[] = {
-        {PoemBox::Title, "题目", "静夜思", "静夜思  ", false},       // trailing blanks ignored
-        {PoemBox::Title, "题目", "静夜思", " 静夜思", true},         // leading ones are not
+        {PoemBox::Title, "题目", "静夜思", "静夜思  ", false},  // trailing blanks ignored
+        {PoemBox::Title, "题目", "静夜思", " 静夜思", true},    // leading ones are not
         {PoemBox::Era, "年代", "唐", "宋", true},
         {PoemBox::Genre, "体裁", "五绝", "五绝 ", false},
         {PoemBox::Category, "类别", "思乡", "思乡", false},
         {PoemBox::Impressions, "感想", "好", "好 ", false},
         {PoemBox::Source, "出处", "全唐诗", "全唐诗卷一", true},
-        {PoemBox::Content, "内容", "床前", "床前 ", true},           // content compares exactly
-        {PoemBox::Annotation, "考证", "旧注", "  旧注  ", false},     // annotation: both ends trimmed
+        {PoemBox::Content, "内容", "床前", "床前 ", true},         // content compares exactly
+        {PoemBox::Annotation, "考证", "旧注", "  旧注  ", false},  // annotation: both ends trimmed
         {PoemBox::Annotation, "考证", "旧注", "旧注二", true},
     };
     for (const ChangeCase &c : cases) {
@@ -71,7 +71,8 @@ TEST(PoemEntryRules, NewEntryClearsByTheCheckBox)
 {
     qinvera::testing::CatalogueLibrary lib;
     lib.goPoem(lib.jys);
-    lib->poem().replace({{QStringLiteral("体裁"), QStringLiteral("五绝")}, {QStringLiteral("类别"), QStringLiteral("思乡")},
+    lib->poem().replace({{QStringLiteral("体裁"), QStringLiteral("五绝")},
+                         {QStringLiteral("类别"), QStringLiteral("思乡")},
                          {QStringLiteral("感想"), QStringLiteral("好")}});
     PoemEntry e(*lib);
     e.load();
@@ -168,14 +169,17 @@ TEST(PoemEntrySave, LeavingTheEraBoxCreatesTheAuthorAtOnceAndTheSaveLinksIt)
     e.setBox(PoemBox::Title, QStringLiteral("无题"));
     e.leaveAuthor(QStringLiteral("李商隐"));
     ASSERT_TRUE(e.leaveEra(QStringLiteral("唐")));
-    const QString poetNo = lib->db()
-                               .scalar(QStringLiteral("SELECT 作者编号 FROM main.poet WHERE 作者 = ?"), {QStringLiteral("李商隐")})
-                               .toString();
+    const QString poetNo =
+        lib->db()
+            .scalar(QStringLiteral("SELECT 作者编号 FROM main.poet WHERE 作者 = ?"), {QStringLiteral("李商隐")})
+            .toString();
     ASSERT_FALSE(poetNo.isEmpty());
-    EXPECT_EQ(lib.field(QStringLiteral("poet"), QStringLiteral("作者编号"), poetNo.toLongLong(), QStringLiteral("年代")),
-              QStringLiteral("唐"));
-    EXPECT_EQ(lib.field(QStringLiteral("poet"), QStringLiteral("作者编号"), poetNo.toLongLong(), QStringLiteral("拼音码")),
-              QStringLiteral("LSY"));
+    EXPECT_EQ(
+        lib.field(QStringLiteral("poet"), QStringLiteral("作者编号"), poetNo.toLongLong(), QStringLiteral("年代")),
+        QStringLiteral("唐"));
+    EXPECT_EQ(
+        lib.field(QStringLiteral("poet"), QStringLiteral("作者编号"), poetNo.toLongLong(), QStringLiteral("拼音码")),
+        QStringLiteral("LSY"));
     // Cancelling the poem keeps the author.
     e.cancel();
     EXPECT_EQ(lib.count(QStringLiteral("poet")), 3);
@@ -187,8 +191,10 @@ TEST(PoemEntrySave, LeavingTheEraBoxCreatesTheAuthorAtOnceAndTheSaveLinksIt)
     ASSERT_TRUE(e.leaveEra(QStringLiteral("汉")));
     e.leaveAuthor(QStringLiteral("杜甫"));
     ASSERT_TRUE(e.leaveEra(QStringLiteral("宋")));
-    EXPECT_EQ(lib->db().scalar(QStringLiteral("SELECT 年代 FROM main.poet WHERE 作者 = '佚名'")).toString(), QStringLiteral("汉"));
-    EXPECT_EQ(lib->db().scalar(QStringLiteral("SELECT 年代 FROM main.poet WHERE 作者 = '杜甫'")).toString(), QStringLiteral("唐"));
+    EXPECT_EQ(lib->db().scalar(QStringLiteral("SELECT 年代 FROM main.poet WHERE 作者 = '佚名'")).toString(),
+              QStringLiteral("汉"));
+    EXPECT_EQ(lib->db().scalar(QStringLiteral("SELECT 年代 FROM main.poet WHERE 作者 = '杜甫'")).toString(),
+              QStringLiteral("唐"));
     // The save takes 作者编号 from the author of that name.
     e.setBox(PoemBox::Title, QStringLiteral("新作"));
     ASSERT_TRUE(e.save());
@@ -294,4 +300,4 @@ TEST(PoemEntryTools, QuickSearchFieldsAndFindNext)
     EXPECT_TRUE(catalogue::poemQuickSearchCondition(QStringLiteral("全部"), QString()).isEmpty());
 }
 
-} // namespace
+}  // namespace

@@ -1,6 +1,7 @@
 // The entry screens driven through their real widgets: the edge cases of
 // poem, author, member, article and tune entry, the lists and the batch
 // modify.  Screens open through a runner that shows them without waiting.
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -8,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QButtonGroup>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -51,7 +51,8 @@ struct Screens : qinvera::testing::CatalogueLibrary {
     shell::Context ctx{*store, prompt};
     ShowRunner runner;
     Screens() { ctx.setRunner(&runner); }
-    template <typename W> std::unique_ptr<W> open()
+    template <typename W>
+    std::unique_ptr<W> open()
     {
         auto w = std::make_unique<W>(ctx);
         w->show();
@@ -274,8 +275,10 @@ TEST(MemberEntryScreen, WorksButtonsRunTheWorkbenchCommandsForTheMember)
     Screens s;
     shell::MenuActions actions;
     QStringList seen;
-    actions.set(shell::commands::composePoem, [&seen](shell::Context &c) { seen << QStringLiteral("诗:") + c.state().signedInMember; });
-    actions.set(shell::commands::fillCi, [&seen](shell::Context &c) { seen << QStringLiteral("词:") + c.state().signedInMember; });
+    actions.set(shell::commands::composePoem,
+                [&seen](shell::Context &c) { seen << QStringLiteral("诗:") + c.state().signedInMember; });
+    actions.set(shell::commands::fillCi,
+                [&seen](shell::Context &c) { seen << QStringLiteral("词:") + c.state().signedInMember; });
     s.ctx.actions = &actions;
     s.ctx.state().signedInMember = QStringLiteral("管理员");
     s->area(QStringLiteral("poemuser")).append({{QStringLiteral("姓名"), QStringLiteral("张三")}});
@@ -298,9 +301,11 @@ TEST(ArticlesScreen, ReaderCaptionAndTheArticleItEndsOn)
 {
     Screens s;
     store::WorkArea &cs = s->area(QStringLiteral("poemcs"));
-    cs.append({{QStringLiteral("文章题目"), QStringLiteral("平水韵部")}, {QStringLiteral("作者"), QStringLiteral("佚名")},
+    cs.append({{QStringLiteral("文章题目"), QStringLiteral("平水韵部")},
+               {QStringLiteral("作者"), QStringLiteral("佚名")},
                {QStringLiteral("内容"), QStringLiteral("［一东］东同")}});
-    cs.append({{QStringLiteral("文章题目"), QStringLiteral("对仗")}, {QStringLiteral("作者"), QStringLiteral("王力")},
+    cs.append({{QStringLiteral("文章题目"), QStringLiteral("对仗")},
+               {QStringLiteral("作者"), QStringLiteral("王力")},
                {QStringLiteral("内容"), QStringLiteral("对仗的常识")}});
     auto w = s.open<ArticlesWindow>();
     EXPECT_EQ(w->titleBox()->text(), QStringLiteral("平水韵部"));
@@ -374,4 +379,4 @@ TEST(ListsAndBatchScreens, CategoryAddedOnceAndBatchModifyOfTheFavourites)
     EXPECT_EQ(s.poemField(s.cw, QStringLiteral("考证")), QString());
 }
 
-} // namespace
+}  // namespace
