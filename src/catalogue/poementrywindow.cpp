@@ -55,8 +55,8 @@ PoemEntryWindow::PoemEntryWindow(shell::Context &ctx, QWidget *parent)
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->verticalHeader()->hide();
     m_list->horizontalHeader()->setSectionResizeMode(reading::PoemGridModel::MarkColumn, QHeaderView::Fixed);
-    m_list->setColumnWidth(reading::PoemGridModel::MarkColumn, 22);
-    m_list->setColumnWidth(reading::PoemGridModel::TitleColumn, 190);
+    m_list->setColumnWidth(reading::PoemGridModel::MarkColumn, 16);
+    m_list->setColumnWidth(reading::PoemGridModel::TitleColumn, 170);
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_pages = new QTabWidget(split);
     m_pages->setObjectName(QStringLiteral("pageframe1"));
@@ -422,7 +422,8 @@ void PoemEntryWindow::selectCurrent()
     if (row >= 0) {
         const QModelIndex i = m_model->index(row, reading::PoemGridModel::TitleColumn);
         m_list->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        m_list->scrollTo(i);
+        // Scrolled to the row's mark cell, so that the cells stay in view.
+        m_list->scrollTo(m_model->index(row, reading::PoemGridModel::MarkColumn));
     } else {
         m_list->selectionModel()->clear();
     }
