@@ -68,13 +68,13 @@ ArticlesWindow::ArticlesWindow(shell::Context &ctx, QWidget *parent)
     auto *form = new QFormLayout;
     m_title = new QLineEdit(right);
     m_title->setObjectName(QStringLiteral("文章题目"));
-    m_title->setMaxLength(30);
+    limitToBytes(m_title, 30);
     m_author = new QLineEdit(right);
     m_author->setObjectName(QStringLiteral("作者"));
-    m_author->setMaxLength(20);
+    limitToBytes(m_author, 20);
     m_web = new QLineEdit(right);
     m_web->setObjectName(QStringLiteral("网址"));
-    m_web->setMaxLength(30);
+    limitToBytes(m_web, 30);
     form->addRow(QStringLiteral("题目"), m_title);
     form->addRow(QStringLiteral("作者"), m_author);
     form->addRow(QStringLiteral("网址"), m_web);

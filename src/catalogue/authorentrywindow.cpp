@@ -70,12 +70,13 @@ AuthorEntryWindow::AuthorEntryWindow(shell::Context &ctx, QWidget *parent)
     m_number->setFocusPolicy(Qt::NoFocus);
     m_name = new QLineEdit(right);
     m_name->setObjectName(QStringLiteral("作者"));
-    m_name->setMaxLength(8);
+    limitToBytes(m_name, 8);
     m_era = new QComboBox(right);
     m_era->setObjectName(QStringLiteral("年代"));
     m_era->setEditable(true);
     m_era->setInsertPolicy(QComboBox::NoInsert);
     m_era->addItems(entryEras());
+    limitToBytes(m_era, 4);
     m_profile = new QPlainTextEdit(right);
     m_profile->setObjectName(QStringLiteral("简介"));
     m_profile->setToolTip(QStringLiteral("作者简介"));

@@ -1,4 +1,5 @@
 #include "catalogue/batchmodifydialog.h"
+#include "catalogue/boxevents.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -35,7 +36,7 @@ BatchModifyDialog::BatchModifyDialog(shell::Context &ctx, QWidget *parent)
     };
     m_era = combo(batchEras());
     m_author = new QLineEdit(body());
-    m_author->setMaxLength(8);
+    limitToBytes(m_author, 8);
     m_genre = combo(fieldValues(ctx.store(), QStringLiteral("poemtc"), QStringLiteral("体裁")));
     m_category = combo(fieldValues(ctx.store(), QStringLiteral("poemlb"), QStringLiteral("类别")));
     m_annotation = new QLineEdit(body());

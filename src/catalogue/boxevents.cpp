@@ -11,6 +11,7 @@
 
 #include "framework/recordform.h"
 #include "framework/recordtoolbar.h"
+#include "store/text.h"
 
 namespace qinvera::catalogue {
 
@@ -110,6 +111,23 @@ void bindRecordKeys(framework::RecordForm *form)
         framework::RecordForm *m_form;
     };
     qApp->installEventFilter(new RecordKeys(form));
+}
+
+void limitToBytes(QWidget *box, int bytes)
+{
+    QLineEdit *line = qobject_cast<QLineEdit *>(box);
+    if (auto *c = qobject_cast<QComboBox *>(box))
+        line = c->lineEdit();
+    if (!line)
+        return;
+    line->setMaxLength(bytes);  // never more characters than bytes
+    QObject::connect(line, &QLineEdit::textEdited, line, [line, bytes](const QString &t) {
+        if (store::text::width(t) > bytes) {
+            const int caret = line->cursorPosition();
+            line->setText(store::text::cutToWidth(t, bytes));
+            line->setCursorPosition(std::min(caret, int(line->text().size())));
+        }
+    });
 }
 
 void hideToolbarButton(QToolBar *bar, QWidget *button)

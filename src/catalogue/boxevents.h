@@ -25,6 +25,10 @@ void onEnterOrTab(QLineEdit *box, std::function<void()> search);
 // Ctrl+PgDn, Ctrl+PgUp, Ctrl+Home, Ctrl+End press next, previous, first and
 // last of the form's record toolbar while the form is open.
 void bindRecordKeys(framework::RecordForm *form);
+// Keeps what is typed into a box within a field's width in bytes (a
+// Chinese character counts two), so that nothing is cut off unseen when
+// it is stored.  For a combo box its line edit is limited.
+void limitToBytes(QWidget *box, int bytes);
 // Hides a button of a toolbar (a widget on a toolbar is hidden through its
 // action).
 void hideToolbarButton(QToolBar *bar, QWidget *button);

@@ -1,4 +1,5 @@
 #include "catalogue/choicelistwindow.h"
+#include "catalogue/boxevents.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,7 +31,7 @@ ChoiceListWindow::ChoiceListWindow(shell::Context &ctx, const ChoiceList &list, 
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(list.entryLabel, body()));
     m_entry = new QLineEdit(body());
-    m_entry->setMaxLength(10);  // the fields hold 10 bytes
+    limitToBytes(m_entry, 10);  // the fields hold 10 bytes
     row->addWidget(m_entry, 1);
     lay->addLayout(row);
     m_close = new QPushButton(QStringLiteral("关闭"), body());

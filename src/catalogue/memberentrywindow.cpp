@@ -54,11 +54,13 @@ MemberEntryWindow::MemberEntryWindow(shell::Context &ctx, QWidget *parent)
     m_number->setFocusPolicy(Qt::NoFocus);
     m_name = new QLineEdit(right);
     m_name->setObjectName(QStringLiteral("姓名"));
-    m_name->setMaxLength(8);
+    limitToBytes(m_name, 8);
     m_web = new QLineEdit(right);
     m_web->setObjectName(QStringLiteral("网址"));
+    limitToBytes(m_web, 60);
     m_email = new QLineEdit(right);
     m_email->setObjectName(QStringLiteral("email"));
+    limitToBytes(m_email, 60);
     m_address = new QPlainTextEdit(right);
     m_address->setObjectName(QStringLiteral("地址"));
     m_address->setTabChangesFocus(true);

@@ -152,10 +152,10 @@ QWidget *PoemEntryWindow::buildContentPage()
     m_number->setMaximumWidth(90);
     m_title = new QLineEdit(page);
     m_title->setObjectName(QStringLiteral("题目"));
-    m_title->setMaxLength(40);
+    limitToBytes(m_title, 40);
     m_author = new QLineEdit(page);
     m_author->setObjectName(QStringLiteral("作者"));
-    m_author->setMaxLength(8);
+    limitToBytes(m_author, 8);
     m_author->setMaximumWidth(130);
     const auto combo = [page](const QString &name, const QStringList &items) {
         auto *c = new QComboBox(page);
@@ -171,6 +171,9 @@ QWidget *PoemEntryWindow::buildContentPage()
         combo(QStringLiteral("类别"), fieldValues(ctx().store(), QStringLiteral("poemlb"), QStringLiteral("类别")));
     m_genre =
         combo(QStringLiteral("体裁"), fieldValues(ctx().store(), QStringLiteral("poemtc"), QStringLiteral("体裁")));
+    limitToBytes(m_era, 4);
+    limitToBytes(m_category, 10);
+    limitToBytes(m_genre, 10);
     g->addWidget(new QLabel(QStringLiteral("编号"), page), 0, 0);
     g->addWidget(m_number, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("题目"), page), 0, 2);

@@ -54,7 +54,7 @@ TuneEntryWindow::TuneEntryWindow(shell::Context &ctx, QWidget *parent)
     auto *g = new QGridLayout(right);
     m_name = new QLineEdit(right);
     m_name->setObjectName(QStringLiteral("词牌名"));
-    m_name->setMaxLength(30);
+    limitToBytes(m_name, 30);
     m_description = new QPlainTextEdit(right);
     m_description->setObjectName(QStringLiteral("说明"));
     m_description->setTabChangesFocus(true);

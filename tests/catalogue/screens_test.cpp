@@ -4,6 +4,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -26,6 +28,7 @@
 #include "catalogue/tuneentrywindow.h"
 #include "catalogue_fixture.h"
 #include "framework/recordtoolbar.h"
+#include "framework/rightmenu.h"
 #include "reading/poemgridmodel.h"
 #include "shell/context.h"
 #include "shell/menuactions.h"
@@ -61,6 +64,18 @@ struct Screens : qinvera::testing::CatalogueLibrary {
 };
 
 void setPlain(QPlainTextEdit *e, const QString &t) { e->setPlainText(t); }
+
+// Types text as key presses carrying the text (QTest's key clicks know only ASCII).
+void typeInto(QWidget *w, const QString &text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, one);
+        QCoreApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, one);
+        QCoreApplication::sendEvent(w, &release);
+    }
+}
 
 TEST(PoemEntryScreen, UncheckedClearingLeadsToTheSameTitleDialogAndItsAnswers)
 {
@@ -244,6 +259,28 @@ TEST(AuthorEntryScreen, NoToTheExistsQuestionStoresASecondAuthorAndReDatingSurvi
     w->leaveName();
     EXPECT_EQ(w->nameBox()->text(), QStringLiteral("杜甫"));
     EXPECT_FALSE(w->entry().isNew());
+}
+
+TEST(EntryScreens, BoxesHoldNoMoreThanTheirFieldsStore)
+{
+    Screens s;
+    auto w = s.open<PoemEntryWindow>();
+    w->authorBox()->clear();
+    typeInto(w->authorBox(), QStringLiteral("欧阳修之弟"));  // 10 bytes into a field of 8
+    EXPECT_EQ(w->authorBox()->text(), QStringLiteral("欧阳修之"));
+    w->authorBox()->clear();
+    typeInto(w->authorBox(), QStringLiteral("Ouyang Xiu"));
+    EXPECT_EQ(w->authorBox()->text(), QStringLiteral("Ouyang X"));
+    auto a = s.open<AuthorEntryWindow>();
+    // The author screen has its own right-click menu.
+    framework::RightMenu menu;
+    a->buildContextMenu(menu);
+    QStringList prompts;
+    for (const framework::MenuBar &b : menu.bars())
+        prompts << b.prompt;
+    EXPECT_EQ(prompts, (QStringList{QStringLiteral("撤消(&U)"), QString(), QStringLiteral("复制(&C)"),
+                                    QStringLiteral("粘贴(&P)"), QStringLiteral("全部(&A)"), QString(),
+                                    QStringLiteral("搜索(&S)"), QStringLiteral("系统设置(&X)")}));
 }
 
 TEST(AuthorEntryScreen, WorksListOpensTheBrowserAndRestoresTheList)
