@@ -1,11 +1,14 @@
 #include "catalogue/articleentry.h"
 
 #include "catalogue/editrules.h"
+#include "store/fields.h"
 #include "store/store.h"
 #include "store/text.h"
 #include "store/workarea.h"
 
 namespace qinvera::catalogue {
+
+namespace fields = store::fields;
 
 namespace {
 const char *const kFields[] = {"文章题目", "作者", "网址", "内容"};
@@ -20,10 +23,10 @@ store::WorkArea &ArticleEntry::area() { return m_store.area(QStringLiteral("poem
 void ArticleEntry::load()
 {
     store::WorkArea &a = area();
-    m_boxes.title = a.text(QStringLiteral("文章题目"));
-    m_boxes.author = a.text(QStringLiteral("作者"));
-    m_boxes.web = a.text(QStringLiteral("网址"));
-    m_boxes.content = a.text(QStringLiteral("内容"));
+    m_boxes.title = a.text(fields::articleTitle);
+    m_boxes.author = a.text(fields::author);
+    m_boxes.web = a.text(fields::website);
+    m_boxes.content = a.text(fields::content);
     m_changed = false;
     m_new = false;
 }
@@ -55,10 +58,10 @@ bool ArticleEntry::save(QString *error)
         [&](QString *err) {
             if (wasNew && a.append({}, err) <= 0)
                 return false;
-            return a.replace({{QStringLiteral("文章题目"), m_boxes.title},
-                              {QStringLiteral("作者"), m_boxes.author},
-                              {QStringLiteral("网址"), m_boxes.web},
-                              {QStringLiteral("内容"), m_boxes.content}},
+            return a.replace({{fields::articleTitle, m_boxes.title},
+                              {fields::author, m_boxes.author},
+                              {fields::website, m_boxes.web},
+                              {fields::content, m_boxes.content}},
                              err);
         },
         error);
@@ -84,9 +87,8 @@ QString articlesHtml(store::WorkArea &poemcs)
     QString out = QStringLiteral("<html><body>");
     const qint64 n = poemcs.count();
     for (qint64 off = 0; off < n; off += 200) {
-        const auto rows = poemcs.rows(
-            off, 200,
-            {QStringLiteral("文章题目"), QStringLiteral("作者"), QStringLiteral("网址"), QStringLiteral("内容")});
+        const auto rows =
+            poemcs.rows(off, 200, {fields::articleTitle, fields::author, fields::website, fields::content});
         for (const auto &r : rows) {
             out += QStringLiteral("<h2>%1</h2>").arg(html(r.values.value(0).toString()));
             QString by = QStringLiteral("作者：") + html(r.values.value(1).toString());

@@ -1,9 +1,12 @@
 #include "catalogue/articlereaderwindow.h"
 
 #include "catalogue/articleentry.h"
+#include "store/fields.h"
 #include "store/workarea.h"
 
 namespace qinvera::catalogue {
+
+namespace fields = store::fields;
 
 ArticleReaderWindow::ArticleReaderWindow(shell::Context &ctx, QWidget *parent)
     : ReadingWindow(ctx, QStringLiteral("poemcs"), parent)
@@ -15,7 +18,7 @@ ArticleReaderWindow::ArticleReaderWindow(shell::Context &ctx, QWidget *parent)
 void ArticleReaderWindow::updateCaption()
 {
     store::WorkArea *a = area();
-    setWindowTitle(readerCaption(a->text(QStringLiteral("文章题目")), a->text(QStringLiteral("作者"))));
+    setWindowTitle(readerCaption(a->text(fields::articleTitle), a->text(fields::author)));
 }
 
 }  // namespace qinvera::catalogue

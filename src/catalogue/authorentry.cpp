@@ -3,12 +3,15 @@
 #include "catalogue/editrules.h"
 #include "catalogue/poementry.h"
 #include "store/condition.h"
+#include "store/fields.h"
 #include "store/helpers.h"
 #include "store/store.h"
 #include "store/text.h"
 #include "store/workarea.h"
 
 namespace qinvera::catalogue {
+
+namespace fields = store::fields;
 
 namespace text = store::text;
 
@@ -54,9 +57,9 @@ QString authorQuickSearchCondition(const QString &field, const QString &typed)
     const QString upper = store::conditionLiteral(typed.toUpper());
     if (field.isEmpty() || field == QStringLiteral("全部"))
         return lit + QStringLiteral("$作者 .or. ") + upper + QStringLiteral("$拼音码");
-    if (field == QStringLiteral("拼音码"))
+    if (field == fields::initials)
         return upper + QStringLiteral("$拼音码");
-    if (field == QStringLiteral("作者编号"))
+    if (field == fields::authorNumber)
         return QStringLiteral(".F.");  // a number box holds no text
     return lit + QStringLiteral("$") + field;
 }
@@ -70,11 +73,11 @@ QString AuthorEntry::stored(const QString &field) { return m_new ? QString() : p
 void AuthorEntry::load()
 {
     store::WorkArea &p = poet();
-    m_boxes.number = p.eof() ? 0 : p.number(QStringLiteral("作者编号"));
-    m_boxes.name = p.text(QStringLiteral("作者"));
-    m_boxes.era = p.text(QStringLiteral("年代"));
-    m_boxes.profile = p.text(QStringLiteral("简介"));
-    m_boxes.appraisal = p.text(QStringLiteral("评述"));
+    m_boxes.number = p.eof() ? 0 : p.number(fields::authorNumber);
+    m_boxes.name = p.text(fields::author);
+    m_boxes.era = p.text(fields::era);
+    m_boxes.profile = p.text(fields::profile);
+    m_boxes.appraisal = p.text(fields::commentary);
     m_changed = false;
     m_new = false;
     m_pending = 0;
@@ -92,7 +95,7 @@ NameLeft AuthorEntry::leaveName(const QString &typed)
     QString name = text::trimBlanks(typed);
     if (beginsWithLatinLetter(name)) {
         name = name.toUpper();
-        if (const qint64 rec = firstRecordByTag(m_store, kPoet, QStringLiteral("拼音码"), name); rec > 0) {
+        if (const qint64 rec = firstRecordByTag(m_store, kPoet, fields::initials, name); rec > 0) {
             poet().goTo(rec);
             load();
             return NameLeft::JumpedTo;
@@ -102,10 +105,9 @@ NameLeft AuthorEntry::leaveName(const QString &typed)
     }
     m_boxes.name = name;
     // The name the record already has is no reason to ask about itself.
-    if (!differs(name, stored(QStringLiteral("作者")), Compare::TrailingBlanks))
+    if (!differs(name, stored(fields::author), Compare::TrailingBlanks))
         return NameLeft::Nothing;
-    if (const qint64 rec = name.isEmpty() ? 0 : firstRecordByTag(m_store, kPoet, QStringLiteral("作者"), name);
-        rec > 0) {
+    if (const qint64 rec = name.isEmpty() ? 0 : firstRecordByTag(m_store, kPoet, fields::author, name); rec > 0) {
         m_pending = rec;
         return NameLeft::AskToShow;
     }
@@ -126,14 +128,14 @@ void AuthorEntry::answerShow(bool yes)
 void AuthorEntry::leaveProfile(const QString &t)
 {
     m_boxes.profile = t;
-    if (differs(t, stored(QStringLiteral("简介")), Compare::BothEnds))
+    if (differs(t, stored(fields::profile), Compare::BothEnds))
         m_changed = true;
 }
 
 void AuthorEntry::leaveAppraisal(const QString &t)
 {
     m_boxes.appraisal = t;
-    if (differs(t, stored(QStringLiteral("评述")), Compare::BothEnds))
+    if (differs(t, stored(fields::commentary), Compare::BothEnds))
         m_changed = true;
 }
 
@@ -141,13 +143,13 @@ bool AuthorEntry::leaveEra(const QString &era, QString *error)
 {
     const QString e = text::trimBlanks(era);
     m_boxes.era = e;
-    if (!differs(e, stored(QStringLiteral("年代")), Compare::TrailingBlanks))
+    if (!differs(e, stored(fields::era), Compare::TrailingBlanks))
         return true;
     m_changed = true;
     if (m_new || m_boxes.number == 0)
         return true;  // a new author has no poems to re-date
     const store::TableDef &def = m_store.poem().def();
-    const QVariant value = store::WorkArea::normalize(*def.field(QStringLiteral("年代")), e);
+    const QVariant value = store::WorkArea::normalize(*def.field(fields::era), e);
     return atomically(
         m_store, {QStringLiteral("poem")},
         [&](QString *err) {
@@ -168,15 +170,15 @@ bool AuthorEntry::save(QString *error)
             if (wasNew && p.append({}, err) <= 0)
                 return false;
             QString profile = m_boxes.profile, appraisal = m_boxes.appraisal;
-            if (blank(p.text(QStringLiteral("简介"))))
+            if (blank(p.text(fields::profile)))
                 profile = kProfileHeading + QLatin1Char('\n') + profile;
-            if (blank(p.text(QStringLiteral("评述"))))
+            if (blank(p.text(fields::commentary)))
                 appraisal = kAppraisalHeading + QLatin1Char('\n') + appraisal;
-            return p.replace({{QStringLiteral("作者"), m_boxes.name},
-                              {QStringLiteral("年代"), m_boxes.era},
-                              {QStringLiteral("简介"), profile},
-                              {QStringLiteral("评述"), appraisal},
-                              {QStringLiteral("拼音码"), store::pinyinInitials(m_boxes.name)}},
+            return p.replace({{fields::author, m_boxes.name},
+                              {fields::era, m_boxes.era},
+                              {fields::profile, profile},
+                              {fields::commentary, appraisal},
+                              {fields::initials, store::pinyinInitials(m_boxes.name)}},
                              err);
         },
         error);

@@ -12,10 +12,13 @@
 #include "catalogue/choicelists.h"
 #include "catalogue/editrules.h"
 #include "shell/context.h"
+#include "store/fields.h"
 #include "store/prompt.h"
 #include "store/store.h"
 
 namespace qinvera::catalogue {
+
+namespace fields = store::fields;
 
 BatchModifyDialog::BatchModifyDialog(shell::Context &ctx, QWidget *parent)
     : RecordForm(ctx, QString(), ToolbarKind::None, parent)
@@ -37,8 +40,8 @@ BatchModifyDialog::BatchModifyDialog(shell::Context &ctx, QWidget *parent)
     m_era = combo(batchEras());
     m_author = new QLineEdit(body());
     limitToBytes(m_author, 8);
-    m_genre = combo(fieldValues(ctx.store(), QStringLiteral("poemtc"), QStringLiteral("体裁")));
-    m_category = combo(fieldValues(ctx.store(), QStringLiteral("poemlb"), QStringLiteral("类别")));
+    m_genre = combo(fieldValues(ctx.store(), QStringLiteral("poemtc"), fields::genre));
+    m_category = combo(fieldValues(ctx.store(), QStringLiteral("poemlb"), fields::category));
     m_annotation = new QLineEdit(body());
     m_source = new QLineEdit(body());
     const std::tuple<const char *, const char *, QWidget *> rows[] = {

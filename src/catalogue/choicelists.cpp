@@ -1,24 +1,27 @@
 #include "catalogue/choicelists.h"
 
 #include "catalogue/editrules.h"
+#include "store/fields.h"
 #include "store/store.h"
 #include "store/text.h"
 #include "store/workarea.h"
 
 namespace qinvera::catalogue {
 
+namespace fields = store::fields;
+
 namespace text = store::text;
 
 const ChoiceList &categoryList()
 {
-    static const ChoiceList l{QStringLiteral("poemlb"), QStringLiteral("类别"), QStringLiteral("类别管理"),
+    static const ChoiceList l{QStringLiteral("poemlb"), fields::category, QStringLiteral("类别管理"),
                               QStringLiteral("原有类别"), QStringLiteral("新设类别")};
     return l;
 }
 
 const ChoiceList &genreList()
 {
-    static const ChoiceList l{QStringLiteral("poemtc"), QStringLiteral("体裁"), QStringLiteral("体裁管理"),
+    static const ChoiceList l{QStringLiteral("poemtc"), fields::genre, QStringLiteral("体裁管理"),
                               QStringLiteral("原有体裁"), QStringLiteral("新设体裁")};
     return l;
 }
@@ -61,10 +64,10 @@ int batchModify(store::Store &store, const QString &member, const BatchChanges &
         if (!v.isEmpty())
             set.insert(field, v);
     };
-    gather(QStringLiteral("年代"), changes.era);
-    gather(QStringLiteral("作者"), changes.author);
-    gather(QStringLiteral("体裁"), changes.genre);
-    gather(QStringLiteral("类别"), changes.category);
+    gather(fields::era, changes.era);
+    gather(fields::author, changes.author);
+    gather(fields::genre, changes.genre);
+    gather(fields::category, changes.category);
     const QString annotation = text::trimBlanks(changes.annotation);
     const QString source = text::trimBlanks(changes.source);
     if (set.isEmpty() && annotation.isEmpty() && source.isEmpty())
@@ -96,10 +99,9 @@ int batchModify(store::Store &store, const QString &member, const BatchChanges &
                     continue;
                 QVariantMap v = set;
                 if (!annotation.isEmpty())
-                    v.insert(QStringLiteral("考证"),
-                             poem.text(QStringLiteral("考证")) + QLatin1Char('\n') + annotation);
+                    v.insert(fields::notes, poem.text(fields::notes) + QLatin1Char('\n') + annotation);
                 if (!source.isEmpty())
-                    v.insert(QStringLiteral("出处"), poem.text(QStringLiteral("出处")) + QLatin1Char('\n') + source);
+                    v.insert(fields::source, poem.text(fields::source) + QLatin1Char('\n') + source);
                 if (!poem.replace(v, err))
                     return false;
                 ++changed;

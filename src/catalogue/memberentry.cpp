@@ -1,12 +1,15 @@
 #include "catalogue/memberentry.h"
 
 #include "catalogue/editrules.h"
+#include "store/fields.h"
 #include "store/helpers.h"
 #include "store/store.h"
 #include "store/text.h"
 #include "store/workarea.h"
 
 namespace qinvera::catalogue {
+
+namespace fields = store::fields;
 
 namespace {
 const char *const kFields[] = {"姓名", "网址", "email", "地址", "简介"};
@@ -19,12 +22,12 @@ store::WorkArea &MemberEntry::area() { return m_store.area(QStringLiteral("poemu
 void MemberEntry::load()
 {
     store::WorkArea &a = area();
-    m_boxes.number = a.eof() ? 0 : a.number(QStringLiteral("作者编号"));
-    m_boxes.name = a.text(QStringLiteral("姓名"));
-    m_boxes.web = a.text(QStringLiteral("网址"));
-    m_boxes.email = a.text(QStringLiteral("email"));
-    m_boxes.address = a.text(QStringLiteral("地址"));
-    m_boxes.profile = a.text(QStringLiteral("简介"));
+    m_boxes.number = a.eof() ? 0 : a.number(fields::authorNumber);
+    m_boxes.name = a.text(fields::memberName);
+    m_boxes.web = a.text(fields::website);
+    m_boxes.email = a.text(fields::email);
+    m_boxes.address = a.text(fields::address);
+    m_boxes.profile = a.text(fields::profile);
     m_changed = false;
     m_new = false;
 }
@@ -58,12 +61,12 @@ bool MemberEntry::save(QString *error)
         [&](QString *err) {
             if (wasNew && a.append({}, err) <= 0)
                 return false;
-            return a.replace({{QStringLiteral("姓名"), m_boxes.name},
-                              {QStringLiteral("网址"), m_boxes.web},
-                              {QStringLiteral("email"), m_boxes.email},
-                              {QStringLiteral("简介"), m_boxes.profile},
-                              {QStringLiteral("地址"), m_boxes.address},
-                              {QStringLiteral("拼音码"), store::pinyinInitials(m_boxes.name)}},
+            return a.replace({{fields::memberName, m_boxes.name},
+                              {fields::website, m_boxes.web},
+                              {fields::email, m_boxes.email},
+                              {fields::profile, m_boxes.profile},
+                              {fields::address, m_boxes.address},
+                              {fields::initials, store::pinyinInitials(m_boxes.name)}},
                              err);
         },
         error);

@@ -2,12 +2,15 @@
 
 #include "catalogue/editrules.h"
 #include "store/condition.h"
+#include "store/fields.h"
 #include "store/helpers.h"
 #include "store/store.h"
 #include "store/text.h"
 #include "store/workarea.h"
 
 namespace qinvera::catalogue {
+
+namespace fields = store::fields;
 
 namespace text = store::text;
 
@@ -66,8 +69,7 @@ qint64 firstRecordByTag(store::Store &store, const QString &table, const QString
 QList<SameTitlePoem> sameTitlePoems(store::Store &store, const QString &author, const QString &title)
 {
     QList<SameTitlePoem> out;
-    const QList<qint64> recs =
-        recordsWhere(store, kPoem, {QStringLiteral("作者"), author, QStringLiteral("题目"), title});
+    const QList<qint64> recs = recordsWhere(store, kPoem, {fields::author, author, fields::title, title});
     for (qint64 rec : recs) {
         store::Statement st =
             store.db().prepare(QStringLiteral("SELECT 编号, 题目, 作者, 第一句 FROM main.poem WHERE rowid = ?"));
@@ -108,12 +110,11 @@ QString poemQuickSearchCondition(const QString &field, const QString &typed)
     const QString lit = store::conditionLiteral(typed);
     if (field.isEmpty() || field == QStringLiteral("全部")) {
         QStringList parts;
-        for (const QString &f :
-             {QStringLiteral("内容"), QStringLiteral("题目"), QStringLiteral("作者"), QStringLiteral("年代")})
+        for (const QString &f : {fields::content, fields::title, fields::author, fields::era})
             parts << lit + QStringLiteral("$") + f;
         return parts.join(QStringLiteral(" .or. "));
     }
-    const QString f = field == QStringLiteral("注释") ? QStringLiteral("考证") : field;
+    const QString f = field == QStringLiteral("注释") ? fields::notes : field;
     return lit + QStringLiteral("$") + f;
 }
 
@@ -160,16 +161,16 @@ void PoemEntry::load()
 {
     store::WorkArea &p = poem();
     const bool on = !p.eof();
-    m_boxes.number = on ? QString::number(p.number(QStringLiteral("编号"))) : QString();
-    m_boxes.title = p.text(QStringLiteral("题目"));
-    m_boxes.author = p.text(QStringLiteral("作者"));
-    m_boxes.era = p.text(QStringLiteral("年代"));
-    m_boxes.category = p.text(QStringLiteral("类别"));
-    m_boxes.genre = p.text(QStringLiteral("体裁"));
-    m_boxes.content = p.text(QStringLiteral("内容"));
-    m_boxes.annotation = p.text(QStringLiteral("考证"));
-    m_boxes.impressions = p.text(QStringLiteral("感想"));
-    m_boxes.source = p.text(QStringLiteral("出处"));
+    m_boxes.number = on ? QString::number(p.number(fields::number)) : QString();
+    m_boxes.title = p.text(fields::title);
+    m_boxes.author = p.text(fields::author);
+    m_boxes.era = p.text(fields::era);
+    m_boxes.category = p.text(fields::category);
+    m_boxes.genre = p.text(fields::genre);
+    m_boxes.content = p.text(fields::content);
+    m_boxes.annotation = p.text(fields::notes);
+    m_boxes.impressions = p.text(fields::impressions);
+    m_boxes.source = p.text(fields::source);
     m_changed = false;
     m_new = false;
 }
@@ -195,11 +196,14 @@ void PoemEntry::startNew(bool clearAll)
 QString PoemEntry::leave(PoemBox box, const QString &value)
 {
     QString v = value;
-    static const QHash<PoemBox, QString> fields{
-        {PoemBox::Title, QStringLiteral("题目")},       {PoemBox::Era, QStringLiteral("年代")},
-        {PoemBox::Category, QStringLiteral("类别")},    {PoemBox::Genre, QStringLiteral("体裁")},
-        {PoemBox::Content, QStringLiteral("内容")},     {PoemBox::Annotation, QStringLiteral("考证")},
-        {PoemBox::Impressions, QStringLiteral("感想")}, {PoemBox::Source, QStringLiteral("出处")}};
+    static const QHash<PoemBox, QString> fields{{PoemBox::Title, fields::title},
+                                                {PoemBox::Era, fields::era},
+                                                {PoemBox::Category, fields::category},
+                                                {PoemBox::Genre, fields::genre},
+                                                {PoemBox::Content, fields::content},
+                                                {PoemBox::Annotation, fields::notes},
+                                                {PoemBox::Impressions, fields::impressions},
+                                                {PoemBox::Source, fields::source}};
     const QString storedText = stored(fields.value(box));
     Compare rule = Compare::TrailingBlanks;
     if (box == PoemBox::Content)
@@ -224,20 +228,20 @@ AuthorBoxLeft PoemEntry::leaveAuthor(const QString &typed)
     QString author = typed;
     if (beginsWithLatinLetter(author)) {
         author = author.toUpper();
-        const qint64 rec = firstRecordByTag(m_store, kPoet, QStringLiteral("拼音码"), author);
+        const qint64 rec = firstRecordByTag(m_store, kPoet, fields::initials, author);
         if (rec > 0)
-            author = fieldOfRecord(m_store, kPoet, rec, QStringLiteral("作者"));
+            author = fieldOfRecord(m_store, kPoet, rec, fields::author);
     }
     m_boxes.author = author;
     out.author = author;
-    if (!m_new && !differs(author, poem().text(QStringLiteral("作者")), Compare::TrailingBlanks))
+    if (!m_new && !differs(author, poem().text(fields::author), Compare::TrailingBlanks))
         return out;
     out.checked = true;
     m_changed = true;
     if (text::trimBlanks(author).isEmpty())
         return out;  // no author to look up
-    if (const qint64 rec = firstRecordByTag(m_store, kPoet, QStringLiteral("作者"), author); rec > 0) {
-        const QString era = fieldOfRecord(m_store, kPoet, rec, QStringLiteral("年代"));
+    if (const qint64 rec = firstRecordByTag(m_store, kPoet, fields::author, author); rec > 0) {
+        const QString era = fieldOfRecord(m_store, kPoet, rec, fields::era);
         // An author without an era leaves the era box as typed.
         if (!text::trimBlanks(era).isEmpty()) {
             out.eraTaken = true;
@@ -252,30 +256,29 @@ AuthorBoxLeft PoemEntry::leaveAuthor(const QString &typed)
 bool PoemEntry::leaveEra(const QString &era, QString *error)
 {
     m_boxes.era = era;
-    if (differs(era, stored(QStringLiteral("年代")), Compare::TrailingBlanks))
+    if (differs(era, stored(fields::era), Compare::TrailingBlanks))
         m_changed = true;
     const QString name = text::trimBlanks(m_boxes.author);
     if (name.isEmpty())
         return true;  // no author to create or date
     store::WorkArea &poet = m_store.area(kPoet);
     const qint64 back = poet.eof() ? 0 : poet.recno();
-    const qint64 rec = firstRecordByTag(m_store, kPoet, QStringLiteral("作者"), name);
+    const qint64 rec = firstRecordByTag(m_store, kPoet, fields::author, name);
     bool ok = true;
     if (rec == 0) {
         ok = atomically(
             m_store, {},
             [&](QString *err) {
-                return poet.append({{QStringLiteral("作者"), name},
-                                    {QStringLiteral("年代"), era},
-                                    {QStringLiteral("拼音码"), store::pinyinInitials(name)}},
+                return poet.append({{fields::author, name},
+                                    {fields::era, era},
+                                    {fields::initials, store::pinyinInitials(name)}},
                                    err) > 0;
             },
             error);
-    } else if (text::trimBlanks(fieldOfRecord(m_store, kPoet, rec, QStringLiteral("年代"))).isEmpty() &&
+    } else if (text::trimBlanks(fieldOfRecord(m_store, kPoet, rec, fields::era)).isEmpty() &&
                !text::trimBlanks(era).isEmpty()) {
         ok = atomically(
-            m_store, {}, [&](QString *err) { return poet.goTo(rec) && poet.replace(QStringLiteral("年代"), era, err); },
-            error);
+            m_store, {}, [&](QString *err) { return poet.goTo(rec) && poet.replace(fields::era, era, err); }, error);
     }
     // The author screen's pointer is not this screen's business.
     if (back > 0)
@@ -293,7 +296,7 @@ bool PoemEntry::takeUp(qint64 recno)
     return true;
 }
 
-qint64 PoemEntry::storedAuthorNumber() { return poem().eof() ? 0 : poem().number(QStringLiteral("作者编号")); }
+qint64 PoemEntry::storedAuthorNumber() { return poem().eof() ? 0 : poem().number(fields::authorNumber); }
 
 QStringList PoemEntry::authorPage()
 {
@@ -316,22 +319,21 @@ bool PoemEntry::save(QString *error)
         [&](QString *err) {
             if (wasNew && p.append({}, err) <= 0)
                 return false;
-            qint64 authorNo = wasNew ? 0 : p.number(QStringLiteral("作者编号"));
+            qint64 authorNo = wasNew ? 0 : p.number(fields::authorNumber);
             const QString name = text::trimBlanks(m_boxes.author);
-            if (const qint64 rec = name.isEmpty() ? 0 : firstRecordByTag(m_store, kPoet, QStringLiteral("作者"), name);
-                rec > 0)
-                authorNo = fieldOfRecord(m_store, kPoet, rec, QStringLiteral("作者编号")).toLongLong();
-            return p.replace({{QStringLiteral("题目"), m_boxes.title},
-                              {QStringLiteral("作者"), m_boxes.author},
-                              {QStringLiteral("年代"), m_boxes.era},
-                              {QStringLiteral("类别"), m_boxes.category},
-                              {QStringLiteral("体裁"), m_boxes.genre},
-                              {QStringLiteral("内容"), m_boxes.content},
-                              {QStringLiteral("考证"), m_boxes.annotation},
-                              {QStringLiteral("感想"), m_boxes.impressions},
-                              {QStringLiteral("出处"), m_boxes.source},
-                              {QStringLiteral("作者编号"), authorNo},
-                              {QStringLiteral("第一句"), text::firstLine(m_boxes.content)}},
+            if (const qint64 rec = name.isEmpty() ? 0 : firstRecordByTag(m_store, kPoet, fields::author, name); rec > 0)
+                authorNo = fieldOfRecord(m_store, kPoet, rec, fields::authorNumber).toLongLong();
+            return p.replace({{fields::title, m_boxes.title},
+                              {fields::author, m_boxes.author},
+                              {fields::era, m_boxes.era},
+                              {fields::category, m_boxes.category},
+                              {fields::genre, m_boxes.genre},
+                              {fields::content, m_boxes.content},
+                              {fields::notes, m_boxes.annotation},
+                              {fields::impressions, m_boxes.impressions},
+                              {fields::source, m_boxes.source},
+                              {fields::authorNumber, authorNo},
+                              {fields::firstLine, text::firstLine(m_boxes.content)}},
                              err);
         },
         error);

@@ -24,12 +24,15 @@
 #include "reading/sidehooks.h"
 #include "shell/context.h"
 #include "shell/smallcommands.h"
-#include "store/poemxt.h"
+#include "store/fields.h"
 #include "store/prompt.h"
 #include "store/store.h"
+#include "store/systemsettings.h"
 #include "store/workarea.h"
 
 namespace qinvera::catalogue {
+
+namespace fields = store::fields;
 
 PoemEntryWindow::PoemEntryWindow(shell::Context &ctx, QWidget *parent)
     : RecordForm(ctx, QStringLiteral("poem"), ToolbarKind::Record, parent),
@@ -126,9 +129,9 @@ PoemEntryWindow::PoemEntryWindow(shell::Context &ctx, QWidget *parent)
     bindRecordKeys(this);
 
     // The entry boxes take the font and colour of the settings.
-    store::Poemxt settings(ctx.store());
-    shell::applyFontTo(this, settings.text(QStringLiteral("字体")));
-    shell::applyColourTo(this, settings.number(QStringLiteral("颜色")));
+    const store::SystemSettingsValues settings = ctx.store().systemSettings().values();
+    shell::applyFontTo(this, settings.font);
+    shell::applyColourTo(this, settings.colour);
 
     // Marked poems are hidden while the box is unchecked, as it is at open.
     ctx.store().settings().setShowDeleted(false);
@@ -167,10 +170,8 @@ QWidget *PoemEntryWindow::buildContentPage()
         return c;
     };
     m_era = combo(QStringLiteral("年代"), entryEras());
-    m_category =
-        combo(QStringLiteral("类别"), fieldValues(ctx().store(), QStringLiteral("poemlb"), QStringLiteral("类别")));
-    m_genre =
-        combo(QStringLiteral("体裁"), fieldValues(ctx().store(), QStringLiteral("poemtc"), QStringLiteral("体裁")));
+    m_category = combo(QStringLiteral("类别"), fieldValues(ctx().store(), QStringLiteral("poemlb"), fields::category));
+    m_genre = combo(QStringLiteral("体裁"), fieldValues(ctx().store(), QStringLiteral("poemtc"), fields::genre));
     limitToBytes(m_era, 4);
     limitToBytes(m_category, 10);
     limitToBytes(m_genre, 10);

@@ -2,11 +2,14 @@
 
 #include "catalogue/editrules.h"
 #include "catalogue/poementry.h"
+#include "store/fields.h"
 #include "store/store.h"
 #include "store/text.h"
 #include "store/workarea.h"
 
 namespace qinvera::catalogue {
+
+namespace fields = store::fields;
 
 const QList<TuneSymbol> &tuneSymbols()
 {
@@ -49,9 +52,9 @@ store::WorkArea &TuneEntry::area() { return m_store.area(QStringLiteral("poemcp"
 void TuneEntry::load()
 {
     store::WorkArea &a = area();
-    m_boxes.name = a.text(QStringLiteral("词牌名"));
-    m_boxes.description = a.text(QStringLiteral("说明"));
-    m_boxes.pattern = a.text(QStringLiteral("格律"));
+    m_boxes.name = a.text(fields::tuneName);
+    m_boxes.description = a.text(fields::description);
+    m_boxes.pattern = a.text(fields::pattern);
     m_changed = false;
     m_new = false;
     m_pendingName.clear();
@@ -79,17 +82,17 @@ TuneNameLeft TuneEntry::leaveName(const QString &typed)
     const QString name = store::text::trimBlanks(typed);
     store::WorkArea &a = area();
     const bool onTune = !m_new && !a.eof();
-    if (onTune && !differs(name, a.text(QStringLiteral("词牌名")), Compare::TrailingBlanks)) {
+    if (onTune && !differs(name, a.text(fields::tuneName), Compare::TrailingBlanks)) {
         m_boxes.name = name;
         return TuneNameLeft::Nothing;
     }
     if (const qint64 rec =
-            name.isEmpty() ? 0 : firstRecordByTag(m_store, QStringLiteral("poemcp"), QStringLiteral("词牌名"), name);
+            name.isEmpty() ? 0 : firstRecordByTag(m_store, QStringLiteral("poemcp"), fields::tuneName, name);
         rec > 0) {
         a.goTo(rec);
         if (m_new) {
             // A new entry stays new: saving stores a second tune of the name.
-            m_boxes = TuneBoxes{name, a.text(QStringLiteral("说明")), a.text(QStringLiteral("格律"))};
+            m_boxes = TuneBoxes{name, a.text(fields::description), a.text(fields::pattern)};
             m_changed = true;
         } else {
             load();
@@ -124,7 +127,7 @@ void TuneEntry::answerRename(bool yes)
 void TuneEntry::leaveDescription(const QString &t)
 {
     m_boxes.description = t;
-    const QString stored = m_new ? QString() : area().text(QStringLiteral("说明"));
+    const QString stored = m_new ? QString() : area().text(fields::description);
     if (differs(t, stored, Compare::Exact))
         m_changed = true;
 }
@@ -132,7 +135,7 @@ void TuneEntry::leaveDescription(const QString &t)
 void TuneEntry::leavePattern(const QString &t)
 {
     m_boxes.pattern = t;
-    const QString stored = m_new ? QString() : area().text(QStringLiteral("格律"));
+    const QString stored = m_new ? QString() : area().text(fields::pattern);
     if (differs(t, stored, Compare::TrailingBlanks))
         m_changed = true;
 }
@@ -153,9 +156,9 @@ bool TuneEntry::save(QString *error)
         [&](QString *err) {
             if (wasNew && a.append({}, err) <= 0)
                 return false;
-            return a.replace({{QStringLiteral("词牌名"), m_boxes.name},
-                              {QStringLiteral("说明"), m_boxes.description},
-                              {QStringLiteral("格律"), m_boxes.pattern}},
+            return a.replace({{fields::tuneName, m_boxes.name},
+                              {fields::description, m_boxes.description},
+                              {fields::pattern, m_boxes.pattern}},
                              err);
         },
         error);

@@ -19,11 +19,14 @@
 #include "framework/recordtoolbar.h"
 #include "reading/areagrid.h"
 #include "shell/context.h"
+#include "store/fields.h"
 #include "store/prompt.h"
 #include "store/store.h"
 #include "store/workarea.h"
 
 namespace qinvera::catalogue {
+
+namespace fields = store::fields;
 
 TuneEntryWindow::TuneEntryWindow(shell::Context &ctx, QWidget *parent)
     : RecordForm(ctx, QStringLiteral("poemcp"), ToolbarKind::Record, parent),
@@ -150,7 +153,7 @@ void TuneEntryWindow::leaveName()
     const bool wasNew = m_entry->isNew();
     TuneNameLeft left = m_entry->leaveName(m_name->text());
     if (left == TuneNameLeft::AskRename) {
-        const QString oldName = area()->text(QStringLiteral("词牌名"));
+        const QString oldName = area()->text(fields::tuneName);
         const QString newName = m_name->text().trimmed();
         m_entry->answerRename(ctx().prompt().ask(renameQuestion(oldName, newName)));
     }
