@@ -189,6 +189,27 @@ TEST(PoemEntryScreen, AnnotationHeadingQuickSearchAndMarks)
     EXPECT_EQ(w->listModel()->rowCount(), 3);
 }
 
+TEST(PoemEntryScreen, RecordKeysMoveAlsoFromATextBox)
+{
+    Screens s;
+    auto w = s.open<PoemEntryWindow>();
+    w->activateWindow();
+    w->contentBox()->setFocus();
+    QTest::keyClick(w->contentBox(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(w->numberBox()->text(), QString::number(s.cw));
+    QTest::keyClick(w->contentBox(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(w->numberBox()->text(), QString::number(s.swg));
+    QTest::keyClick(w->contentBox(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(w->numberBox()->text(), QString::number(s.jys));
+    // The search box searches on Enter or Tab only, not when merely left.
+    w->searchBox()->setText(QStringLiteral("国破"));
+    w->searchBox()->setFocus();
+    w->contentBox()->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(w->numberBox()->text(), QString::number(s.jys));
+    QTest::keyClick(w->searchBox(), Qt::Key_Tab);
+    EXPECT_EQ(w->numberBox()->text(), QString::number(s.cw));
+}
+
 TEST(PoemEntryScreen, MetreCheckAndUnsavedChangesAreOfferedOnMoving)
 {
     Screens s;
