@@ -1,6 +1,7 @@
 #include "catalogue/batchmodifydialog.h"
 #include "catalogue/boxevents.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -85,7 +86,9 @@ void BatchModifyDialog::confirm()
 
 void openBatchModify(shell::Context &ctx)
 {
-    auto *w = new BatchModifyDialog(ctx, ctx.mainWindow);
+    // Over the favourites screen it is opened from.
+    QWidget *over = QApplication::activeModalWidget();
+    auto *w = new BatchModifyDialog(ctx, over ? over : ctx.mainWindow);
     w->setAttribute(Qt::WA_DeleteOnClose);
     ctx.runner().run(w);
 }
