@@ -74,7 +74,7 @@ PoemEntryWindow::PoemEntryWindow(shell::Context &ctx, QWidget *parent)
     split->addWidget(m_list);
     split->addWidget(m_pages);
     split->setStretchFactor(1, 1);
-    split->setSizes({300, 700});
+    split->setSizes({340, 660});
     lay->addWidget(split, 1);
 
     auto *row = new QHBoxLayout;
