@@ -67,7 +67,7 @@ bool ArticleEntry::save(QString *error)
         error);
     if (!ok) {
         if (before > 0)
-            a.goTo(before);
+            (void)a.goTo(before);
         else
             a.goEnd();
         return false;

@@ -217,7 +217,8 @@ void ArticlesWindow::listRowChanged()
     const qint64 rec = m_model->recnoAt(m_list->currentIndex().row());
     offerToSaveChanges();
     if (rec > 0)
-        area()->goTo(rec);
+        if (!area()->goTo(rec) && area()->failed())
+            ctx().prompt().warning(area()->errorMessage());
     recordToolbar()->refresh();
     refreshView();
 }

@@ -95,8 +95,7 @@ NameLeft AuthorEntry::leaveName(const QString &typed)
     QString name = text::trimBlanks(typed);
     if (beginsWithLatinLetter(name)) {
         name = name.toUpper();
-        if (const qint64 rec = firstRecordByTag(m_store, kPoet, fields::initials, name); rec > 0) {
-            poet().goTo(rec);
+        if (const qint64 rec = firstRecordByTag(m_store, kPoet, fields::initials, name); rec > 0 && poet().goTo(rec)) {
             load();
             return NameLeft::JumpedTo;
         }
@@ -184,7 +183,7 @@ bool AuthorEntry::save(QString *error)
         error);
     if (!ok) {
         if (before > 0)
-            p.goTo(before);
+            (void)p.goTo(before);
         else
             p.goEnd();
         return false;

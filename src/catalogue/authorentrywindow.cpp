@@ -296,7 +296,8 @@ void AuthorEntryWindow::listRowChanged()
     const qint64 rec = m_model->recnoAt(m_list->currentIndex().row());
     offerToSaveChanges();
     if (rec > 0)
-        area()->goTo(rec);
+        if (!area()->goTo(rec) && area()->failed())
+            ctx().prompt().warning(area()->errorMessage());
     recordToolbar()->refresh();
     refreshView();
 }
@@ -305,7 +306,7 @@ void AuthorEntryWindow::orderByColumn(int column)
 {
     if (column < 0 || column >= kColumnTags.size())
         return;
-    area()->setOrder(kColumnTags[column]);
+    (void)area()->setOrder(kColumnTags[column]);
     refreshView();
 }
 
@@ -315,7 +316,8 @@ void AuthorEntryWindow::runQuickSearch()
     if (condition.isEmpty())
         return;
     offerToSaveChanges();
-    area()->locate(condition);
+    if (!area()->locate(condition) && area()->failed())
+        ctx().prompt().warning(area()->errorMessage());
     recordToolbar()->refresh();
     refreshView();
 }
@@ -339,10 +341,10 @@ void AuthorEntryWindow::showWorks()
     connect(browser, &QDialog::finished, this, [this, filter, order, rec] {
         // The browser removed its restriction of poem itself.
         store::WorkArea &p = *area();
-        p.setFilter(filter);
-        p.setOrder(order);
+        (void)p.setFilter(filter);
+        (void)p.setOrder(order);
         if (rec > 0)
-            p.goTo(rec);
+            (void)p.goTo(rec);
         recordToolbar()->show();
         recordToolbar()->refresh();
         refreshView();
@@ -381,7 +383,7 @@ void AuthorEntryWindow::runContextAction(const QString &action)
 void AuthorEntryWindow::done(int r)
 {
     area()->clearFilter();
-    area()->setOrder(QString());
+    (void)area()->setOrder(QString());
     RecordForm::done(r);
 }
 

@@ -44,7 +44,7 @@ bool addChoice(store::Store &store, const ChoiceList &list, const QString &value
         },
         error);
     if (!ok && back > 0)
-        a.goTo(back);
+        (void)a.goTo(back);
     return ok;
 }
 
@@ -110,7 +110,7 @@ int batchModify(store::Store &store, const QString &member, const BatchChanges &
         },
         error);
     if (back > 0)
-        poem.goTo(back);
+        (void)poem.goTo(back);
     else
         poem.goEnd();
     return ok ? changed : -1;

@@ -16,7 +16,7 @@ bool atomically(store::Store &store, const QStringList &tables, Write write, QSt
         ok = write(&err);
         if (ok && !tx.commit()) {
             ok = false;
-            err = store.db().lastError();
+            err = store.db().lastError().userMessage();
         }
         if (!ok) {
             tx.rollback();

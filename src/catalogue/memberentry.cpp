@@ -72,7 +72,7 @@ bool MemberEntry::save(QString *error)
         error);
     if (!ok) {
         if (before > 0)
-            a.goTo(before);
+            (void)a.goTo(before);
         else
             a.goEnd();
         return false;

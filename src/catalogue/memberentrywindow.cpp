@@ -218,7 +218,8 @@ void MemberEntryWindow::listRowChanged()
     const qint64 rec = m_model->recnoAt(m_list->currentIndex().row());
     offerToSaveChanges();
     if (rec > 0)
-        area()->goTo(rec);
+        if (!area()->goTo(rec) && area()->failed())
+            ctx().prompt().warning(area()->errorMessage());
     recordToolbar()->refresh();
     refreshView();
 }
@@ -240,10 +241,10 @@ void MemberEntryWindow::openWorks(const QString &command)
     recordToolbar()->hide();
     shell::runCommand(ctx(), command);
     signedIn = before;
-    a.setFilter(filter);
-    a.setOrder(order);
+    (void)a.setFilter(filter);
+    (void)a.setOrder(order);
     if (rec > 0)
-        a.goTo(rec);
+        (void)a.goTo(rec);
     recordToolbar()->show();
     recordToolbar()->refresh();
     refreshView();

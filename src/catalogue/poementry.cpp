@@ -282,7 +282,7 @@ bool PoemEntry::leaveEra(const QString &era, QString *error)
     }
     // The author screen's pointer is not this screen's business.
     if (back > 0)
-        poet.goTo(back);
+        (void)poet.goTo(back);
     else
         poet.goEnd();
     return ok;
@@ -340,7 +340,7 @@ bool PoemEntry::save(QString *error)
     if (!ok) {
         // The record pointer goes back to the poem shown before.
         if (before > 0)
-            p.goTo(before);
+            (void)p.goTo(before);
         else
             p.goEnd();
         return false;

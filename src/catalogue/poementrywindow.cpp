@@ -441,7 +441,8 @@ void PoemEntryWindow::listRowChanged()
     const qint64 rec = m_model->recnoAt(m_list->currentIndex().row());
     offerToSaveChanges();
     if (rec > 0)
-        area()->goTo(rec);
+        if (!area()->goTo(rec) && area()->failed())
+            ctx().prompt().warning(area()->errorMessage());
     recordToolbar()->refresh();
     refreshView();
 }
@@ -453,7 +454,8 @@ void PoemEntryWindow::toggleMark(int row)
     const qint64 rec = m_model->recnoAt(row);
     if (rec <= 0)
         return;
-    toggleDeletionMark(*area(), rec);
+    if (!toggleDeletionMark(*area(), rec))
+        ctx().prompt().warning(QStringLiteral("删除标记没有改动：") + area()->errorMessage());
     refreshView();
 }
 
@@ -470,7 +472,8 @@ void PoemEntryWindow::runQuickSearch()
     if (condition.isEmpty())
         return;
     offerToSaveChanges();
-    area()->locate(condition);
+    if (!area()->locate(condition) && area()->failed())
+        ctx().prompt().warning(area()->errorMessage());
     recordToolbar()->refresh();
     refreshView();
 }
@@ -505,7 +508,7 @@ void PoemEntryWindow::done(int r)
 {
     // Closing leaves poem without condition and in record order.
     area()->clearFilter();
-    area()->setOrder(QString());
+    (void)area()->setOrder(QString());
     RecordForm::done(r);
 }
 

@@ -88,8 +88,7 @@ TuneNameLeft TuneEntry::leaveName(const QString &typed)
     }
     if (const qint64 rec =
             name.isEmpty() ? 0 : firstRecordByTag(m_store, QStringLiteral("poemcp"), fields::tuneName, name);
-        rec > 0) {
-        a.goTo(rec);
+        rec > 0 && a.goTo(rec)) {
         if (m_new) {
             // A new entry stays new: saving stores a second tune of the name.
             m_boxes = TuneBoxes{name, a.text(fields::description), a.text(fields::pattern)};
@@ -164,7 +163,7 @@ bool TuneEntry::save(QString *error)
         error);
     if (!ok) {
         if (before > 0)
-            a.goTo(before);
+            (void)a.goTo(before);
         else
             a.goEnd();
         return false;

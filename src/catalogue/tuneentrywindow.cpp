@@ -39,7 +39,7 @@ TuneEntryWindow::TuneEntryWindow(shell::Context &ctx, QWidget *parent)
     hideToolbarButton(bar, bar->previewButton);
     disconnect(bar->saveButton, &QToolButton::clicked, nullptr, nullptr);
     connect(bar->saveButton, &QToolButton::clicked, this, &TuneEntryWindow::save);
-    area()->setOrder(QStringLiteral("词牌名"));
+    (void)area()->setOrder(QStringLiteral("词牌名"));
 
     auto *lay = new QHBoxLayout(body());
     auto *split = new QSplitter(Qt::Horizontal, body());
@@ -268,14 +268,15 @@ void TuneEntryWindow::listRowChanged()
     const qint64 rec = m_model->recnoAt(m_list->currentIndex().row());
     offerToSaveChanges();
     if (rec > 0)
-        area()->goTo(rec);
+        if (!area()->goTo(rec) && area()->failed())
+            ctx().prompt().warning(area()->errorMessage());
     recordToolbar()->refresh();
     refreshView();
 }
 
 void TuneEntryWindow::done(int r)
 {
-    area()->setOrder(QString());
+    (void)area()->setOrder(QString());
     RecordForm::done(r);
 }
 

@@ -178,8 +178,8 @@ TEST(ArticleEntry, ChangeRulesCaptionAndAtomicSave)
 {
     qinvera::testing::CatalogueLibrary lib;
     store::WorkArea &cs = lib->area(QStringLiteral("poemcs"));
-    cs.append(
-        {{QStringLiteral("文章题目"), QStringLiteral("平水韵部")}, {QStringLiteral("作者"), QStringLiteral("佚名")}});
+    EXPECT_TRUE(cs.append(
+        {{QStringLiteral("文章题目"), QStringLiteral("平水韵部")}, {QStringLiteral("作者"), QStringLiteral("佚名")}}));
     ArticleEntry e(*lib);
     e.load();
     e.leave(ArticleBox::Author, QStringLiteral("佚名 "));
@@ -218,11 +218,11 @@ TEST(TuneEntryName, ExistingNewAndRenamedTunes)
 {
     qinvera::testing::CatalogueLibrary lib;
     store::WorkArea &cp = lib->area(QStringLiteral("poemcp"));
-    cp.append({{QStringLiteral("词牌名"), QStringLiteral("浣溪沙")},
-               {QStringLiteral("说明"), QStringLiteral("又名小庭花")},
-               {QStringLiteral("格律"), QStringLiteral("○○●●●○△")}});
-    cp.append(
-        {{QStringLiteral("词牌名"), QStringLiteral("如梦令")}, {QStringLiteral("格律"), QStringLiteral("●●○○●▲")}});
+    EXPECT_TRUE(cp.append({{QStringLiteral("词牌名"), QStringLiteral("浣溪沙")},
+                           {QStringLiteral("说明"), QStringLiteral("又名小庭花")},
+                           {QStringLiteral("格律"), QStringLiteral("○○●●●○△")}}));
+    EXPECT_TRUE(cp.append(
+        {{QStringLiteral("词牌名"), QStringLiteral("如梦令")}, {QStringLiteral("格律"), QStringLiteral("●●○○●▲")}}));
     cp.goFirst();
     TuneEntry e(*lib);
     e.load();
@@ -287,11 +287,11 @@ struct BatchLibrary : qinvera::testing::CatalogueLibrary {
     {
         store::WorkArea &sc = (*this)->area(QStringLiteral("poemsc"));
         for (qint64 n : {jys, cw})
-            sc.append({{QStringLiteral("使用者"), QStringLiteral("张三")}, {QStringLiteral("编号"), n}});
-        sc.append({{QStringLiteral("使用者"), QStringLiteral("李四")}, {QStringLiteral("编号"), swg}});
-        sc.append({{QStringLiteral("使用者"), QStringLiteral("张三丰")}, {QStringLiteral("编号"), swg}});
+            EXPECT_TRUE(sc.append({{QStringLiteral("使用者"), QStringLiteral("张三")}, {QStringLiteral("编号"), n}}));
+        EXPECT_TRUE(sc.append({{QStringLiteral("使用者"), QStringLiteral("李四")}, {QStringLiteral("编号"), swg}}));
+        EXPECT_TRUE(sc.append({{QStringLiteral("使用者"), QStringLiteral("张三丰")}, {QStringLiteral("编号"), swg}}));
         goPoem(cw);
-        (*this)->poem().replace(QStringLiteral("考证"), QStringLiteral("旧注"));
+        EXPECT_TRUE((*this)->poem().replace(QStringLiteral("考证"), QStringLiteral("旧注")));
     }
 };
 

@@ -31,8 +31,8 @@ struct CatalogueLibrary {
     qint64 addPoet(const QString &name, const QString &era, const QString &initials)
     {
         store::WorkArea &poet = store->area(QStringLiteral("poet"));
-        poet.append(
-            {{QStringLiteral("作者"), name}, {QStringLiteral("年代"), era}, {QStringLiteral("拼音码"), initials}});
+        EXPECT_TRUE(poet.append(
+            {{QStringLiteral("作者"), name}, {QStringLiteral("年代"), era}, {QStringLiteral("拼音码"), initials}}));
         return poet.number(QStringLiteral("作者编号"));
     }
     qint64 addPoem(const QString &title, const QString &author, qint64 authorNo, const QString &content,
@@ -46,7 +46,7 @@ struct CatalogueLibrary {
         for (auto it = more.begin(); it != more.end(); ++it)
             v.insert(it.key(), it.value());
         store::WorkArea &poem = store->poem();
-        poem.append(v);
+        EXPECT_TRUE(poem.append(v));
         return poem.number(QStringLiteral("编号"));
     }
     QString field(const QString &table, const QString &keyField, qint64 key, const QString &field)
@@ -82,7 +82,7 @@ struct CatalogueLibrary {
     }
     void healUpdates(const QString &table)
     {
-        store->db().exec(QStringLiteral("DROP TRIGGER IF EXISTS temp.fail_%1").arg(table));
+        EXPECT_TRUE(store->db().exec(QStringLiteral("DROP TRIGGER IF EXISTS temp.fail_%1").arg(table)));
     }
     store::Store &operator*() { return *store; }
     store::Store *operator->() { return store.store.get(); }

@@ -71,9 +71,9 @@ TEST(PoemEntryRules, NewEntryClearsByTheCheckBox)
 {
     qinvera::testing::CatalogueLibrary lib;
     lib.goPoem(lib.jys);
-    lib->poem().replace({{QStringLiteral("体裁"), QStringLiteral("五绝")},
-                         {QStringLiteral("类别"), QStringLiteral("思乡")},
-                         {QStringLiteral("感想"), QStringLiteral("好")}});
+    EXPECT_TRUE(lib->poem().replace({{QStringLiteral("体裁"), QStringLiteral("五绝")},
+                                     {QStringLiteral("类别"), QStringLiteral("思乡")},
+                                     {QStringLiteral("感想"), QStringLiteral("好")}}));
     PoemEntry e(*lib);
     e.load();
     e.startNew(false);
@@ -283,7 +283,7 @@ TEST(PoemEntryTools, QuickSearchFieldsAndFindNext)
 {
     qinvera::testing::CatalogueLibrary lib;
     lib.goPoem(lib.cw);
-    lib->poem().replace(QStringLiteral("考证"), QStringLiteral("安史之乱"));
+    EXPECT_TRUE(lib->poem().replace(QStringLiteral("考证"), QStringLiteral("安史之乱")));
     store::WorkArea &poem = lib->poem();
     // "注释" searches 考证.
     ASSERT_TRUE(poem.locate(catalogue::poemQuickSearchCondition(QStringLiteral("注释"), QStringLiteral("安史"))));

@@ -30,6 +30,7 @@
 #include "framework/recordtoolbar.h"
 #include "framework/rightmenu.h"
 #include "reading/poemgridmodel.h"
+#include "screenrunner.h"
 #include "shell/context.h"
 #include "shell/menuactions.h"
 #include "store/scriptedprompt.h"
@@ -39,20 +40,10 @@ using namespace qinvera::catalogue;
 
 namespace {
 
-struct ShowRunner : shell::ScreenRunner {
-    QList<QDialog *> shown;
-    int run(QDialog *screen) override
-    {
-        shown << screen;
-        screen->show();
-        return QDialog::Rejected;
-    }
-};
-
 struct Screens : qinvera::testing::CatalogueLibrary {
     store::ScriptedPrompt prompt;
     shell::Context ctx{*store, prompt};
-    ShowRunner runner;
+    qinvera::testing::TestScreenRunner runner;
     Screens() { ctx.setRunner(&runner); }
     template <typename W>
     std::unique_ptr<W> open()
@@ -214,7 +205,7 @@ TEST(PoemEntryScreen, MetreCheckAndUnsavedChangesAreOfferedOnMoving)
 {
     Screens s;
     s.goPoem(s.jys);
-    s->poem().replace(QStringLiteral("体裁"), QStringLiteral("五绝"));
+    EXPECT_TRUE(s->poem().replace(QStringLiteral("体裁"), QStringLiteral("五绝")));
     auto w = s.open<PoemEntryWindow>();
     w->metreButton()->click();
     ASSERT_NE(s.prompt.lastMessage(), nullptr);
@@ -313,8 +304,9 @@ TEST(AuthorEntryScreen, WorksListOpensTheBrowserAndRestoresTheList)
     w->recordToolbar()->lastButton->click();
     const QString shown = w->nameBox()->text();
     w->worksButton()->click();
-    ASSERT_EQ(s.runner.shown.size(), 1);  // the browser
-    QDialog *browser = s.runner.shown.last();
+    ASSERT_EQ(s.runner.classes, QStringList{QStringLiteral("qinvera::reading::BrowserWindow")});
+    QDialog *browser = s.runner.shown.last().data();
+    ASSERT_NE(browser, nullptr);
     EXPECT_FALSE(w->recordToolbar()->isVisible());
     browser->close();
     EXPECT_TRUE(w->recordToolbar()->isVisible());
@@ -339,7 +331,7 @@ TEST(MemberEntryScreen, WorksButtonsRunTheWorkbenchCommandsForTheMember)
                 [&seen](shell::Context &c) { seen << QStringLiteral("词:") + c.state().signedInMember; });
     s.ctx.actions = &actions;
     s.ctx.state().signedInMember = QStringLiteral("管理员");
-    s->area(QStringLiteral("poemuser")).append({{QStringLiteral("姓名"), QStringLiteral("张三")}});
+    EXPECT_TRUE(s->area(QStringLiteral("poemuser")).append({{QStringLiteral("姓名"), QStringLiteral("张三")}}));
     auto w = s.open<MemberEntryWindow>();
     EXPECT_EQ(w->nameBox()->text(), QStringLiteral("张三"));
     w->poemsButton()->click();
@@ -359,12 +351,12 @@ TEST(ArticlesScreen, ReaderCaptionAndTheArticleItEndsOn)
 {
     Screens s;
     store::WorkArea &cs = s->area(QStringLiteral("poemcs"));
-    cs.append({{QStringLiteral("文章题目"), QStringLiteral("平水韵部")},
-               {QStringLiteral("作者"), QStringLiteral("佚名")},
-               {QStringLiteral("内容"), QStringLiteral("［一东］东同")}});
-    cs.append({{QStringLiteral("文章题目"), QStringLiteral("对仗")},
-               {QStringLiteral("作者"), QStringLiteral("王力")},
-               {QStringLiteral("内容"), QStringLiteral("对仗的常识")}});
+    EXPECT_TRUE(cs.append({{QStringLiteral("文章题目"), QStringLiteral("平水韵部")},
+                           {QStringLiteral("作者"), QStringLiteral("佚名")},
+                           {QStringLiteral("内容"), QStringLiteral("［一东］东同")}}));
+    EXPECT_TRUE(cs.append({{QStringLiteral("文章题目"), QStringLiteral("对仗")},
+                           {QStringLiteral("作者"), QStringLiteral("王力")},
+                           {QStringLiteral("内容"), QStringLiteral("对仗的常识")}}));
     auto w = s.open<ArticlesWindow>();
     EXPECT_EQ(w->titleBox()->text(), QStringLiteral("平水韵部"));
     w->webBox()->setText(QStringLiteral("http://x"));
@@ -425,8 +417,8 @@ TEST(ListsAndBatchScreens, CategoryAddedOnceAndBatchModifyOfTheFavourites)
     EXPECT_EQ(lists->values()->count(), 2);
 
     store::WorkArea &sc = s->area(QStringLiteral("poemsc"));
-    sc.append({{QStringLiteral("使用者"), QStringLiteral("张三")}, {QStringLiteral("编号"), s.jys}});
-    sc.append({{QStringLiteral("使用者"), QStringLiteral("李四")}, {QStringLiteral("编号"), s.cw}});
+    EXPECT_TRUE(sc.append({{QStringLiteral("使用者"), QStringLiteral("张三")}, {QStringLiteral("编号"), s.jys}}));
+    EXPECT_TRUE(sc.append({{QStringLiteral("使用者"), QStringLiteral("李四")}, {QStringLiteral("编号"), s.cw}}));
     s.ctx.state().signedInMember = QStringLiteral("张三");
     auto batch = s.open<BatchModifyDialog>();
     batch->annotationBox()->setText(QStringLiteral("选自《唐诗三百首》"));
