@@ -198,7 +198,7 @@ public:
             annotation = QStringLiteral("原题：") + p.title + QLatin1Char('\n') + annotation;
         const QString first = cutField(poem, QStringLiteral("第一句"), p.firstSentence);
         const QString key = keyOf(author, title, first);
-        const qint64 duplicate = m_keys.value(key, 0);
+        const qint64 duplicate = m_dup.addAnyway ? 0 : m_keys.value(key, 0);
         if (duplicate && !m_replaces)
             return true;
         Sql &st = duplicate ? m_update : m_insert;

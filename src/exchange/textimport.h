@@ -33,6 +33,9 @@ struct DuplicateOptions {
     bool annotation = false;   // 替换注释
     bool impressions = false;  // 替换感想
     bool all = false;          // 替换所有
+    // Not a choice of the screen: store every poem of the file as a new
+    // poem, duplicates too (the command line's --duplicates add).
+    bool addAnyway = false;
 };
 
 struct ImportProgress {
