@@ -2,7 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QHash>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <sqlite3.h>
 
 #include "store/charindex.h"
@@ -22,11 +28,31 @@ namespace {
 constexpr qint64 kBulkLibraryLimit = 50000;
 constexpr qsizetype kBulkFileLines = 20000;
 
-QString cutField(const QString &table, const QString &field, const QString &v)
+// The width of a field, looked up once per table and field.
+int widthOf(const QString &table, const QString &field)
 {
-    const store::FieldDef *f = store::schema::find(table)->field(field);
-    return store::text::cutToWidth(store::text::rtrimBlanks(v), f->width);
+    static std::mutex mx;
+    static QHash<QString, int> widths;
+    std::lock_guard lk(mx);
+    const QString key = table + QLatin1Char('.') + field;
+    auto it = widths.constFind(key);
+    if (it != widths.constEnd())
+        return *it;
+    const int w = store::schema::find(table)->field(field)->width;
+    widths.insert(key, w);
+    return w;
 }
+
+// A text as a text field of `width` bytes holds it.
+QString cutTo(const QString &v, int width)
+{
+    // Most values fit: a text of at most width/2 UTF-16 units always does.
+    if (v.size() * 2 <= width && !v.endsWith(QLatin1Char(' ')))
+        return v;
+    return store::text::cutToWidth(store::text::rtrimBlanks(v), width);
+}
+
+QString cutField(const QString &table, const QString &field, const QString &v) { return cutTo(v, widthOf(table, field)); }
 
 QString keyOf(const QString &author, const QString &title, const QString &first)
 {
@@ -97,36 +123,114 @@ bool loadPoemKeys(store::Store &store, const QString &table, QHash<QString, qint
     return true;
 }
 
-// Counts, reads and parses the lines, calling the progress as it goes.
-template <typename Feed>
-void walkLines(const QString &text, int width, const QString &captionName, const TextImportOptions &o, Feed feed)
+// Parses the lines on a worker thread while the caller writes: the worker
+// hands over batches of completed poems with the number of lines read so
+// far; the caller stores them (write() answers false to stop) and reports
+// the progress, so the progress callback runs on the caller's thread.
+struct Batch {
+    std::vector<TextPoem> poems;
+    qsizetype lines = 0;
+};
+
+template <typename Reader, typename Finish, typename Write>
+bool parseAndWrite(const QString &text, int width, qsizetype lineCount, const QString &captionName,
+                   const TextImportOptions &o, Reader &reader, Finish finish, Write write)
 {
-    const qsizetype n = LineReader::count(text, width);
-    LineReader reader(text, width);
-    QStringView line;
-    qsizetype i = 0;
+    constexpr size_t kBatch = 512, kQueue = 8;
+    std::mutex mx;
+    std::condition_variable ready, room;
+    std::deque<Batch> queue;
+    bool producerDone = false, stop = false;
+    std::thread producer([&] {
+        LineReader lines(text, width);
+        QStringView line;
+        Batch b;
+        TextPoem done;
+        auto hand = [&](bool last) {
+            std::unique_lock lk(mx);
+            room.wait(lk, [&] { return stop || queue.size() < kQueue; });
+            if (!stop)
+                queue.push_back(std::move(b));
+            if (last)
+                producerDone = true;
+            b = Batch{};
+            ready.notify_all();
+            return !stop;
+        };
+        while (lines.next(&line)) {
+            ++b.lines;
+            if (reader.feed(line, &done)) {
+                b.poems.push_back(std::move(done));
+                done = TextPoem{};
+                if (b.poems.size() >= kBatch) {
+                    const qsizetype at = b.lines;
+                    if (!hand(false))
+                        return;
+                    b.lines = at;
+                }
+            }
+        }
+        if (finish(&done))
+            b.poems.push_back(std::move(done));
+        b.lines = lineCount;
+        hand(true);
+    });
+
+    bool ok = true;
+    qsizetype shownLine = 0;
     int marks = 0;
-    while (reader.next(&line)) {
-        ++i;
-        const int before = marks;
-        marks = progressMarks(i, n, marks);
-        if (o.progress && (marks != before || (i & 2047) == 0 || i == n)) {
+    for (;;) {
+        Batch b;
+        {
+            std::unique_lock lk(mx);
+            ready.wait(lk, [&] { return !queue.empty() || producerDone; });
+            if (queue.empty())
+                break;
+            b = std::move(queue.front());
+            queue.pop_front();
+            room.notify_all();
+        }
+        for (TextPoem &p : b.poems) {
+            if (!write(p)) {
+                ok = false;
+                break;
+            }
+        }
+        if (!ok)
+            break;
+        for (qsizetype i = shownLine + 1; i <= b.lines; ++i)
+            marks = progressMarks(i, lineCount, marks);
+        shownLine = b.lines;
+        if (o.progress && b.lines > 0) {
             ImportProgress p;
-            p.line = i;
-            p.lines = n;
+            p.line = b.lines;
+            p.lines = lineCount;
             p.marks = marks;
-            p.caption = QStringLiteral("文件%1共有%2行，已处理%3行").arg(captionName).arg(n).arg(i);
+            p.caption = QStringLiteral("文件%1共有%2行，已处理%3行").arg(captionName).arg(lineCount).arg(b.lines);
             o.progress(p);
         }
-        feed(line);
     }
+    {
+        std::lock_guard lk(mx);
+        stop = true;
+        room.notify_all();
+    }
+    producer.join();
+    return ok;
 }
 
 // ------------------------------------------------------ classical poems
 
 class ClassicalStore {
 public:
-    ClassicalStore(store::Store &store, const DuplicateOptions &d) : m_store(store), m_dup(d) {}
+    ClassicalStore(store::Store &store, const DuplicateOptions &d)
+        : m_store(store), m_dup(d), m_title(widthOf(QStringLiteral("poem"), QStringLiteral("题目"))),
+          m_author(widthOf(QStringLiteral("poem"), QStringLiteral("作者"))),
+          m_era(widthOf(QStringLiteral("poem"), QStringLiteral("年代"))),
+          m_genre(widthOf(QStringLiteral("poem"), QStringLiteral("体裁"))),
+          m_first(widthOf(QStringLiteral("poem"), QStringLiteral("第一句")))
+    {
+    }
 
     bool begin(QString *error)
     {
@@ -170,8 +274,7 @@ public:
 
     bool add(const TextPoem &p, QString *error)
     {
-        const QString poem = QStringLiteral("poem");
-        const QString author = cutField(poem, QStringLiteral("作者"), p.author);
+        const QString author = cutTo(p.author, m_author);
         QString era = p.era;
         qint64 authorNo = 0;
         // A poem without an author is stored without one: no author record
@@ -192,11 +295,11 @@ public:
                 ++m_authorsAdded;
             }
         }
-        QString title = cutField(poem, QStringLiteral("题目"), p.title);
+        QString title = cutTo(p.title, m_title);
         QString annotation = p.annotation;
         if (title != store::text::rtrimBlanks(p.title))
             annotation = QStringLiteral("原题：") + p.title + QLatin1Char('\n') + annotation;
-        const QString first = cutField(poem, QStringLiteral("第一句"), p.firstSentence);
+        const QString first = cutTo(p.firstSentence, m_first);
         const QString key = keyOf(author, title, first);
         const qint64 duplicate = m_dup.addAnyway ? 0 : m_keys.value(key, 0);
         if (duplicate && !m_replaces)
@@ -206,10 +309,10 @@ public:
             .text(2, author)
             .text(3, p.content)
             .text(4, annotation)
-            .text(5, cutField(poem, QStringLiteral("体裁"), p.genre))
+            .text(5, cutTo(p.genre, m_genre))
             .text(6, first)
             .number(7, authorNo)
-            .text(8, cutField(poem, QStringLiteral("年代"), era))
+            .text(8, cutTo(era, m_era))
             .text(9, p.impressions)
             .text(10, p.source)
             .number(11, duplicate ? duplicate : m_nextPoem);
@@ -242,6 +345,7 @@ private:
     };
     store::Store &m_store;
     DuplicateOptions m_dup;
+    int m_title, m_author, m_era, m_genre, m_first;
     bool m_replaces = false;
     QHash<QString, qint64> m_keys;
     QHash<QString, Author> m_authors;
@@ -282,7 +386,11 @@ struct BulkWrite {
 
     bool finish(store::Store &store, QString *error)
     {
-        if (tags && !store::mcdx(store, error))
+        // The sorts of the index builds may use helper threads.
+        store.db().exec(QStringLiteral("PRAGMA threads=4"));
+        const bool built = !tags || store::mcdx(store, error);
+        store.db().exec(QStringLiteral("PRAGMA threads=0"));
+        if (!built)
             return false;
         if (charIndex && !store::charindex::resume(store.db(), error))
             return false;
@@ -444,37 +552,54 @@ TextImportResult importClassicalPoems(store::Store &store, const TextImportOptio
                           QStringLiteral("您所要引入的文件不是文本文件，无法处理。如果压缩文件请先解压！"));
         return r;
     }
+    QElapsedTimer clock;
+    clock.start();
     QString text;
     if (!readImportFile(o.fileName, &text, &r.notice) || !checkTitleMarker(text, o, true, &r.notice))
         return r;
+    const double readSeconds = clock.nsecsElapsed() / 1e9;
+    double writeSeconds = 0, indexSeconds = 0;
 
     store::WorkArea &poem = store.poem();
     poem.setOrder(QStringLiteral("作者题目"));
     QString error;
     {
+        // A larger page cache for the bulk of pages this writes.
+        const QVariant cacheSize = store.db().scalar(QStringLiteral("PRAGMA cache_size"));
+        store.db().exec(QStringLiteral("PRAGMA cache_size=-262144"));
         store::Transaction tx(store.db());
         BulkWrite bulk;
-        ClassicalStore writer(store, o.duplicates);
-        bool ok = bulk.start(store, LineReader::count(text, kClassicalLineWidth), &error) && writer.begin(&error);
+        const qsizetype lines = LineReader::count(text, kClassicalLineWidth);
+        bool ok = bulk.start(store, lines, &error);
         if (ok) {
-            ClassicalReader reader(o.markers, store::text::trimBlanks(o.chosenName));
-            TextPoem done;
-            walkLines(text, kClassicalLineWidth, QStringLiteral("\"%1\"").arg(o.fileName), o, [&](QStringView line) {
-                if (ok && reader.feed(line, &done)) {
-                    ++r.poems;
-                    ok = writer.add(done, &error);
-                }
-            });
+            ClassicalStore writer(store, o.duplicates);
+            ok = writer.begin(&error);
             if (ok) {
-                ++r.poems;
-                ok = writer.add(reader.finish(), &error);
+                ClassicalReader reader(o.markers, store::text::trimBlanks(o.chosenName));
+                ok = parseAndWrite(
+                    text, kClassicalLineWidth, lines, QStringLiteral("\"%1\"").arg(o.fileName), o, reader,
+                    [&](TextPoem *last) {
+                        *last = reader.finish();
+                        return true;
+                    },
+                    [&](const TextPoem &p) {
+                        ++r.poems;
+                        return writer.add(p, &error);
+                    });
             }
+            r.added = writer.added();
+            r.replaced = writer.replaced();
+            r.authorsAdded = writer.authorsAdded();
         }
+        text = QString();  // the tags and the index need the memory more
+        writeSeconds = clock.nsecsElapsed() / 1e9 - readSeconds;
         ok = ok && bulk.finish(store, &error);
+        indexSeconds = clock.nsecsElapsed() / 1e9 - readSeconds - writeSeconds;
         if (ok && !tx.commit()) {
             ok = false;
             error = store.db().lastError();
         }
+        store.db().exec(QStringLiteral("PRAGMA cache_size=%1").arg(cacheSize.toLongLong()));
         if (!ok) {
             tx.rollback();
             store.db().clearCache();
@@ -482,12 +607,13 @@ TextImportResult importClassicalPoems(store::Store &store, const TextImportOptio
             r.notice = failed(error.isEmpty() ? QStringLiteral("数据库写入出错") : error);
         } else {
             r.stored = true;
-            r.added = writer.added();
-            r.replaced = writer.replaced();
-            r.authorsAdded = writer.authorsAdded();
             r.notice = notice(Notice::Kind::Exclamation,
                               QStringLiteral("成功引入%1作品%2首").arg(chosenPrefix(o.chosenName)).arg(r.poems));
         }
+        r.readSeconds = readSeconds;
+        r.writeSeconds = writeSeconds;
+        r.indexSeconds = indexSeconds;
+        r.commitSeconds = clock.nsecsElapsed() / 1e9 - readSeconds - writeSeconds - indexSeconds;
     }
     poem.setOrder(QString());
     poem.goFirst();
@@ -509,17 +635,13 @@ TextImportResult importMemberPoems(store::Store &store, const TextImportOptions 
     bool ok = writer.begin(&error);
     if (ok) {
         MemberReader reader(o.markers, store::text::trimBlanks(o.chosenName), o.titleAfterContent);
-        TextPoem done;
-        walkLines(text, kMemberLineWidth, o.fileName, o, [&](QStringView line) {
-            if (ok && reader.feed(line, &done)) {
+        ok = parseAndWrite(
+            text, kMemberLineWidth, LineReader::count(text, kMemberLineWidth), o.fileName, o, reader,
+            [&](TextPoem *last) { return reader.finish(last); },
+            [&](const TextPoem &p) {
                 ++r.poems;
-                ok = writer.add(done, &error);
-            }
-        });
-        if (ok && reader.finish(&done)) {
-            ++r.poems;
-            ok = writer.add(done, &error);
-        }
+                return writer.add(p, &error);
+            });
     }
     if (ok && !tx.commit()) {
         ok = false;

@@ -65,6 +65,10 @@ struct TextImportResult {
     qint64 replaced = 0;
     qint64 authorsAdded = 0;
     Notice notice;         // what to tell the user
+    // Where the time went, in seconds: reading and decoding the file,
+    // parsing and writing the poems, building the tags and the character
+    // index after a bulk write, and the commit.
+    double readSeconds = 0, writeSeconds = 0, indexSeconds = 0, commitSeconds = 0;
 };
 
 // The black square that marks progress.
