@@ -26,4 +26,4 @@ int cmdExportText(const QStringList &args);    // cmd_text.cpp
 void out(const QString &text);
 void err(const QString &text);
 
-} // namespace qinvera::admin
+}  // namespace qinvera::admin

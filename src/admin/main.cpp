@@ -42,8 +42,7 @@ void usage()
     }
 }
 
-} // namespace
-
+}  // namespace
 
 int main(int argc, char **argv)
 {

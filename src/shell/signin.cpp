@@ -1,9 +1,9 @@
 #include "shell/signin.h"
 
 #include "shell/context.h"
-#include "store/poemxt.h"
 #include "store/schema.h"
 #include "store/store.h"
+#include "store/systemsettings.h"
 #include "store/text.h"
 
 namespace qinvera::shell {
@@ -11,7 +11,7 @@ namespace qinvera::shell {
 namespace {
 const QString kMembers = QStringLiteral("poemuser");
 const QString kName = QStringLiteral("姓名");
-} // namespace
+}  // namespace
 
 QStringList memberNames(store::Store &store)
 {
@@ -26,9 +26,9 @@ QStringList memberNames(store::Store &store)
     return out;
 }
 
-QString signInTitle(const QString &muser)
+QString signInTitle(const QString &signedInMember)
 {
-    const QString who = muser.trimmed();
+    const QString who = signedInMember.trimmed();
     return who.isEmpty() ? QStringLiteral("您好！欢迎进入【Qinvera】")
                          : QStringLiteral("%1，您好！欢迎进入【Qinvera】").arg(who);
 }
@@ -60,18 +60,15 @@ bool signIn(store::Store &store, SharedState &state, const QString &typed, bool 
                 return false;
         }
     }
-    state.muser = name;
-    return store::Poemxt(store).set(QStringLiteral("使用者"), name, error);
+    state.signedInMember = name;
+    return store.systemSettings().update([&](store::SystemSettingsValues &v) { v.member = name; }, error);
 }
 
 bool setAutoSignIn(store::Store &store, bool on, QString *error)
 {
-    return store::Poemxt(store).set(QStringLiteral("自动登录"), on, error);
+    return store.systemSettings().update([&](store::SystemSettingsValues &v) { v.autoSignIn = on; }, error);
 }
 
-bool autoSignIn(store::Store &store)
-{
-    return store::Poemxt(store).logical(QStringLiteral("自动登录"));
-}
+bool autoSignIn(store::Store &store) { return store.systemSettings().values().autoSignIn; }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -10,6 +10,7 @@
 #include "store/database.h"
 #include "store/runsettings.h"
 #include "store/schema.h"
+#include "store/systemsettings.h"
 #include "store/workarea.h"
 
 namespace qinvera::store {
@@ -35,12 +36,14 @@ public:
 
     QString homeDir() const { return m_home; }
     QString dataDir() const;
-    QString databasePath() const;  // data/诗词.db
-    QString backupDir() const;     // databack
+    QString databasePath() const;                      // data/诗词.db
+    QString backupDir() const;                         // databack
     QString exchangePath(const QString &table) const;  // poemexch.db, userexch.db
 
     Database &db() { return m_db; }
     RunSettings &settings() { return m_settings; }
+    // The values of poemxt and poem.ini (systemsettings.h).
+    SystemSettings &systemSettings() { return m_systemSettings; }
 
     // The shared work area of a table (created on first use).  Unknown
     // names are a programming error: answers the poem work area.
@@ -60,8 +63,9 @@ private:
     QString m_home;
     Database m_db;
     RunSettings m_settings;
+    SystemSettings m_systemSettings{*this};
     QHash<QString, std::shared_ptr<WorkArea>> m_areas;
     quint64 m_rhymeGeneration = 1;
 };
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

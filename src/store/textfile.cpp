@@ -44,7 +44,7 @@ QByteArray convert(const QByteArray &in, const char *from, const char *to, const
 
 bool hasBom(const QByteArray &bytes) { return bytes.startsWith("\xEF\xBB\xBF"); }
 
-} // namespace
+}  // namespace
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 // Stops at the first fault, so a GB18030 file is told quickly.
@@ -188,4 +188,4 @@ QByteArray encodeText(const QString &text, bool utf8)
     return convert(u, "UTF-8", "GB18030", QByteArray("?"));
 }
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

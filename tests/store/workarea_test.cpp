@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "shell/scriptedprompt.h"
 #include "store/maintenance.h"
-#include "store/poemxt.h"
+#include "store/scriptedprompt.h"
+#include "store/systemsettings.h"
 #include "testsupport.h"
 
 using namespace qinvera;
@@ -25,7 +25,7 @@ protected:
     WorkArea &poem = ts->poem();
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(WorkAreaTest, AppendedNumbersAreUniqueAndKnownAtOnce)
 {
@@ -51,8 +51,10 @@ TEST_F(WorkAreaTest, AppendedNumbersAreUniqueAndKnownAtOnce)
 TEST_F(WorkAreaTest, FieldWidthsCutInBytesAndTrailingBlanksGo)
 {
     const QString title25 = QString(25, QChar(0x6708));
-    poem.append({{QStringLiteral("题目"), title25}, {QStringLiteral("年代"), QStringLiteral("南北朝")},
-                 {QStringLiteral("作者"), QStringLiteral("李白   ")}, {QStringLiteral("类别"), QStringLiteral("ab山水cd")}});
+    poem.append({{QStringLiteral("题目"), title25},
+                 {QStringLiteral("年代"), QStringLiteral("南北朝")},
+                 {QStringLiteral("作者"), QStringLiteral("李白   ")},
+                 {QStringLiteral("类别"), QStringLiteral("ab山水cd")}});
     EXPECT_EQ(poem.text(QStringLiteral("题目")), QString(20, QChar(0x6708)));
     EXPECT_EQ(poem.text(QStringLiteral("年代")), QStringLiteral("南北"));
     EXPECT_EQ(poem.text(QStringLiteral("作者")), QStringLiteral("李白"));
@@ -129,8 +131,8 @@ TEST_F(WorkAreaTest, OrdersByTagsInGbkOrder)
     QStringList seen;
     for (poem.goFirst(); !poem.eof(); poem.next())
         seen << poem.text(QStringLiteral("作者")) + poem.text(QStringLiteral("题目"));
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("白居易长恨歌"), QStringLiteral("杜甫登高"), QStringLiteral("李白将进酒"),
-                                 QStringLiteral("李白静夜思")}));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("白居易长恨歌"), QStringLiteral("杜甫登高"),
+                                 QStringLiteral("李白将进酒"), QStringLiteral("李白静夜思")}));
     // Backwards gives the reverse.
     QStringList back;
     for (poem.goLast(); !poem.bof(); poem.prior())
@@ -222,8 +224,8 @@ TEST_F(WorkAreaTest, BadConditionKeepsTheConditionInForce)
     addPoem(poem, QStringLiteral("李白"), QStringLiteral("静夜思"));
     addPoem(poem, QStringLiteral("杜甫"), QStringLiteral("登高"));
     ASSERT_TRUE(poem.setFilter(QStringLiteral("作者=\"杜甫\"")));
-    const char *bad[] = {"作者=", "作者=\"李白", "朝代=\"唐\"", "(作者=\"李白\"", "作者=5", "\"a\"$作者编号",
-                         "作者 \"李白\"", "题目", "foo.作者=\"李白\"", "作者=\"李白\" .and."};
+    const char *bad[] = {"作者=",          "作者=\"李白",   "朝代=\"唐\"", "(作者=\"李白\"",    "作者=5",
+                         "\"a\"$作者编号", "作者 \"李白\"", "题目",        "foo.作者=\"李白\"", "作者=\"李白\" .and."};
     for (const char *b : bad) {
         QString err;
         EXPECT_FALSE(poem.setFilter(QString::fromUtf8(b), &err)) << b;
@@ -233,20 +235,34 @@ TEST_F(WorkAreaTest, BadConditionKeepsTheConditionInForce)
     }
 }
 
-TEST(Poemxt, FirstRecordWithDefaults)
+TEST(SystemSettings, FirstRecordWithDefaults)
 {
     qinvera::testing::TempStore ts;
-    Poemxt xt(*ts);
-    EXPECT_EQ(xt.text(QStringLiteral("字体")), QStringLiteral("宋体,11,"));  // default before any record
-    ASSERT_TRUE(xt.set(QStringLiteral("当前浏览编号"), 12));
+    SystemSettings &xt = ts->systemSettings();
+    EXPECT_EQ(xt.values().font, QStringLiteral("宋体,11,"));  // default before any record
+    ASSERT_TRUE(xt.update([](SystemSettingsValues &v) { v.browseNumber = 12; }));
     EXPECT_EQ(ts->area(QStringLiteral("poemxt")).countAll(), 1);
-    EXPECT_EQ(xt.number(QStringLiteral("当前浏览编号")), 12);
-    EXPECT_EQ(xt.text(QStringLiteral("初始")), QStringLiteral("浏览"));
-    EXPECT_EQ(xt.number(QStringLiteral("翻页延时数")), 5);
+    EXPECT_EQ(xt.values().browseNumber, 12);
+    EXPECT_EQ(xt.values().firstScreen, QStringLiteral("浏览"));
+    EXPECT_EQ(xt.values().turnDelaySeconds, 5);
+    // Written at once: a second store on the same home reads it.
+    Store other;
+    ASSERT_TRUE(other.open(ts->homeDir()));
+    EXPECT_EQ(other.systemSettings().number(QStringLiteral("当前浏览编号")), 12);
+    EXPECT_EQ(other.systemSettings().text(QStringLiteral("字体")), QStringLiteral("宋体,11,"));
+    other.close();
     // A second record never takes over.
     ts->area(QStringLiteral("poemxt")).append({{QStringLiteral("当前浏览编号"), 99}});
-    EXPECT_EQ(xt.number(QStringLiteral("当前浏览编号")), 12);
-    EXPECT_FALSE(xt.set(QStringLiteral("没有"), 1));
+    xt.reload();
+    EXPECT_EQ(xt.values().browseNumber, 12);
+    // An unknown field refuses the whole change.
+    QString error;
+    EXPECT_FALSE(xt.updateFields({{QStringLiteral("没有"), 1}, {QStringLiteral("当前浏览编号"), 7}}, &error));
+    EXPECT_EQ(error, QStringLiteral("设置中没有“没有”一项"));
+    EXPECT_EQ(xt.values().browseNumber, 12);
+    // Values are stored as the field holds them: 使用者 is C 8.
+    ASSERT_TRUE(xt.update([](SystemSettingsValues &v) { v.member = QStringLiteral("欧阳修欧阳修"); }));
+    EXPECT_EQ(xt.values().member, QStringLiteral("欧阳修欧"));
 }
 
 TEST(Maintenance, MissingTagsAreRebuiltAfterTheNotice)
@@ -255,12 +271,12 @@ TEST(Maintenance, MissingTagsAreRebuiltAfterTheNotice)
     {
         Store st;
         ASSERT_TRUE(st.open(dir.path()));
-        shell::ScriptedPrompt prompt;
+        store::ScriptedPrompt prompt;
         EXPECT_TRUE(checkPoemIndexes(st, prompt));  // a fresh store has no poemcdx yet
         ASSERT_EQ(prompt.entries.size(), 1);
-        EXPECT_EQ(prompt.entries[0].kind, shell::ScriptedPrompt::Kind::Transient);
+        EXPECT_EQ(prompt.entries[0].kind, store::ScriptedPrompt::Kind::Transient);
         EXPECT_EQ(prompt.entries[0].message.text, QStringLiteral("正在重建索引，请稍候......"));
-        EXPECT_TRUE(poemcdxPresent(st));
+        EXPECT_TRUE(poemIndexesPresent(st));
         prompt.clear();
         EXPECT_FALSE(checkPoemIndexes(st, prompt));
         EXPECT_TRUE(prompt.entries.isEmpty());
@@ -268,25 +284,29 @@ TEST(Maintenance, MissingTagsAreRebuiltAfterTheNotice)
     }
     Store st;
     ASSERT_TRUE(st.open(dir.path()));
-    EXPECT_FALSE(poemcdxPresent(st));
-    shell::ScriptedPrompt prompt;
+    EXPECT_FALSE(poemIndexesPresent(st));
+    store::ScriptedPrompt prompt;
     EXPECT_TRUE(checkPoemIndexes(st, prompt));
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("正在重建索引，请稍候......")});
-    EXPECT_TRUE(poemcdxPresent(st));
-    // mreindex shows the notice and leaves every tag in place.
+    EXPECT_TRUE(poemIndexesPresent(st));
+    // rebuildIndexes shows the notice and leaves every tag in place.
     prompt.clear();
-    EXPECT_TRUE(mreindex(st, prompt));
+    EXPECT_TRUE(rebuildIndexes(st, prompt));
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("正在重建索引，请稍候......")});
-    EXPECT_TRUE(poemcdxPresent(st));
+    EXPECT_TRUE(poemIndexesPresent(st));
 }
 
 TEST(Maintenance, FirstLineRegeneration)
 {
     qinvera::testing::TempStore ts;
     WorkArea &poem = ts->poem();
-    struct Case { QString content; QString first; };
+    struct Case {
+        QString content;
+        QString first;
+    };
     const Case cases[] = {
-        {QStringLiteral("白日依山尽，黄河入海流。欲穷千里目，更上一层楼。"), QStringLiteral("白日依山尽，黄河入海流。")},
+        {QStringLiteral("白日依山尽，黄河入海流。欲穷千里目，更上一层楼。"),
+         QStringLiteral("白日依山尽，黄河入海流。")},
         {QStringLiteral("明月几时有？把酒问青天，\n不知天上宫阙"), QStringLiteral("明月几时有？把酒问青天，")},
         {QStringLiteral("  题外一行  \n正文。"), QStringLiteral("题外一行")},
         {QString(), QString()},
@@ -297,8 +317,8 @@ TEST(Maintenance, FirstLineRegeneration)
     poem.goFirst();
     poem.mark();  // hidden marked records are skipped
     poem.setFilter(QStringLiteral("作者=\"x\""));
-    shell::ScriptedPrompt prompt;
-    ASSERT_TRUE(mscdyj(*ts, prompt));
+    store::ScriptedPrompt prompt;
+    ASSERT_TRUE(regenerateFirstLines(*ts, prompt));
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("正在处理，请稍候......")});
     EXPECT_FALSE(poem.hasFilter());
     EXPECT_TRUE(poem.eof());

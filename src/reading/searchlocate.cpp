@@ -1,0 +1,49 @@
+#include "reading/searchlocate.h"
+
+#include "shell/context.h"
+#include "store/prompt.h"
+#include "store/store.h"
+#include "store/systemsettings.h"
+
+namespace qinvera::reading {
+
+SearchOutcome searchLocate(store::Store &store, store::WorkArea &area, const QString &condition, bool allRecords,
+                           QString *error)
+{
+    if (!condition.trimmed().isEmpty() && !store::Condition::parse(condition, area.def(), error))
+        return SearchOutcome::Invalid;
+    if (allRecords)
+        area.clearFilter();
+    (void)store.systemSettings().update([&](store::SystemSettingsValues &v) {
+        v.locateTable = area.name().toUpper();
+        v.locateCondition = condition;
+    });
+    if (condition.trimmed().isEmpty()) {
+        area.goFirst();
+        return SearchOutcome::Empty;
+    }
+    return area.locate(condition, error) ? SearchOutcome::Located : SearchOutcome::NotFound;
+}
+
+void locateNext(shell::Context &ctx, store::WorkArea &area)
+{
+    if (area.found() && !area.eof()) {
+        area.continueLocate();
+        return;
+    }
+    if (!ctx.prompt().ask(QStringLiteral("已到库尾，从头再找吗？")))
+        return;
+    const store::SystemSettingsValues &xt = ctx.store().systemSettings().values();
+    const QString table = xt.locateTable;
+    const QString cond = xt.locateCondition;
+    QString text = area.hasFilter() ? QStringLiteral("当前筛选条件是：%1\n").arg(area.filter())
+                                    : QStringLiteral("在所有记录中定位。\n");
+    text += QStringLiteral("当前定位条件是：%1\n如需变更请选择“搜索”！").arg(cond);
+    ctx.prompt().info(text);
+    if (table == area.name().toUpper() && !cond.trimmed().isEmpty())
+        area.locate(cond);
+    else
+        area.goFirst();
+}
+
+}  // namespace qinvera::reading
