@@ -95,7 +95,7 @@ void BM_ImportTextIntoEmpty(benchmark::State &state)
         QTemporaryDir dir;
         store::Store st;
         st.open(dir.path());
-        store::mcdx(st);
+        store::buildPoemIndexes(st);
         resetPeak();
         state.ResumeTiming();
         const exchange::TextImportResult r = exchange::importClassicalPoems(st, options());
@@ -116,7 +116,7 @@ void BM_ImportTextAgain(benchmark::State &state)
         QTemporaryDir dir;
         store::Store st;
         st.open(dir.path());
-        store::mcdx(st);
+        store::buildPoemIndexes(st);
         exchange::importClassicalPoems(st, options());
         st.db().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         resetPeak();
@@ -152,7 +152,7 @@ BENCHMARK(BM_ImportTextIntoEmpty)->Unit(benchmark::kMillisecond)->Iterations(1)-
 BENCHMARK(BM_ImportTextAgain)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ReadText)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -163,7 +163,8 @@ int main(int argc, char **argv)
     bench::FigureReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
     std::printf("\n");
-    rep.pair("import_text_empty", "BM_ImportTextIntoEmpty/iterations:1/real_time", "BM_ReadText/iterations:1/real_time");
+    rep.pair("import_text_empty", "BM_ImportTextIntoEmpty/iterations:1/real_time",
+             "BM_ReadText/iterations:1/real_time");
     rep.pair("import_text_again", "BM_ImportTextAgain/iterations:1/real_time", "BM_ReadText/iterations:1/real_time");
     const struct {
         const char *figure, *run;

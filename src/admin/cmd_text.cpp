@@ -53,7 +53,7 @@ int report(const exchange::Notice &n, bool ok)
     return ok ? 0 : 1;
 }
 
-} // namespace
+}  // namespace
 
 int cmdImportText(const QStringList &argsIn)
 {
@@ -62,10 +62,12 @@ int cmdImportText(const QStringList &argsIn)
     QString file, e;
     QHash<QString, QString> opt;
     if (!takeFile(args, &file) ||
-        !parseOptions(args, {QStringLiteral("--duplicates"), QStringLiteral("--author"), QStringLiteral("--title"),
-                             QStringLiteral("--author-marker"), QStringLiteral("--annotation-marker")},
+        !parseOptions(args,
+                      {QStringLiteral("--duplicates"), QStringLiteral("--author"), QStringLiteral("--title"),
+                       QStringLiteral("--author-marker"), QStringLiteral("--annotation-marker")},
                       opt, &e)) {
-        err((e.isEmpty() ? QStringLiteral("请给出要引入的文本文件\nname the text file to import") : e) + QLatin1Char('\n'));
+        err((e.isEmpty() ? QStringLiteral("请给出要引入的文本文件\nname the text file to import") : e) +
+            QLatin1Char('\n'));
         return 2;
     }
     const bool members = flags.contains(QStringLiteral("--members"));
@@ -113,21 +115,27 @@ int cmdImportText(const QStringList &argsIn)
             shownMarks = p.marks;
         }
     };
-    const exchange::TextImportResult r = members ? exchange::importMemberPoems(st, o) : exchange::importClassicalPoems(st, o);
+    const exchange::TextImportResult r =
+        members ? exchange::importMemberPoems(st, o) : exchange::importClassicalPoems(st, o);
     if (r.stored)
-        out(QStringLiteral("新增 %1 首，替换 %2 首，新增作者 %3 位\n").arg(r.added).arg(r.replaced).arg(r.authorsAdded));
+        out(QStringLiteral("新增 %1 首，替换 %2 首，新增作者 %3 位\n")
+                .arg(r.added)
+                .arg(r.replaced)
+                .arg(r.authorsAdded));
     return report(r.notice, r.stored);
 }
 
 int cmdExportText(const QStringList &argsIn)
 {
     QStringList args = argsIn;
-    const QStringList flags = takeFlags(args, {QStringLiteral("--overwrite"), QStringLiteral("--utf8"), QStringLiteral("--members")});
+    const QStringList flags =
+        takeFlags(args, {QStringLiteral("--overwrite"), QStringLiteral("--utf8"), QStringLiteral("--members")});
     QString file, e;
     QHash<QString, QString> opt;
     if (!takeFile(args, &file) ||
         !parseOptions(args, {QStringLiteral("--layout"), QStringLiteral("--condition")}, opt, &e)) {
-        err((e.isEmpty() ? QStringLiteral("请给出要生成的文本文件\nname the text file to write") : e) + QLatin1Char('\n'));
+        err((e.isEmpty() ? QStringLiteral("请给出要生成的文本文件\nname the text file to write") : e) +
+            QLatin1Char('\n'));
         return 2;
     }
     exchange::TextExportOptions o;
@@ -143,14 +151,15 @@ int cmdExportText(const QStringList &argsIn)
     else if (layout == QLatin1String("catalogue"))
         o.layout = exchange::TextLayout::Catalogue;
     else {
-        err(QStringLiteral("--layout 只能是 importable、full 或 catalogue\n--layout takes importable, full or catalogue\n"));
+        err(QStringLiteral(
+            "--layout 只能是 importable、full 或 catalogue\n--layout takes importable, full or catalogue\n"));
         return 2;
     }
     store::Store st;
     if (!openHome(st))
         return 1;
-    store::WorkArea &source = st.area(flags.contains(QStringLiteral("--members")) ? QStringLiteral("userpoem")
-                                                                                  : QStringLiteral("poem"));
+    store::WorkArea &source =
+        st.area(flags.contains(QStringLiteral("--members")) ? QStringLiteral("userpoem") : QStringLiteral("poem"));
     if (!source.setFilter(opt.value(QStringLiteral("--condition")), &e)) {
         err(e + QLatin1Char('\n'));
         return 2;
@@ -161,4 +170,4 @@ int cmdExportText(const QStringList &argsIn)
     return report(r.notice, r.written);
 }
 
-} // namespace qinvera::admin
+}  // namespace qinvera::admin

@@ -16,9 +16,9 @@ namespace {
 
 QString visibleClause(store::Store &store, const QString &alias = QString())
 {
-    return store.settings().showDeleted() ? QStringLiteral("1")
-                                          : (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) +
-                                                QStringLiteral("_del = 0");
+    return store.settings().showDeleted()
+               ? QStringLiteral("1")
+               : (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) + QStringLiteral("_del = 0");
 }
 
 QStringList fieldNames(const store::TableDef &t, bool withNumber)
@@ -53,7 +53,8 @@ QString assignments(const QStringList &names)
 qint64 findSame(store::Store &store, const store::TableDef &table, const QVariantMap &values)
 {
     return store.db()
-        .scalar(QStringLiteral("SELECT rowid FROM %1 WHERE 作者 = ? AND 题目 = ? AND 第一句 = ? AND %2 ORDER BY rowid LIMIT 1")
+        .scalar(QStringLiteral(
+                    "SELECT rowid FROM %1 WHERE 作者 = ? AND 题目 = ? AND 第一句 = ? AND %2 ORDER BY rowid LIMIT 1")
                     .arg(table.sqlName(), visibleClause(store)),
                 {store::text::rtrimBlanks(values.value(QStringLiteral("作者")).toString()),
                  store::text::rtrimBlanks(values.value(QStringLiteral("题目")).toString()),
@@ -76,8 +77,8 @@ bool writeRecord(store::Store &store, const store::TableDef &table, qint64 rowid
     }
     if (rowid) {
         params << rowid;
-        return store.db().run(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table.sqlName(), assignments(names)),
-                              params, error);
+        return store.db().run(
+            QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table.sqlName(), assignments(names)), params, error);
     }
     if (!values.contains(QStringLiteral("编号"))) {
         names << QStringLiteral("编号");
@@ -88,7 +89,7 @@ bool writeRecord(store::Store &store, const store::TableDef &table, qint64 rowid
                           params, error);
 }
 
-} // namespace
+}  // namespace
 
 QString exchangeTableName(const QString &parameter)
 {
@@ -122,7 +123,8 @@ bool reopenExchange(store::Store &store, const QString &exchange, bool *wasMissi
     const QString schemaName = store::quoteIdent(exchange);
     db.exec(QStringLiteral("DETACH DATABASE %1").arg(schemaName));
     QString err;
-    if (!db.run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(schemaName), {path}, &err) || !store.ensureTable(*def, &err)) {
+    if (!db.run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(schemaName), {path}, &err) ||
+        !store.ensureTable(*def, &err)) {
         if (error)
             *error = QStringLiteral("无法打开交换文件“%1”：%2").arg(path, err);
         return false;
@@ -151,16 +153,17 @@ Notice importExchange(store::Store &store, const QString &exchange, qint64 *copi
     store::WorkArea &receiving = store.area(target->name);
     receiving.clearFilter();
     QString error;
-    if (target->name == QLatin1String("poem") && !store::poemcdxPresent(store) && !store::mcdx(store, &error))
+    if (target->name == QLatin1String("poem") && !store::poemIndexesPresent(store) &&
+        !store::buildPoemIndexes(store, &error))
         return Notice{Notice::Kind::Stop, QStringLiteral("引入失败：%1").arg(error)};
     receiving.setOrder(QStringLiteral("作者题目"));
     const QStringList fields = fieldNames(*exch, false);
     qint64 n = 0;
     {
         store::Transaction tx(store.db());
-        store::Statement st = store.db().prepare(
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid").arg(quotedList(fields), exch->sqlName(), visibleClause(store)),
-            &error, false);
+        store::Statement st = store.db().prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid")
+                                                     .arg(quotedList(fields), exch->sqlName(), visibleClause(store)),
+                                                 &error, false);
         bool ok = st.isValid();
         while (ok && st.step()) {
             QVariantMap values;
@@ -176,8 +179,7 @@ Notice importExchange(store::Store &store, const QString &exchange, qint64 *copi
         if (!ok) {
             tx.rollback();
             receiving.setOrder(QString());
-            return Notice{Notice::Kind::Stop,
-                          QStringLiteral("引入失败：%1\n接收的表保持引入前的样子。").arg(error)};
+            return Notice{Notice::Kind::Stop, QStringLiteral("引入失败：%1\n接收的表保持引入前的样子。").arg(error)};
         }
     }
     receiving.setOrder(QString());
@@ -254,9 +256,9 @@ Notice exportToExchange(store::Store &store, store::WorkArea &source, const Exch
 QVariantMap exchangeRecordValues(store::Store &store, const QString &exchange, const QVariantMap &boxes)
 {
     QVariantMap v;
-    for (const QString &f : {QStringLiteral("题目"), QStringLiteral("作者"), QStringLiteral("年代"), QStringLiteral("类别"),
-                             QStringLiteral("体裁"), QStringLiteral("内容"), QStringLiteral("考证"), QStringLiteral("感想"),
-                             QStringLiteral("出处")})
+    for (const QString &f : {QStringLiteral("题目"), QStringLiteral("作者"), QStringLiteral("年代"),
+                             QStringLiteral("类别"), QStringLiteral("体裁"), QStringLiteral("内容"),
+                             QStringLiteral("考证"), QStringLiteral("感想"), QStringLiteral("出处")})
         v.insert(f, boxes.value(f).toString());
     qint64 number = 0;
     if (exchange == QLatin1String("poemexch"))
@@ -272,7 +274,8 @@ QString mailtoUrl(const QString &recipient, const QString &subject)
     url.setScheme(QStringLiteral("mailto"));
     url.setPath(store::text::trimBlanks(recipient));
     QUrlQuery q;
-    q.addQueryItem(QStringLiteral("subject"), QString::fromUtf8(QUrl::toPercentEncoding(store::text::trimBlanks(subject))));
+    q.addQueryItem(QStringLiteral("subject"),
+                   QString::fromUtf8(QUrl::toPercentEncoding(store::text::trimBlanks(subject))));
     url.setQuery(q.query(QUrl::FullyEncoded), QUrl::StrictMode);
     return url.toString(QUrl::FullyEncoded);
 }
@@ -285,4 +288,4 @@ QString exchangeFilesText()
         "网友收到后也要拷贝到他的主目录下");
 }
 
-} // namespace qinvera::exchange
+}  // namespace qinvera::exchange

@@ -16,7 +16,7 @@
 namespace qinvera::store {
 class Store;
 class WorkArea;
-}
+}  // namespace qinvera::store
 
 namespace qinvera::exchange {
 
@@ -62,4 +62,4 @@ QString mailtoUrl(const QString &recipient, const QString &subject);
 // The read-only text of the mail dialog, for this program's file names.
 QString exchangeFilesText();
 
-} // namespace qinvera::exchange
+}  // namespace qinvera::exchange

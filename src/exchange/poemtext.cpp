@@ -68,7 +68,7 @@ inline int unitsAt(QStringView s, qsizetype i)
     return (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ? 2 : 1;
 }
 
-} // namespace
+}  // namespace
 
 // ------------------------------------------------------------------- lines
 
@@ -361,7 +361,7 @@ QString eraAndAuthor(const PoemFields &p)
     return store::text::trimBlanks(p.era) + kMiddleDot + store::text::padToWidth(p.author, 8);
 }
 
-} // namespace
+}  // namespace
 
 QStringList poemLines(const PoemFields &p, TextLayout layout)
 {
@@ -394,8 +394,9 @@ QStringList poemLines(const PoemFields &p, TextLayout layout)
 
 QStringList catalogueTrailer(const QString &condition, qint64 count)
 {
-    return {QString(100, QLatin1Char('-')),
-            QStringLiteral("此目录由【Qinvera】生成，符合条件：\u3000%1\u3000的作品共有%2首。").arg(condition).arg(count)};
+    return {
+        QString(100, QLatin1Char('-')),
+        QStringLiteral("此目录由【Qinvera】生成，符合条件：\u3000%1\u3000的作品共有%2首。").arg(condition).arg(count)};
 }
 
 QString joinForFile(const QStringList &lines)
@@ -423,4 +424,4 @@ QString joinForFile(const QStringList &lines)
     return out;
 }
 
-} // namespace qinvera::exchange
+}  // namespace qinvera::exchange

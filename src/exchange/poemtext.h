@@ -129,9 +129,9 @@ QString genreFromShape(QStringView content);
 // ---- writing
 
 enum class TextLayout {
-    Importable,   // 可用Qinvera引入: the classical form with the default markers
-    Readable,     // 包括内容，不可引入: the same lines without markers
-    Catalogue     // 仅有题目，不可引入: one line per poem
+    Importable,  // 可用Qinvera引入: the classical form with the default markers
+    Readable,    // 包括内容，不可引入: the same lines without markers
+    Catalogue    // 仅有题目，不可引入: one line per poem
 };
 
 // The fields of one poem as the writer takes them (as stored).
@@ -148,4 +148,4 @@ QStringList catalogueTrailer(const QString &condition, qint64 count);
 // LF) followed by the line's text; line breaks inside a line become CR LF.
 QString joinForFile(const QStringList &lines);
 
-} // namespace qinvera::exchange
+}  // namespace qinvera::exchange

@@ -11,8 +11,9 @@ namespace qinvera::exchange {
 
 namespace {
 
-const QStringList kFields{QStringLiteral("体裁"), QStringLiteral("题目"), QStringLiteral("年代"), QStringLiteral("作者"),
-                          QStringLiteral("内容"), QStringLiteral("考证"), QStringLiteral("感想"), QStringLiteral("出处")};
+const QStringList kFields{QStringLiteral("体裁"), QStringLiteral("题目"), QStringLiteral("年代"),
+                          QStringLiteral("作者"), QStringLiteral("内容"), QStringLiteral("考证"),
+                          QStringLiteral("感想"), QStringLiteral("出处")};
 
 PoemFields fieldsOf(const QVariantList &v)
 {
@@ -25,7 +26,7 @@ Notice cannotWrite(const QString &file, const QString &why)
     return Notice{Notice::Kind::Exclamation, QStringLiteral("无法写入文件“%1”：%2").arg(file, why)};
 }
 
-} // namespace
+}  // namespace
 
 QStringList selectionLines(store::WorkArea &source, TextLayout layout, qint64 *count)
 {
@@ -33,9 +34,10 @@ QStringList selectionLines(store::WorkArea &source, TextLayout layout, qint64 *c
     for (const QString &f : kFields)
         cols << QStringLiteral("t.") + store::quoteIdent(f);
     const store::CompiledCondition w = source.where();
-    store::Statement st = source.db().prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
-                                                  .arg(cols.join(QStringLiteral(", ")), source.from(), w.sql, source.orderBy()),
-                                              nullptr, false);
+    store::Statement st =
+        source.db().prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+                                .arg(cols.join(QStringLiteral(", ")), source.from(), w.sql, source.orderBy()),
+                            nullptr, false);
     st.bindAll(w.params);
     QStringList out;
     qint64 n = 0;
@@ -109,4 +111,4 @@ TextExportResult exportText(store::WorkArea &source, const TextExportOptions &o)
     return r;
 }
 
-} // namespace qinvera::exchange
+}  // namespace qinvera::exchange

@@ -36,4 +36,4 @@ QStringList selectionLines(store::WorkArea &source, TextLayout layout, qint64 *c
 
 TextExportResult exportText(store::WorkArea &source, const TextExportOptions &options);
 
-} // namespace qinvera::exchange
+}  // namespace qinvera::exchange

@@ -1,15 +1,15 @@
 #include "exchange/textimport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QElapsedTimer>
 #include <QHash>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <sqlite3.h>
 #include <thread>
 #include <vector>
-#include <sqlite3.h>
 
 #include "store/charindex.h"
 #include "store/helpers.h"
@@ -52,7 +52,10 @@ QString cutTo(const QString &v, int width)
     return store::text::cutToWidth(store::text::rtrimBlanks(v), width);
 }
 
-QString cutField(const QString &table, const QString &field, const QString &v) { return cutTo(v, widthOf(table, field)); }
+QString cutField(const QString &table, const QString &field, const QString &v)
+{
+    return cutTo(v, widthOf(table, field));
+}
 
 QString keyOf(const QString &author, const QString &title, const QString &first)
 {
@@ -111,8 +114,8 @@ bool loadPoemKeys(store::Store &store, const QString &table, QHash<QString, qint
 {
     const QString visible = store.settings().showDeleted() ? QStringLiteral("1") : QStringLiteral("_del = 0");
     store::Statement st = store.db().prepare(
-        QStringLiteral("SELECT 作者, 题目, 第一句, rowid FROM main.%1 WHERE %2 ORDER BY rowid").arg(table, visible), error,
-        false);
+        QStringLiteral("SELECT 作者, 题目, 第一句, rowid FROM main.%1 WHERE %2 ORDER BY rowid").arg(table, visible),
+        error, false);
     if (!st.isValid())
         return false;
     while (st.step()) {
@@ -229,16 +232,15 @@ public:
           m_era(widthOf(QStringLiteral("poem"), QStringLiteral("年代"))),
           m_genre(widthOf(QStringLiteral("poem"), QStringLiteral("体裁"))),
           m_first(widthOf(QStringLiteral("poem"), QStringLiteral("第一句")))
-    {
-    }
+    {}
 
     bool begin(QString *error)
     {
         store::Database &db = m_store.db();
         if (!loadPoemKeys(m_store, QStringLiteral("poem"), &m_keys, error))
             return false;
-        store::Statement st = db.prepare(
-            QStringLiteral("SELECT 作者, 作者编号, 年代 FROM main.poet ORDER BY 作者, rowid"), error, false);
+        store::Statement st =
+            db.prepare(QStringLiteral("SELECT 作者, 作者编号, 年代 FROM main.poet ORDER BY 作者, rowid"), error, false);
         if (!st.isValid())
             return false;
         while (st.step())
@@ -255,17 +257,22 @@ public:
             if (m_dup.impressions)
                 set << QStringLiteral("感想 = ?9");
         } else if (m_dup.all) {
-            set = QStringList{QStringLiteral("题目 = ?1"), QStringLiteral("作者 = ?2"), QStringLiteral("内容 = ?3"),
-                              QStringLiteral("考证 = ?4"), QStringLiteral("体裁 = ?5"), QStringLiteral("第一句 = ?6"),
-                              QStringLiteral("作者编号 = ?7"), QStringLiteral("年代 = ?8"), QStringLiteral("感想 = ?9"),
-                              QStringLiteral("出处 = ?10")};
+            set =
+                QStringList{QStringLiteral("题目 = ?1"),     QStringLiteral("作者 = ?2"), QStringLiteral("内容 = ?3"),
+                            QStringLiteral("考证 = ?4"),     QStringLiteral("体裁 = ?5"), QStringLiteral("第一句 = ?6"),
+                            QStringLiteral("作者编号 = ?7"), QStringLiteral("年代 = ?8"), QStringLiteral("感想 = ?9"),
+                            QStringLiteral("出处 = ?10")};
         }
-        bool ok = m_insert.prepare(db, QStringLiteral("INSERT INTO main.poem (题目, 作者, 内容, 考证, 体裁, 第一句, 作者编号, "
-                                                      "年代, 感想, 出处, 编号) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")) &&
-                  m_insertPoet.prepare(db, QStringLiteral("INSERT INTO main.poet (作者编号, 作者, 年代, 拼音码) VALUES (?, ?, ?, ?)"));
+        bool ok =
+            m_insert.prepare(
+                db, QStringLiteral("INSERT INTO main.poem (题目, 作者, 内容, 考证, 体裁, 第一句, 作者编号, "
+                                   "年代, 感想, 出处, 编号) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")) &&
+            m_insertPoet.prepare(
+                db, QStringLiteral("INSERT INTO main.poet (作者编号, 作者, 年代, 拼音码) VALUES (?, ?, ?, ?)"));
         if (ok && !set.isEmpty()) {
             m_replaces = true;
-            ok = m_update.prepare(db, QStringLiteral("UPDATE main.poem SET %1 WHERE rowid = ?11").arg(set.join(QStringLiteral(", "))));
+            ok = m_update.prepare(
+                db, QStringLiteral("UPDATE main.poem SET %1 WHERE rowid = ?11").arg(set.join(QStringLiteral(", "))));
         }
         if (!ok && error)
             *error = QString::fromUtf8(sqlite3_errmsg(db.handle()));
@@ -287,8 +294,10 @@ public:
             } else {
                 authorNo = m_nextAuthor++;
                 const QString poetEra = cutField(QStringLiteral("poet"), QStringLiteral("年代"), era);
-                m_insertPoet.number(1, authorNo).text(2, author).text(3, poetEra).text(
-                    4, cutField(QStringLiteral("poet"), QStringLiteral("拼音码"), store::TOPY(author)));
+                m_insertPoet.number(1, authorNo)
+                    .text(2, author)
+                    .text(3, poetEra)
+                    .text(4, cutField(QStringLiteral("poet"), QStringLiteral("拼音码"), store::pinyinInitials(author)));
                 if (!m_insertPoet.run())
                     return fail(m_insertPoet, error);
                 m_authors.insert(author, Author{authorNo, poetEra});
@@ -366,7 +375,7 @@ struct BulkWrite {
         if (have >= kBulkLibraryLimit || lines < kBulkFileLines)
             return true;
         db.clearCache();
-        tags = store::poemcdxPresent(store);
+        tags = store::poemIndexesPresent(store);
         if (tags) {
             const store::TableDef *poem = store::schema::find(QStringLiteral("poem"));
             for (const store::TagDef &t : poem->tags)
@@ -388,7 +397,7 @@ struct BulkWrite {
     {
         // The sorts of the index builds may use helper threads.
         store.db().exec(QStringLiteral("PRAGMA threads=4"));
-        const bool built = !tags || store::mcdx(store, error);
+        const bool built = !tags || store::buildPoemIndexes(store, error);
         store.db().exec(QStringLiteral("PRAGMA threads=0"));
         if (!built)
             return false;
@@ -429,8 +438,9 @@ public:
             return false;
         m_next = db.scalar(QStringLiteral("SELECT coalesce(max(编号), 0) + 1 FROM main.userpoem")).toLongLong();
         const bool ok =
-            m_insert.prepare(db, QStringLiteral("INSERT INTO main.userpoem (题目, 作者, 内容, 考证, 体裁, 第一句, 作者编号, 编号) "
-                                                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")) &&
+            m_insert.prepare(
+                db, QStringLiteral("INSERT INTO main.userpoem (题目, 作者, 内容, 考证, 体裁, 第一句, 作者编号, 编号) "
+                                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")) &&
             m_update.prepare(db, QStringLiteral("UPDATE main.userpoem SET 题目 = ?1, 作者 = ?2, 内容 = ?3, 考证 = ?4, "
                                                 "体裁 = ?5, 第一句 = ?6, 作者编号 = ?7 WHERE rowid = ?8"));
         if (!ok && error)
@@ -481,7 +491,7 @@ private:
     qint64 m_next = 1, m_added = 0, m_replaced = 0;
 };
 
-} // namespace
+}  // namespace
 
 int progressMarks(qsizetype line, qsizetype lines, int shown)
 {
@@ -495,8 +505,8 @@ bool readImportFile(const QString &fileName, QString *text, Notice *refusal)
     const QFileInfo info(fileName);
     QFile f(fileName);
     if (info.isDir() || !f.open(QIODevice::ReadOnly)) {
-        *refusal = notice(Notice::Kind::Exclamation,
-                          QStringLiteral("无法读取文件“%1”：文件不存在或不能打开。").arg(fileName));
+        *refusal =
+            notice(Notice::Kind::Exclamation, QStringLiteral("无法读取文件“%1”：文件不存在或不能打开。").arg(fileName));
         return false;
     }
     const QByteArray bytes = f.readAll();
@@ -518,10 +528,12 @@ bool readImportFile(const QString &fileName, QString *text, Notice *refusal)
             ++controls;
         }
     }
-    if (bom16 || (probe >= 2 && qMax(zeros[0], zeros[1]) * 3 >= probe / 2 && qMin(zeros[0], zeros[1]) * 10 < probe / 2)) {
-        *refusal = notice(Notice::Kind::Exclamation,
-                          QStringLiteral("文件“%1”是 UTF-16 编码的文本，无法引入。请先把它另存为 UTF-8 或 GBK（GB18030）编码。")
-                              .arg(fileName));
+    if (bom16 ||
+        (probe >= 2 && qMax(zeros[0], zeros[1]) * 3 >= probe / 2 && qMin(zeros[0], zeros[1]) * 10 < probe / 2)) {
+        *refusal = notice(
+            Notice::Kind::Exclamation,
+            QStringLiteral("文件“%1”是 UTF-16 编码的文本，无法引入。请先把它另存为 UTF-8 或 GBK（GB18030）编码。")
+                .arg(fileName));
         return false;
     }
     if (controls > 0 && (controls * 200 > bytes.size() || bytes.contains('\0'))) {
@@ -538,7 +550,8 @@ bool readImportFile(const QString &fileName, QString *text, Notice *refusal)
             break;
         }
     if (blank) {
-        *refusal = notice(Notice::Kind::Exclamation, QStringLiteral("文件“%1”是空的，没有可引入的诗词。").arg(fileName));
+        *refusal =
+            notice(Notice::Kind::Exclamation, QStringLiteral("文件“%1”是空的，没有可引入的诗词。").arg(fileName));
         return false;
     }
     return true;
@@ -655,7 +668,8 @@ TextImportResult importMemberPoems(store::Store &store, const TextImportOptions 
         r.stored = true;
         r.added = writer.added();
         r.replaced = writer.replaced();
-        r.notice = notice(Notice::Kind::Plain, QStringLiteral("成功引入%1作品%2首").arg(chosenPrefix(o.chosenName)).arg(r.poems));
+        r.notice = notice(Notice::Kind::Plain,
+                          QStringLiteral("成功引入%1作品%2首").arg(chosenPrefix(o.chosenName)).arg(r.poems));
     }
     userpoem.goFirst();
     return r;
@@ -681,4 +695,4 @@ qint64 memberNumberOf(store::Store &store, const QString &name)
         .toLongLong();
 }
 
-} // namespace qinvera::exchange
+}  // namespace qinvera::exchange

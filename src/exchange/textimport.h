@@ -59,12 +59,12 @@ struct TextImportOptions {
 };
 
 struct TextImportResult {
-    bool stored = false;   // the import ran and was committed
-    qint64 poems = 0;      // poems read: new, replaced and unchanged
+    bool stored = false;  // the import ran and was committed
+    qint64 poems = 0;     // poems read: new, replaced and unchanged
     qint64 added = 0;
     qint64 replaced = 0;
     qint64 authorsAdded = 0;
-    Notice notice;         // what to tell the user
+    Notice notice;  // what to tell the user
     // Where the time went, in seconds: reading and decoding the file,
     // parsing and writing the poems, building the tags and the character
     // index after a bulk write, and the commit.
@@ -90,4 +90,4 @@ TextImportResult importMemberPoems(store::Store &store, const TextImportOptions 
 qint64 authorNumberOf(store::Store &store, const QString &name);
 qint64 memberNumberOf(store::Store &store, const QString &name);
 
-} // namespace qinvera::exchange
+}  // namespace qinvera::exchange

@@ -1,8 +1,8 @@
 #include "store/textfile.h"
 
-#include <vector>
 #include <cerrno>
 #include <iconv.h>
+#include <vector>
 
 namespace qinvera::store {
 
@@ -134,8 +134,8 @@ QString decodeGb18030(const QByteArray &bytes)
     QChar *o = out.data();
     qsizetype w = 0;
     auto slow = [&](qsizetype at, int len) {
-        const QString s = QString::fromUtf8(
-            convert(QByteArray(reinterpret_cast<const char *>(p + at), len), "GB18030", "UTF-8", QByteArray("\xEF\xBF\xBD")));
+        const QString s = QString::fromUtf8(convert(QByteArray(reinterpret_cast<const char *>(p + at), len), "GB18030",
+                                                    "UTF-8", QByteArray("\xEF\xBF\xBD")));
         if (w + s.size() > out.size()) {
             out.resize(w + s.size() + (n - at));
             o = out.data();
@@ -168,7 +168,7 @@ QString decodeGb18030(const QByteArray &bytes)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 QString decodeText(const QByteArray &bytes)
 {

@@ -41,7 +41,8 @@ inline QList<QVariantMap> records(store::Store &s, const QString &table)
 {
     const store::TableDef *t = store::schema::find(table);
     QList<QVariantMap> out;
-    store::Statement st = s.db().prepare(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(t->sqlName()), nullptr, false);
+    store::Statement st =
+        s.db().prepare(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(t->sqlName()), nullptr, false);
     while (st.step()) {
         QVariantMap m;
         for (int i = 0; i < st.columnCount(); ++i)
@@ -53,7 +54,9 @@ inline QList<QVariantMap> records(store::Store &s, const QString &table)
 
 inline qint64 countOf(store::Store &s, const QString &table)
 {
-    return s.db().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(store::schema::find(table)->sqlName())).toLongLong();
+    return s.db()
+        .scalar(QStringLiteral("SELECT count(*) FROM %1").arg(store::schema::find(table)->sqlName()))
+        .toLongLong();
 }
 
 inline qint64 addPoem(store::Store &s, const QVariantMap &v, const QString &table = QStringLiteral("poem"))
@@ -61,4 +64,4 @@ inline qint64 addPoem(store::Store &s, const QVariantMap &v, const QString &tabl
     return s.area(table).append(v);
 }
 
-} // namespace qinvera::testing
+}  // namespace qinvera::testing

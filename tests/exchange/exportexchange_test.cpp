@@ -2,10 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
-#include <QSet>
 #include <QUrlQuery>
 
-#include "admin/seed.h"
 #include "exchange/exchangetables.h"
 #include "exchange/textexport.h"
 #include "exchange/textimport.h"
@@ -22,11 +20,15 @@ using qinvera::testing::writeText;
 
 namespace {
 
-const QVariantMap kPoem{{"题目", "静夜思"}, {"作者", "李白"}, {"年代", "唐"}, {"体裁", "五绝"},
-                        {"内容", "床前明月光，疑是地上霜。\n举头望明月，低头思故乡。"}, {"第一句", "床前明月光，疑是地上霜。"},
+const QVariantMap kPoem{{"题目", "静夜思"},
+                        {"作者", "李白"},
+                        {"年代", "唐"},
+                        {"体裁", "五绝"},
+                        {"内容", "床前明月光，疑是地上霜。\n举头望明月，低头思故乡。"},
+                        {"第一句", "床前明月光，疑是地上霜。"},
                         {"考证", "注"}};
 
-} // namespace
+}  // namespace
 
 TEST(TextExport, AppendOverwriteAndCurrentPoem)
 {
@@ -43,7 +45,7 @@ TEST(TextExport, AppendOverwriteAndCurrentPoem)
     const QByteArray once = readBytes(o.fileName);
     EXPECT_TRUE(once.startsWith("\r\n>"));
     EXPECT_TRUE(once.endsWith("\r\nZS\xD7\xA2\r\n"));  // ZS注, then the empty last line
-    ASSERT_TRUE(exportText(poem, o).written);  // appended
+    ASSERT_TRUE(exportText(poem, o).written);          // appended
     EXPECT_EQ(readBytes(o.fileName), once + once);
     // The file with two copies stores the poem once.
     TempStore other;
@@ -89,7 +91,8 @@ TEST(TextExport, WholeSelectionInOrderWithTrailer)
     ASSERT_EQ(lines.size(), 5);  // the empty first line, two poems, the trailer
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("乙")));
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("丙")));
-    EXPECT_EQ(lines[4], QStringLiteral("此目录由【Qinvera】生成，符合条件：\u3000作者 = \"李白\"\u3000的作品共有2首。"));
+    EXPECT_EQ(lines[4],
+              QStringLiteral("此目录由【Qinvera】生成，符合条件：\u3000作者 = \"李白\"\u3000的作品共有2首。"));
 }
 
 TEST(TextExport, UnwritableFileIsReported)
@@ -107,63 +110,6 @@ TEST(TextExport, UnwritableFileIsReported)
     r = exportText(s->poem(), o);
     EXPECT_FALSE(r.written);
     EXPECT_EQ(r.notice.text, QStringLiteral("无法写入文件“%1”：这是一个文件夹，文件没有生成。").arg(dir.path()));
-}
-
-// The starter library, written in the importable layout and read into an
-// empty library, comes back with equal title, genre, author, era and
-// content (for content whose lines all end in "。").
-TEST(TextExport, StarterLibraryRoundTrip)
-{
-    const QString corpus = QStringLiteral(QINVERA_SOURCE_DIR "/.cache/npm/node_modules/chinese-poetry");
-    if (!QFileInfo::exists(corpus))
-        GTEST_SKIP() << "no chinese-poetry package";
-    TempStore from;
-    QStringList report;
-    QString err;
-    ASSERT_TRUE(admin::seedStarter(*from, corpus, &report, &err)) << err.toStdString();
-    const QList<QVariantMap> sent = records(*from, QStringLiteral("poem"));
-    ASSERT_GT(sent.size(), 500);
-    QTemporaryDir dir;
-    TextExportOptions o;
-    o.fileName = dir.filePath(QStringLiteral("all.txt"));
-    o.wholeSelection = true;
-    from->poem().clearFilter();
-    from->poem().setOrder(QString());
-    ASSERT_TRUE(exportText(from->poem(), o).written);
-
-    TempStore to;
-    TextImportOptions io;
-    io.fileName = o.fileName;
-    const TextImportResult r = importClassicalPoems(*to, io);
-    ASSERT_TRUE(r.stored) << r.notice.text.toStdString();
-    EXPECT_EQ(r.poems, sent.size());
-    const QList<QVariantMap> back = records(*to, QStringLiteral("poem"));
-    ASSERT_EQ(back.size(), sent.size());
-    // One name, one author record: where the sender has poems of one name
-    // under two eras (无名氏 of 唐 and of 宋), the receiver's author record of
-    // that name, made by the first, gives its era to the others.
-    QHash<QString, QSet<QString>> eras;
-    for (const QVariantMap &p : sent)
-        eras[p.value("作者").toString()].insert(p.value("年代").toString());
-    int compared = 0;
-    for (int i = 0; i < sent.size(); ++i) {
-        SCOPED_TRACE(sent[i].value("题目").toString().toStdString());
-        for (const char *f : {"题目", "体裁", "作者"})
-            EXPECT_EQ(back[i].value(f).toString(), sent[i].value(f).toString()) << f;
-        if (eras.value(sent[i].value("作者").toString()).size() == 1)
-            EXPECT_EQ(back[i].value("年代").toString(), sent[i].value("年代").toString());
-        QString content = sent[i].value("内容").toString();
-        while (content.endsWith('\n'))
-            content.chop(1);
-        bool sentences = true;
-        for (const QString &l : content.split('\n'))
-            sentences = sentences && l.endsWith(QChar(0x3002));
-        if (!sentences)
-            continue;
-        ++compared;
-        EXPECT_EQ(back[i].value("内容").toString(), content + '\n');
-    }
-    EXPECT_GT(compared, sent.size() / 3);
 }
 
 TEST(ExchangeTables, ExportAddsOrReplaces)

@@ -48,7 +48,7 @@ QList<TextPoem> members(const QString &text, bool titleAfter, const QString &cho
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST(LineReader, LineBreaksAndWidth)
 {
@@ -58,7 +58,8 @@ TEST(LineReader, LineBreaksAndWidth)
     // 5 bytes a line: "ab字" is 4 bytes and one more 字 would make 6.
     EXPECT_EQ(linesOf(QStringLiteral("ab字字字字"), 5), (QStringList{"ab字", "字字", "字"}));
     // A character outside the basic plane is one double-byte character.
-    EXPECT_EQ(linesOf(QString::fromUcs4(U"a\U00020000b", 3), 3), (QStringList{QString::fromUcs4(U"a\U00020000", 2), "b"}));
+    EXPECT_EQ(linesOf(QString::fromUcs4(U"a\U00020000b", 3), 3),
+              (QStringList{QString::fromUcs4(U"a\U00020000", 2), "b"}));
     // A 100 kB line comes out in pieces of 1024 bytes.
     const QStringList wide = linesOf(QString(100 * 1024, QLatin1Char('x')), kClassicalLineWidth);
     EXPECT_EQ(wide.size(), 100);
@@ -67,9 +68,10 @@ TEST(LineReader, LineBreaksAndWidth)
 
 TEST(ClassicalReader, PoemAsTheExportWritesIt)
 {
-    const QString text = QStringLiteral(
-        "\r\n>             五绝·静夜思\r\nZZ                                      唐·李白    \r\n\r\n"
-        "床前明月光，疑是地上霜。\r\n举头望明月，低头思故乡。\r\n\r\nZS注一\r\n注二\r\n\r\nGX感想\r\n\r\nCC出处一\r\n出处二\r\n");
+    const QString text =
+        QStringLiteral("\r\n>             五绝·静夜思\r\nZZ                                      唐·李白    \r\n\r\n"
+                       "床前明月光，疑是地上霜。\r\n举头望明月，低头思故乡。\r\n\r\nZS注一\r\n注二\r\n\r\nGX感想\r\n\r"
+                       "\nCC出处一\r\n出处二\r\n");
     const QList<TextPoem> ps = classical(text);
     ASSERT_EQ(ps.size(), 1);
     const TextPoem &p = ps[0];
@@ -94,24 +96,26 @@ TEST(ClassicalReader, ClassificationCases)
         QString title, genre, author, era, content, first, annotation, impressions, source;
     };
     const Case cases[] = {
-        {"content re-flows after each full stop",
-         ">题\n  一二三，四五六。七八\n九十。 \n", 1, "题", "", "", "", "一二三，四五六。\n七八九十。\n", "一二三，四五六。", "", "", ""},
-        {"a line without a full stop runs on", ">题\n春眠不觉晓，\n处处闻啼鸟。\n", 1, "题", "", "", "", "春眠不觉晓，处处闻啼鸟。\n",
-         "春眠不觉晓，", "", "", ""},
-        {"text before the first title belongs to the first poem", "前言。\n>题\n正文。\n", 1, "题", "", "", "", "前言。\n正文。\n",
-         "前言。", "", "", ""},
-        {"blank and tab-only lines are skipped, also inside blocks", ">题\nZS注\n \t \n续\n", 1, "题", "", "", "", "", "",
-         "注\n续", "", ""},
-        {"lines after a block marker are not content", ">题\n正文。\nZS注\n又一句。\n", 1, "题", "", "", "", "正文。\n", "正文。",
-         "注\n又一句。", "", ""},
-        {"source closes impressions and annotation", ">题\nZS注\nGX想\nCC源\n尾\n", 1, "题", "", "", "", "", "", "注", "想",
-         "源\n尾"},
-        {"an author line without a dot sets only the author", ">题\nZZ 杜甫 \n", 1, "题", "", "杜甫", "", "", "", "", "", ""},
-        {"the first dot splits, the rest stays", ">词·水调歌头·明月几时有\n", 1, "水调歌头·明月几时有", "词", "", "", "", "", "", "",
+        {"content re-flows after each full stop", ">题\n  一二三，四五六。七八\n九十。 \n", 1, "题", "", "", "",
+         "一二三，四五六。\n七八九十。\n", "一二三，四五六。", "", "", ""},
+        {"a line without a full stop runs on", ">题\n春眠不觉晓，\n处处闻啼鸟。\n", 1, "题", "", "", "",
+         "春眠不觉晓，处处闻啼鸟。\n", "春眠不觉晓，", "", "", ""},
+        {"text before the first title belongs to the first poem", "前言。\n>题\n正文。\n", 1, "题", "", "", "",
+         "前言。\n正文。\n", "前言。", "", "", ""},
+        {"blank and tab-only lines are skipped, also inside blocks", ">题\nZS注\n \t \n续\n", 1, "题", "", "", "", "",
+         "", "注\n续", "", ""},
+        {"lines after a block marker are not content", ">题\n正文。\nZS注\n又一句。\n", 1, "题", "", "", "", "正文。\n",
+         "正文。", "注\n又一句。", "", ""},
+        {"source closes impressions and annotation", ">题\nZS注\nGX想\nCC源\n尾\n", 1, "题", "", "", "", "", "", "注",
+         "想", "源\n尾"},
+        {"an author line without a dot sets only the author", ">题\nZZ 杜甫 \n", 1, "题", "", "杜甫", "", "", "", "",
+         "", ""},
+        {"the first dot splits, the rest stays", ">词·水调歌头·明月几时有\n", 1, "水调歌头·明月几时有", "词", "", "",
+         "", "", "", "", ""},
+        {"a dot with an empty genre before it", ">·水调歌头·明月\n", 1, "水调歌头·明月", "", "", "", "", "", "", "",
          ""},
-        {"a dot with an empty genre before it", ">·水调歌头·明月\n", 1, "水调歌头·明月", "", "", "", "", "", "", "", ""},
-        {"a title line inside a block starts the next poem", ">一\nZS注\n>二\n正文。\n", 2, "二", "", "", "", "正文。\n", "正文。",
-         "", "", ""},
+        {"a title line inside a block starts the next poem", ">一\nZS注\n>二\n正文。\n", 2, "二", "", "", "",
+         "正文。\n", "正文。", "", "", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,7 +200,8 @@ TEST(MemberReader, GenreFromShape)
         {"白日依山尽，黄河入海流。\n欲穷千里目，更上一层楼。\n", ""},
         {"朝辞白帝彩云间，\n千里江陵一日还。\n两岸猿声啼不住，\n轻舟已过万重山。\n", "七绝"},
         {"一二三四五\n一二三四五\n一二三四五\n一二三四五\n一二三四五\n一二三四五\n一二三四五\n一二三四五\n", "五律"},
-        {"一二三四五六七\n一二三四五六七\n一二三四五六七\n一二三四五六七\n一二三四五六七\n一二三四五六七\n一二三四五六七\n一二三四五六七\n",
+        {"一二三四五六七\n一二三四五六七\n一二三四五六七\n一二三四五六七\n一二三四五六七\n一二三四五六七\n一二三四五六"
+         "七\n一二三四五六七\n",
          "七律"},
         {"明月几时有？\n把酒问青天。\n不知天上宫阙，\n", "词"},
         {"床前明月光\n", ""},
@@ -209,8 +214,13 @@ TEST(MemberReader, GenreFromShape)
 
 TEST(TextWriter, ImportableAndReadableLayouts)
 {
-    PoemFields p{QStringLiteral("五绝"), QStringLiteral("静夜思"), QStringLiteral("唐"), QStringLiteral("李白"),
-                 QStringLiteral("床前明月光，疑是地上霜。\n举头望明月，低头思故乡。"), QStringLiteral("注"), QString(),
+    PoemFields p{QStringLiteral("五绝"),
+                 QStringLiteral("静夜思"),
+                 QStringLiteral("唐"),
+                 QStringLiteral("李白"),
+                 QStringLiteral("床前明月光，疑是地上霜。\n举头望明月，低头思故乡。"),
+                 QStringLiteral("注"),
+                 QString(),
                  QString()};
     const QString blanks13(13, QLatin1Char(' ')), blanks38(38, QLatin1Char(' '));
     EXPECT_EQ(joinForFile(poemLines(p, TextLayout::Importable)),
@@ -233,7 +243,14 @@ TEST(TextWriter, CatalogueByteForByte)
     // bytes ("·" counts two); a part of 90 bytes or more gets no blanks.
     const QString long45 = QString(45, QChar(0x4E00));  // 90 bytes of 一
     QStringList lines;
-    lines += poemLines({QStringLiteral("五绝"), QStringLiteral("静夜思"), QStringLiteral("唐"), QStringLiteral("李白"), {}, {}, {}, {}},
+    lines += poemLines({QStringLiteral("五绝"),
+                        QStringLiteral("静夜思"),
+                        QStringLiteral("唐"),
+                        QStringLiteral("李白"),
+                        {},
+                        {},
+                        {},
+                        {}},
                        TextLayout::Catalogue);
     lines += poemLines({QString(), QStringLiteral("Spring"), QString(), QStringLiteral("无名氏"), {}, {}, {}, {}},
                        TextLayout::Catalogue);
@@ -244,7 +261,8 @@ TEST(TextWriter, CatalogueByteForByte)
 
     QByteArray want;
     // 五绝·静夜思 = 2+2+2+2+2+2 = 12 bytes, then 78 blanks.
-    want += "\r\n\xCE\xE5\xBE\xF8\xA1\xA4\xBE\xB2\xD2\xB9\xCB\xBC" + QByteArray(78, ' ') + "\xCC\xC6\xA1\xA4\xC0\xEE\xB0\xD7    ";
+    want += "\r\n\xCE\xE5\xBE\xF8\xA1\xA4\xBE\xB2\xD2\xB9\xCB\xBC" + QByteArray(78, ' ') +
+            "\xCC\xC6\xA1\xA4\xC0\xEE\xB0\xD7    ";
     want += "\r\nSpring" + QByteArray(84, ' ') + "\xA1\xA4\xCE\xDE\xC3\xFB\xCA\xCF  ";
     QByteArray yi;
     for (int i = 0; i < 45; ++i)
@@ -252,7 +270,8 @@ TEST(TextWriter, CatalogueByteForByte)
     want += "\r\n" + yi + "\xCB\xCE\xA1\xA4\xC5\xB7\xD1\xF4\xD0\xDE  ";
     want += "\r\n" + QByteArray(100, '-');
     // 此目录由【Qinvera】生成，符合条件：　作者="李白"　的作品共有3首。
-    want += "\r\n\xB4\xCB\xC4\xBF\xC2\xBC\xD3\xC9\xA1\xBEQinvera\xA1\xBF\xC9\xFA\xB3\xC9\xA3\xAC\xB7\xFB\xBA\xCF\xCC\xF5\xBC\xFE\xA3\xBA"
+    want += "\r\n\xB4\xCB\xC4\xBF\xC2\xBC\xD3\xC9\xA1\xBEQinvera\xA1\xBF\xC9\xFA\xB3\xC9\xA3\xAC\xB7\xFB\xBA\xCF\xCC"
+            "\xF5\xBC\xFE\xA3\xBA"
             "\xA1\xA1\xD7\xF7\xD5\xDF=\"\xC0\xEE\xB0\xD7\"\xA1\xA1\xB5\xC4\xD7\xF7\xC6\xB7\xB9\xB2\xD3\xD0"
             "3\xCA\xD7\xA1\xA3";
     EXPECT_EQ(bytes.toHex(' '), want.toHex(' '));
@@ -260,10 +279,16 @@ TEST(TextWriter, CatalogueByteForByte)
 
 TEST(TextWriter, WrittenPoemsReadBack)
 {
-    const PoemFields p{QString(), QStringLiteral("水调歌头·明月几时有"), QString(), QStringLiteral("苏轼"),
-                       QStringLiteral("明月几时有？把酒问青天。\n不知天上宫阙，今夕是何年。\n"), QStringLiteral("一\n二"),
-                       QStringLiteral("想"), QStringLiteral("源")};
-    const QList<TextPoem> ps = classical(joinForFile(poemLines(p, TextLayout::Importable) + poemLines(p, TextLayout::Importable)));
+    const PoemFields p{QString(),
+                       QStringLiteral("水调歌头·明月几时有"),
+                       QString(),
+                       QStringLiteral("苏轼"),
+                       QStringLiteral("明月几时有？把酒问青天。\n不知天上宫阙，今夕是何年。\n"),
+                       QStringLiteral("一\n二"),
+                       QStringLiteral("想"),
+                       QStringLiteral("源")};
+    const QList<TextPoem> ps =
+        classical(joinForFile(poemLines(p, TextLayout::Importable) + poemLines(p, TextLayout::Importable)));
     ASSERT_EQ(ps.size(), 2);
     for (const TextPoem &t : ps) {
         EXPECT_TRUE(t.genre.isEmpty());

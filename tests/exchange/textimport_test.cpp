@@ -16,8 +16,10 @@ using qinvera::testing::writeText;
 
 namespace {
 
-const QString kJingyesi = QStringLiteral(">五绝·静夜思\nZZ唐·李白\n床前明月光，疑是地上霜。\n举头望明月，低头思故乡。\n");
-const QString kChunxiao = QStringLiteral(">五绝·春晓\nZZ唐·孟浩然\n春眠不觉晓，处处闻啼鸟。\n夜来风雨声，花落知多少。\nZS注释\n");
+const QString kJingyesi =
+    QStringLiteral(">五绝·静夜思\nZZ唐·李白\n床前明月光，疑是地上霜。\n举头望明月，低头思故乡。\n");
+const QString kChunxiao =
+    QStringLiteral(">五绝·春晓\nZZ唐·孟浩然\n春眠不觉晓，处处闻啼鸟。\n夜来风雨声，花落知多少。\nZS注释\n");
 
 struct Fixture : ::testing::Test {
     TempStore store;
@@ -33,7 +35,7 @@ struct Fixture : ::testing::Test {
     }
 };
 
-} // namespace
+}  // namespace
 
 using ClassicalImport = Fixture;
 
@@ -65,7 +67,8 @@ TEST_F(ClassicalImport, StoredEraWinsAndChosenAuthorIsNamed)
 {
     const qint64 no = store->area("poet").append({{"作者", "李白"}, {"年代", "盛唐"}});
     ASSERT_GT(no, 0);
-    const TextImportResult r = importClassical(QStringLiteral(">一\n一。\n>二\nZZ宋·李白\n二。\n"), {}, QStringLiteral("李白"));
+    const TextImportResult r =
+        importClassical(QStringLiteral(">一\n一。\n>二\nZZ宋·李白\n二。\n"), {}, QStringLiteral("李白"));
     ASSERT_TRUE(r.stored);
     EXPECT_EQ(r.notice.text, QStringLiteral("成功引入李白的作品2首"));
     const QList<QVariantMap> ps = records(*store, QStringLiteral("poem"));
@@ -208,11 +211,14 @@ TEST_F(ClassicalImport, BadInputTable)
         QString message;  // with %1 for the path
         Notice::Kind kind;
     } cases[] = {
-        {"binary", "bin.txt", binary, true, "文件“%1”不是文本文件（含有二进制数据），无法引入。", Notice::Kind::Exclamation},
-        {"UTF-16", "u16.txt", utf16, true, "文件“%1”是 UTF-16 编码的文本，无法引入。请先把它另存为 UTF-8 或 GBK（GB18030）编码。",
+        {"binary", "bin.txt", binary, true, "文件“%1”不是文本文件（含有二进制数据），无法引入。",
+         Notice::Kind::Exclamation},
+        {"UTF-16", "u16.txt", utf16, true,
+         "文件“%1”是 UTF-16 编码的文本，无法引入。请先把它另存为 UTF-8 或 GBK（GB18030）编码。",
          Notice::Kind::Exclamation},
         {"UTF-16 without mark", "u16b.txt", utf16NoBom, true,
-         "文件“%1”是 UTF-16 编码的文本，无法引入。请先把它另存为 UTF-8 或 GBK（GB18030）编码。", Notice::Kind::Exclamation},
+         "文件“%1”是 UTF-16 编码的文本，无法引入。请先把它另存为 UTF-8 或 GBK（GB18030）编码。",
+         Notice::Kind::Exclamation},
         {"a 100 kB line without a title", "wide.txt", wide, true, "题目分隔符：> 在文件：\"%1\"中不存在，请重新设定",
          Notice::Kind::Exclamation},
         {"no title separator", "none.txt", QStringLiteral("床前明月光。\n").toUtf8(), true,
@@ -222,8 +228,8 @@ TEST_F(ClassicalImport, BadInputTable)
          Notice::Kind::Exclamation},
         {"gone before it is read", "gone.txt", QByteArray(), false, "无法读取文件“%1”：文件不存在或不能打开。",
          Notice::Kind::Exclamation},
-        {"not a txt name", "poems.zip", QByteArray(">题\n"), true, "您所要引入的文件不是文本文件，无法处理。如果压缩文件请先解压！",
-         Notice::Kind::Information},
+        {"not a txt name", "poems.zip", QByteArray(">题\n"), true,
+         "您所要引入的文件不是文本文件，无法处理。如果压缩文件请先解压！", Notice::Kind::Information},
     };
     const QList<QVariantMap> before = records(*store, QStringLiteral("poem"));
     for (const auto &c : cases) {
@@ -250,8 +256,9 @@ TEST_F(ClassicalImport, FailureHalfWayLeavesTheTablesAsTheyWere)
     addPoem(*store, {{"题目", "旧诗"}, {"作者", "某"}, {"内容", "旧。"}});
     const QList<QVariantMap> poems = records(*store, QStringLiteral("poem"));
     // The third poem cannot be written (as on a full disk).
-    store->db().exec(QStringLiteral("CREATE TEMP TRIGGER full BEFORE INSERT ON main.poem "
-                                    "WHEN (SELECT count(*) FROM main.poem) >= 3 BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+    store->db().exec(
+        QStringLiteral("CREATE TEMP TRIGGER full BEFORE INSERT ON main.poem "
+                       "WHEN (SELECT count(*) FROM main.poem) >= 3 BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
     const TextImportResult r = importClassical(kJingyesi + kChunxiao + QStringLiteral(">三\n三。\n"));
     EXPECT_FALSE(r.stored);
     EXPECT_EQ(r.notice.kind, Notice::Kind::Stop);

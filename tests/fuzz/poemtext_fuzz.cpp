@@ -16,8 +16,8 @@ namespace {
 
 void check(const TextPoem &p)
 {
-    for (const QString *f : {&p.title, &p.genre, &p.author, &p.era, &p.content, &p.annotation, &p.impressions, &p.source,
-                             &p.firstSentence})
+    for (const QString *f : {&p.title, &p.genre, &p.author, &p.era, &p.content, &p.annotation, &p.impressions,
+                             &p.source, &p.firstSentence})
         if (f->contains(QLatin1Char('\r')))
             std::abort();
 }
@@ -47,13 +47,13 @@ void readAll(const QString &text, int width, bool members)
         check(done);
     genreFromShape(last.content);
     // Whatever was read can be written again.
-    const PoemFields f{last.genre, last.title, last.era, last.author, last.content, last.annotation, last.impressions,
-                       last.source};
+    const PoemFields f{last.genre,   last.title,      last.era,         last.author,
+                       last.content, last.annotation, last.impressions, last.source};
     if (joinForFile(poemLines(f, TextLayout::Importable)).isEmpty())
         std::abort();
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
