@@ -1,5 +1,6 @@
 #include "app/commandtable.h"
 
+#include "exchange/exchangescreens.h"
 #include "reading/browsersession.h"
 #include "reading/browserwindow.h"
 #include "reading/sidehooks.h"
@@ -21,6 +22,16 @@ shell::MenuActions commandTable()
     a.set(commands::filterQuery, [](Context &c) { reading::openConditionQuery(c); });
     a.set(commands::favourites, [](Context &c) { reading::openFavourites(c); });
     a.set(commands::pinyinEntry, [](Context &c) { reading::openPinyinEntry(c); });
+
+    // Exchange: the four imports of the menu; the forms' right-click bars
+    // 生成文本文件 and 引出到交换数据库中 and the print layouts poemexch, userexch.
+    exchange::registerExchangeHooks();
+    a.set(commands::importPoemText, [](Context &c) { exchange::openClassicalTextImport(c); });
+    a.set(commands::importMemberText, [](Context &c) { exchange::openMemberTextImport(c); });
+    a.set(commands::importPoemExchange,
+          [](Context &c) { exchange::openExchangeImport(c, QStringLiteral("poemexch")); });
+    a.set(commands::importMemberExchange,
+          [](Context &c) { exchange::openExchangeImport(c, QStringLiteral("userexch")); });
 
     return a;
 }

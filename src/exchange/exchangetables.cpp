@@ -1,8 +1,6 @@
 #include "exchange/exchangetables.h"
 
 #include <QFile>
-#include <QUrl>
-#include <QUrlQuery>
 
 #include "store/maintenance.h"
 #include "store/schema.h"
@@ -266,18 +264,6 @@ QVariantMap exchangeRecordValues(store::Store &store, const QString &exchange, c
     v.insert(QStringLiteral("作者编号"), number);
     v.insert(QStringLiteral("第一句"), store::text::firstLine(boxes.value(QStringLiteral("内容")).toString()));
     return v;
-}
-
-QString mailtoUrl(const QString &recipient, const QString &subject)
-{
-    QUrl url;
-    url.setScheme(QStringLiteral("mailto"));
-    url.setPath(store::text::trimBlanks(recipient));
-    QUrlQuery q;
-    q.addQueryItem(QStringLiteral("subject"),
-                   QString::fromUtf8(QUrl::toPercentEncoding(store::text::trimBlanks(subject))));
-    url.setQuery(q.query(QUrl::FullyEncoded), QUrl::StrictMode);
-    return url.toString(QUrl::FullyEncoded);
 }
 
 QString exchangeFilesText()

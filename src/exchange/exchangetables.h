@@ -56,9 +56,6 @@ Notice exportToExchange(store::Store &store, store::WorkArea &source, const Exch
 // userexch or a name not in poet) and 第一句 the first line of the content.
 QVariantMap exchangeRecordValues(store::Store &store, const QString &exchange, const QVariantMap &boxes);
 
-// The mail program's address: "mailto:" the recipient "?subject=" the
-// subject, both trimmed and encoded as the mailto form requires.
-QString mailtoUrl(const QString &recipient, const QString &subject);
 // The read-only text of the mail dialog, for this program's file names.
 QString exchangeFilesText();
 

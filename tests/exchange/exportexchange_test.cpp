@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
-#include <QUrlQuery>
 
 #include "exchange/exchangetables.h"
 #include "exchange/textexport.h"
@@ -222,7 +221,7 @@ TEST(ExchangeTables, MissingFileIsCreatedEmpty)
     EXPECT_TRUE(err.contains(QStringLiteral("不是本程序的交换数据库"))) << err.toStdString();
 }
 
-TEST(ExchangeTables, SavedRecordValuesAndMail)
+TEST(ExchangeTables, SavedRecordValuesAndNames)
 {
     TempStore s;
     s->area("poet").append({{"作者", "李白"}});
@@ -233,12 +232,6 @@ TEST(ExchangeTables, SavedRecordValuesAndMail)
     EXPECT_EQ(v.value("第一句").toString(), QStringLiteral("第一行，"));
     EXPECT_EQ(exchangeRecordValues(*s, "userexch", boxes).value("作者编号").toLongLong(), 0);
 
-    const QUrl url(mailtoUrl(QStringLiteral(" friend@example.org "), QStringLiteral(" 诗词 & 交换+1=2?#")));
-    EXPECT_EQ(url.scheme(), QStringLiteral("mailto"));
-    EXPECT_EQ(url.path(), QStringLiteral("friend@example.org"));
-    EXPECT_EQ(QUrlQuery(url).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
-              QStringLiteral("诗词 & 交换+1=2?#"));
-    EXPECT_FALSE(mailtoUrl("a@b.c", "x y").contains(' '));
     EXPECT_EQ(exchangeTableName(" PoemExch "), QStringLiteral("poemexch"));
     EXPECT_EQ(exchangeTableName("poem"), QString());
 }
