@@ -81,7 +81,7 @@ ExchangeImportWindow::ExchangeImportWindow(shell::Context &ctx, const QString &e
     resize(900, 600);
     printLayout = QStringLiteral("reports\\") + m_table;
     area()->clearFilter();
-    area()->setOrder(QString());  // record order
+    (void)area()->setOrder(QString());  // record order
     area()->goFirst();
 
     auto *lay = new QHBoxLayout(body());
@@ -253,8 +253,8 @@ void ExchangeImportWindow::rowChanged()
     if (!recno || recno == area()->recno())
         return;
     offerToSaveChanges();
-    area()->goTo(recno);
-    loadFieldsQuietly();
+    if (area()->goTo(recno))
+        loadFieldsQuietly();
 }
 
 void ExchangeImportWindow::checkMetre()

@@ -119,7 +119,7 @@ bool reopenExchange(store::Store &store, const QString &exchange, bool *wasMissi
         *wasMissing = !QFile::exists(path);
     db.clearCache();
     const QString schemaName = store::quoteIdent(exchange);
-    db.exec(QStringLiteral("DETACH DATABASE %1").arg(schemaName));
+    (void)db.exec(QStringLiteral("DETACH DATABASE %1").arg(schemaName));  // fails when it was not attached
     QString err;
     if (!db.run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(schemaName), {path}, &err) ||
         !store.ensureTable(*def, &err)) {
@@ -154,7 +154,7 @@ Notice importExchange(store::Store &store, const QString &exchange, qint64 *copi
     if (target->name == QLatin1String("poem") && !store::poemIndexesPresent(store) &&
         !store::buildPoemIndexes(store, &error))
         return Notice{Notice::Kind::Stop, QStringLiteral("引入失败：%1").arg(error)};
-    receiving.setOrder(QStringLiteral("作者题目"));
+    (void)receiving.setOrder(QStringLiteral("作者题目"));  // a tag of poem and userpoem
     const QStringList fields = fieldNames(*exch, false);
     qint64 n = 0;
     {
@@ -172,15 +172,15 @@ Notice importExchange(store::Store &store, const QString &exchange, qint64 *copi
         }
         if (ok && !tx.commit()) {
             ok = false;
-            error = store.db().lastError();
+            error = store.db().lastError().userMessage();
         }
         if (!ok) {
             tx.rollback();
-            receiving.setOrder(QString());
+            (void)receiving.setOrder(QString());
             return Notice{Notice::Kind::Stop, QStringLiteral("引入失败：%1\n接收的表保持引入前的样子。").arg(error)};
         }
     }
-    receiving.setOrder(QString());
+    (void)receiving.setOrder(QString());
     receiving.goFirst();
     if (copied)
         *copied = n;
@@ -238,7 +238,7 @@ Notice exportToExchange(store::Store &store, store::WorkArea &source, const Exch
     }
     if (ok && !tx.commit()) {
         ok = false;
-        error = store.db().lastError();
+        error = store.db().lastError().userMessage();
     }
     if (!ok) {
         tx.rollback();

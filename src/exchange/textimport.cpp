@@ -387,7 +387,7 @@ struct BulkWrite {
         charIndex = store::charindex::present(db);
         if (charIndex && !store::charindex::suspend(db)) {
             if (error)
-                *error = db.lastError();
+                *error = db.lastError().userMessage();
             return false;
         }
         return true;
@@ -396,9 +396,10 @@ struct BulkWrite {
     bool finish(store::Store &store, QString *error)
     {
         // The sorts of the index builds may use helper threads.
-        store.db().exec(QStringLiteral("PRAGMA threads=4"));
+        // Best effort: without helper threads the sorts only take longer.
+        (void)store.db().exec(QStringLiteral("PRAGMA threads=4"));
         const bool built = !tags || store::buildPoemIndexes(store, error);
-        store.db().exec(QStringLiteral("PRAGMA threads=0"));
+        (void)store.db().exec(QStringLiteral("PRAGMA threads=0"));
         if (!built)
             return false;
         if (charIndex && !store::charindex::resume(store.db(), error))
@@ -574,12 +575,12 @@ TextImportResult importClassicalPoems(store::Store &store, const TextImportOptio
     double writeSeconds = 0, indexSeconds = 0;
 
     store::WorkArea &poem = store.poem();
-    poem.setOrder(QStringLiteral("作者题目"));
+    (void)poem.setOrder(QStringLiteral("作者题目"));  // a tag of poem: always known
     QString error;
     {
         // A larger page cache for the bulk of pages this writes.
         const QVariant cacheSize = store.db().scalar(QStringLiteral("PRAGMA cache_size"));
-        store.db().exec(QStringLiteral("PRAGMA cache_size=-262144"));
+        (void)store.db().exec(QStringLiteral("PRAGMA cache_size=-262144"));
         store::Transaction tx(store.db());
         BulkWrite bulk;
         const qsizetype lines = LineReader::count(text, kClassicalLineWidth);
@@ -610,9 +611,9 @@ TextImportResult importClassicalPoems(store::Store &store, const TextImportOptio
         indexSeconds = clock.nsecsElapsed() / 1e9 - readSeconds - writeSeconds;
         if (ok && !tx.commit()) {
             ok = false;
-            error = store.db().lastError();
+            error = store.db().lastError().userMessage();
         }
-        store.db().exec(QStringLiteral("PRAGMA cache_size=%1").arg(cacheSize.toLongLong()));
+        (void)store.db().exec(QStringLiteral("PRAGMA cache_size=%1").arg(cacheSize.toLongLong()));
         if (!ok) {
             tx.rollback();
             store.db().clearCache();
@@ -628,7 +629,7 @@ TextImportResult importClassicalPoems(store::Store &store, const TextImportOptio
         r.indexSeconds = indexSeconds;
         r.commitSeconds = clock.nsecsElapsed() / 1e9 - readSeconds - writeSeconds - indexSeconds;
     }
-    poem.setOrder(QString());
+    (void)poem.setOrder(QString());
     poem.goFirst();
     return r;
 }
@@ -641,7 +642,7 @@ TextImportResult importMemberPoems(store::Store &store, const TextImportOptions 
     QString text;
     if (!readImportFile(o.fileName, &text, &r.notice) || !checkTitleMarker(text, o, false, &r.notice))
         return r;
-    userpoem.setOrder(QStringLiteral("作者题目"));
+    (void)userpoem.setOrder(QStringLiteral("作者题目"));  // a tag of userpoem: always known
     QString error;
     store::Transaction tx(store.db());
     MemberStore writer(store, memberNumberOf(store, o.chosenName));
@@ -658,7 +659,7 @@ TextImportResult importMemberPoems(store::Store &store, const TextImportOptions 
     }
     if (ok && !tx.commit()) {
         ok = false;
-        error = store.db().lastError();
+        error = store.db().lastError().userMessage();
     }
     if (!ok) {
         tx.rollback();

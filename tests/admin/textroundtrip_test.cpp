@@ -52,7 +52,7 @@ TEST(TextExport, StarterLibraryRoundTrip)
     o.fileName = dir.filePath(QStringLiteral("all.txt"));
     o.wholeSelection = true;
     from->poem().clearFilter();
-    from->poem().setOrder(QString());
+    ASSERT_TRUE(from->poem().setOrder(QString()));
     ASSERT_TRUE(exportText(from->poem(), o).written);
 
     TempStore to;
@@ -74,8 +74,9 @@ TEST(TextExport, StarterLibraryRoundTrip)
         SCOPED_TRACE(sent[i].value("题目").toString().toStdString());
         for (const char *f : {"题目", "体裁", "作者"})
             EXPECT_EQ(back[i].value(f).toString(), sent[i].value(f).toString()) << f;
-        if (eras.value(sent[i].value("作者").toString()).size() == 1)
+        if (eras.value(sent[i].value("作者").toString()).size() == 1) {
             EXPECT_EQ(back[i].value("年代").toString(), sent[i].value("年代").toString());
+        }
         QString content = sent[i].value("内容").toString();
         while (content.endsWith('\n'))
             content.chop(1);

@@ -130,7 +130,7 @@ TEST(ExchangeTables, ExportAddsOrReplaces)
     EXPECT_EQ(countOf(*s, "poemexch"), 2);  // different first lines: two records
     // Changed locally and exported again: the earlier copy is overwritten.
     poem.goFirst();
-    poem.replace("考证", "新注");
+    ASSERT_TRUE(poem.replace("考证", "新注"));
     exportToExchange(*s, poem, {});
     QList<QVariantMap> ex = records(*s, QStringLiteral("poemexch"));
     ASSERT_EQ(ex.size(), 2);
@@ -152,10 +152,10 @@ TEST(ExchangeTables, ImportOverwritesTheSamePoem)
     QVariantMap second = kPoem;
     second.insert("题目", "新诗");
     addPoem(*sender, second);
-    sender->db().run(QStringLiteral("UPDATE poem SET 作者编号 = 77"));
+    ASSERT_TRUE(sender->db().run(QStringLiteral("UPDATE poem SET 作者编号 = 77")));
     sender->poem().goFirst();
     exportToExchange(*sender, sender->poem(), {true, true});
-    sender->db().run(QStringLiteral("UPDATE poemexch.poemexch SET _del = 1 WHERE 题目 = '新诗'"));
+    ASSERT_TRUE(sender->db().run(QStringLiteral("UPDATE poemexch.poemexch SET _del = 1 WHERE 题目 = '新诗'")));
 
     QVariantMap local = kPoem;
     local.insert("感想", "本地感想");
@@ -197,7 +197,7 @@ TEST(ExchangeTables, MissingFileIsCreatedEmpty)
 {
     TempStore s;
     s->db().clearCache();
-    s->db().exec(QStringLiteral("DETACH DATABASE userexch"));
+    ASSERT_TRUE(s->db().exec(QStringLiteral("DETACH DATABASE userexch")));
     QFile::remove(s->exchangePath("userexch"));
     bool missing = false;
     ASSERT_TRUE(reopenExchange(*s, "userexch", &missing));
@@ -209,12 +209,12 @@ TEST(ExchangeTables, MissingFileIsCreatedEmpty)
 
     // A file that is not an exchange table is refused.
     s->db().clearCache();
-    s->db().exec(QStringLiteral("DETACH DATABASE userexch"));
+    ASSERT_TRUE(s->db().exec(QStringLiteral("DETACH DATABASE userexch")));
     QFile::remove(s->exchangePath("userexch"));
     {
         store::Database other;
-        other.open(s->exchangePath("userexch"));
-        other.exec(QStringLiteral("CREATE TABLE userexch (x TEXT)"));
+        ASSERT_TRUE(other.open(s->exchangePath("userexch")));
+        ASSERT_TRUE(other.exec(QStringLiteral("CREATE TABLE userexch (x TEXT)")));
     }
     QString err;
     EXPECT_FALSE(reopenExchange(*s, "userexch", &missing, &err));
@@ -224,7 +224,7 @@ TEST(ExchangeTables, MissingFileIsCreatedEmpty)
 TEST(ExchangeTables, SavedRecordValuesAndNames)
 {
     TempStore s;
-    s->area("poet").append({{"作者", "李白"}});
+    ASSERT_GT(s->area("poet").append({{"作者", "李白"}}), 0);
     const qint64 no = records(*s, "poet")[0].value("作者编号").toLongLong();
     const QVariantMap boxes{{"题目", "题"}, {"作者", " 李白 "}, {"内容", "第一行，\n第二行。"}};
     QVariantMap v = exchangeRecordValues(*s, "poemexch", boxes);

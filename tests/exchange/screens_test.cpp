@@ -79,7 +79,7 @@ const QString kTwoPoems = QStringLiteral(
 
 TEST_F(Screens, ClassicalTextImport)
 {
-    store->area("poet").append({{"作者", "杜甫"}});
+    ASSERT_GT(store->area("poet").append({{"作者", "杜甫"}}), 0);
     openClassicalTextImport(ctx);
     auto *w = runner.last<TextImportWindow>();
     ASSERT_NE(w, nullptr);
@@ -117,7 +117,7 @@ TEST_F(Screens, ClassicalTextImport)
 
 TEST_F(Screens, MemberTextImport)
 {
-    store->area("poemuser").append({{"姓名", "张三"}});
+    ASSERT_GT(store->area("poemuser").append({{"姓名", "张三"}}), 0);
     openMemberTextImport(ctx);
     auto *w = runner.last<TextImportWindow>();
     ASSERT_NE(w, nullptr);
@@ -195,7 +195,7 @@ TEST_F(Screens, ExchangeTableScreen)
 {
     // No exchange file: the message, then an empty list.
     store->db().clearCache();
-    store->db().exec(QStringLiteral("DETACH DATABASE poemexch"));
+    ASSERT_TRUE(store->db().exec(QStringLiteral("DETACH DATABASE poemexch")));
     QFile::remove(store->exchangePath("poemexch"));
     openExchangeImport(ctx, QStringLiteral("PoemExch"));
     ASSERT_EQ(prompt.messages().size(), 1);
@@ -209,7 +209,7 @@ TEST_F(Screens, ExchangeTableScreen)
     EXPECT_EQ(prompt.lastMessage()->text, QStringLiteral("交接数据库数据已成功引入！"));
 
     // A record typed in: saved with the author number of poet and its first line.
-    store->area("poet").append({{"作者", "李白"}});
+    ASSERT_GT(store->area("poet").append({{"作者", "李白"}}), 0);
     w->startNewRecord();
     w->title->setText(QStringLiteral("静夜思"));
     w->author->setText(QStringLiteral("李白"));

@@ -82,7 +82,7 @@ TEST_F(ClassicalImport, StoredEraWinsAndChosenAuthorIsNamed)
 
 TEST_F(ClassicalImport, NoAuthorMakesNoAuthorRecord)
 {
-    store->area("poet").append({{"作者", "杜甫"}});
+    ASSERT_GT(store->area("poet").append({{"作者", "杜甫"}}), 0);
     ASSERT_TRUE(importClassical(QStringLiteral(">无题\n一。\n")).stored);
     const QList<QVariantMap> ps = records(*store, QStringLiteral("poem"));
     ASSERT_EQ(ps.size(), 1);
@@ -151,7 +151,7 @@ TEST_F(ClassicalImport, SameFileTwiceAndMarkedPoems)
     EXPECT_EQ(again.notice.text, QStringLiteral("成功引入作品2首"));
     EXPECT_EQ(countOf(*store, "poem"), 1);
     // A marked poem is not found while marked records are hidden.
-    store->db().run(QStringLiteral("UPDATE poem SET _del = 1"));
+    ASSERT_TRUE(store->db().run(QStringLiteral("UPDATE poem SET _del = 1")));
     ASSERT_TRUE(importClassical(kJingyesi).stored);
     EXPECT_EQ(countOf(*store, "poem"), 2);
     store->settings().setShowDeleted(true);
@@ -256,9 +256,9 @@ TEST_F(ClassicalImport, FailureHalfWayLeavesTheTablesAsTheyWere)
     addPoem(*store, {{"题目", "旧诗"}, {"作者", "某"}, {"内容", "旧。"}});
     const QList<QVariantMap> poems = records(*store, QStringLiteral("poem"));
     // The third poem cannot be written (as on a full disk).
-    store->db().exec(
+    ASSERT_TRUE(store->db().exec(
         QStringLiteral("CREATE TEMP TRIGGER full BEFORE INSERT ON main.poem "
-                       "WHEN (SELECT count(*) FROM main.poem) >= 3 BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+                       "WHEN (SELECT count(*) FROM main.poem) >= 3 BEGIN SELECT RAISE(ABORT, 'disk is full'); END")));
     const TextImportResult r = importClassical(kJingyesi + kChunxiao + QStringLiteral(">三\n三。\n"));
     EXPECT_FALSE(r.stored);
     EXPECT_EQ(r.notice.kind, Notice::Kind::Stop);
@@ -286,7 +286,7 @@ using MemberImport = Fixture;
 
 TEST_F(MemberImport, GenreMemberNumberAndOverwrite)
 {
-    store->area("poemuser").append({{"姓名", "张三"}});
+    ASSERT_GT(store->area("poemuser").append({{"姓名", "张三"}}), 0);
     const qint64 number = records(*store, "poemuser")[0].value("作者编号").toLongLong();
     TextImportOptions o;
     o.fileName = writeText(dir, QStringLiteral("m.txt"),
@@ -309,7 +309,7 @@ TEST_F(MemberImport, GenreMemberNumberAndOverwrite)
 
     // Again, without a member chosen but the author named in the file:
     // every poem is overwritten in place, its number now 0.
-    store->db().run(QStringLiteral("UPDATE userpoem SET 感想 = '留着'"));
+    ASSERT_TRUE(store->db().run(QStringLiteral("UPDATE userpoem SET 感想 = '留着'")));
     o.chosenName.clear();
     o.markers.author = QStringLiteral("ZZ");
     o.fileName = writeText(dir, QStringLiteral("m2.txt"), QStringLiteral(">登楼\nZZ张三\n白日依山尽，\n改了。\n"));
