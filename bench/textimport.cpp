@@ -57,7 +57,8 @@ void prepare()
 {
     g_dir = new QTemporaryDir;
     store::Store st;
-    st.open(g_dir->filePath(QStringLiteral("source")));
+    if (!st.open(g_dir->filePath(QStringLiteral("source"))))
+        qFatal("cannot open the source library");
     if (!admin::corpusFiles(corpusDir()).isEmpty()) {
         admin::ImportOptions o;
         o.corpusDir = corpusDir();
@@ -94,7 +95,8 @@ void BM_ImportTextIntoEmpty(benchmark::State &state)
         state.PauseTiming();
         QTemporaryDir dir;
         store::Store st;
-        st.open(dir.path());
+        if (!st.open(dir.path()))
+            state.SkipWithError("cannot open the library");
         store::buildPoemIndexes(st);
         resetPeak();
         state.ResumeTiming();
@@ -115,10 +117,11 @@ void BM_ImportTextAgain(benchmark::State &state)
         state.PauseTiming();
         QTemporaryDir dir;
         store::Store st;
-        st.open(dir.path());
+        if (!st.open(dir.path()))
+            state.SkipWithError("cannot open the library");
         store::buildPoemIndexes(st);
         exchange::importClassicalPoems(st, options());
-        st.db().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        (void)st.db().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         resetPeak();
         state.ResumeTiming();
         const exchange::TextImportResult r = exchange::importClassicalPoems(st, options());
