@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commandtable.h"
+#include "framework/formhooks.h"
 
 using namespace qinvera;
 namespace commands = shell::commands;
@@ -10,8 +11,17 @@ namespace commands = shell::commands;
 TEST(CommandTable, RegistersTheShellAndEveryBuiltScreen)
 {
     const shell::MenuActions table = app::commandTable();
-    for (const QString &id : {commands::browseAll, commands::signIn, commands::about, commands::help,
-                              commands::rebuildIndexes, commands::regenerateFirstLines, commands::browser,
-                              commands::filterQuery, commands::favourites, commands::pinyinEntry})
+    for (const QString &id :
+         {commands::browseAll, commands::signIn, commands::about, commands::help, commands::rebuildIndexes,
+          commands::regenerateFirstLines, commands::browser, commands::filterQuery, commands::favourites,
+          commands::pinyinEntry, commands::importPoemText, commands::importMemberText, commands::importPoemExchange,
+          commands::importMemberExchange})
         EXPECT_TRUE(table.has(id)) << id.toStdString();
+}
+
+TEST(CommandTable, SetsTheRightClickExports)
+{
+    (void)app::commandTable();
+    EXPECT_TRUE(bool(framework::formHooks().poemtotxt));
+    EXPECT_TRUE(bool(framework::formHooks().poemtodbf));
 }
