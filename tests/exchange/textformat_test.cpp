@@ -300,3 +300,28 @@ TEST(TextWriter, WrittenPoemsReadBack)
         EXPECT_EQ(t.source, p.source);
     }
 }
+
+TEST(TextFiles, Gb18030Decoding)
+{
+    // Two-byte codes, four-byte codes and bytes that begin no sequence.
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"\xCE\xE5\xBE\xF8\xA1\xA4\xA1\xAA", QStringLiteral("五绝·—")},
+        {"\x95\x32\x82\x36", QString::fromUcs4(U"\U00020000", 1)},
+        {"\xA2\xE3", QStringLiteral("€")},
+        {"\x81\x20"
+         "a",
+         QStringLiteral("\uFFFD a")},
+        {"ab\xD2", QStringLiteral("ab\uFFFD")},
+        {"\x80x", QStringLiteral("\uFFFDx")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(qinvera::store::decodeText(c.bytes), c.text) << c.bytes.toHex().toStdString();
+    // UTF-8 is told by its bytes, overlong forms and surrogates are not UTF-8.
+    EXPECT_TRUE(qinvera::store::isUtf8(QStringLiteral("床前明月光").toUtf8()));
+    EXPECT_FALSE(qinvera::store::isUtf8(QByteArray("\xC0\xAF")));
+    EXPECT_FALSE(qinvera::store::isUtf8(QByteArray("\xED\xA0\x80")));
+    EXPECT_FALSE(qinvera::store::isUtf8(QByteArray("\xE5\xBA")));
+}
