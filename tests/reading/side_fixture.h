@@ -33,9 +33,10 @@ struct SideLibrary {
                       QStringLiteral("明月几时有？把酒问青天。"));
         // The pattern of the ci's tune, so that a metre check that finds
         // the tune by its title gives a report and not the refusal.
-        store->area(QStringLiteral("poemcp"))
-            .append({{QStringLiteral("词牌名"), QStringLiteral("水调歌头")},
-                     {QStringLiteral("格律"), QStringLiteral("○●○○△，●●○○△。")}});
+        EXPECT_GT(store->area(QStringLiteral("poemcp"))
+                      .append({{QStringLiteral("词牌名"), QStringLiteral("水调歌头")},
+                               {QStringLiteral("格律"), QStringLiteral("○●○○△，●●○○△。")}}),
+                  0);
         store->poem().goFirst();
     }
     qint64 addPoem(const QString &title, const QString &author, qint64 authorNo, const QString &genre,
