@@ -39,6 +39,8 @@ public:
     void startNewRecord() override;
     void focusFirstField() override;
     void refreshView() override;
+    // The screen has no right-click menu.
+    void buildContextMenu(framework::RightMenu &) override {}
 
     void checkMetre();
     void importRecords();

@@ -205,6 +205,8 @@ TEST_F(Screens, ExchangeTableScreen)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->list->model()->rowCount(), 0);
     EXPECT_EQ(w->printLayout, QStringLiteral("reports\\poemexch"));
+    w->showContextMenu(QPoint(10, 10));
+    EXPECT_FALSE(w->rightMenuOpen());  // no right-click menu here
     w->importButton->click();
     EXPECT_EQ(prompt.lastMessage()->text, QStringLiteral("交接数据库数据已成功引入！"));
 
