@@ -61,15 +61,19 @@ QStringList tuneNamesOf(const QString &title)
         if (!n.isEmpty() && !names.contains(n))
             names << n;
     }
+    // Variant spellings of tune names: 六么令/六幺令, 薄幸/薄倖, 瑶花/瑶华.
+    static const std::pair<char16_t, char16_t> variants[] = {{u'么', u'幺'}, {u'幸', u'倖'}, {u'花', u'华'}};
     const int own = int(names.size());
     for (int i = 0; i < own; ++i) {
-        QString a = names[i];
-        QString b = names[i];
-        a.replace(QChar(u'么'), QChar(u'幺'));
-        b.replace(QChar(u'幺'), QChar(u'么'));
-        for (const QString &v : {a, b})
-            if (!names.contains(v))
-                names << v;
+        for (const auto &[x, y] : variants) {
+            QString a = names[i];
+            QString b = names[i];
+            a.replace(QChar(x), QChar(y));
+            b.replace(QChar(y), QChar(x));
+            for (const QString &v : {a, b})
+                if (!names.contains(v))
+                    names << v;
+        }
     }
     return names;
 }

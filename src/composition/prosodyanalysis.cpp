@@ -261,14 +261,15 @@ GroupSet groupsOf(const ProsodyTable &t, const Ch &c, bool oblique)
     return g;
 }
 
-// The group most of the characters share (ties: the one of the earliest).
-int mainGroup(const ProsodyTable &t, const QList<GroupSet> &sets)
+// The group with the most weight among the characters' groups (ties: the
+// group of the earliest character that has one of the best).
+int mainGroup(const ProsodyTable &t, const QList<GroupSet> &sets, const QList<int> &weights)
 {
     std::array<int, 128> count{};
-    for (const GroupSet &s : sets)
+    for (int k = 0; k < sets.size(); ++k)
         for (int id = 0; id < t.shiGroupCount(); ++id)
-            if (s.test(size_t(id)))
-                ++count[size_t(id)];
+            if (sets[k].test(size_t(id)))
+                count[size_t(id)] += weights[k];
     const int best = *std::max_element(count.begin(), count.end());
     if (best == 0)
         return -1;
@@ -278,6 +279,9 @@ int mainGroup(const ProsodyTable &t, const QList<GroupSet> &sets)
                 return id;
     return -1;
 }
+
+// Every group of a character, level and oblique.
+GroupSet allGroupsOf(const Ch &c) { return c.p ? c.p->shiGroups : GroupSet(); }
 
 QString groupNames(const ProsodyTable &t, const GroupSet &g)
 {
@@ -355,9 +359,14 @@ Analysis analyzeRegulatedVerse(const ProsodyTable &table, const QString &content
     QList<GroupSet> endGroups;
     for (const Ch *c : ends)
         endGroups << groupsOf(table, *c, obliqueRhyme);
-    const int G = mainGroup(table, endGroups);
     const Ch &firstEnd = lines[0][L - 1];
     const GroupSet firstGroups = groupsOf(table, firstEnd, obliqueRhyme);
+    // The even lines decide the group; the first line breaks their ties.
+    QList<GroupSet> weighed = endGroups;
+    QList<int> weights(endGroups.size(), 2);
+    weighed.prepend(firstEnd.t == (obliqueRhyme ? Tone::Level : Tone::Oblique) ? GroupSet() : firstGroups);
+    weights.prepend(1);
+    const int G = mainGroup(table, weighed, weights);
 
     QList<Finding> findings;
     const auto rhymeChars = [&](bool withFirst) {
@@ -382,7 +391,7 @@ Analysis analyzeRegulatedVerse(const ProsodyTable &table, const QString &content
                 continue;
             findings << makeFinding(QStringLiteral("通押"), Severity::Note, 2 * k + 2, L, c, table.shiGroupName(G),
                                     QStringLiteral("「%1」属%2，与%3不同韵（古体可通押）")
-                                        .arg(charText(c->c), groupNames(table, groupsOf(table, *c, true)),
+                                        .arg(charText(c->c), groupNames(table, allGroupsOf(*c)),
                                              table.shiGroupName(G)));
         }
         a.findings = findings;
@@ -466,9 +475,10 @@ Analysis analyzeRegulatedVerse(const ProsodyTable &table, const QString &content
     for (int k = 0; k < ends.size(); ++k) {
         const Ch &c = *ends[k];
         const int lineNo = 2 * k + 2;
-        if (!c.p) {
+        if (!c.p || c.p->shiGroups.none()) {
             findings << makeFinding(QStringLiteral("未收字"), Severity::Note, lineNo, L, &c, QString(),
-                                    QStringLiteral("韵脚「%1」不在韵表中，未判其韵").arg(charText(c.c)));
+                                    c.p ? QStringLiteral("韵表未载韵脚「%1」的韵部，未判其韵").arg(charText(c.c))
+                                        : QStringLiteral("韵脚「%1」不在韵表中，未判其韵").arg(charText(c.c)));
             continue;
         }
         if (G >= 0 && endGroups[k].test(size_t(G)))
@@ -476,13 +486,13 @@ Analysis analyzeRegulatedVerse(const ProsodyTable &table, const QString &content
         QString note;
         if (c.t == Tone::Oblique)
             note = QStringLiteral("韵脚「%1」是仄声（%2），律诗当押平声韵（%3）")
-                       .arg(charText(c.c), groupNames(table, groupsOf(table, c, true)), gName);
+                       .arg(charText(c.c), groupNames(table, allGroupsOf(c)), gName);
         else if (const int nb = neighbourOf(endGroups[k]); nb >= 0)
             note = QStringLiteral("韵脚「%1」属%2，与%3是邻韵；邻韵只可用于首句，此处出韵")
                        .arg(charText(c.c), table.shiGroupName(nb), gName);
         else
             note = QStringLiteral("韵脚「%1」属%2，不在%3，出韵")
-                       .arg(charText(c.c), groupNames(table, groupsOf(table, c, true)), gName);
+                       .arg(charText(c.c), groupNames(table, allGroupsOf(c)), gName);
         findings << makeFinding(QStringLiteral("出韵"), Severity::Fault, lineNo, L, &c, gName, note);
     }
     if (firstRhymes) {
@@ -493,7 +503,7 @@ Analysis analyzeRegulatedVerse(const ProsodyTable &table, const QString &content
             findings << makeFinding(QStringLiteral("孤雁出群"), Severity::Licence, 1, L, &firstEnd, gName,
                                     QStringLiteral("首句借邻韵入韵（「%1」属%2，全诗押%3），称孤雁出群")
                                         .arg(charText(firstEnd.c), table.shiGroupName(nb), gName));
-        } else if (firstEnd.p) {
+        } else if (firstEnd.p && firstEnd.p->shiGroups.any()) {
             findings << makeFinding(QStringLiteral("出韵"), Severity::Fault, 1, L, &firstEnd, gName,
                                     QStringLiteral("首句以平声「%1」（%2）收尾，却不与%3同韵")
                                         .arg(charText(firstEnd.c), groupNames(table, firstGroups), gName));
@@ -537,40 +547,42 @@ CiFit fitForm(const ProsodyTable &table, const QList<Clause> &clauses, const QLi
     const int k = int(form.clauses.size());
     fit.countDiff = std::abs(int(flat.size()) - int(form.symbols.size()));
 
-    // Clause alignment.
-    enum Op : unsigned char { None, One, PoemTwo, FormTwo, SkipPoem, SkipForm };
+    // Clause alignment: a run of one to three clauses of the poem against a
+    // run of one to three clauses of the form (a clause divided otherwise),
+    // or a clause of either left alone (a clause more or less).
     constexpr double kInf = 1e9;
-    QList<double> dp((m + 1) * (k + 1), kInf);
-    QList<unsigned char> op((m + 1) * (k + 1), None);
-    const auto at = [&](int i, int j) -> double & { return dp[i * (k + 1) + j]; };
-    const auto opAt = [&](int i, int j) -> unsigned char & { return op[i * (k + 1) + j]; };
-    const auto plen = [&](int i) { return int(clauses[i].size()); };
-    const auto flen = [&](int j) { return form.clauses[j].length; };
-    at(0, 0) = 0;
+    const int width = k + 1;
+    QList<double> dp((m + 1) * width, kInf);
+    QList<std::pair<signed char, signed char>> step((m + 1) * width, {0, 0});
+    QList<int> plenSum(m + 1, 0), flenSum(k + 1, 0);
+    for (int i = 0; i < m; ++i)
+        plenSum[i + 1] = plenSum[i] + int(clauses[i].size());
+    for (int j = 0; j < k; ++j)
+        flenSum[j + 1] = flenSum[j] + form.clauses[j].length;
+    dp[0] = 0;
     for (int i = 0; i <= m; ++i) {
         for (int j = 0; j <= k; ++j) {
-            const double here = at(i, j);
+            const double here = dp[i * width + j];
             if (here >= kInf)
                 continue;
-            const auto relax = [&](int ni, int nj, double c, Op o) {
-                if (here + c < at(ni, nj)) {
-                    at(ni, nj) = here + c;
-                    opAt(ni, nj) = o;
+            const auto relax = [&](int a, int b, double c) {
+                const int cell = (i + a) * width + j + b;
+                if (here + c < dp[cell]) {
+                    dp[cell] = here + c;
+                    step[cell] = {static_cast<signed char>(a), static_cast<signed char>(b)};
                 }
             };
-            if (i < m && j < k)
-                relax(i + 1, j + 1, 2.0 * std::abs(plen(i) - flen(j)), One);
-            if (i + 1 < m && j < k)
-                relax(i + 2, j + 1, 1.0 + 2.0 * std::abs(plen(i) + plen(i + 1) - flen(j)), PoemTwo);
-            if (i < m && j + 1 < k)
-                relax(i + 1, j + 2, 1.0 + 2.0 * std::abs(plen(i) - flen(j) - flen(j + 1)), FormTwo);
+            for (int a = 1; a <= 3 && i + a <= m; ++a)
+                for (int b = 1; b <= 3 && j + b <= k; ++b)
+                    relax(a, b,
+                          0.5 * (a + b - 2) + 2.0 * std::abs((plenSum[i + a] - plenSum[i]) - (flenSum[j + b] - flenSum[j])));
             if (i < m)
-                relax(i + 1, j, 1.0 + 2.0 * plen(i), SkipPoem);
+                relax(1, 0, 1.0 + 2.0 * (plenSum[i + 1] - plenSum[i]));
             if (j < k)
-                relax(i, j + 1, 1.0 + 2.0 * flen(j), SkipForm);
+                relax(0, 1, 1.0 + 2.0 * form.clauses[j].length);
         }
     }
-    fit.division = at(m, k);
+    fit.division = dp[m * width + k];
 
     // Groups from the back.
     struct Group {
@@ -578,25 +590,16 @@ CiFit fitForm(const ProsodyTable &table, const QList<Clause> &clauses, const QLi
     };
     QList<Group> groups;
     for (int i = m, j = k; i > 0 || j > 0;) {
-        const unsigned char o = opAt(i, j);
-        Group g{i, i, j, j};
-        switch (o) {
-        case One: g.i0 = i - 1; g.j0 = j - 1; break;
-        case PoemTwo: g.i0 = i - 2; g.j0 = j - 1; break;
-        case FormTwo: g.i0 = i - 1; g.j0 = j - 2; break;
-        case SkipPoem: g.i0 = i - 1; break;
-        case SkipForm: g.j0 = j - 1; break;
-        default: i = j = 0; continue;
-        }
-        groups.prepend(g);
-        i = g.i0;
-        j = g.j0;
+        const auto [a, b] = step[i * width + j];
+        if (a == 0 && b == 0)
+            break;
+        groups.prepend(Group{i - a, i, j - b, j});
+        i -= a;
+        j -= b;
     }
 
     // Clause start offsets in the flat list.
-    QList<int> clauseStart(m + 1, 0);
-    for (int i = 0; i < m; ++i)
-        clauseStart[i + 1] = clauseStart[i] + plen(i);
+    const QList<int> &clauseStart = plenSum;
 
     QList<Pairing> pairs;
     for (const Group &g : groups) {
@@ -604,16 +607,39 @@ CiFit fitForm(const ProsodyTable &table, const QList<Clause> &clauses, const QLi
         const int s0 = g.j0 < k ? form.clauses[g.j0].start : int(form.symbols.size());
         const int s1 = g.j1 > g.j0 ? form.clauses[g.j1 - 1].start + form.clauses[g.j1 - 1].length : s0;
         const int np = p1 - p0, ns = s1 - s0;
-        // Right-aligned: extra or missing characters are taken at the start
-        // of the clause, where 领字 and 衬字 stand.
-        const int lead = np - ns;
-        for (int x = 0; x < lead; ++x)
-            pairs << Pairing{p0 + x, -1};
-        for (int x = 0; x < -lead; ++x)
-            pairs << Pairing{-1, s0 + x};
-        const int skipP = std::max(lead, 0), skipS = std::max(-lead, 0);
-        for (int x = 0; x < std::min(np, ns); ++x)
-            pairs << Pairing{p0 + skipP + x, s0 + skipS + x};
+        // Extra or missing characters form one block, put where the rest
+        // fits the form best (ties: the earliest place, where 领字 and 衬字 stand).
+        const int d = std::abs(np - ns);
+        const int common = std::min(np, ns);
+        int bestOffset = 0, bestMisses = std::numeric_limits<int>::max();
+        for (int o = 0; d > 0 && o <= common; ++o) {
+            int misses = 0;
+            for (int x = 0; x < common; ++x) {
+                const int pi = p0 + (np > ns && x >= o ? x + d : x);
+                const int si = s0 + (ns > np && x >= o ? x + d : x);
+                const char32_t sym = form.symbols[si];
+                const Tone want = (sym == U'○' || sym == U'△') ? Tone::Level
+                                  : (sym == U'●' || sym == U'▲') ? Tone::Oblique
+                                                                 : Tone::Either;
+                if (want != Tone::Either && !fits(flat[pi].t, want))
+                    ++misses;
+            }
+            if (misses < bestMisses) {
+                bestMisses = misses;
+                bestOffset = o;
+            }
+        }
+        for (int x = 0; x < common + d; ++x) {
+            if (x >= bestOffset && x < bestOffset + d) {
+                if (np > ns)
+                    pairs << Pairing{p0 + x, -1};
+                else
+                    pairs << Pairing{-1, s0 + x};
+                continue;
+            }
+            const int y = x < bestOffset ? x : x - d;
+            pairs << Pairing{np > ns ? p0 + x : p0 + y, ns > np ? s0 + x : s0 + y};
+        }
     }
 
     // Judge the pairs.
@@ -747,11 +773,10 @@ CiFit fitForm(const ProsodyTable &table, const QList<Clause> &clauses, const QLi
 // The first sentence of a description ("双调七十字，前后段各八句，五平韵").
 QString formSummary(const TuneForm &f)
 {
-    QString d = f.description;
-    const qsizetype stop = d.indexOf(QChar(u'。'));
-    if (stop >= 0)
-        d.truncate(stop);
-    return d;
+    for (const QString &sentence : f.description.split(QChar(u'。'), Qt::SkipEmptyParts))
+        if (!sentence.startsWith(QStringLiteral("又名")))
+            return sentence;
+    return f.description;
 }
 
 } // namespace

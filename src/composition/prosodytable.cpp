@@ -105,6 +105,13 @@ ProsodyTable ProsodyTable::fromRhymeTable(const RhymeTable &table)
         }
         t.m_chars.insert(r.ch, p);
     }
+    t.computeNeighbours();
+    return t;
+}
+
+void ProsodyTable::computeNeighbours()
+{
+    ProsodyTable &t = *this;
     // 邻韵 among the level groups.
     static const QStringList families{QStringLiteral("东冬"), QStringLiteral("江阳"), QStringLiteral("支微齐"),
                                       QStringLiteral("鱼虞"), QStringLiteral("佳灰"), QStringLiteral("真文元"),
@@ -123,7 +130,29 @@ ProsodyTable ProsodyTable::fromRhymeTable(const RhymeTable &table)
                     t.m_neighbours[a].set(size_t(b));
         }
     }
-    return t;
+}
+
+void ProsodyTable::addShiBook(const QString &article)
+{
+    int group = -1;
+    const QList<char32_t> cs = store::text::chars(article);
+    for (int i = 0; i < cs.size(); ++i) {
+        if (cs[i] == U'［') {
+            const int close = int(cs.indexOf(U'］', i));
+            if (close < 0)
+                break;
+            const QString name = store::text::trimBlanks(store::text::fromChars(cs.mid(i + 1, close - i - 1)));
+            const bool level = name.startsWith(QStringLiteral("上平声")) || name.startsWith(QStringLiteral("下平声"));
+            group = name.isEmpty() ? -1 : shiGroupId(name, level);
+            i = close;
+            continue;
+        }
+        if (group < 0 || !store::text::isHan(cs[i]))
+            continue;
+        const auto it = m_chars.find(cs[i]);
+        if (it != m_chars.end())
+            it->shiGroups.set(size_t(group));
+    }
 }
 
 ProsodyTable ProsodyTable::fromReadings(const QList<std::pair<char32_t, QStringList>> &readings)
@@ -207,6 +236,23 @@ ProsodyTable loadNewRhyme(store::Store &st)
     return ProsodyTable::fromReadings(readings);
 }
 
+ProsodyTable pingshuiOf(store::Store &st, const RhymeTable &rhymes)
+{
+    ProsodyTable t = ProsodyTable::fromRhymeTable(rhymes);
+    if (!st.isOpen())
+        return t;
+    store::Statement s = st.db().prepare(
+        QStringLiteral("SELECT \"内容\" FROM poemcs WHERE \"文章题目\" = ? AND _del = 0 ORDER BY rowid LIMIT 1"), nullptr, false);
+    if (s.isValid()) {
+        s.bind(1, QStringLiteral("平水韵部"));
+        if (s.step()) {
+            t.addShiBook(s.text(0));
+            t.computeNeighbours();
+        }
+    }
+    return t;
+}
+
 } // namespace
 
 const ProsodyTable &ProsodyTable::of(store::Store &st, RhymeScheme scheme)
@@ -219,7 +265,7 @@ const ProsodyTable &ProsodyTable::of(store::Store &st, RhymeScheme scheme)
         if (k.store != &st || k.connection != st.db().handle() || k.file != file || k.scheme != scheme)
             continue;
         if (scheme == RhymeScheme::Pingshui && (k.generation != st.rhymeGeneration() || k.rhymes != &rhymes)) {
-            k.table = fromRhymeTable(rhymes);
+            k.table = pingshuiOf(st, rhymes);
             k.generation = st.rhymeGeneration();
             k.rhymes = &rhymes;
         }
@@ -234,7 +280,7 @@ const ProsodyTable &ProsodyTable::of(store::Store &st, RhymeScheme scheme)
     k->generation = st.rhymeGeneration();
     k->rhymes = &rhymes;
     k->scheme = scheme;
-    k->table = scheme == RhymeScheme::Pingshui ? fromRhymeTable(rhymes) : loadNewRhyme(st);
+    k->table = scheme == RhymeScheme::Pingshui ? pingshuiOf(st, rhymes) : loadNewRhyme(st);
     kept.insert(kept.begin(), std::move(k));
     if (kept.size() > 8)
         kept.resize(8);

@@ -44,6 +44,10 @@ public:
     ProsodyTable() = default;
     // 平水韵 and 词林正韵 from the rhyme table poemyl.
     static ProsodyTable fromRhymeTable(const RhymeTable &table);
+    // Adds the group memberships of a rhyme-book article ("［上平声一东］东同铜…",
+    // the article 平水韵部): poemyl keeps only the first 30 bytes of 诗韵描述, so
+    // the groups a long description lost are taken from the book.
+    void addShiBook(const QString &article);
     // 中华新韵 from each character's pinyin readings ("zhōng", "zhòng").
     static ProsodyTable fromReadings(const QList<std::pair<char32_t, QStringList>> &readings);
     // The kept table of a store for a scheme, built again when poemyl
@@ -66,6 +70,9 @@ public:
     bool neighbours(int a, int b) const { return a != b && m_neighbours[a].test(size_t(b)); }
     // Ci groups: "第一部" … (平水韵), "一麻" … (中华新韵).
     QString ciGroupName(int bit) const { return m_ciNames.value(bit); }
+
+    // Works out the neighbouring groups from the group names (after addShiBook).
+    void computeNeighbours();
 
 private:
     int shiGroupId(const QString &name, bool level);
