@@ -101,7 +101,8 @@ int cmdCheck(const QStringList &args)
     if (e.isEmpty() && (o.json || o.hasScheme) && !o.detailed)
         e = QStringLiteral("--json 与 --scheme 只用于 --detailed");
     if (!e.isEmpty()) {
-        err(e + QStringLiteral("\n用法：qinvera-admin check (--genre 体裁 | --tune 词牌) [--detailed [--json] [--scheme 平水韵|中华新韵]] "
+        err(e + QStringLiteral("\n用法：qinvera-admin check (--genre 体裁 | --tune 词牌) [--detailed [--json] "
+                               "[--scheme 平水韵|中华新韵]] "
                                "[--user 姓名] 文件|-\n"));
         return 2;
     }
@@ -113,8 +114,9 @@ int cmdCheck(const QStringList &args)
         return 1;
     const QString text = store::text::trimBlanks(content);
     if (o.detailed) {
-        const composition::RhymeScheme scheme = o.scheme == QStringLiteral("中华新韵") ? composition::RhymeScheme::NewRhyme
-                                                                                     : composition::RhymeScheme::Pingshui;
+        const composition::RhymeScheme scheme = o.scheme == QStringLiteral("中华新韵")
+                                                    ? composition::RhymeScheme::NewRhyme
+                                                    : composition::RhymeScheme::Pingshui;
         const composition::Analysis a =
             o.hasGenre ? composition::detailedAnalysis(st, text, store::text::trimBlanks(o.genre), QString(), scheme)
                        : composition::detailedAnalysis(st, text, QStringLiteral("词"), o.tune, scheme);

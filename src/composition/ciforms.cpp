@@ -148,8 +148,9 @@ std::vector<std::unique_ptr<KeptBook>> &keptBooks()
 
 QString bookSignature(store::Store &st)
 {
-    store::Statement s = st.db().prepare(
-        QStringLiteral("SELECT count(*), total(length(\"格律\")), max(rowid), total(_del) FROM poemcp"), nullptr, false);
+    store::Statement s =
+        st.db().prepare(QStringLiteral("SELECT count(*), total(length(\"格律\")), max(rowid), total(_del) FROM poemcp"),
+                        nullptr, false);
     if (!s.isValid() || !s.step())
         return {};
     return s.text(0) + QLatin1Char('/') + s.text(1) + QLatin1Char('/') + s.text(2) + QLatin1Char('/') + s.text(3);
@@ -170,7 +171,7 @@ TuneBook loadBook(store::Store &st)
     return b;
 }
 
-} // namespace
+}  // namespace
 
 const TuneBook &TuneBook::of(store::Store &st)
 {
@@ -199,4 +200,4 @@ const TuneBook &TuneBook::of(store::Store &st)
     return kept.front()->book;
 }
 
-} // namespace qinvera::composition
+}  // namespace qinvera::composition

@@ -16,19 +16,19 @@ class Store;
 namespace qinvera::composition {
 
 struct FormClause {
-    int start = 0;        // index of the first symbol
-    int length = 0;       // symbols in the clause
+    int start = 0;   // index of the first symbol
+    int length = 0;  // symbols in the clause
     bool stanzaStart = false;
 };
 
 struct TuneForm {
-    QString name;          // 词牌名 as stored
-    QString description;   // 说明
-    QString pattern;       // 格律
-    QList<char32_t> symbols;     // ○ ● ⊙ △ ▲, one per character
-    QList<FormClause> clauses;   // clauses ended by "，" "、" "。" or a line break
-    bool changesRhyme = false;   // the description tells of a change of rhyme (换韵)
-    int priority = 0;      // 0 the tune's own name, 1 an other name, 2 a related tune
+    QString name;               // 词牌名 as stored
+    QString description;        // 说明
+    QString pattern;            // 格律
+    QList<char32_t> symbols;    // ○ ● ⊙ △ ▲, one per character
+    QList<FormClause> clauses;  // clauses ended by "，" "、" "。" or a line break
+    bool changesRhyme = false;  // the description tells of a change of rhyme (换韵)
+    int priority = 0;           // 0 the tune's own name, 1 an other name, 2 a related tune
 
     // Parses a pattern text.
     static TuneForm parse(const QString &name, const QString &description, const QString &pattern);
@@ -51,8 +51,8 @@ public:
 
 private:
     QList<TuneForm> m_forms;
-    QHash<QString, QList<int>> m_byName;    // 词牌名 → forms
-    QHash<QString, QList<int>> m_byAlias;   // 又名 … → forms
+    QHash<QString, QList<int>> m_byName;   // 词牌名 → forms
+    QHash<QString, QList<int>> m_byAlias;  // 又名 … → forms
 };
 
-} // namespace qinvera::composition
+}  // namespace qinvera::composition

@@ -84,7 +84,7 @@ int rhymeOfFinal(const QString &f, bool afterSibilant)
     return finals.value(f, 0);
 }
 
-} // namespace
+}  // namespace
 
 NewRhymeReading newRhymeOf(const QString &syllable)
 {
@@ -142,4 +142,4 @@ NewRhymeReading newRhymeOf(const QString &syllable)
     return r;
 }
 
-} // namespace qinvera::composition
+}  // namespace qinvera::composition

@@ -11,8 +11,8 @@
 namespace qinvera::composition {
 
 struct NewRhymeReading {
-    int rhyme = 0;               // 1 … 14, 0 when the syllable has none (ń, ḿ, hm …)
-    Tone tone = Tone::Either;    // Level, Oblique, or Either for the neutral tone
+    int rhyme = 0;             // 1 … 14, 0 when the syllable has none (ń, ḿ, hm …)
+    Tone tone = Tone::Either;  // Level, Oblique, or Either for the neutral tone
 };
 
 // The fourteen rhyme names, index 1 … 14 ("一麻" … "十四姑"); index 0 is empty.
@@ -21,4 +21,4 @@ const QStringList &newRhymeNames();
 // The rhyme and tone class of one pinyin syllable.
 NewRhymeReading newRhymeOf(const QString &syllable);
 
-} // namespace qinvera::composition
+}  // namespace qinvera::composition

@@ -15,10 +15,14 @@ namespace qinvera::composition {
 QString verdictName(Verdict v)
 {
     switch (v) {
-    case Verdict::Regular: return QStringLiteral("合律");
-    case Verdict::Licensed: return QStringLiteral("拗而能救");
-    case Verdict::Irregular: return QStringLiteral("不合律");
-    case Verdict::Refused: break;
+    case Verdict::Regular:
+        return QStringLiteral("合律");
+    case Verdict::Licensed:
+        return QStringLiteral("拗而能救");
+    case Verdict::Irregular:
+        return QStringLiteral("不合律");
+    case Verdict::Refused:
+        break;
     }
     return QStringLiteral("无法分析");
 }
@@ -28,8 +32,8 @@ namespace {
 // One counted character of the text.
 struct Ch {
     char32_t c = 0;
-    int pos = -1;                     // UTF-16 position in the text
-    const CharProsody *p = nullptr;   // nullptr: the table does not hold it
+    int pos = -1;                    // UTF-16 position in the text
+    const CharProsody *p = nullptr;  // nullptr: the table does not hold it
     Tone t = Tone::Either;
 };
 using Clause = QList<Ch>;
@@ -115,8 +119,10 @@ constexpr std::array<Genre, 4> kGenres{{{u"五绝", 5, 4}, {u"七绝", 7, 4}, {u
 const Genre *genreNamed(const QString &name)
 {
     const QString g = store::text::trimBlanks(name);
-    static const QList<std::pair<QString, int>> longNames{{QStringLiteral("五言绝句"), 0}, {QStringLiteral("七言绝句"), 1},
-                                                          {QStringLiteral("五言律诗"), 2}, {QStringLiteral("七言律诗"), 3}};
+    static const QList<std::pair<QString, int>> longNames{{QStringLiteral("五言绝句"), 0},
+                                                          {QStringLiteral("七言绝句"), 1},
+                                                          {QStringLiteral("五言律诗"), 2},
+                                                          {QStringLiteral("七言律诗"), 3}};
     for (const Genre &x : kGenres)
         if (g == QString::fromUtf16(x.name))
             return &x;
@@ -156,7 +162,9 @@ LineJudgement judgeLine(const ShiContext &cx, const Clause &line, int lineNo, To
         if (fits(tone(k), want))
             return;
         fault(QStringLiteral("平仄"), k, want,
-              QStringLiteral("第%1字「%2」应%3而%4").arg(pos(k)).arg(charText(core(k).c), toneWord(want), toneWord(tone(k))),
+              QStringLiteral("第%1字「%2」应%3而%4")
+                  .arg(pos(k))
+                  .arg(charText(core(k).c), toneWord(want), toneWord(tone(k))),
               1.0);
     };
     const auto licence = [&](const QString &kind, int k, Tone want, const QString &note) {
@@ -167,9 +175,9 @@ LineJudgement judgeLine(const ShiContext &cx, const Clause &line, int lineNo, To
 
     // Seven characters: the second is the opposite of the core's head.
     if (off == 2 && !fits(line[1].t, opposite(h))) {
-        j.findings << makeFinding(QStringLiteral("平仄"), Severity::Fault, lineNo, 2, &line[1], toneWord(opposite(h)),
-                                  QStringLiteral("第2字「%1」应%2而%3")
-                                      .arg(charText(line[1].c), toneWord(opposite(h)), toneWord(line[1].t)));
+        j.findings << makeFinding(
+            QStringLiteral("平仄"), Severity::Fault, lineNo, 2, &line[1], toneWord(opposite(h)),
+            QStringLiteral("第2字「%1」应%2而%3").arg(charText(line[1].c), toneWord(opposite(h)), toneWord(line[1].t)));
         j.cost += 1.0;
     }
 
@@ -240,9 +248,9 @@ LineJudgement judgeLine(const ShiContext &cx, const Clause &line, int lineNo, To
         if (c.t != Tone::Either || (rhymeLine && idx == cx.length - 1))
             continue;
         const Tone want = idx == cx.length - 1 ? (endLevel ? Tone::Level : Tone::Oblique)
-                          : (idx == 1 && off) ? opposite(h)
-                          : (idx - off == 1)  ? h
-                                              : opposite(h);
+                          : (idx == 1 && off)  ? opposite(h)
+                          : (idx - off == 1)   ? h
+                                               : opposite(h);
         j.findings << makeFinding(QStringLiteral("两读"), Severity::Note, lineNo, idx + 1, &c, toneWord(want),
                                   QStringLiteral("「%1」平仄两读，此处当读%2声").arg(charText(c.c), toneWord(want)));
     }
@@ -292,7 +300,7 @@ QString groupNames(const ProsodyTable &t, const GroupSet &g)
     return names.join(QChar(u'、'));
 }
 
-} // namespace
+}  // namespace
 
 Analysis analyzeRegulatedVerse(const ProsodyTable &table, const QString &content, const QString &genreName)
 {
@@ -389,10 +397,10 @@ Analysis analyzeRegulatedVerse(const ProsodyTable &table, const QString &content
             const Ch *c = ends[k];
             if (G < 0 || endGroups[k].test(size_t(G)) || !c->p)
                 continue;
-            findings << makeFinding(QStringLiteral("通押"), Severity::Note, 2 * k + 2, L, c, table.shiGroupName(G),
-                                    QStringLiteral("「%1」属%2，与%3不同韵（古体可通押）")
-                                        .arg(charText(c->c), groupNames(table, allGroupsOf(*c)),
-                                             table.shiGroupName(G)));
+            findings << makeFinding(
+                QStringLiteral("通押"), Severity::Note, 2 * k + 2, L, c, table.shiGroupName(G),
+                QStringLiteral("「%1」属%2，与%3不同韵（古体可通押）")
+                    .arg(charText(c->c), groupNames(table, allGroupsOf(*c)), table.shiGroupName(G)));
         }
         a.findings = findings;
         a.verdict = Verdict::Regular;
@@ -452,12 +460,13 @@ Analysis analyzeRegulatedVerse(const ProsodyTable &table, const QString &content
             if (want != heads[size_t(i)]) {
                 const Tone wantSecond = L == 5 ? headOf(want) : opposite(headOf(want));
                 const bool pair = i % 2 == 1;
-                findings << makeFinding(pair ? QStringLiteral("失对") : QStringLiteral("失粘"), Severity::Fault, i + 1, 2,
-                                        &lines[i][1], toneWord(wantSecond),
-                                        (pair ? QStringLiteral("第%1句与出句失对（第2字应%2声），以下各句按本句重新起算")
-                                              : QStringLiteral("第%1句与上联失粘（第2字应%2声），以下各句按本句重新起算"))
-                                            .arg(i + 1)
-                                            .arg(toneWord(wantSecond)));
+                findings << makeFinding(
+                    pair ? QStringLiteral("失对") : QStringLiteral("失粘"), Severity::Fault, i + 1, 2, &lines[i][1],
+                    toneWord(wantSecond),
+                    (pair ? QStringLiteral("第%1句与出句失对（第2字应%2声），以下各句按本句重新起算")
+                          : QStringLiteral("第%1句与上联失粘（第2字应%2声），以下各句按本句重新起算"))
+                        .arg(i + 1)
+                        .arg(toneWord(wantSecond)));
             }
         }
         findings += judged[size_t(i)][size_t(heads[size_t(i)])].findings;
@@ -575,7 +584,8 @@ CiFit fitForm(const ProsodyTable &table, const QList<Clause> &clauses, const QLi
             for (int a = 1; a <= 3 && i + a <= m; ++a)
                 for (int b = 1; b <= 3 && j + b <= k; ++b)
                     relax(a, b,
-                          0.5 * (a + b - 2) + 2.0 * std::abs((plenSum[i + a] - plenSum[i]) - (flenSum[j + b] - flenSum[j])));
+                          0.5 * (a + b - 2) +
+                              2.0 * std::abs((plenSum[i + a] - plenSum[i]) - (flenSum[j + b] - flenSum[j])));
             if (i < m)
                 relax(1, 0, 1.0 + 2.0 * (plenSum[i + 1] - plenSum[i]));
             if (j < k)
@@ -618,7 +628,7 @@ CiFit fitForm(const ProsodyTable &table, const QList<Clause> &clauses, const QLi
                 const int pi = p0 + (np > ns && x >= o ? x + d : x);
                 const int si = s0 + (ns > np && x >= o ? x + d : x);
                 const char32_t sym = form.symbols[si];
-                const Tone want = (sym == U'○' || sym == U'△') ? Tone::Level
+                const Tone want = (sym == U'○' || sym == U'△')   ? Tone::Level
                                   : (sym == U'●' || sym == U'▲') ? Tone::Oblique
                                                                  : Tone::Either;
                 if (want != Tone::Either && !fits(flat[pi].t, want))
@@ -649,7 +659,8 @@ CiFit fitForm(const ProsodyTable &table, const QList<Clause> &clauses, const QLi
     const auto flushMissing = [&](int nextPoem) {
         if (missingRun == 0)
             return;
-        const Ch *c = nextPoem >= 0 && nextPoem < flat.size() ? &flat[nextPoem] : (flat.isEmpty() ? nullptr : &flat.last());
+        const Ch *c =
+            nextPoem >= 0 && nextPoem < flat.size() ? &flat[nextPoem] : (flat.isEmpty() ? nullptr : &flat.last());
         const int idx = nextPoem >= 0 && nextPoem < flat.size() ? nextPoem : int(flat.size()) - 1;
         Finding f = makeFinding(QStringLiteral("少字"), Severity::Fault, idx >= 0 ? where[idx].first : 0,
                                 idx >= 0 ? where[idx].second : 0, c, missingSymbols,
@@ -678,7 +689,9 @@ CiFit fitForm(const ProsodyTable &table, const QList<Clause> &clauses, const QLi
             continue;
         }
         const char32_t s = form.symbols[pr.symbol];
-        const Tone want = (s == U'○' || s == U'△') ? Tone::Level : (s == U'●' || s == U'▲') ? Tone::Oblique : Tone::Either;
+        const Tone want = (s == U'○' || s == U'△')   ? Tone::Level
+                          : (s == U'●' || s == U'▲') ? Tone::Oblique
+                                                     : Tone::Either;
         if (want != Tone::Either) {
             if (c.p && !c.p->ciOwn && table.scheme() == RhymeScheme::Pingshui && !borrowed.contains(charText(c.c)))
                 borrowed += charText(c.c);
@@ -748,13 +761,14 @@ CiFit fitForm(const ProsodyTable &table, const QList<Clause> &clauses, const QLi
                 if (c.p->ciGroups & (1u << b))
                     own << table.ciGroupName(b);
             const auto [line, position] = where[rhymePairs[r].poemIndex];
-            fit.findings << makeFinding(QStringLiteral("出韵"), Severity::Fault, line, position, &c, table.ciGroupName(group),
+            fit.findings << makeFinding(QStringLiteral("出韵"), Severity::Fault, line, position, &c,
+                                        table.ciGroupName(group),
                                         QStringLiteral("韵脚「%1」属%2，与同段韵脚（%3）不同部")
                                             .arg(charText(c.c), own.join(QChar(u'、')), table.ciGroupName(group)));
         }
-        summaries << chars + (group >= 0 ? QStringLiteral("（%1%2）").arg(table.ciGroupName(group),
-                                                                          cls == U'△' ? QStringLiteral("平声")
-                                                                                      : QStringLiteral("仄声"))
+        summaries << chars + (group >= 0 ? QStringLiteral("（%1%2）")
+                                               .arg(table.ciGroupName(group),
+                                                    cls == U'△' ? QStringLiteral("平声") : QStringLiteral("仄声"))
                                          : QString());
         runStart = runEnd;
     }
@@ -779,7 +793,7 @@ QString formSummary(const TuneForm &f)
     return f.description;
 }
 
-} // namespace
+}  // namespace
 
 Analysis analyzeCi(const ProsodyTable &table, const QString &content, const QList<TuneForm> &forms)
 {
@@ -821,8 +835,9 @@ Analysis analyzeCi(const ProsodyTable &table, const QString &content, const QLis
     QString why;
     if (best.countDiff == 0) {
         why = forms.size() == 1 ? QStringLiteral("词谱只存此一体，字数相合")
-              : sameCount == 1  ? QStringLiteral("词谱存%1体，只有此体字数相合").arg(forms.size())
-                                : QStringLiteral("词谱存%1体，%2体字数相合，此体句读与韵位最合").arg(forms.size()).arg(sameCount);
+              : sameCount == 1
+                  ? QStringLiteral("词谱存%1体，只有此体字数相合").arg(forms.size())
+                  : QStringLiteral("词谱存%1体，%2体字数相合，此体句读与韵位最合").arg(forms.size()).arg(sameCount);
     } else {
         why = QStringLiteral("词谱存%1体，没有字数相合的（本作%2字，此体%3字），取最接近的一体")
                   .arg(forms.size())
@@ -862,8 +877,8 @@ QString analysisText(const Analysis &a, RhymeScheme scheme)
         if (f.line > 0)
             where = f.position > 0 ? QStringLiteral("第%1句第%2字").arg(f.line).arg(f.position)
                                    : QStringLiteral("第%1句").arg(f.line);
-        t += mark + QStringLiteral(" 【") + f.kind + QStringLiteral("】") + (where.isEmpty() ? QString() : where + QStringLiteral("：")) +
-             f.note + QLatin1Char('\n');
+        t += mark + QStringLiteral(" 【") + f.kind + QStringLiteral("】") +
+             (where.isEmpty() ? QString() : where + QStringLiteral("：")) + f.note + QLatin1Char('\n');
     }
     return t;
 }
@@ -908,4 +923,4 @@ Analysis detailedAnalysis(store::Store &store, const QString &content, const QSt
     return analyzeRegulatedVerse(table, content, g);
 }
 
-} // namespace qinvera::composition
+}  // namespace qinvera::composition

@@ -45,22 +45,22 @@ enum class Severity {
 };
 
 struct Finding {
-    QString kind;          // 失粘 失对 孤平 三平尾 三仄尾 特拗 小拗 拗救 大拗 平仄 出韵 首句入韵 孤雁出群 两读 古绝 多字 少字 …
+    QString kind;  // 失粘 失对 孤平 三平尾 三仄尾 特拗 小拗 拗救 大拗 平仄 出韵 首句入韵 孤雁出群 两读 古绝 多字 少字 …
     Severity severity = Severity::Note;
-    int line = 0;          // verse line (shi) or clause (ci) counted from 1; 0 for the whole poem
-    int position = 0;      // character in that line counted from 1; 0 for the whole line or poem
-    QString ch;            // the character concerned (empty for none)
-    QString expected;      // "平", "仄", a rhyme group … (empty for none)
-    QString note;          // one line of Chinese
-    int textPos = -1;      // UTF-16 position of the character in the analysed text, -1 for none
+    int line = 0;      // verse line (shi) or clause (ci) counted from 1; 0 for the whole poem
+    int position = 0;  // character in that line counted from 1; 0 for the whole line or poem
+    QString ch;        // the character concerned (empty for none)
+    QString expected;  // "平", "仄", a rhyme group … (empty for none)
+    QString note;      // one line of Chinese
+    int textPos = -1;  // UTF-16 position of the character in the analysed text, -1 for none
 };
 
 struct Analysis {
     Verdict verdict = Verdict::Refused;
-    QString form;          // "仄起首句入韵七绝", "江城子（双调七十字…）"
-    QString formNote;      // how the form was chosen (ci), empty for shi
-    QString rhymes;        // the rhyme characters and their group(s)
-    QString message;       // the reason of a refusal
+    QString form;      // "仄起首句入韵七绝", "江城子（双调七十字…）"
+    QString formNote;  // how the form was chosen (ci), empty for shi
+    QString rhymes;    // the rhyme characters and their group(s)
+    QString message;   // the reason of a refusal
     QList<Finding> findings;
 };
 
@@ -73,8 +73,8 @@ Analysis analyzeCi(const ProsodyTable &table, const QString &content, const QLis
 // The entry points for screens, commands and workbenches: the genre decides
 // (词 or a tune name goes to the ci analysis with the tune found from
 // `tuneOrTitle`), the tables are the store's kept ones.
-Analysis detailedAnalysis(store::Store &store, const QString &content, const QString &genre,
-                          const QString &tuneOrTitle, RhymeScheme scheme = RhymeScheme::Pingshui);
+Analysis detailedAnalysis(store::Store &store, const QString &content, const QString &genre, const QString &tuneOrTitle,
+                          RhymeScheme scheme = RhymeScheme::Pingshui);
 
 // The analysis as text for a message or a page (several lines, Chinese).
 QString analysisText(const Analysis &a, RhymeScheme scheme);
@@ -82,4 +82,4 @@ QString analysisText(const Analysis &a, RhymeScheme scheme);
 // {"verdict", "form", "formNote", "rhymes", "findings": [{"kind", "line", "position", "char", "expected", "note"}]}
 QString analysisJson(const Analysis &a);
 
-} // namespace qinvera::composition
+}  // namespace qinvera::composition

@@ -62,7 +62,7 @@ int ciSectionNumber(const QString &name)
 
 const QString kLevelMark = QStringLiteral("平");
 
-} // namespace
+}  // namespace
 
 int ProsodyTable::shiGroupId(const QString &name, bool level)
 {
@@ -113,8 +113,8 @@ void ProsodyTable::computeNeighbours()
 {
     ProsodyTable &t = *this;
     // 邻韵 among the level groups.
-    static const QStringList families{QStringLiteral("东冬"), QStringLiteral("江阳"), QStringLiteral("支微齐"),
-                                      QStringLiteral("鱼虞"), QStringLiteral("佳灰"), QStringLiteral("真文元"),
+    static const QStringList families{QStringLiteral("东冬"),     QStringLiteral("江阳"),   QStringLiteral("支微齐"),
+                                      QStringLiteral("鱼虞"),     QStringLiteral("佳灰"),   QStringLiteral("真文元"),
                                       QStringLiteral("元寒删先"), QStringLiteral("萧肴豪"), QStringLiteral("庚青蒸"),
                                       QStringLiteral("覃盐咸")};
     for (int a = 0; a < t.shiGroupCount(); ++a) {
@@ -242,7 +242,8 @@ ProsodyTable pingshuiOf(store::Store &st, const RhymeTable &rhymes)
     if (!st.isOpen())
         return t;
     store::Statement s = st.db().prepare(
-        QStringLiteral("SELECT \"内容\" FROM poemcs WHERE \"文章题目\" = ? AND _del = 0 ORDER BY rowid LIMIT 1"), nullptr, false);
+        QStringLiteral("SELECT \"内容\" FROM poemcs WHERE \"文章题目\" = ? AND _del = 0 ORDER BY rowid LIMIT 1"),
+        nullptr, false);
     if (s.isValid()) {
         s.bind(1, QStringLiteral("平水韵部"));
         if (s.step()) {
@@ -253,7 +254,7 @@ ProsodyTable pingshuiOf(store::Store &st, const RhymeTable &rhymes)
     return t;
 }
 
-} // namespace
+}  // namespace
 
 const ProsodyTable &ProsodyTable::of(store::Store &st, RhymeScheme scheme)
 {
@@ -287,4 +288,4 @@ const ProsodyTable &ProsodyTable::of(store::Store &st, RhymeScheme scheme)
     return kept.front()->table;
 }
 
-} // namespace qinvera::composition
+}  // namespace qinvera::composition

@@ -85,4 +85,4 @@ private:
     QHash<int, QString> m_ciNames;
 };
 
-} // namespace qinvera::composition
+}  // namespace qinvera::composition
