@@ -818,7 +818,13 @@ Analysis analyzeCi(const ProsodyTable &table, const QString &content, const QLis
     int bestIndex = -1;
     CiFit best;
     int sameCount = 0;
+    // The character count comes first: only the forms nearest in count are fitted.
+    int nearest = std::numeric_limits<int>::max();
+    for (const TuneForm &f : forms)
+        nearest = std::min(nearest, int(std::abs(flat.size() - f.symbols.size())));
     for (int i = 0; i < forms.size(); ++i) {
+        if (std::abs(flat.size() - forms[i].symbols.size()) != nearest)
+            continue;
         CiFit fit = fitForm(table, clauses, flat, where, forms[i]);
         if (fit.countDiff == 0)
             ++sameCount;
