@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "composition/metre.h"
 #include "composition/newrhyme.h"
 #include "store/store.h"
 #include "store/text.h"
@@ -286,6 +287,58 @@ const ProsodyTable &ProsodyTable::of(store::Store &st, RhymeScheme scheme)
     if (kept.size() > 8)
         kept.resize(8);
     return kept.front()->table;
+}
+
+RhymeTable ProsodyTable::asRhymeTable() const
+{
+    std::vector<RhymeRecord> records;
+    records.reserve(size_t(m_chars.size()));
+    const auto toneText = [](Tone t) {
+        return t == Tone::Level     ? QStringLiteral("平")
+               : t == Tone::Oblique ? QStringLiteral("仄")
+                                    : QStringLiteral("重");
+    };
+    for (auto it = m_chars.cbegin(); it != m_chars.cend(); ++it) {
+        RhymeRecord r;
+        r.ch = it.key();
+        r.shiTone = toneText(it->shi);
+        r.ciTone = it->ciOwn ? toneText(it->ci) : QString();
+        QStringList shi, ci;
+        for (int id = 0; id < shiGroupCount(); ++id)
+            if (it->shiGroups.test(size_t(id)))
+                shi << m_shiNames[id];
+        for (int b = 0; b < 32; ++b)
+            if (it->ciGroups & (1u << b))
+                ci << m_ciNames.value(b);
+        r.shiGroup = shi.join(QChar(u'、'));
+        r.ciGroup = ci.join(QChar(u'、'));
+        records.push_back(r);
+    }
+    std::sort(records.begin(), records.end(), [](const RhymeRecord &a, const RhymeRecord &b) { return a.ch < b.ch; });
+    return RhymeTable(records);
+}
+
+const RhymeTable &toneTableOf(store::Store &st, RhymeScheme scheme)
+{
+    if (scheme == RhymeScheme::Pingshui)
+        return RhymeTable::of(st);
+    static const ProsodyTable *from = nullptr;
+    static RhymeTable table;
+    const ProsodyTable &p = ProsodyTable::of(st, scheme);
+    if (from != &p || table.isEmpty()) {
+        table = p.asRhymeTable();
+        from = &p;
+    }
+    return table;
+}
+
+QString toneMarkPageIn(store::Store &st, RhymeScheme scheme, const QString &user, const QString &content,
+                       const QString &genre)
+{
+    QString page = toneMarkPage(toneTableOf(st, scheme), user, content, genre);
+    if (scheme == RhymeScheme::NewRhyme)
+        page.replace(QStringLiteral("本软件依平水韵区分平仄和韵部"), QStringLiteral("本页依中华新韵区分平仄和韵部"));
+    return page;
 }
 
 }  // namespace qinvera::composition

@@ -55,6 +55,8 @@ public:
     static const ProsodyTable &of(store::Store &store, RhymeScheme scheme);
 
     RhymeScheme scheme() const { return m_scheme; }
+    // The table as rhyme records (tone 平/仄/重, group names joined by "、").
+    RhymeTable asRhymeTable() const;
     bool isEmpty() const { return m_chars.isEmpty(); }
     const CharProsody *find(char32_t c) const
     {
@@ -84,5 +86,14 @@ private:
     QHash<QString, int> m_shiIds;
     QHash<int, QString> m_ciNames;
 };
+
+// The rhyme table of a scheme as the tone-mark page and the tone strips read
+// it: poemyl for 平水韵; for 中华新韵 one record per character of py with
+// its tone (平, 仄, 重) and rhymes (诗韵描述 and 词韵描述 alike).
+const RhymeTable &toneTableOf(store::Store &store, RhymeScheme scheme);
+// The tone-mark page (metre.h) under a scheme: for 中华新韵 its tones and
+// rhymes, and its first line names the scheme.
+QString toneMarkPageIn(store::Store &store, RhymeScheme scheme, const QString &user, const QString &content,
+                       const QString &genre);
 
 }  // namespace qinvera::composition

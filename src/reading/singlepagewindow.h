@@ -66,6 +66,7 @@ public:
     QLineEdit *locateBox() const { return m_locate; }
     QPushButton *nextButton() const { return m_next; }
     QPushButton *metreButton() const { return m_metre; }
+    QPushButton *detailedButton() const { return m_detailed; }
     QPushButton *modeButton() const { return m_mode; }
     QToolButton *closeButton() const { return m_close; }
     QTimer &timer() { return m_timer; }
@@ -84,6 +85,8 @@ private:
     void locate();
     void locateNext();
     void checkMetre();
+    // "详细分析": the analysis in a message, its broken places marked in the text.
+    void analyseMetre();
     QString iniPath() const;
 
     std::unique_ptr<PageMusic> m_music;
@@ -104,7 +107,7 @@ private:
     QSplitter *m_split = nullptr;
     QComboBox *m_field;
     QLineEdit *m_locate;
-    QPushButton *m_next, *m_metre, *m_mode;
+    QPushButton *m_next, *m_metre, *m_detailed, *m_mode;
     QToolButton *m_close;
 };
 
