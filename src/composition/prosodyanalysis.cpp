@@ -162,10 +162,7 @@ LineJudgement judgeLine(const ShiContext &cx, const Clause &line, int lineNo, To
         if (fits(tone(k), want))
             return;
         fault(QStringLiteral("平仄"), k, want,
-              QStringLiteral("第%1字「%2」应%3而%4")
-                  .arg(pos(k))
-                  .arg(charText(core(k).c), toneWord(want), toneWord(tone(k))),
-              1.0);
+              QStringLiteral("「%1」应%2而%3").arg(charText(core(k).c), toneWord(want), toneWord(tone(k))), 1.0);
     };
     const auto licence = [&](const QString &kind, int k, Tone want, const QString &note) {
         j.findings << makeFinding(kind, Severity::Licence, lineNo, pos(k), &core(k), toneWord(want), note);
@@ -177,7 +174,7 @@ LineJudgement judgeLine(const ShiContext &cx, const Clause &line, int lineNo, To
     if (off == 2 && !fits(line[1].t, opposite(h))) {
         j.findings << makeFinding(
             QStringLiteral("平仄"), Severity::Fault, lineNo, 2, &line[1], toneWord(opposite(h)),
-            QStringLiteral("第2字「%1」应%2而%3").arg(charText(line[1].c), toneWord(opposite(h)), toneWord(line[1].t)));
+            QStringLiteral("「%1」应%2而%3").arg(charText(line[1].c), toneWord(opposite(h)), toneWord(line[1].t)));
         j.cost += 1.0;
     }
 
@@ -697,11 +694,9 @@ CiFit fitForm(const ProsodyTable &table, const QList<Clause> &clauses, const QLi
                 borrowed += charText(c.c);
             if (!fits(c.t, want)) {
                 ++fit.toneFaults;
-                fit.findings << makeFinding(QStringLiteral("平仄"), Severity::Fault, line, position, &c, toneWord(want),
-                                            QStringLiteral("第%1句第%2字「%3」应%4而%5")
-                                                .arg(line)
-                                                .arg(position)
-                                                .arg(charText(c.c), toneWord(want), toneWord(c.t)));
+                fit.findings << makeFinding(
+                    QStringLiteral("平仄"), Severity::Fault, line, position, &c, toneWord(want),
+                    QStringLiteral("「%1」应%2而%3").arg(charText(c.c), toneWord(want), toneWord(c.t)));
             }
         }
         if (isRhymeSymbol(s))
