@@ -37,9 +37,9 @@
 #include "reading/sidehooks.h"
 #include "shell/context.h"
 #include "store/helpers.h"
-#include "store/poemxt.h"
 #include "store/prompt.h"
 #include "store/store.h"
+#include "store/systemsettings.h"
 #include "store/text.h"
 
 namespace qinvera::reading {
@@ -163,8 +163,8 @@ void BrowserWindow::buildUi()
     m_scheme = new QComboBox(metrePage);
     m_scheme->addItems({composition::rhymeSchemeName(composition::RhymeScheme::Pingshui),
                         composition::rhymeSchemeName(composition::RhymeScheme::NewRhyme)});
-    const QString ini = QDir(m_ctx.store().homeDir()).filePath(QStringLiteral("poem.ini"));
-    m_scheme->setCurrentIndex(readRhymeScheme(ini) == composition::RhymeScheme::NewRhyme ? 1 : 0);
+    m_scheme->setCurrentIndex(
+        readRhymeScheme(m_ctx.store().systemSettings()) == composition::RhymeScheme::NewRhyme ? 1 : 0);
     metreBar->addWidget(m_detailed);
     metreBar->addWidget(new QLabel(QStringLiteral("韵书"), metrePage));
     metreBar->addWidget(m_scheme);
@@ -182,8 +182,9 @@ void BrowserWindow::buildUi()
     ml->addWidget(metreSplit, 1);
     m_pages->addTab(metrePage, QStringLiteral("格律"));
     connect(m_detailed, &QCheckBox::toggled, this, [this] { refreshPage(MetrePage); });
-    connect(m_scheme, &QComboBox::currentIndexChanged, this, [this, ini](int i) {
-        writeRhymeScheme(ini, i == 1 ? composition::RhymeScheme::NewRhyme : composition::RhymeScheme::Pingshui);
+    connect(m_scheme, &QComboBox::currentIndexChanged, this, [this](int i) {
+        writeRhymeScheme(m_ctx.store().systemSettings(),
+                         i == 1 ? composition::RhymeScheme::NewRhyme : composition::RhymeScheme::Pingshui);
         refreshPage(MetrePage);
     });
     connect(m_pages, &QTabWidget::currentChanged, this, &BrowserWindow::refreshPage);
@@ -426,8 +427,8 @@ QTextEdit *BrowserWindow::memoPage(const QString &name)
 
 void BrowserWindow::applyFontAndColour()
 {
-    store::Poemxt xt(m_ctx.store());
-    const QStringList parts = xt.text(QStringLiteral("字体")).split(QLatin1Char(','));
+    const store::SystemSettingsValues &xt = m_ctx.store().systemSettings().values();
+    const QStringList parts = xt.font.split(QLatin1Char(','));
     QFont font = QApplication::font();
     if (!parts.value(0).trimmed().isEmpty())
         font.setFamilies(
@@ -438,7 +439,7 @@ void BrowserWindow::applyFontAndColour()
     const QString style = parts.value(2).toUpper();
     font.setBold(style.contains(QLatin1Char('B')));
     font.setItalic(style.contains(QLatin1Char('I')));
-    const qint64 n = xt.number(QStringLiteral("颜色"));
+    const qint64 n = xt.colour;
     const QColor colour(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF));
     for (QWidget *w : m_pages->findChildren<QWidget *>()) {
         if (!qobject_cast<QLineEdit *>(w) && !qobject_cast<QTextEdit *>(w) && !qobject_cast<QPlainTextEdit *>(w) &&

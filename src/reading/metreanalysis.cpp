@@ -1,8 +1,8 @@
 #include "reading/metreanalysis.h"
 
 #include <QHash>
-#include <QSettings>
 
+#include "store/systemsettings.h"
 #include "store/text.h"
 
 namespace qinvera::reading {
@@ -80,18 +80,16 @@ QString analysisHtml(const QString &content, const composition::Analysis &a, com
     return html;
 }
 
-composition::RhymeScheme readRhymeScheme(const QString &iniPath)
+composition::RhymeScheme readRhymeScheme(store::SystemSettings &settings)
 {
-    QSettings ini(iniPath, QSettings::IniFormat);
-    return ini.value(QStringLiteral("metre/rhymes")).toString() == QStringLiteral("中华新韵") ? RhymeScheme::NewRhyme
-                                                                                              : RhymeScheme::Pingshui;
+    return settings.iniValue(QStringLiteral("metre/rhymes")).toString() == QStringLiteral("中华新韵")
+               ? RhymeScheme::NewRhyme
+               : RhymeScheme::Pingshui;
 }
 
-void writeRhymeScheme(const QString &iniPath, composition::RhymeScheme scheme)
+void writeRhymeScheme(store::SystemSettings &settings, composition::RhymeScheme scheme)
 {
-    QSettings ini(iniPath, QSettings::IniFormat);
-    ini.setValue(QStringLiteral("metre/rhymes"), composition::rhymeSchemeName(scheme));
-    ini.sync();
+    settings.setIniValue(QStringLiteral("metre/rhymes"), composition::rhymeSchemeName(scheme));
 }
 
 }  // namespace qinvera::reading

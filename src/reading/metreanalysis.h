@@ -9,7 +9,8 @@
 
 namespace qinvera::store {
 class Store;
-}
+class SystemSettings;
+}  // namespace qinvera::store
 
 namespace qinvera::reading {
 
@@ -24,7 +25,7 @@ QString analysisHtml(const QString &content, const composition::Analysis &a, com
 
 // The scheme chosen for the analysis and the tone-mark page ([metre]
 // rhymes=平水韵|中华新韵 in poem.ini; 平水韵 when not set).
-composition::RhymeScheme readRhymeScheme(const QString &iniPath);
-void writeRhymeScheme(const QString &iniPath, composition::RhymeScheme scheme);
+composition::RhymeScheme readRhymeScheme(store::SystemSettings &settings);
+void writeRhymeScheme(store::SystemSettings &settings, composition::RhymeScheme scheme);
 
 }  // namespace qinvera::reading

@@ -87,7 +87,6 @@ private:
     void checkMetre();
     // "详细分析": the analysis in a message, its broken places marked in the text.
     void analyseMetre();
-    QString iniPath() const;
 
     std::unique_ptr<PageMusic> m_music;
     QRandomGenerator m_rng;
@@ -98,7 +97,7 @@ private:
     bool m_closed = false;
     bool m_ownMusic = false;
     QStringList m_pictures, m_musicFiles;
-    QString m_pictureFile, m_chosenMusic, m_ini;
+    QString m_pictureFile, m_chosenMusic;
 
     QLabel *m_caption, *m_title, *m_info, *m_picture;
     QPlainTextEdit *m_notes, *m_profile;
