@@ -832,6 +832,19 @@ Analysis analyzeCi(const ProsodyTable &table, const QString &content, const QLis
         }
     }
     const TuneForm &form = forms[bestIndex];
+    // A form a fifth longer or shorter is another form of the tune that the
+    // book does not hold, not a text with a few characters more or less.
+    if (best.countDiff * 5 > int(form.symbols.size())) {
+        QStringList sizes;
+        for (const TuneForm &f : forms)
+            if (!sizes.contains(QString::number(f.symbols.size())))
+                sizes << QString::number(f.symbols.size());
+        a.message =
+            QStringLiteral("词谱中「%1」所存各体（%2字）与本作（%3字）相差太远，当是词谱未收的另一体，无法对照。")
+                .arg(form.name, sizes.join(QChar(u'、')))
+                .arg(flat.size());
+        return a;
+    }
     a.form = form.name + QStringLiteral("（") + formSummary(form) + QStringLiteral("）");
     QString why;
     if (best.countDiff == 0) {

@@ -296,6 +296,12 @@ TEST_F(DetailedAnalysis, CiClausesAlignOneByOne)
     ASSERT_EQ(found.size(), 1);
     EXPECT_TRUE(found.first().startsWith(QStringLiteral("少字@6."))) << found.first().toStdString();
 
+    // Twice the length of every stored form: another form, refused with the reason.
+    const Analysis doubled =
+        ci(QStringLiteral("江城子"), QString::fromUtf8(kJiangchengzi) + QString::fromUtf8(kJiangchengzi));
+    EXPECT_EQ(doubled.verdict, Verdict::Refused);
+    EXPECT_TRUE(doubled.message.contains(QStringLiteral("140字"))) << doubled.message.toStdString();
+
     // A rhyme out of the 部 of the others.
     const Analysis rhyme = ci(QStringLiteral("临江仙"),
                               replaced(kLinjiangxian, QStringLiteral("江海寄馀生"), QStringLiteral("江海寄馀春")));
