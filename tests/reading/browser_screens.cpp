@@ -390,9 +390,10 @@ TEST_F(BrowserScreens, MetrePageOffersTheDetailedAnalysisWithTheBrokenPlacesMark
     store::WorkArea &yl = store->area(QStringLiteral("poemyl"));
     const auto rhyme = [&](const char *chars, const char *tone, const char *group) {
         for (const QChar c : QString::fromUtf8(chars))
-            yl.append({{QStringLiteral("字名"), QString(c)},
-                       {QStringLiteral("诗韵平仄"), QString::fromUtf8(tone)},
-                       {QStringLiteral("诗韵描述"), QString::fromUtf8(group)}});
+            ASSERT_GT(yl.append({{QStringLiteral("字名"), QString(c)},
+                                 {QStringLiteral("诗韵平仄"), QString::fromUtf8(tone)},
+                                 {QStringLiteral("诗韵描述"), QString::fromUtf8(group)}}),
+                      0);
     };
     rhyme("床前明疑头低", "平", "上平声一东");
     rhyme("光霜乡", "平", "下平声七阳");
