@@ -845,7 +845,8 @@ Analysis analyzeCi(const ProsodyTable &table, const QString &content, const QLis
                 .arg(flat.size());
         return a;
     }
-    a.form = form.name + QStringLiteral("（") + formSummary(form) + QStringLiteral("）");
+    const QString summary = formSummary(form);
+    a.form = summary.isEmpty() ? form.name : form.name + QStringLiteral("（") + summary + QStringLiteral("）");
     QString why;
     if (best.countDiff == 0) {
         why = forms.size() == 1 ? QStringLiteral("词谱只存此一体，字数相合")
