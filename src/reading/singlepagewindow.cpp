@@ -263,7 +263,7 @@ void SinglePageWindow::rebuild()
     m_info->setText(on ? pageInfo(m_shown) : QString());
     const QString content = on ? pageContent(m_shown) : QString();
     textBox->setPlainText(content);
-    textBox->setExtraSelections({});
+    showMarks();  // the marks of the last 详细分析 stay while its poem is shown
     m_verticalText->setText(content);
     m_notes->setPlainText(m_shown.notes);
     m_profile->setPlainText(m_shown.profile);
@@ -308,23 +308,33 @@ void SinglePageWindow::analyseMetre()
     if (m_shown.recno <= 0)
         return;
     const composition::RhymeScheme scheme = readRhymeScheme(ctx().store().systemSettings());
-    const QString content = textBox->toPlainText();
-    const composition::Analysis a = analysePoem(ctx().store(), content, m_shown.genre, m_shown.title, scheme);
+    // The page shows the poem first (then its source): positions in the poem are positions on the page.
+    const composition::Analysis a = analysePoem(ctx().store(), m_shown.content, m_shown.genre, m_shown.title, scheme);
+    m_marks.clear();
+    for (const composition::Finding &f : a.findings)
+        if (f.textPos >= 0 && f.severity != composition::Severity::Note)
+            m_marks << f;
+    m_markedPoem = m_shown;
+    showMarks();
+    ctx().prompt().show(store::Message::info(composition::analysisText(a, scheme), QStringLiteral("详细分析")));
+}
+
+void SinglePageWindow::showMarks()
+{
     QList<QTextEdit::ExtraSelection> marks;
-    for (const composition::Finding &f : a.findings) {
-        if (f.textPos < 0 || f.severity == composition::Severity::Note)
-            continue;
-        QTextEdit::ExtraSelection sel;
-        sel.cursor = QTextCursor(textBox->document());
-        sel.cursor.setPosition(f.textPos);
-        sel.cursor.setPosition(f.textPos + int(f.ch.size()), QTextCursor::KeepAnchor);
-        sel.format.setBackground(f.severity == composition::Severity::Fault ? QColor(0xf4, 0xa3, 0xa3)
-                                                                            : QColor(0xf5, 0xd9, 0x8b));
-        sel.format.setToolTip(f.kind + QStringLiteral("：") + f.note);
-        marks << sel;
+    if (m_markedPoem == m_shown) {
+        for (const composition::Finding &f : m_marks) {
+            QTextEdit::ExtraSelection sel;
+            sel.cursor = QTextCursor(textBox->document());
+            sel.cursor.setPosition(f.textPos);
+            sel.cursor.setPosition(f.textPos + int(f.ch.size()), QTextCursor::KeepAnchor);
+            sel.format.setBackground(f.severity == composition::Severity::Fault ? QColor(0xf4, 0xa3, 0xa3)
+                                                                                : QColor(0xf5, 0xd9, 0x8b));
+            sel.format.setToolTip(f.kind + QStringLiteral("：") + f.note);
+            marks << sel;
+        }
     }
     textBox->setExtraSelections(marks);
-    ctx().prompt().show(store::Message::info(composition::analysisText(a, scheme), QStringLiteral("详细分析")));
 }
 
 bool SinglePageWindow::eventFilter(QObject *o, QEvent *e)

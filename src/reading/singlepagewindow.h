@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "composition/prosodyanalysis.h"
 #include "framework/readingwindow.h"
 #include "reading/singlepage.h"
 
@@ -87,11 +88,15 @@ private:
     void checkMetre();
     // "详细分析": the analysis in a message, its broken places marked in the text.
     void analyseMetre();
+    // Marks the places of the last analysis in the text while its poem is shown.
+    void showMarks();
 
     std::unique_ptr<PageMusic> m_music;
     QRandomGenerator m_rng;
     QTimer m_timer;
     PagePoem m_shown;
+    PagePoem m_markedPoem;                // the poem of the last 详细分析
+    QList<composition::Finding> m_marks;  // its faults and licences
     bool m_built = false;
     bool m_vertical = false;
     bool m_closed = false;
