@@ -322,12 +322,18 @@ const RhymeTable &toneTableOf(store::Store &st, RhymeScheme scheme)
 {
     if (scheme == RhymeScheme::Pingshui)
         return RhymeTable::of(st);
+    // Built again for another store or another table of the same store.
     static const ProsodyTable *from = nullptr;
+    static const store::Store *forStore = nullptr;
+    static std::string forFile;
     static RhymeTable table;
     const ProsodyTable &p = ProsodyTable::of(st, scheme);
-    if (from != &p || table.isEmpty()) {
+    const std::string file = fileOf(st);
+    if (from != &p || forStore != &st || forFile != file || table.isEmpty()) {
         table = p.asRhymeTable();
         from = &p;
+        forStore = &st;
+        forFile = file;
     }
     return table;
 }
