@@ -23,6 +23,17 @@ const CommandInfo kCommands[] = {
      cmdCheck},
     {"tonemarks", "tonemarks [--genre 体裁] [--user 姓名] 文件|-  标注平仄",
      "tonemarks [--genre GENRE] [--user NAME] FILE|-  print the tone marks", cmdToneMarks},
+    {"import-text",
+     "import-text 文件 [--members] [--duplicates skip|replace|add] [--author 作者] [--title-after]  从文本文件引入诗词",
+     "import-text FILE [--members] [--duplicates skip|replace|add] [--author NAME] [--title-after]  import poems from "
+     "a text file",
+     cmdImportText},
+    {"export-text",
+     "export-text 文件 [--layout importable|full|catalogue] [--condition 条件] [--overwrite] [--utf8] [--members]  "
+     "生成文本文件",
+     "export-text FILE [--layout importable|full|catalogue] [--condition TEXT] [--overwrite] [--utf8] [--members]  "
+     "write poems to a text file",
+     cmdExportText},
     {"reindex", "reindex  重建索引", "reindex  rebuild the index tags", cmdReindex},
     {"first-lines", "first-lines  重新生成第一句", "first-lines  regenerate the first lines", cmdFirstLines},
 };

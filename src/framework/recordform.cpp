@@ -285,6 +285,8 @@ void RecordForm::showContextMenu(const QPoint &globalPos)
         return;  // already open
     RightMenu bars;
     buildContextMenu(bars);
+    if (bars.bars().isEmpty())
+        return;  // a screen without a right-click menu
     // The field the bars act on: the one with the focus in this window.
     QWidget *target = QApplication::focusWidget();
     if (!target || target->window() != this)
