@@ -1,0 +1,101 @@
+#include "reading/readings.h"
+
+#include <QFileInfo>
+
+#include "framework/soundplayer.h"
+#include "store/store.h"
+
+namespace qinvera::reading {
+
+namespace {
+const QString kTable = QStringLiteral("poemsoun");
+const QString kNumber = QStringLiteral("编号");
+const QString kFile = QStringLiteral("文件名");
+
+bool fileExists(const QString &path) { return !path.trimmed().isEmpty() && QFileInfo(path.trimmed()).isFile(); }
+} // namespace
+
+std::optional<Recording> Readings::find(qint64 poemNumber)
+{
+    store::Statement st = m_store.db().prepare(
+        QStringLiteral("SELECT rowid, 文件名 FROM main.poemsoun WHERE 编号 = ? AND _del = 0 ORDER BY rowid LIMIT 1"));
+    st.bindAll({poemNumber});
+    if (!st.step())
+        return std::nullopt;
+    return Recording{st.int64(0), poemNumber, st.text(1)};
+}
+
+QString Readings::playableFile(qint64 poemNumber)
+{
+    const auto r = find(poemNumber);
+    return r && fileExists(r->file) ? r->file.trimmed() : QString();
+}
+
+bool Readings::attach(store::WorkArea &poem, const QString &file, QString *error)
+{
+    if (poem.eof() || !fileExists(file))
+        return false;
+    const qint64 number = poem.number(kNumber);
+    QVariantMap values{{kNumber, number}, {kFile, file}};
+    for (const QString &f : {QStringLiteral("题目"), QStringLiteral("作者"), QStringLiteral("年代"), QStringLiteral("体裁"),
+                             QStringLiteral("类别")})
+        values.insert(f, poem.value(f));
+    store::WorkArea &rec = m_store.area(kTable);
+    const auto existing = find(number);
+    if (existing) {
+        const qint64 keep = rec.recno();
+        rec.goTo(existing->recno);
+        const bool ok = rec.replace(values, error);
+        if (keep > 0 && keep != existing->recno)
+            rec.goTo(keep);
+        return ok;
+    }
+    return rec.append(values, error) > 0;
+}
+
+RecordingPlayback::RecordingPlayback(store::WorkArea &recordings, framework::SoundPlayer &player, QObject *parent)
+    : QObject(parent), m_recordings(recordings), m_player(player)
+{
+    m_player.autorepeat = false;
+    m_player.autoplay = true;
+    m_timer.setInterval(100);
+    connect(&m_timer, &QTimer::timeout, this, &RecordingPlayback::tick);
+}
+
+void RecordingPlayback::playCurrent()
+{
+    const QString file = m_recordings.eof() ? QString() : m_recordings.text(kFile).trimmed();
+    if (!fileExists(file)) {
+        m_player.closesound();
+        m_playing.clear();
+        return;
+    }
+    m_player.soundfile = file;
+    m_player.opensound();  // plays from the start
+    m_playing = file;
+}
+
+void RecordingPlayback::currentChanged() { playCurrent(); }
+
+void RecordingPlayback::tick()
+{
+    if (m_playing.isEmpty() || m_player.getposition() != QLatin1String("end"))
+        return;
+    if (repeatSame) {
+        m_player.playsound();  // rewinds a sound at its end
+        return;
+    }
+    // The next recording whose file exists, going round once at most.
+    const qint64 total = m_recordings.count();
+    for (qint64 i = 0; i < total; ++i) {
+        m_recordings.next();
+        if (m_recordings.eof())
+            m_recordings.goFirst();
+        if (fileExists(m_recordings.text(kFile)))
+            break;
+    }
+    playCurrent();
+    Q_EMIT moved();
+}
+
+} // namespace qinvera::reading
