@@ -19,6 +19,9 @@ int cmdCheck(const QStringList &args);         // cmd_check.cpp
 int cmdToneMarks(const QStringList &args);     // cmd_check.cpp
 int cmdReindex(const QStringList &args);       // cmd_maint.cpp
 int cmdFirstLines(const QStringList &args);    // cmd_maint.cpp
+int cmdBackup(const QStringList &args);        // cmd_backup.cpp
+int cmdRestore(const QStringList &args);       // cmd_backup.cpp
+int cmdAdminLevel(const QStringList &args);    // cmd_backup.cpp
 
 // Output helpers: UTF-8 to the terminal.
 void out(const QString &text);

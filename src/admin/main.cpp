@@ -21,6 +21,12 @@ const CommandInfo kCommands[] = {
      "tonemarks [--genre GENRE] [--user NAME] FILE|-  print the tone marks", cmdToneMarks},
     {"reindex", "reindex  重建索引", "reindex  rebuild the index tags", cmdReindex},
     {"first-lines", "first-lines  重新生成第一句", "first-lines  regenerate the first lines", cmdFirstLines},
+    {"backup", "backup [--tables 表,表…]  备份数据（默认为备份项目中的全部表）",
+     "backup [--tables T,T...]  back up tables (default: every table sysback lists)", cmdBackup},
+    {"restore", "restore [--tables 表,表…]  恢复备份，被替换的数据留在 databack/auto",
+     "restore [--tables T,T...]  restore backups; the replaced data stays in databack/auto", cmdRestore},
+    {"admin-level", "admin-level on|off  授予或取消“系统管理员”级别（数据恢复）",
+     "admin-level on|off  grant or withdraw the administrator level (restore)", cmdAdminLevel},
 };
 
 void usage()
