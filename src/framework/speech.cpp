@@ -1,8 +1,9 @@
 #include "framework/speech.h"
 
+#include "framework/wav.h"
+
 #include <QMetaObject>
 #include <QMutex>
-#include <QtEndian>
 #include <algorithm>
 #include <cstdlib>
 #include <espeak-ng/speak_lib.h>
@@ -89,41 +90,7 @@ int SpeechAudio::peak() const
     return p;
 }
 
-QByteArray SpeechAudio::wav() const
-{
-    QByteArray out;
-    auto u32 = [&out](quint32 v) {
-        char b[4];
-        qToLittleEndian(v, b);
-        out.append(b, 4);
-    };
-    auto u16 = [&out](quint16 v) {
-        char b[2];
-        qToLittleEndian(v, b);
-        out.append(b, 2);
-    };
-    const quint32 rate = quint32(sampleRate > 0 ? sampleRate : 22050);
-    out.append("RIFF");
-    u32(36 + quint32(samples.size()));
-    out.append("WAVEfmt ");
-    u32(16);
-    u16(1);  // PCM
-    u16(1);  // mono
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.append("data");
-    u32(quint32(samples.size()));
-    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
-        out.append(samples);
-    } else {
-        const auto *s = reinterpret_cast<const qint16 *>(samples.constData());
-        for (qint64 i = 0; i < sampleCount(); ++i)
-            u16(quint16(s[i]));
-    }
-    return out;
-}
+QByteArray SpeechAudio::wav() const { return wavFile(samples, {sampleRate > 0 ? sampleRate : 22050, 1, 16, false}); }
 
 bool speechAvailable(QString *error)
 {
