@@ -9,10 +9,10 @@
 
 #include "admin/seed.h"
 #include "composition/metre.h"
-#include "reading/browser.h"
-#include "reading/poemgrid.h"
+#include "reading/browsersession.h"
+#include "reading/poemgridmodel.h"
 #include "shell/context.h"
-#include "shell/scriptedprompt.h"
+#include "store/scriptedprompt.h"
 #include "store/gbk.h"
 #include "support/benchsupport.h"
 
@@ -25,7 +25,7 @@ constexpr int kPoems = 330000;
 struct Fixture {
     QTemporaryDir dir;
     store::Store st;
-    shell::ScriptedPrompt prompt;
+    store::ScriptedPrompt prompt;
     std::unique_ptr<shell::Context> ctx;
     sqlite3 *raw = nullptr;
     Fixture()

@@ -1,4 +1,4 @@
-// The regulated-verse check over a library of 五律 and 七律: gljy reports
+// The regulated-verse check over a library of 五律 and 七律: checkRegulatedVerse reports
 // per second with the rhyme table read from the database once and kept,
 // against the plain loop that only looks up each character's tone in the
 // same in-memory table.
@@ -90,7 +90,7 @@ void BM_gljy(benchmark::State &state)
     qsizetype i = 0, bytes = 0;
     for (auto _ : state) {
         const auto &p = g_poems[i++ % g_poems.size()];
-        const shell::Message m = composition::gljy(*g_store, p.first, p.second);
+        const store::Message m = composition::checkRegulatedVerse(*g_store, p.first, p.second);
         bytes += m.text.size();
         benchmark::DoNotOptimize(m.text.constData());
     }
@@ -119,7 +119,7 @@ public:
     // Colours only on a terminal: a colour reset would otherwise start the
     // figure line.
     Collect() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-    double gljy = 0, baseline = 0;
+    double checkRegulatedVerse = 0, baseline = 0;
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -128,7 +128,7 @@ public:
             if (it == r.counters.end())
                 continue;
             if (r.benchmark_name().rfind("BM_gljy", 0) == 0)
-                gljy = it->second;
+                checkRegulatedVerse = it->second;
             else
                 baseline = it->second;
         }
@@ -153,9 +153,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     Collect collect;
     benchmark::RunSpecifiedBenchmarks(&collect);
-    std::cout << "figure gljy_reports_per_second: " << qRound64(collect.gljy) << " | baseline "
+    std::cout << "figure gljy_reports_per_second: " << qRound64(collect.checkRegulatedVerse) << " | baseline "
               << qRound64(collect.baseline) << " (tone look-ups of the same poems, per poem) | ratio "
-              << QString::number(collect.baseline > 0 ? collect.gljy / collect.baseline : 0.0, 'f', 3).toStdString()
+              << QString::number(collect.baseline > 0 ? collect.checkRegulatedVerse / collect.baseline : 0.0, 'f', 3).toStdString()
               << std::endl;
     benchmark::Shutdown();
     return 0;

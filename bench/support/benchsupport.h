@@ -84,7 +84,7 @@ inline void generateLibrary(store::Store &st, int count, quint32 seed = 7)
         ins.step();
     }
     tx.commit();
-    store::mcdx(st);
+    store::buildPoemIndexes(st);
     // Measurements start from a settled file, not from a large journal.
     st.db().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }

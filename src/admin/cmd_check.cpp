@@ -97,8 +97,8 @@ int cmdCheck(const QStringList &args)
     if (!openStore(st))
         return 1;
     const QString text = store::text::trimBlanks(content);
-    const shell::Message m = o.hasGenre ? composition::gljy(st, text, store::text::trimBlanks(o.genre))
-                                        : composition::gljyc(st, text, o.tune);
+    const store::Message m = o.hasGenre ? composition::checkRegulatedVerse(st, text, store::text::trimBlanks(o.genre))
+                                        : composition::checkCi(st, text, o.tune);
     QString shown = m.title + QLatin1Char('\n') + m.text;
     if (!shown.endsWith(QLatin1Char('\n')))
         shown += QLatin1Char('\n');

@@ -180,7 +180,7 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
 
     const qint64 tWrite = clock.elapsed();
     QString idxError;
-    const bool indexed = !bulk || (store::mcdx(store, &idxError) && store::charindex::resume(store.db(), &idxError));
+    const bool indexed = !bulk || (store::buildPoemIndexes(store, &idxError) && store::charindex::resume(store.db(), &idxError));
     if (ok && !indexed) {
         ok = false;
         if (error)

@@ -52,7 +52,7 @@ PreparedPoem preparePoem(const Poem &p)
     r.source = p.source.toUtf8();
     r.first = first.toUtf8();
     r.poetEra = cut(QStringLiteral("poet"), QStringLiteral("年代"), p.era).toUtf8();
-    r.poetPinyin = cut(QStringLiteral("poet"), QStringLiteral("拼音码"), store::TOPY(r.author)).toUtf8();
+    r.poetPinyin = cut(QStringLiteral("poet"), QStringLiteral("拼音码"), store::pinyinInitials(r.author)).toUtf8();
     return r;
 }
 

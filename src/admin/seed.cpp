@@ -15,7 +15,7 @@
 #include "store/text.h"
 #include "store/workarea.h"
 
-static void initAdminData() { Q_INIT_RESOURCE(admindata); }
+static void initAdminData() { Q_INIT_RESOURCE(admin); }
 
 namespace qinvera::admin {
 
@@ -461,7 +461,7 @@ bool seed(store::Store &s, const SeedOptions &o, QStringList *report, QString *e
         return false;
 
     step(QStringLiteral("正在建立诗词索引……"));
-    if (!store::mcdx(s, error))
+    if (!store::buildPoemIndexes(s, error))
         return false;
 
     step(QStringLiteral("正在生成对仗词表 ctc……"));

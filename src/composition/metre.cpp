@@ -1,6 +1,6 @@
 #include "composition/metre.h"
 
-#include "composition/gljy.h"
+#include "composition/versecheck.h"
 #include "composition/rhymetable.h"
 #include "composition/tonestrip.h"
 #include "store/condition.h"
@@ -9,9 +9,9 @@
 
 namespace qinvera::composition {
 
-shell::Message gljy(store::Store &store, const QString &content, const QString &genre)
+store::Message checkRegulatedVerse(store::Store &store, const QString &content, const QString &genre)
 {
-    return gljyReport(RhymeTable::of(store), content, genre, store.settings().equality());
+    return regulatedVerseReport(RhymeTable::of(store), content, genre, store.settings().equality());
 }
 
 QString tunePattern(store::Store &store, const QString &tune, bool *found)
@@ -35,17 +35,17 @@ QString tunePattern(store::Store &store, const QString &tune, bool *found)
     return pattern;
 }
 
-shell::Message gljyc(store::Store &store, const QString &content, const QString &tune)
+store::Message checkCi(store::Store &store, const QString &content, const QString &tune)
 {
-    return gljycReport(RhymeTable::of(store), content, tunePattern(store, tune, nullptr));
+    return ciReport(RhymeTable::of(store), content, tunePattern(store, tune, nullptr));
 }
 
-QString myl(store::Store &store, const QString &text, Workbench wb) { return myl(RhymeTable::of(store), text, wb); }
+QString toneStrip(store::Store &store, const QString &text, Workbench wb) { return toneStrip(RhymeTable::of(store), text, wb); }
 
-StripUpdate myl2(store::Store &store, const QString &text, int cursorBytes, StripKey key, EditMode mode,
+StripUpdate updateToneStrip(store::Store &store, const QString &text, int cursorBytes, StripKey key, EditMode mode,
                  const QString &strip, Workbench wb, const QString &pattern)
 {
-    return myl2(RhymeTable::of(store), text, cursorBytes, key, mode, strip, wb, pattern);
+    return updateToneStrip(RhymeTable::of(store), text, cursorBytes, key, mode, strip, wb, pattern);
 }
 
 QString toneMarkPage(const RhymeTable &table, const QString &user, const QString &content, const QString &genre)

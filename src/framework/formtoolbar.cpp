@@ -27,14 +27,14 @@ int dockOf(Qt::ToolBarArea a)
 }
 }  // namespace
 
-formtoolbar::formtoolbar(const QString &caption, QWidget *parent) : QToolBar(caption, parent)
+FormToolbar::FormToolbar(const QString &caption, QWidget *parent) : QToolBar(caption, parent)
 {
     setMovable(true);
     setFloatable(true);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
 }
 
-bool formtoolbar::restorewindowpos(QMainWindow *host, const QString &iniFile)
+bool FormToolbar::restorePosition(QMainWindow *host, const QString &iniFile)
 {
     const std::optional<ToolbarPos> pos = readToolbarPos(iniFile, windowTitle());
     if (!pos) {
@@ -50,14 +50,14 @@ bool formtoolbar::restorewindowpos(QMainWindow *host, const QString &iniFile)
     return true;
 }
 
-void formtoolbar::floatAt(int top, int left)
+void FormToolbar::floatAt(int top, int left)
 {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
     adjustSize();
     move(left, top);
 }
 
-void formtoolbar::savewindowpos(QMainWindow *host, const QString &iniFile)
+void FormToolbar::savePosition(QMainWindow *host, const QString &iniFile)
 {
     ToolbarPos p;
     if (isFloating()) {

@@ -12,17 +12,17 @@
 
 namespace qinvera::framework {
 
-bool printReport(shell::Context &ctx, const QString &repfile, QWidget *parent, QWidget *toolbar)
+bool printReport(shell::Context &ctx, const QString &printLayout, QWidget *parent, QWidget *toolbar)
 {
-    if (repfile.trimmed().isEmpty()) return false;
-    std::unique_ptr<QTextDocument> doc = renderLayout(ctx, repfile);
+    if (printLayout.trimmed().isEmpty()) return false;
+    std::unique_ptr<QTextDocument> doc = renderLayout(ctx, printLayout);
     if (!doc) {
         store::NotYet(ctx.prompt());
         return false;
     }
     const qint64 mode = store::Poemxt(ctx.store()).number(QStringLiteral("打印方式"));
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(layoutName(repfile));
+    printer.setDocName(layoutName(printLayout));
     if (mode == 1) {
         const bool wasVisible = toolbar && toolbar->isVisible();
         if (wasVisible) toolbar->hide();

@@ -15,7 +15,7 @@ QString favouriteAddedText(const QString &user, const QString &title)
         .arg(user, trimBlanks(title));
 }
 
-shell::Message addFavourite(store::Store &store, const QString &user, qint64 number, const QString &title)
+store::Message addFavourite(store::Store &store, const QString &user, qint64 number, const QString &title)
 {
     const QString who = trimBlanks(user);
     // The pair is looked up with whole-text equality and among the live
@@ -30,16 +30,16 @@ shell::Message addFavourite(store::Store &store, const QString &user, qint64 num
                        {QStringLiteral("编号"), number},
                        {QStringLiteral("题目"), trimBlanks(title)}},
                       &error) == 0)
-            return shell::Message::warning(error);
+            return store::Message::warning(error);
     }
-    return shell::Message::info(favouriteAddedText(who, title));
+    return store::Message::info(favouriteAddedText(who, title));
 }
 
-shell::Message addCurrentPoem(store::Store &store, const QString &user)
+store::Message addCurrentPoem(store::Store &store, const QString &user)
 {
     store::WorkArea &poem = store.poem();
     if (poem.eof() || poem.recno() == 0)
-        return shell::Message::warning(QStringLiteral("当前没有诗词可以收藏"));
+        return store::Message::warning(QStringLiteral("当前没有诗词可以收藏"));
     return addFavourite(store, user, poem.number(QStringLiteral("编号")), poem.text(QStringLiteral("题目")));
 }
 

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "shell/prompt.h"
+#include "store/prompt.h"
 
 namespace qinvera::store {
 class Store;
@@ -25,10 +25,10 @@ QString favouriteAddedText(const QString &user, const QString &title);
 // Adds poem `number` (title `title`) to `user`'s favourites unless the pair
 // (user, number) is already there (compared exactly, whatever the run-wide
 // text equality).  Answers the message to show.
-shell::Message addFavourite(store::Store &store, const QString &user, qint64 number, const QString &title);
+store::Message addFavourite(store::Store &store, const QString &user, qint64 number, const QString &title);
 // The same for the current poem of the poem work area; a notice when no poem
 // is current.
-shell::Message addCurrentPoem(store::Store &store, const QString &user);
+store::Message addCurrentPoem(store::Store &store, const QString &user);
 
 // Restricts the view to `user`'s favourites and goes to the first row.
 void openFavouriteSet(store::Store &store, const QString &user);

@@ -119,13 +119,13 @@ QString tuneName(const QString &title)
     return t;
 }
 
-shell::Message checkPageMetre(store::Store &store, const PagePoem &p)
+store::Message checkPageMetre(store::Store &store, const PagePoem &p)
 {
     const QString genre = trimBlanks(p.genre);
     const QString content = trimBlanks(p.content);
     if (genre == QStringLiteral("词"))
-        return composition::gljyc(store, content, tuneName(p.title));
-    return composition::gljy(store, content, genre);
+        return composition::checkCi(store, content, tuneName(p.title));
+    return composition::checkRegulatedVerse(store, content, genre);
 }
 
 bool pageLocate(store::WorkArea &poem, const QString &field, const QString &text)

@@ -1,5 +1,5 @@
 #pragma once
-// Rules of the single-page view 单页显示 (poemzdh1): the texts it shows for
+// Rules of the single-page view 单页显示 (SinglePageWindow): the texts it shows for
 // the current poem, the picture and music choice from the home folder's
 // graph and midi folders, the locate line, the tune name of a ci for the
 // metre check, and the vertical reading mode (竖排: characters top to
@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "shell/prompt.h"
+#include "store/prompt.h"
 
 namespace qinvera::store {
 class Store;
@@ -66,7 +66,7 @@ QString musicTick(PageMusic &music, const QString &chosen, const QStringList &na
 QString tuneName(const QString &title);
 // "格律校验": the ci check with the tune name for a ci, otherwise the
 // regulated-verse check with the genre.
-shell::Message checkPageMetre(store::Store &store, const PagePoem &p);
+store::Message checkPageMetre(store::Store &store, const PagePoem &p);
 
 // The locate line (the browser's quick-search field list and condition,
 // quicksearch.h): first poem of the record set that satisfies the quick
@@ -84,7 +84,7 @@ QList<QStringList> verticalColumns(const QString &text, int rows);
 // it has none).
 QString verticalForm(char32_t c);
 
-// The reading mode remembered in poem.ini (group poemzdh1, key vertical).
+// The reading mode remembered in poem.ini (group SinglePageWindow, key vertical).
 bool readVerticalMode(const QString &iniPath);
 void writeVerticalMode(const QString &iniPath, bool vertical);
 
@@ -105,5 +105,5 @@ QColor colourFromSetting(qint64 number);
 namespace qinvera::reading {
 // The background music of the running program for the single-page view:
 // the sound player on the system's backend; null without a sound device.
-std::unique_ptr<PageMusic> makePageMusic(shell::Prompt &prompt);
+std::unique_ptr<PageMusic> makePageMusic(store::Prompt &prompt);
 } // namespace qinvera::reading

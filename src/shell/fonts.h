@@ -13,7 +13,7 @@ namespace qinvera::shell {
 struct FontSetting {
     QString name;     // as stored
     double size = 0;  // points; 0 when the setting names none
-    QString style;    // not applied by mfontset
+    QString style;    // not applied by applyFontToOpenScreens
     bool valid() const { return !name.isEmpty(); }
 };
 

@@ -124,65 +124,65 @@ QWidget *QtPrompt::parentWindow() const
     return QApplication::activeWindow();
 }
 
-static QMessageBox::Icon boxIcon(Icon i)
+static QMessageBox::Icon boxIcon(store::Icon i)
 {
     switch (i) {
-    case Icon::Information:
+    case store::Icon::Information:
         return QMessageBox::Information;
-    case Icon::Exclamation:
+    case store::Icon::Exclamation:
         return QMessageBox::Warning;
-    case Icon::Question:
+    case store::Icon::Question:
         return QMessageBox::Question;
-    case Icon::Stop:
+    case store::Icon::Stop:
         return QMessageBox::Critical;
-    case Icon::None:
+    case store::Icon::None:
         break;
     }
     return QMessageBox::NoIcon;
 }
 
-static QMessageBox::StandardButton standardFor(Answer a)
+static QMessageBox::StandardButton standardFor(store::Answer a)
 {
     switch (a) {
-    case Answer::Ok:
+    case store::Answer::Ok:
         return QMessageBox::Ok;
-    case Answer::Cancel:
+    case store::Answer::Cancel:
         return QMessageBox::Cancel;
-    case Answer::Yes:
+    case store::Answer::Yes:
         return QMessageBox::Yes;
-    case Answer::No:
+    case store::Answer::No:
         return QMessageBox::No;
-    case Answer::Retry:
+    case store::Answer::Retry:
         return QMessageBox::Retry;
     }
     return QMessageBox::Ok;
 }
 
-void QtPrompt::configure(QMessageBox &box, const Message &m)
+void QtPrompt::configure(QMessageBox &box, const store::Message &m)
 {
-    box.setWindowTitle(m.title.isEmpty() ? kDefaultTitle : m.title);
+    box.setWindowTitle(m.title.isEmpty() ? store::kDefaultTitle : m.title);
     box.setText(m.text);
     box.setIcon(boxIcon(m.icon));
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton escape = QMessageBox::NoButton;
     switch (m.buttons) {
-    case Buttons::Ok:
+    case store::Buttons::Ok:
         buttons = QMessageBox::Ok;
         escape = QMessageBox::Ok;
         break;
-    case Buttons::OkCancel:
+    case store::Buttons::OkCancel:
         buttons = QMessageBox::Ok | QMessageBox::Cancel;
         escape = QMessageBox::Cancel;
         break;
-    case Buttons::YesNo:
+    case store::Buttons::YesNo:
         buttons = QMessageBox::Yes | QMessageBox::No;
         escape = QMessageBox::No;
         break;
-    case Buttons::YesNoCancel:
+    case store::Buttons::YesNoCancel:
         buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         escape = QMessageBox::Cancel;
         break;
-    case Buttons::RetryCancel:
+    case store::Buttons::RetryCancel:
         buttons = QMessageBox::Retry | QMessageBox::Cancel;
         escape = QMessageBox::Cancel;
         break;
@@ -198,31 +198,31 @@ void QtPrompt::configure(QMessageBox &box, const Message &m)
     QMessageBox::StandardButton def = standardFor(m.defaultButton);
     if (!(buttons & def)) {
         // A default that the buttons do not offer: the first button.
-        def = (m.buttons == Buttons::YesNo || m.buttons == Buttons::YesNoCancel) ? QMessageBox::Yes
-              : (m.buttons == Buttons::RetryCancel)                              ? QMessageBox::Retry
+        def = (m.buttons == store::Buttons::YesNo || m.buttons == store::Buttons::YesNoCancel) ? QMessageBox::Yes
+              : (m.buttons == store::Buttons::RetryCancel)                              ? QMessageBox::Retry
                                                                                  : QMessageBox::Ok;
     }
     box.setDefaultButton(def);
     box.setEscapeButton(escape);
 }
 
-Answer QtPrompt::answerFor(int standardButton)
+store::Answer QtPrompt::answerFor(int standardButton)
 {
     switch (standardButton) {
     case QMessageBox::Ok:
-        return Answer::Ok;
+        return store::Answer::Ok;
     case QMessageBox::Yes:
-        return Answer::Yes;
+        return store::Answer::Yes;
     case QMessageBox::No:
-        return Answer::No;
+        return store::Answer::No;
     case QMessageBox::Retry:
-        return Answer::Retry;
+        return store::Answer::Retry;
     default:
-        return Answer::Cancel;
+        return store::Answer::Cancel;
     }
 }
 
-Answer QtPrompt::show(const Message &m)
+store::Answer QtPrompt::show(const store::Message &m)
 {
     hideNotice();
     QMessageBox box(parentWindow());
@@ -263,13 +263,13 @@ void QtPrompt::hideNotice()
         m_notice->dismiss();
 }
 
-QString QtPrompt::openFile(const FileRequest &r)
+QString QtPrompt::openFile(const store::FileRequest &r)
 {
     hideNotice();
     return QFileDialog::getOpenFileName(parentWindow(), r.title, r.directory, r.filter);
 }
 
-QString QtPrompt::saveFile(const FileRequest &r)
+QString QtPrompt::saveFile(const store::FileRequest &r)
 {
     hideNotice();
     QString start = r.directory;
@@ -278,7 +278,7 @@ QString QtPrompt::saveFile(const FileRequest &r)
     return QFileDialog::getSaveFileName(parentWindow(), r.title, start, r.filter);
 }
 
-QString QtPrompt::chooseDirectory(const FileRequest &r)
+QString QtPrompt::chooseDirectory(const store::FileRequest &r)
 {
     hideNotice();
     return QFileDialog::getExistingDirectory(parentWindow(), r.title, r.directory);

@@ -26,9 +26,9 @@ QStringList memberNames(store::Store &store)
     return out;
 }
 
-QString signInTitle(const QString &muser)
+QString signInTitle(const QString &signedInMember)
 {
-    const QString who = muser.trimmed();
+    const QString who = signedInMember.trimmed();
     return who.isEmpty() ? QStringLiteral("您好！欢迎进入【Qinvera】")
                          : QStringLiteral("%1，您好！欢迎进入【Qinvera】").arg(who);
 }
@@ -60,7 +60,7 @@ bool signIn(store::Store &store, SharedState &state, const QString &typed, bool 
                 return false;
         }
     }
-    state.muser = name;
+    state.signedInMember = name;
     return store::Poemxt(store).set(QStringLiteral("使用者"), name, error);
 }
 

@@ -1,12 +1,12 @@
 #include "store/maintenance.h"
 
-#include "shell/prompt.h"
+#include "store/prompt.h"
 #include "store/store.h"
 #include "store/text.h"
 
 namespace qinvera::store {
 
-bool poemcdxPresent(Store &store)
+bool poemIndexesPresent(Store &store)
 {
     const TableDef *poem = schema::find(QStringLiteral("poem"));
     for (const TagDef &t : poem->tags)
@@ -15,7 +15,7 @@ bool poemcdxPresent(Store &store)
     return true;
 }
 
-bool mcdx(Store &store, QString *error)
+bool buildPoemIndexes(Store &store, QString *error)
 {
     const TableDef *poem = schema::find(QStringLiteral("poem"));
     Transaction tx(store.db());
@@ -26,10 +26,10 @@ bool mcdx(Store &store, QString *error)
     return tx.commit();
 }
 
-bool mreindex(Store &store, shell::Prompt &prompt, QString *error)
+bool rebuildIndexes(Store &store, store::Prompt &prompt, QString *error)
 {
     prompt.transient(kReindexNotice);
-    if (!poemcdxPresent(store) && !mcdx(store, error))
+    if (!poemIndexesPresent(store) && !buildPoemIndexes(store, error))
         return false;
     // Every tag of every table (the tags of poemcdx, upoemcdx and the
     // tables' own) is rebuilt from the records.
@@ -38,7 +38,7 @@ bool mreindex(Store &store, shell::Prompt &prompt, QString *error)
     return ok;
 }
 
-bool mscdyj(Store &store, shell::Prompt &prompt, QString *error)
+bool regenerateFirstLines(Store &store, store::Prompt &prompt, QString *error)
 {
     WorkArea &poem = store.poem();
     poem.clearFilter();
@@ -73,12 +73,12 @@ bool mscdyj(Store &store, shell::Prompt &prompt, QString *error)
     return true;
 }
 
-bool checkPoemIndexes(Store &store, shell::Prompt &prompt)
+bool checkPoemIndexes(Store &store, store::Prompt &prompt)
 {
-    if (poemcdxPresent(store))
+    if (poemIndexesPresent(store))
         return false;
     prompt.transient(kReindexNotice);
-    mcdx(store);
+    buildPoemIndexes(store);
     return true;
 }
 

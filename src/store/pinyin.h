@@ -1,7 +1,7 @@
 #pragma once
 // Pinyin of single characters from the Unicode Han database (the file
 // Unihan_Readings.txt of Debian's unicode-data, plain or bzip2-compressed),
-// and the initials table behind TOPY.
+// and the initials table behind pinyinInitials.
 #include <QHash>
 #include <QString>
 #include <QStringList>

@@ -88,10 +88,10 @@ QList<TableDef> build()
                     {}};
     ts << poemxt;
 
-    TableDef poemsc{QStringLiteral("poemsc"),
+    TableDef FavouritesWindow{QStringLiteral("poemsc"),
                     {C(QStringLiteral("使用者"), 8), N(QStringLiteral("编号"), 6), C(QStringLiteral("题目"), 40)},
                     {tag(QStringLiteral("userbh"), {QStringLiteral("使用者"), QStringLiteral("编号")})}};
-    ts << poemsc;
+    ts << FavouritesWindow;
 
     TableDef poemsq{QStringLiteral("poemsq"),
                     {N(QStringLiteral("编号"), 6), C(QStringLiteral("题目"), 40), C(QStringLiteral("说明"), 60)},

@@ -34,7 +34,7 @@ TEST(ImportCorpus, ImportsSkipsDuplicatesAndReportsRejections)
 
     TempStore ts;
     store::Store &s = *ts;
-    ASSERT_TRUE(store::mcdx(s));
+    ASSERT_TRUE(store::buildPoemIndexes(s));
     ImportOptions o;
     o.corpusDir = dir.path();
     o.threads = 2;
@@ -53,7 +53,7 @@ TEST(ImportCorpus, ImportsSkipsDuplicatesAndReportsRejections)
     EXPECT_TRUE(sum.fileErrors[0].startsWith(QStringLiteral("songci/ci.song.0.json：")));
     EXPECT_EQ(sum.authors, 3);
     EXPECT_EQ(progress, (QList<int>{104, 204, 304, 404}));
-    EXPECT_TRUE(store::poemcdxPresent(s));
+    EXPECT_TRUE(store::poemIndexesPresent(s));
     // The character index was rebuilt and is kept current again.
     EXPECT_TRUE(store::charindex::present(s.db()));
     EXPECT_EQ(s.db().scalar(QStringLiteral("SELECT count(*) FROM poem_ci WHERE poem_ci MATCH ?"),

@@ -4,6 +4,7 @@
 #include "admin/commands.h"
 #include "admin/options.h"
 
+using namespace qinvera;
 using namespace qinvera::admin;
 
 TEST(AdminOptions, AcceptsKnownPairsAndRefusesTheRest)

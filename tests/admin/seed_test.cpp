@@ -127,7 +127,7 @@ TEST(Seed, FillsEveryShippedTableAndKeepsThemOnASecondRun)
               QStringLiteral("念奴娇·赤壁怀古|苏轼|词"));
     EXPECT_EQ(text(s, QStringLiteral("SELECT p.简介 FROM poet p JOIN poem q ON q.作者编号 = p.作者编号 WHERE q.题目 = '春望'")),
               QStringLiteral("【作者小传】\n字子美。"));
-    EXPECT_TRUE(store::poemcdxPresent(s));
+    EXPECT_TRUE(store::poemIndexesPresent(s));
     EXPECT_GT(count(s, QStringLiteral("ctc")), 0);
     EXPECT_EQ(count(s, QStringLiteral("ctc WHERE 起词 = '花' AND 对词 = '鸟'")), 1);
 
@@ -161,7 +161,7 @@ TEST(Seed, WithoutPackOrCorpusSaysSoAndFillsTheRest)
     EXPECT_EQ(report.filter(QStringLiteral("未指定参考数据包")).size(), 1);
     EXPECT_EQ(report.filter(QStringLiteral("起步诗库未填入")).size(), 1);
     EXPECT_EQ(report.filter(QStringLiteral("拼音 py 未填入")).size(), 1);
-    EXPECT_TRUE(store::poemcdxPresent(s));
+    EXPECT_TRUE(store::poemIndexesPresent(s));
 
     // A pack whose rhyme table has the wrong header is refused, not guessed.
     QTemporaryDir bad;

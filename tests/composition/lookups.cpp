@@ -39,7 +39,7 @@ TEST(SameRhyme, ReadsTheArticleFromTheStore)
     fx::TempStore st;
     const SameRhymeResult missing = sameRhyme(*st, QStringLiteral("东"), RhymeBook::Pingshui);
     EXPECT_EQ(missing.kind, SameRhymeResult::MissingArticle);
-    EXPECT_EQ(missing.message, shell::Message::warning(QStringLiteral("数据库中没有平水韵部")));
+    EXPECT_EQ(missing.message, store::Message::warning(QStringLiteral("数据库中没有平水韵部")));
     EXPECT_EQ(sameRhyme(*st, QStringLiteral("东"), RhymeBook::Ciyun).message.text, QStringLiteral("数据库中没有词韵简编"));
 
     st->area(QStringLiteral("poemcs")).append({{QStringLiteral("文章题目"), QStringLiteral("词韵简编")},
@@ -77,9 +77,9 @@ TEST_F(Antithesis, PartnersStrongestFirst)
     add(QStringLiteral("山"), QStringLiteral("河"), 3);
     add(QStringLiteral("山"), QStringLiteral("河"), 4);   // another count: listed again
     add(QStringLiteral("山川"), QStringLiteral("日月"), 50);  // a longer word does not match
-    const shell::Message m = antithesis(*st, QStringLiteral(" 山 "));
+    const store::Message m = antithesis(*st, QStringLiteral(" 山 "));
     EXPECT_EQ(m.title, QStringLiteral("系统提示"));
-    EXPECT_EQ(m.icon, shell::Icon::Exclamation);
+    EXPECT_EQ(m.icon, store::Icon::Exclamation);
     EXPECT_EQ(m.text, QStringLiteral("［山］的对偶字及紧密度：\n") + line(QStringLiteral("海"), 9) +
                           line(QStringLiteral("水"), 5) + line(QStringLiteral("河"), 4) + line(QStringLiteral("河"), 3));
 

@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 #include <ostream>
 
-#include "framework/myform.h"
+#include "framework/recordform.h"
 #include "shell/context.h"
-#include "shell/scriptedprompt.h"
+#include "store/scriptedprompt.h"
 #include "store/workarea.h"
 #include "testsupport.h"
 
@@ -32,7 +32,7 @@ struct ShowRunner : shell::ScreenRunner {
 
 struct FormFixture {
     TempStore store;
-    shell::ScriptedPrompt prompt;
+    store::ScriptedPrompt prompt;
     shell::Context ctx{*store, prompt};
     ShowRunner runner;
     FormFixture() { ctx.setRunner(&runner); }
@@ -61,25 +61,25 @@ inline void typeInto(QWidget *w, const QString &text)
 }
 
 // An entry screen with one field, the article title.
-class TitleForm : public framework::myform {
+class TitleForm : public framework::RecordForm {
 public:
     explicit TitleForm(shell::Context &ctx, ToolbarKind kind = ToolbarKind::Record)
-        : myform(ctx, QStringLiteral("poemcs"), kind)
+        : RecordForm(ctx, QStringLiteral("poemcs"), kind)
     {
         title = new QLineEdit(body());
         auto *l = new QVBoxLayout(body());
         l->addWidget(title);
         watchEdits(body());
     }
-    void mrecord() override { title->setText(area()->text(QStringLiteral("文章题目"))); }
-    bool mreplace() override
+    void loadFields() override { title->setText(area()->text(QStringLiteral("文章题目"))); }
+    bool storeFields() override
     {
         if (refuse) return false;
         return area()->replace(QStringLiteral("文章题目"), title->text());
     }
-    void addnew() override
+    void startNewRecord() override
     {
-        myform::addnew();
+        RecordForm::startNewRecord();
         title->clear();
     }
     // Types into the field as a user would.

@@ -8,6 +8,7 @@
 #include "store/database.h"
 #include "store/schema.h"
 
+using namespace qinvera;
 using namespace qinvera::store;
 
 static Database *db()

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/context.h"
-#include "shell/scriptedprompt.h"
+#include "store/scriptedprompt.h"
 #include "store/poemxt.h"
 #include "testsupport.h"
 
@@ -12,7 +12,7 @@ namespace qinvera::testing {
 
 struct BrowserFixture : ::testing::Test {
     TempStore store;
-    shell::ScriptedPrompt prompt;
+    store::ScriptedPrompt prompt;
     shell::Context ctx{*store, prompt};
 
     store::WorkArea &poem() { return store->poem(); }

@@ -89,10 +89,10 @@ TEST(SidePage, MetreCheckChoosesCiCheckForCi)
     ci.genre = QStringLiteral("词");
     ci.title = QStringLiteral("水调歌头 丙辰中秋");
     ci.content = QStringLiteral("明月几时有");
-    EXPECT_EQ(checkPageMetre(*lib, ci), composition::gljyc(*lib, ci.content, QStringLiteral("水调歌头")));
+    EXPECT_EQ(checkPageMetre(*lib, ci), composition::checkCi(*lib, ci.content, QStringLiteral("水调歌头")));
     PagePoem shi = ci;
     shi.genre = QStringLiteral("五绝 ");
-    EXPECT_EQ(checkPageMetre(*lib, shi), composition::gljy(*lib, shi.content, QStringLiteral("五绝")));
+    EXPECT_EQ(checkPageMetre(*lib, shi), composition::checkRegulatedVerse(*lib, shi.content, QStringLiteral("五绝")));
 }
 
 TEST(SidePage, LocateLineAndNext)

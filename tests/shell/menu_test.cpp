@@ -9,7 +9,7 @@
 #include "shell/mainmenu.h"
 #include "shell/menuactions.h"
 #include "shell/menudef.h"
-#include "shell/scriptedprompt.h"
+#include "store/scriptedprompt.h"
 #include "store/store.h"
 #include "testsupport.h"
 
@@ -20,7 +20,7 @@ namespace {
 
 struct MenuFixture : ::testing::Test {
     qinvera::testing::TempStore st;
-    ScriptedPrompt prompt;
+    store::ScriptedPrompt prompt;
     Context ctx{*st, prompt};
     MenuActions actions;
     QMenuBar bar;
@@ -81,34 +81,34 @@ TEST_F(MenuFixture, RestoreOnlyForTheAdministratorLevelEvaluatedWhenTheListOpens
     EXPECT_FALSE(restore->isEnabled());
     EXPECT_TRUE(pad(4)->actions().at(6)->isEnabled());  // 数据备份
 
-    ctx.state().gclevel = kAdministratorLevel;
+    ctx.state().userLevel = kAdministratorLevel;
     EXPECT_FALSE(restore->isEnabled());  // not until the list opens
     Q_EMIT pad(4)->aboutToShow();
     EXPECT_TRUE(restore->isEnabled());
-    ctx.state().gclevel = QStringLiteral("网友");
+    ctx.state().userLevel = QStringLiteral("网友");
     Q_EMIT pad(4)->aboutToShow();
     EXPECT_FALSE(restore->isEnabled());
 }
 
 TEST_F(MenuFixture, BarsRunTheirCommandOrNotYet)
 {
-    actions.set(cmd::poemzs, [this](Context &) { ran << cmd::poemzs; });
-    find(cmd::poemzs)->trigger();
-    EXPECT_EQ(ran, QStringList{cmd::poemzs});
+    actions.set(commands::composePoem, [this](Context &) { ran << commands::composePoem; });
+    find(commands::composePoem)->trigger();
+    EXPECT_EQ(ran, QStringList{commands::composePoem});
     EXPECT_TRUE(prompt.entries.isEmpty());
 
-    find(cmd::tjsd)->trigger();  // nothing wired
+    find(commands::countStatistics)->trigger();  // nothing wired
     ASSERT_NE(prompt.lastMessage(), nullptr);
     EXPECT_EQ(prompt.lastMessage()->text, QStringLiteral("正在建造中"));
 }
 
 TEST_F(MenuFixture, BrowseRemovesTheConditionThenOpensTheBrowser)
 {
-    actions = MenuActions::standard();
+    actions = MenuActions::shellCommands();
     QString filterSeen = QStringLiteral("unset");
-    actions.set(cmd::poemll, [&](Context &c) { filterSeen = c.store().poem().filter(); });
+    actions.set(commands::browser, [&](Context &c) { filterSeen = c.store().poem().filter(); });
     ASSERT_TRUE(st->poem().setFilter(QStringLiteral("作者=\"李白\"")));
-    find(cmd::mll)->trigger();
+    find(commands::browseAll)->trigger();
     EXPECT_EQ(filterSeen, QString());
     EXPECT_FALSE(st->poem().hasFilter());
 }

@@ -3,6 +3,7 @@
 #include "store/gbk.h"
 #include "store/text.h"
 
+using namespace qinvera;
 using namespace qinvera::store;
 
 TEST(Text, WidthsCountTwoForDoubleByteAndOneForAscii)

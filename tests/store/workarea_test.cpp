@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/scriptedprompt.h"
+#include "store/scriptedprompt.h"
 #include "store/maintenance.h"
 #include "store/poemxt.h"
 #include "testsupport.h"
@@ -255,12 +255,12 @@ TEST(Maintenance, MissingTagsAreRebuiltAfterTheNotice)
     {
         Store st;
         ASSERT_TRUE(st.open(dir.path()));
-        shell::ScriptedPrompt prompt;
+        store::ScriptedPrompt prompt;
         EXPECT_TRUE(checkPoemIndexes(st, prompt));  // a fresh store has no poemcdx yet
         ASSERT_EQ(prompt.entries.size(), 1);
-        EXPECT_EQ(prompt.entries[0].kind, shell::ScriptedPrompt::Kind::Transient);
+        EXPECT_EQ(prompt.entries[0].kind, store::ScriptedPrompt::Kind::Transient);
         EXPECT_EQ(prompt.entries[0].message.text, QStringLiteral("正在重建索引，请稍候......"));
-        EXPECT_TRUE(poemcdxPresent(st));
+        EXPECT_TRUE(poemIndexesPresent(st));
         prompt.clear();
         EXPECT_FALSE(checkPoemIndexes(st, prompt));
         EXPECT_TRUE(prompt.entries.isEmpty());
@@ -268,16 +268,16 @@ TEST(Maintenance, MissingTagsAreRebuiltAfterTheNotice)
     }
     Store st;
     ASSERT_TRUE(st.open(dir.path()));
-    EXPECT_FALSE(poemcdxPresent(st));
-    shell::ScriptedPrompt prompt;
+    EXPECT_FALSE(poemIndexesPresent(st));
+    store::ScriptedPrompt prompt;
     EXPECT_TRUE(checkPoemIndexes(st, prompt));
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("正在重建索引，请稍候......")});
-    EXPECT_TRUE(poemcdxPresent(st));
-    // mreindex shows the notice and leaves every tag in place.
+    EXPECT_TRUE(poemIndexesPresent(st));
+    // rebuildIndexes shows the notice and leaves every tag in place.
     prompt.clear();
-    EXPECT_TRUE(mreindex(st, prompt));
+    EXPECT_TRUE(rebuildIndexes(st, prompt));
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("正在重建索引，请稍候......")});
-    EXPECT_TRUE(poemcdxPresent(st));
+    EXPECT_TRUE(poemIndexesPresent(st));
 }
 
 TEST(Maintenance, FirstLineRegeneration)
@@ -297,8 +297,8 @@ TEST(Maintenance, FirstLineRegeneration)
     poem.goFirst();
     poem.mark();  // hidden marked records are skipped
     poem.setFilter(QStringLiteral("作者=\"x\""));
-    shell::ScriptedPrompt prompt;
-    ASSERT_TRUE(mscdyj(*ts, prompt));
+    store::ScriptedPrompt prompt;
+    ASSERT_TRUE(regenerateFirstLines(*ts, prompt));
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("正在处理，请稍候......")});
     EXPECT_FALSE(poem.hasFilter());
     EXPECT_TRUE(poem.eof());
