@@ -21,8 +21,8 @@ ShownPoem storedPoem(const store::WorkArea &poem)
 ReadAloud::ReadAloud(store::WorkArea &poem, framework::SoundPlayer &player, QObject *parent)
     : QObject(parent), m_poem(poem), m_player(player)
 {
-    m_player.autorepeat = false;
-    m_player.autoplay = true;
+    m_player.autoRepeat = false;
+    m_player.autoPlay = true;
     m_timer.setInterval(100);
     connect(&m_timer, &QTimer::timeout, this, &ReadAloud::tick);
     connect(&m_engine, &framework::SpeechEngine::ready, this, &ReadAloud::onAudio);
@@ -50,7 +50,7 @@ void ReadAloud::stop()
     m_engine.stop();
     m_timer.stop();
     if (m_playing)
-        m_player.closesound();
+        m_player.closeSound();
     m_playing = false;
     m_active = false;
 }
@@ -73,15 +73,15 @@ void ReadAloud::onAudio(const framework::SpeechAudio &audio)
         return;
     }
     f.close();
-    m_player.soundfile = path;
-    m_player.opensound();
+    m_player.soundFile = path;
+    m_player.openSound();
     m_playing = true;
     m_timer.start();
 }
 
 void ReadAloud::tick()
 {
-    if (!m_active || !m_playing || m_player.getposition() != QLatin1String("end"))
+    if (!m_active || !m_playing || m_player.position() != QLatin1String("end"))
         return;
     if (!sequence) {
         finish();
@@ -99,7 +99,7 @@ void ReadAloud::tick()
 void ReadAloud::finish()
 {
     m_timer.stop();
-    m_player.closesound();
+    m_player.closeSound();
     m_playing = false;
     m_active = false;
     Q_EMIT finished();

@@ -56,8 +56,8 @@ bool Readings::attach(store::WorkArea &poem, const QString &file, QString *error
 RecordingPlayback::RecordingPlayback(store::WorkArea &recordings, framework::SoundPlayer &player, QObject *parent)
     : QObject(parent), m_recordings(recordings), m_player(player)
 {
-    m_player.autorepeat = false;
-    m_player.autoplay = true;
+    m_player.autoRepeat = false;
+    m_player.autoPlay = true;
     m_timer.setInterval(100);
     connect(&m_timer, &QTimer::timeout, this, &RecordingPlayback::tick);
 }
@@ -66,12 +66,12 @@ void RecordingPlayback::playCurrent()
 {
     const QString file = m_recordings.eof() ? QString() : m_recordings.text(kFile).trimmed();
     if (!fileExists(file)) {
-        m_player.closesound();
+        m_player.closeSound();
         m_playing.clear();
         return;
     }
-    m_player.soundfile = file;
-    m_player.opensound();  // plays from the start
+    m_player.soundFile = file;
+    m_player.openSound();  // plays from the start
     m_playing = file;
 }
 
@@ -79,10 +79,10 @@ void RecordingPlayback::currentChanged() { playCurrent(); }
 
 void RecordingPlayback::tick()
 {
-    if (m_playing.isEmpty() || m_player.getposition() != QLatin1String("end"))
+    if (m_playing.isEmpty() || m_player.position() != QLatin1String("end"))
         return;
     if (repeatSame) {
-        m_player.playsound();  // rewinds a sound at its end
+        m_player.playSound();  // rewinds a sound at its end
         return;
     }
     // The next recording whose file exists, going round once at most.

@@ -9,7 +9,7 @@
 
 #include "reading/readaloud.h"
 #include "reading/readings.h"
-#include "shell/scriptedprompt.h"
+#include "store/scriptedprompt.h"
 #include "soundfake.h"
 #include "testsupport.h"
 
@@ -24,11 +24,11 @@ protected:
     store::WorkArea &poem = ts->poem();
     store::WorkArea &recordings = ts->area("poemsoun");
     qinvera::testing::FakeSound sound;
-    shell::ScriptedPrompt prompt;
+    store::ScriptedPrompt prompt;
     framework::SoundPlayer player{sound, prompt, "hidden"};
     Readings readings{*ts};
 
-    void SetUp() override { player.soundcard(); }
+    void SetUp() override { player.testDevice(); }
     qint64 addPoem(const QString &author, const QString &title, const QString &text)
     {
         poem.append({{"作者", author}, {"题目", title}, {"年代", "唐"}, {"体裁", "五绝"}, {"类别", "山水"}, {"内容", text}});
