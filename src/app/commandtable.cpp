@@ -3,6 +3,7 @@
 #include "reading/browsersession.h"
 #include "reading/browserwindow.h"
 #include "reading/sidehooks.h"
+#include "shell/backupwindow.h"
 #include "shell/context.h"
 
 namespace qinvera::app {
@@ -21,6 +22,10 @@ shell::MenuActions commandTable()
     a.set(commands::filterQuery, [](Context &c) { reading::openConditionQuery(c); });
     a.set(commands::favourites, [](Context &c) { reading::openFavourites(c); });
     a.set(commands::pinyinEntry, [](Context &c) { reading::openPinyinEntry(c); });
+
+    // The backup screen.
+    a.set(commands::backup, [](Context &c) { shell::openBackup(c, store::BackupMode::Backup); });
+    a.set(commands::restore, [](Context &c) { shell::openBackup(c, store::BackupMode::Restore); });
 
     return a;
 }

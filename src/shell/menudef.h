@@ -5,6 +5,7 @@
 // attached to a bar.
 #include <QList>
 #include <QString>
+#include "store/userlevel.h"
 
 namespace qinvera::shell {
 
@@ -31,6 +32,6 @@ QString qtCaption(const QString &prompt);
 // The disabled rule: 数据恢复 only for the level "系统管理员".
 bool barEnabled(const MenuBar &bar, const SharedState &state);
 
-inline const QString kAdministratorLevel = QStringLiteral("系统管理员");
+using store::kAdministratorLevel;
 
 } // namespace qinvera::shell

@@ -18,6 +18,7 @@
 #include "shell/resources.h"
 #include "store/poemxt.h"
 #include "store/store.h"
+#include "store/userlevel.h"
 
 namespace qinvera::shell {
 
@@ -110,6 +111,7 @@ ProgramRun::Outcome ProgramRun::start()
     // 9. Sign-in, unless automatic.
     store::Poemxt xt(*m_store);
     m_ctx->state().signedInMember = xt.text(QStringLiteral("使用者"));
+    m_ctx->state().userLevel = store::storedUserLevel(m_store->homeDir());
     if (!xt.logical(QStringLiteral("自动登录")))
         openSignIn(*m_ctx);
 
