@@ -30,7 +30,8 @@ QString referenceTsv()
     const QString env = qEnvironmentVariable("QINVERA_REFERENCE");
     if (!env.isEmpty())
         c << env;
-    c << QStringLiteral(QINVERA_SOURCE_DIR "/../shared/data") << QStringLiteral(QINVERA_SOURCE_DIR "/../../shared/data");
+    c << QStringLiteral(QINVERA_SOURCE_DIR "/../shared/data")
+      << QStringLiteral(QINVERA_SOURCE_DIR "/../../shared/data");
     for (const QString &d : c)
         if (QFile::exists(d + QStringLiteral("/poemyl.tsv")))
             return d + QStringLiteral("/poemyl.tsv");
@@ -41,8 +42,9 @@ QString referenceTsv()
 // else a generated one of the same size.
 void fillRhymeTable(store::Store &st)
 {
-    const QString sql = QStringLiteral("INSERT INTO poemyl (\"字名\", \"诗韵平仄\", \"诗韵描述\", \"词韵平仄\", \"词韵描述\") "
-                                       "VALUES (?, ?, ?, ?, ?)");
+    const QString sql =
+        QStringLiteral("INSERT INTO poemyl (\"字名\", \"诗韵平仄\", \"诗韵描述\", \"词韵平仄\", \"词韵描述\") "
+                       "VALUES (?, ?, ?, ?, ?)");
     store::Transaction tx(st.db());
     QFile f(referenceTsv());
     if (f.open(QIODevice::ReadOnly)) {
@@ -78,7 +80,8 @@ void generatePoems(store::Store &st, int count)
         QString text;
         for (int line = 0; line < 8; ++line) {
             for (int k = 0; k < len; ++k)
-                text += rng.bounded(50) == 0 ? QStringLiteral("甲") : QString(pool[int(rng.bounded(quint32(pool.size())))]);
+                text +=
+                    rng.bounded(50) == 0 ? QStringLiteral("甲") : QString(pool[int(rng.bounded(quint32(pool.size())))]);
             text += line % 2 ? QStringLiteral("。\n") : QStringLiteral("，");
         }
         g_poems.append({text, len == 7 ? QStringLiteral("七律") : QStringLiteral("五律")});
@@ -135,7 +138,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_gljy);
 BENCHMARK(BM_toneLookups);
@@ -155,7 +158,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&collect);
     std::cout << "figure gljy_reports_per_second: " << qRound64(collect.checkRegulatedVerse) << " | baseline "
               << qRound64(collect.baseline) << " (tone look-ups of the same poems, per poem) | ratio "
-              << QString::number(collect.baseline > 0 ? collect.checkRegulatedVerse / collect.baseline : 0.0, 'f', 3).toStdString()
+              << QString::number(collect.baseline > 0 ? collect.checkRegulatedVerse / collect.baseline : 0.0, 'f', 3)
+                     .toStdString()
               << std::endl;
     benchmark::Shutdown();
     return 0;

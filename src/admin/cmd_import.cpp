@@ -25,7 +25,7 @@ QString bar(int done, int total)
     return QString(filled, QLatin1Char('#')) + QString(width - filled, QLatin1Char('.'));
 }
 
-} // namespace
+}  // namespace
 
 int cmdImportCorpus(const QStringList &args)
 {
@@ -40,7 +40,8 @@ int cmdImportCorpus(const QStringList &args)
     o.corpusDir = opt.value(QStringLiteral("--corpus"), defaultCorpus(home));
     o.threads = opt.value(QStringLiteral("--threads")).toInt();
     if (o.corpusDir.isEmpty()) {
-        err(QStringLiteral("请用 --corpus 指定 chinese-poetry 诗词包的目录，或在主目录中放一个名为 chinese-poetry 的链接（scripts/run 会建立它）\n"
+        err(QStringLiteral("请用 --corpus 指定 chinese-poetry 诗词包的目录，或在主目录中放一个名为 chinese-poetry "
+                           "的链接（scripts/run 会建立它）\n"
                            "use --corpus DIR to name the chinese-poetry package folder\n"));
         return 2;
     }
@@ -54,11 +55,20 @@ int cmdImportCorpus(const QStringList &args)
     o.progress = [&](int done, int total, qint64 added) {
         const int pct = total ? done * 100 / total : 100;
         if (tty) {
-            out(QStringLiteral("\r[%1] %2/%3 个文件，已导入 %4 首").arg(bar(done, total)).arg(done).arg(total).arg(added));
+            out(QStringLiteral("\r[%1] %2/%3 个文件，已导入 %4 首")
+                    .arg(bar(done, total))
+                    .arg(done)
+                    .arg(total)
+                    .arg(added));
             if (done == total)
                 out(QStringLiteral("\n"));
         } else if (pct / 10 != lastShown / 10 || done == total) {
-            out(QStringLiteral("[%1] %2%  %3/%4 个文件，已导入 %5 首\n").arg(bar(done, total)).arg(pct).arg(done).arg(total).arg(added));
+            out(QStringLiteral("[%1] %2%  %3/%4 个文件，已导入 %5 首\n")
+                    .arg(bar(done, total))
+                    .arg(pct)
+                    .arg(done)
+                    .arg(total)
+                    .arg(added));
         }
         lastShown = pct;
     };
@@ -91,4 +101,4 @@ int cmdImportCorpus(const QStringList &args)
     return 0;
 }
 
-} // namespace qinvera::admin
+}  // namespace qinvera::admin

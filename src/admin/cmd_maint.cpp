@@ -1,6 +1,6 @@
 #include "admin/commands.h"
-#include "store/scriptedprompt.h"
 #include "store/maintenance.h"
+#include "store/scriptedprompt.h"
 #include "store/store.h"
 
 namespace qinvera::admin {
@@ -24,9 +24,9 @@ int withStore(bool (*job)(store::Store &, store::Prompt &, QString *))
     }
     return 0;
 }
-} // namespace
+}  // namespace
 
 int cmdReindex(const QStringList &) { return withStore(&store::rebuildIndexes); }
 int cmdFirstLines(const QStringList &) { return withStore(&store::regenerateFirstLines); }
 
-} // namespace qinvera::admin
+}  // namespace qinvera::admin

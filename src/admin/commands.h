@@ -27,4 +27,4 @@ int cmdAdminLevel(const QStringList &args);    // cmd_backup.cpp
 void out(const QString &text);
 void err(const QString &text);
 
-} // namespace qinvera::admin
+}  // namespace qinvera::admin

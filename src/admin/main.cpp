@@ -40,8 +40,7 @@ void usage()
     }
 }
 
-} // namespace
-
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -12,7 +12,7 @@ namespace {
 QChar openingBracket(RhymeBook b) { return b == RhymeBook::Pingshui ? QChar(u'［') : QChar(u'【'); }
 QChar closingBracket(RhymeBook b) { return b == RhymeBook::Pingshui ? QChar(u'］') : QChar(u'】'); }
 
-} // namespace
+}  // namespace
 
 QString sameRhymeGroups(const QString &article, const QString &t, RhymeBook book)
 {
@@ -106,4 +106,4 @@ store::Message antithesis(store::Store &store, const QString &lookupText)
     return store::Message::warning(text);
 }
 
-} // namespace qinvera::composition
+}  // namespace qinvera::composition

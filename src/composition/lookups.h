@@ -19,9 +19,9 @@ enum class RhymeBook {
 
 struct SameRhymeResult {
     enum Kind {
-        Shown,           // text holds the result box's content
-        NothingFound,    // nothing visible happens
-        MissingArticle   // message holds the refusal
+        Shown,          // text holds the result box's content
+        NothingFound,   // nothing visible happens
+        MissingArticle  // message holds the refusal
     } kind = NothingFound;
     QString text;
     store::Message message;
@@ -37,4 +37,4 @@ SameRhymeResult sameRhyme(store::Store &store, const QString &lookupText, RhymeB
 // show (exclamation icon, "系统提示").
 store::Message antithesis(store::Store &store, const QString &lookupText);
 
-} // namespace qinvera::composition
+}  // namespace qinvera::composition

@@ -28,4 +28,4 @@ QString toneMarkPage(const RhymeTable &table, const QString &user, const QString
 // whose description holds the name.  *found tells whether a tune was found.
 QString tunePattern(store::Store &store, const QString &tune, bool *found = nullptr);
 
-} // namespace qinvera::composition
+}  // namespace qinvera::composition

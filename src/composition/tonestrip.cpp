@@ -199,7 +199,7 @@ bool consistent(const QList<StripLine> &strip, const QList<Span> &spans, const C
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool isSentenceEnd(char32_t c) { return c == U'。' || c == U'？' || c == U'！'; }
 
@@ -266,7 +266,7 @@ QString toneStrip(const RhymeTable &table, const QString &text, Workbench wb)
 }
 
 StripUpdate updateToneStrip(const RhymeTable &table, const QString &text, int cursorBytes, StripKey key, EditMode,
-                 const QString &strip, Workbench wb, const QString &pattern)
+                            const QString &strip, Workbench wb, const QString &pattern)
 {
     StripUpdate u;
     if (key == StripKey::Paste) {
@@ -398,4 +398,4 @@ StripUpdate cursorSelection(const QString &text, int cursorBytes, const QString 
     return u;
 }
 
-} // namespace qinvera::composition
+}  // namespace qinvera::composition

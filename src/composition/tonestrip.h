@@ -63,9 +63,9 @@ QString toneStrip(store::Store &store, const QString &text, Workbench wb);
 // strip line has cells, or as many), so the edit mode cannot misplace a
 // cell; it is taken for the callers' convenience.
 StripUpdate updateToneStrip(const RhymeTable &table, const QString &text, int cursorBytes, StripKey key, EditMode mode,
-                 const QString &strip, Workbench wb, const QString &pattern = QString());
+                            const QString &strip, Workbench wb, const QString &pattern = QString());
 StripUpdate updateToneStrip(store::Store &store, const QString &text, int cursorBytes, StripKey key, EditMode mode,
-                 const QString &strip, Workbench wb, const QString &pattern = QString());
+                            const QString &strip, Workbench wb, const QString &pattern = QString());
 
 // Cursor keys: the selections at the cursor's offset before the key moves
 // it (the cell of the character after the cursor, and the pattern's two
@@ -89,12 +89,12 @@ struct LineMarking {
     const RhymeTable *table = nullptr;
     bool ciTones = false;
     CommaRule commaRule = CommaRule::None;
-    QString referenceGroup;            // 词韵描述 the first clause must share; empty: no test
-    bool *sentenceEndSeen = nullptr;   // for FirstSentenceEnd
+    QString referenceGroup;           // 词韵描述 the first clause must share; empty: no test
+    bool *sentenceEndSeen = nullptr;  // for FirstSentenceEnd
 };
 QStringList markLine(const QString &line, const LineMarking &m);
 
 QString rhymeMark(const QString &cell);  // △ for ○ and ⊙, else ▲
 bool isSentenceEnd(char32_t c);
 
-} // namespace qinvera::composition
+}  // namespace qinvera::composition

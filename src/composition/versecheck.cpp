@@ -14,7 +14,11 @@ const QString kOblique = QStringLiteral("仄");
 const std::array<GenreTable, 4> &genres()
 {
     static const std::array<GenreTable, 4> tables{{
-        {QStringLiteral("五绝"), {2, 4, 7, 9, 12, 14, 17, 19}, QStringLiteral("平仄仄平仄平平仄"), {4, 7, 12, 19}, {10, 20}},
+        {QStringLiteral("五绝"),
+         {2, 4, 7, 9, 12, 14, 17, 19},
+         QStringLiteral("平仄仄平仄平平仄"),
+         {4, 7, 12, 19},
+         {10, 20}},
         {QStringLiteral("七绝"),
          {2, 4, 6, 9, 11, 13, 16, 18, 20, 23, 25, 27},
          QStringLiteral("平仄平仄平仄仄平仄平仄平"),
@@ -61,13 +65,21 @@ inline void appendChar(QString &s, char32_t c)
     }
 }
 
-} // namespace
+}  // namespace
 
 bool isSkippedMark(char32_t c)
 {
     switch (c) {
-    case U'？': case U'。': case U'！': case U'（': case U'《':
-    case U'》': case U'“': case U'”': case U'）': case U'，':
+    case U'？':
+    case U'。':
+    case U'！':
+    case U'（':
+    case U'《':
+    case U'》':
+    case U'“':
+    case U'”':
+    case U'）':
+    case U'，':
         return true;
     default:
         return false;
@@ -105,7 +117,7 @@ const GenreTable *findGenre(const QString &genre, store::TextEquality eq)
 }
 
 store::Message regulatedVerseReport(const RhymeTable &table, const QString &content, const QString &genre,
-                          store::TextEquality eq)
+                                    store::TextEquality eq)
 {
     const GenreTable *g = findGenre(genre, eq);
     if (!g)
@@ -148,8 +160,7 @@ store::Message regulatedVerseReport(const RhymeTable &table, const QString &cont
     text += QStringLiteral("本分析结果依据的是平水韵，仅供参考：\n\n");
     if (!decided)
         text += QStringLiteral("难以确定是\"平起\"还是\"仄起\"！\n");
-    else
-    {
+    else {
         text += QStringLiteral("这是一首");
         text += toneName(start);
         text += QChar(u'起');
@@ -256,4 +267,4 @@ store::Message ciReport(const RhymeTable &table, const QString &content, const Q
     return store::Message::warning(text);
 }
 
-} // namespace qinvera::composition
+}  // namespace qinvera::composition

@@ -13,11 +13,11 @@ namespace qinvera::composition {
 
 // The genres the regulated-verse check knows.
 struct GenreTable {
-    QString name;                // "五绝" …
-    QList<int> checked;          // checked positions (1-based)
-    QString levelStart;          // one tone ("平"/"仄") per checked position
-    QList<int> flips;            // flip positions
-    QList<int> rhymes;           // rhyme positions
+    QString name;        // "五绝" …
+    QList<int> checked;  // checked positions (1-based)
+    QString levelStart;  // one tone ("平"/"仄") per checked position
+    QList<int> flips;    // flip positions
+    QList<int> rhymes;   // rhyme positions
 };
 // The table of a genre under the text equality, nullptr when unsupported.
 const GenreTable *findGenre(const QString &genre, store::TextEquality eq);
@@ -32,7 +32,7 @@ bool isSkippedMark(char32_t c);
 bool isSkippedCiMark(char32_t c);
 
 store::Message regulatedVerseReport(const RhymeTable &table, const QString &content, const QString &genre,
-                          store::TextEquality eq = store::TextEquality::Exact);
+                                    store::TextEquality eq = store::TextEquality::Exact);
 // The ci check against a pattern text already found (empty: the refusal).
 store::Message ciReport(const RhymeTable &table, const QString &content, const QString &pattern);
 
@@ -40,4 +40,4 @@ store::Message ciReport(const RhymeTable &table, const QString &content, const Q
 // then cut before the first blank, ".", "/" and "·".
 QString tuneNameOf(const QString &title);
 
-} // namespace qinvera::composition
+}  // namespace qinvera::composition

@@ -10,19 +10,27 @@ namespace {
 Qt::ToolBarArea areaOf(int dock)
 {
     switch (dock) {
-    case 1: return Qt::LeftToolBarArea;
-    case 2: return Qt::RightToolBarArea;
-    case 3: return Qt::BottomToolBarArea;
-    default: return Qt::TopToolBarArea;
+    case 1:
+        return Qt::LeftToolBarArea;
+    case 2:
+        return Qt::RightToolBarArea;
+    case 3:
+        return Qt::BottomToolBarArea;
+    default:
+        return Qt::TopToolBarArea;
     }
 }
 int dockOf(Qt::ToolBarArea a)
 {
     switch (a) {
-    case Qt::LeftToolBarArea: return 1;
-    case Qt::RightToolBarArea: return 2;
-    case Qt::BottomToolBarArea: return 3;
-    default: return 0;
+    case Qt::LeftToolBarArea:
+        return 1;
+    case Qt::RightToolBarArea:
+        return 2;
+    case Qt::BottomToolBarArea:
+        return 3;
+    default:
+        return 0;
     }
 }
 }  // namespace

@@ -54,17 +54,22 @@ bool search(store::Prompt &prompt, Edit *edit, QLineEdit *searchBox)
         m.icon = store::Icon::Information;
         m.buttons = store::Buttons::YesNo;
         m.defaultButton = store::Answer::Yes;
-        if (prompt.show(m) != store::Answer::Yes) break;
+        if (prompt.show(m) != store::Answer::Yes)
+            break;
         window->setUpdatesEnabled(false);
         from = 0;
     }
     window->setUpdatesEnabled(true);
-    if (found) edit->ensureCursorVisible();
+    if (found)
+        edit->ensureCursorVisible();
     return found;
 }
 }  // namespace
 
-bool inTextSearch(store::Prompt &prompt, QTextEdit *edit, QLineEdit *searchBox) { return search(prompt, edit, searchBox); }
+bool inTextSearch(store::Prompt &prompt, QTextEdit *edit, QLineEdit *searchBox)
+{
+    return search(prompt, edit, searchBox);
+}
 bool inTextSearch(store::Prompt &prompt, QPlainTextEdit *edit, QLineEdit *searchBox)
 {
     return search(prompt, edit, searchBox);

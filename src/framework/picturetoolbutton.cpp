@@ -19,19 +19,26 @@ PicKindInfo picKindInfo(PicKind kind)
 {
     const QString exitTip = QStringLiteral("关闭当前窗口,以执行菜单其他功能");
     switch (kind) {
-    case PicKind::Exit: return {"exitool", QStringLiteral(":/framework/close.svg"), QStringLiteral("退出"), exitTip};
+    case PicKind::Exit:
+        return {"exitool", QStringLiteral(":/framework/close.svg"), QStringLiteral("退出"), exitTip};
     case PicKind::First:
-        return {"firstool", QStringLiteral(":/framework/first.svg"), QStringLiteral("首条"), QStringLiteral("第一条记录")};
+        return {"firstool", QStringLiteral(":/framework/first.svg"), QStringLiteral("首条"),
+                QStringLiteral("第一条记录")};
     case PicKind::Prior:
-        return {"prevtool", QStringLiteral(":/framework/prior.svg"), QStringLiteral("上条"), QStringLiteral("上一条记录")};
+        return {"prevtool", QStringLiteral(":/framework/prior.svg"), QStringLiteral("上条"),
+                QStringLiteral("上一条记录")};
     case PicKind::Next:
-        return {"nextool", QStringLiteral(":/framework/next.svg"), QStringLiteral("下条"), QStringLiteral("下一条记录")};
+        return {"nextool", QStringLiteral(":/framework/next.svg"), QStringLiteral("下条"),
+                QStringLiteral("下一条记录")};
     case PicKind::Last:
-        return {"lastool", QStringLiteral(":/framework/last.svg"), QStringLiteral("末条"), QStringLiteral("最后一条记录")};
+        return {"lastool", QStringLiteral(":/framework/last.svg"), QStringLiteral("末条"),
+                QStringLiteral("最后一条记录")};
     case PicKind::New:
-        return {"newtool", QStringLiteral(":/framework/new.svg"), QStringLiteral("新增"), QStringLiteral("开始新增一条记录")};
+        return {"newtool", QStringLiteral(":/framework/new.svg"), QStringLiteral("新增"),
+                QStringLiteral("开始新增一条记录")};
     case PicKind::Save:
-        return {"savetool", QStringLiteral(":/framework/save.svg"), QStringLiteral("保存"), QStringLiteral("保存所作的修改")};
+        return {"savetool", QStringLiteral(":/framework/save.svg"), QStringLiteral("保存"),
+                QStringLiteral("保存所作的修改")};
     case PicKind::Cancel:
         return {"canctool", QStringLiteral(":/framework/undo.svg"), QStringLiteral("取消"),
                 QStringLiteral("取消所作的更改，不作保存")};

@@ -26,9 +26,11 @@ QString layoutName(const QString &printLayout)
 {
     QString s = printLayout.trimmed();
     const qsizetype cut = std::max(s.lastIndexOf(u'\\'), s.lastIndexOf(u'/'));
-    if (cut >= 0) s = s.mid(cut + 1);
+    if (cut >= 0)
+        s = s.mid(cut + 1);
     const qsizetype dot = s.lastIndexOf(u'.');
-    if (dot > 0) s = s.left(dot);
+    if (dot > 0)
+        s = s.left(dot);
     return s.toLower();
 }
 
@@ -43,13 +45,15 @@ bool hasLayout(const QString &printLayout)
 QString layoutHtml(shell::Context &ctx, const QString &printLayout)
 {
     auto it = registry().constFind(layoutName(printLayout));
-    if (it == registry().constEnd()) return QString();
+    if (it == registry().constEnd())
+        return QString();
     return (*it)(ctx);
 }
 
 std::unique_ptr<QTextDocument> renderLayout(shell::Context &ctx, const QString &printLayout)
 {
-    if (!hasLayout(printLayout)) return nullptr;
+    if (!hasLayout(printLayout))
+        return nullptr;
     auto doc = std::make_unique<QTextDocument>();
     QFont f(QStringLiteral("Noto Serif CJK SC"), 12);
     f.setStyleHint(QFont::Serif);
@@ -61,7 +65,8 @@ std::unique_ptr<QTextDocument> renderLayout(shell::Context &ctx, const QString &
 bool saveLayoutPdf(shell::Context &ctx, const QString &printLayout, const QString &pdfPath)
 {
     std::unique_ptr<QTextDocument> doc = renderLayout(ctx, printLayout);
-    if (!doc) return false;
+    if (!doc)
+        return false;
     QPdfWriter writer(pdfPath);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
@@ -73,9 +78,12 @@ bool saveLayoutPdf(shell::Context &ctx, const QString &printLayout, const QStrin
 QString alignmentOf(int printAlignment)
 {
     switch (printAlignment) {
-    case 2: return QStringLiteral("right");
-    case 3: return QStringLiteral("center");
-    default: return QStringLiteral("left");
+    case 2:
+        return QStringLiteral("right");
+    case 3:
+        return QStringLiteral("center");
+    default:
+        return QStringLiteral("left");
     }
 }
 

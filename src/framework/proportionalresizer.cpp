@@ -33,11 +33,14 @@ const QString kResizeList = QStringLiteral(
 
 bool layoutHolds(QLayout *layout, QWidget *w)
 {
-    if (!layout) return false;
+    if (!layout)
+        return false;
     for (int i = 0; i < layout->count(); ++i) {
         QLayoutItem *item = layout->itemAt(i);
-        if (item->widget() == w) return true;
-        if (item->layout() && layoutHolds(item->layout(), w)) return true;
+        if (item->widget() == w)
+            return true;
+        if (item->layout() && layoutHolds(item->layout(), w))
+            return true;
     }
     return false;
 }
@@ -53,7 +56,8 @@ QList<QWidget *> directChildren(QWidget *parent)
     QList<QWidget *> out;
     for (QObject *o : parent->children()) {
         auto *w = qobject_cast<QWidget *>(o);
-        if (w && !w->isWindow()) out.append(w);
+        if (w && !w->isWindow())
+            out.append(w);
     }
     return out;
 }
@@ -71,19 +75,32 @@ ProportionalResizer::ProportionalResizer(QWidget *window, bool fontresizeOn)
 
 QString ProportionalResizer::controlClass(const QWidget *w)
 {
-    if (qobject_cast<const QLabel *>(w)) return QStringLiteral("Label");
-    if (qobject_cast<const QLineEdit *>(w)) return QStringLiteral("Textbox");
-    if (qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w)) return QStringLiteral("Editbox");
-    if (qobject_cast<const QCheckBox *>(w)) return QStringLiteral("Checkbox");
-    if (qobject_cast<const QRadioButton *>(w)) return QStringLiteral("Optionbutton");
-    if (qobject_cast<const QAbstractButton *>(w)) return QStringLiteral("Commandbutton");
-    if (qobject_cast<const QComboBox *>(w)) return QStringLiteral("Combobox");
-    if (qobject_cast<const QAbstractSpinBox *>(w)) return QStringLiteral("Spinner");
-    if (qobject_cast<const QTableView *>(w)) return QStringLiteral("Grid");
-    if (qobject_cast<const QListView *>(w) || qobject_cast<const QAbstractItemView *>(w)) return QStringLiteral("Listbox");
-    if (qobject_cast<const QTabWidget *>(w) || qobject_cast<const QStackedWidget *>(w)) return QStringLiteral("Pageframe");
-    if (qobject_cast<const QGroupBox *>(w)) return QStringLiteral("Optiongroup");
-    if (qobject_cast<const QFrame *>(w)) return QStringLiteral("Shape");
+    if (qobject_cast<const QLabel *>(w))
+        return QStringLiteral("Label");
+    if (qobject_cast<const QLineEdit *>(w))
+        return QStringLiteral("Textbox");
+    if (qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w))
+        return QStringLiteral("Editbox");
+    if (qobject_cast<const QCheckBox *>(w))
+        return QStringLiteral("Checkbox");
+    if (qobject_cast<const QRadioButton *>(w))
+        return QStringLiteral("Optionbutton");
+    if (qobject_cast<const QAbstractButton *>(w))
+        return QStringLiteral("Commandbutton");
+    if (qobject_cast<const QComboBox *>(w))
+        return QStringLiteral("Combobox");
+    if (qobject_cast<const QAbstractSpinBox *>(w))
+        return QStringLiteral("Spinner");
+    if (qobject_cast<const QTableView *>(w))
+        return QStringLiteral("Grid");
+    if (qobject_cast<const QListView *>(w) || qobject_cast<const QAbstractItemView *>(w))
+        return QStringLiteral("Listbox");
+    if (qobject_cast<const QTabWidget *>(w) || qobject_cast<const QStackedWidget *>(w))
+        return QStringLiteral("Pageframe");
+    if (qobject_cast<const QGroupBox *>(w))
+        return QStringLiteral("Optiongroup");
+    if (qobject_cast<const QFrame *>(w))
+        return QStringLiteral("Shape");
     return QStringLiteral("Control");
 }
 
@@ -94,7 +111,8 @@ bool ProportionalResizer::listed(const QString &list, const QString &cls)
 
 int ProportionalResizer::scaledFont(int size, double newWidth, double oldWidth)
 {
-    if (oldWidth <= 0) return size;
+    if (oldWidth <= 0)
+        return size;
     return int(std::floor(size * newWidth / oldWidth + 0.5));
 }
 
@@ -111,7 +129,8 @@ QList<QWidget *> ProportionalResizer::walk() const
                 out.append(directChildren(stack->widget(i)));
         } else if (auto *group = qobject_cast<QGroupBox *>(w)) {
             for (QWidget *b : directChildren(group))
-                if (qobject_cast<QAbstractButton *>(b)) out.append(b);
+                if (qobject_cast<QAbstractButton *>(b))
+                    out.append(b);
         }
     }
     return out;
@@ -160,7 +179,8 @@ void ProportionalResizer::resizeStep()
         m_lastWidth = W;
         return;
     }
-    if (W <= 0 || H <= 0) return;
+    if (W <= 0 || H <= 0)
+        return;
     const int previous = m_lastWidth;
     m_lastWidth = W;
     m_window->setUpdatesEnabled(false);
@@ -168,13 +188,15 @@ void ProportionalResizer::resizeStep()
         scaleFont(m_window, W, previous);
     for (ControlPlacement &s : placements) {
         QWidget *w = s.control;
-        if (!w) continue;
+        if (!w)
+            continue;
         const QString cls = controlClass(w);
         if (s.absolute) {
             if (listed(resizeClasses, cls)) {
                 const int oldWidth = w->width();
                 const int newWidth = int(std::lround(W * s.width));
-                if (scaleFonts && w->testAttribute(Qt::WA_SetFont)) scaleFont(w, newWidth, oldWidth);
+                if (scaleFonts && w->testAttribute(Qt::WA_SetFont))
+                    scaleFont(w, newWidth, oldWidth);
                 w->resize(newWidth, int(std::lround(H * s.height)));
             }
             if (listed(repositionClasses, cls))
@@ -189,7 +211,8 @@ void ProportionalResizer::resizeStep()
 
 bool ProportionalResizer::eventFilter(QObject *watched, QEvent *e)
 {
-    if (watched == m_window && e->type() == QEvent::Resize) resizeStep();
+    if (watched == m_window && e->type() == QEvent::Resize)
+        resizeStep();
     return QObject::eventFilter(watched, e);
 }
 

@@ -1,13 +1,13 @@
 #include "framework/readingwindow.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QApplication>
-#include <QKeyEvent>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -81,11 +81,13 @@ QFont ReadingWindow::fontOf(const QString &setting, const QFont &fallback)
     const QStringList parts = setting.split(u',');
     QFont f = fallback;
     const QString name = parts.value(0).trimmed();
-    if (name.isEmpty()) return f;
+    if (name.isEmpty())
+        return f;
     f.setFamilies({name, QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
     bool ok = false;
     const int size = parts.value(1).trimmed().toInt(&ok);
-    if (ok && size > 0) f.setPointSize(size);
+    if (ok && size > 0)
+        f.setPointSize(size);
     return f;
 }
 
@@ -127,7 +129,8 @@ void ReadingWindow::updateCaption()
 void ReadingWindow::refreshView()
 {
     const QString text = displayedText();
-    if (textBox->toPlainText() != text) textBox->setPlainText(text);
+    if (textBox->toPlainText() != text)
+        textBox->setPlainText(text);
     updateCaption();
 }
 
@@ -150,14 +153,24 @@ bool ReadingWindow::eventFilter(QObject *watched, QEvent *e)
         if (k->modifiers() == Qt::ControlModifier) {
             void (ReadingWindow::*move)() = nullptr;
             switch (k->key()) {
-            case Qt::Key_PageDown: move = &ReadingWindow::next; break;
-            case Qt::Key_PageUp: move = &ReadingWindow::prior; break;
-            case Qt::Key_Home: move = &ReadingWindow::first; break;
-            case Qt::Key_End: move = &ReadingWindow::last; break;
-            default: break;
+            case Qt::Key_PageDown:
+                move = &ReadingWindow::next;
+                break;
+            case Qt::Key_PageUp:
+                move = &ReadingWindow::prior;
+                break;
+            case Qt::Key_Home:
+                move = &ReadingWindow::first;
+                break;
+            case Qt::Key_End:
+                move = &ReadingWindow::last;
+                break;
+            default:
+                break;
             }
             if (move) {
-                if (e->type() == QEvent::KeyPress) (this->*move)();
+                if (e->type() == QEvent::KeyPress)
+                    (this->*move)();
                 e->accept();
                 return true;
             }
@@ -168,7 +181,8 @@ bool ReadingWindow::eventFilter(QObject *watched, QEvent *e)
 
 bool ReadingWindow::event(QEvent *e)
 {
-    if (e->type() == QEvent::WindowActivate) refreshView();
+    if (e->type() == QEvent::WindowActivate)
+        refreshView();
     return RecordForm::event(e);
 }
 

@@ -19,7 +19,8 @@ namespace qinvera::framework {
 class ReadingWindow : public RecordForm {
     Q_OBJECT
 public:
-    explicit ReadingWindow(shell::Context &ctx, const QString &table = QStringLiteral("poemcs"), QWidget *parent = nullptr);
+    explicit ReadingWindow(shell::Context &ctx, const QString &table = QStringLiteral("poemcs"),
+                           QWidget *parent = nullptr);
 
     QTextEdit *textBox;
     QLineEdit *searchBox;

@@ -17,16 +17,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "framework/simpletoolbar.h"
 #include "framework/formhooks.h"
+#include "framework/proportionalresizer.h"
 #include "framework/recordtoolbar.h"
 #include "framework/reportprint.h"
-#include "framework/proportionalresizer.h"
+#include "framework/simpletoolbar.h"
 #include "framework/toolbarpos.h"
 #include "shell/context.h"
-#include "store/prompt.h"
 #include "store/database.h"
 #include "store/poemxt.h"
+#include "store/prompt.h"
 #include "store/store.h"
 #include "store/workarea.h"
 
@@ -37,7 +37,8 @@ RecordForm::RecordForm(shell::Context &ctx, const QString &table, ToolbarKind to
 {
     setModal(true);
     setCloseBox(false);
-    if (!table.isEmpty()) m_area = &ctx.store().area(table);
+    if (!table.isEmpty())
+        m_area = &ctx.store().area(table);
 
     m_host = new QMainWindow(nullptr, Qt::Widget);
     m_host->setParent(this, Qt::Widget);
@@ -62,7 +63,8 @@ RecordForm::RecordForm(shell::Context &ctx, const QString &table, ToolbarKind to
 
     // The main menu cannot be used while a form is open.
     ++m_ctx.openScreens;
-    if (m_ctx.setMenuEnabled) m_ctx.setMenuEnabled(false);
+    if (m_ctx.setMenuEnabled)
+        m_ctx.setMenuEnabled(false);
     qApp->installEventFilter(this);
 }
 
@@ -70,22 +72,26 @@ RecordForm::~RecordForm()
 {
     qApp->removeEventFilter(this);
     saveToolbar();
-    if (m_contextMenu) delete m_contextMenu.data();
+    if (m_contextMenu)
+        delete m_contextMenu.data();
     if (--m_ctx.openScreens <= 0) {
         m_ctx.openScreens = 0;
-        if (m_ctx.setMenuEnabled) m_ctx.setMenuEnabled(true);
+        if (m_ctx.setMenuEnabled)
+            m_ctx.setMenuEnabled(true);
     }
 }
 
 FormToolbar *RecordForm::toolbar() const
 {
-    if (m_mytoolbar) return m_mytoolbar;
+    if (m_mytoolbar)
+        return m_mytoolbar;
     return m_emptytoolbar;
 }
 
 void RecordForm::saveToolbar()
 {
-    if (m_toolbarSaved) return;
+    if (m_toolbarSaved)
+        return;
     if (FormToolbar *t = toolbar()) {
         t->savePosition(m_host, iniPath(m_ctx.store().homeDir()));
         m_toolbarSaved = true;
@@ -95,7 +101,8 @@ void RecordForm::saveToolbar()
 void RecordForm::setCloseBox(bool on)
 {
     Qt::WindowFlags f = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint;
-    if (on) f |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
+    if (on)
+        f |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
     setWindowFlags(f);
 }
 
@@ -111,25 +118,29 @@ QPoint RecordForm::placement(const QSize &screen, const QSize &window)
 
 void RecordForm::first()
 {
-    if (m_area && !m_area->bof()) m_area->goFirst();
+    if (m_area && !m_area->bof())
+        m_area->goFirst();
     refreshView();
 }
 
 void RecordForm::last()
 {
-    if (m_area && !m_area->eof()) m_area->goLast();
+    if (m_area && !m_area->eof())
+        m_area->goLast();
     refreshView();
 }
 
 void RecordForm::prior()
 {
-    if (m_area && !m_area->bof()) m_area->prior();
+    if (m_area && !m_area->bof())
+        m_area->prior();
     refreshView();
 }
 
 void RecordForm::next()
 {
-    if (m_area && !m_area->eof()) m_area->next();
+    if (m_area && !m_area->eof())
+        m_area->next();
     refreshView();
 }
 
@@ -137,9 +148,11 @@ void RecordForm::next()
 
 void RecordForm::setSaveState(bool saveEnabled)
 {
-    if (!m_mytoolbar) return;
+    if (!m_mytoolbar)
+        return;
     m_mytoolbar->saveButton->setEnabled(saveEnabled);
-    if (!saveEnabled) m_mytoolbar->newButton->setEnabled(true);
+    if (!saveEnabled)
+        m_mytoolbar->newButton->setEnabled(true);
 }
 
 void RecordForm::startNewRecord() { isNewRecord = true; }
@@ -158,20 +171,25 @@ void RecordForm::saveRecord()
         }
         if (!storeFields()) {
             t.rollback();
-            if (before > 0) m_area->goTo(before); else m_area->goEnd();
+            if (before > 0)
+                m_area->goTo(before);
+            else
+                m_area->goEnd();
             return;
         }
         t.commit();
         m_area->refresh();
         isNewRecord = false;
     } else {
-        if (!storeFields()) return;
+        if (!storeFields())
+            return;
         isNewRecord = false;
     }
     refreshView();
     hasChanges = false;
     setSaveState(false);
-    if (m_mytoolbar) m_mytoolbar->refresh();
+    if (m_mytoolbar)
+        m_mytoolbar->refresh();
 }
 
 void RecordForm::cancelEdit()
@@ -199,9 +217,11 @@ void RecordForm::offerToSaveChanges()
 
 void RecordForm::markChanged()
 {
-    if (m_loading) return;
+    if (m_loading)
+        return;
     hasChanges = true;
-    if (m_mytoolbar) m_mytoolbar->saveButton->setEnabled(true);
+    if (m_mytoolbar)
+        m_mytoolbar->saveButton->setEnabled(true);
 }
 
 void RecordForm::loadFieldsQuietly()
@@ -220,15 +240,19 @@ void RecordForm::watchEdits(QWidget *root)
         connect(e, &QLineEdit::textEdited, this, &RecordForm::markChanged);
     }
     for (QPlainTextEdit *e : root->findChildren<QPlainTextEdit *>())
-        if (!e->isReadOnly()) connect(e, &QPlainTextEdit::textChanged, this, &RecordForm::markChanged);
+        if (!e->isReadOnly())
+            connect(e, &QPlainTextEdit::textChanged, this, &RecordForm::markChanged);
     for (QTextEdit *e : root->findChildren<QTextEdit *>())
-        if (!e->isReadOnly()) connect(e, &QTextEdit::textChanged, this, &RecordForm::markChanged);
+        if (!e->isReadOnly())
+            connect(e, &QTextEdit::textChanged, this, &RecordForm::markChanged);
     for (QComboBox *c : root->findChildren<QComboBox *>()) {
         connect(c, &QComboBox::currentIndexChanged, this, &RecordForm::markChanged);
-        if (c->isEditable()) connect(c, &QComboBox::editTextChanged, this, &RecordForm::markChanged);
+        if (c->isEditable())
+            connect(c, &QComboBox::editTextChanged, this, &RecordForm::markChanged);
     }
     for (QAbstractButton *b : root->findChildren<QAbstractButton *>())
-        if (b->isCheckable()) connect(b, &QAbstractButton::toggled, this, &RecordForm::markChanged);
+        if (b->isCheckable())
+            connect(b, &QAbstractButton::toggled, this, &RecordForm::markChanged);
     for (QSpinBox *s : root->findChildren<QSpinBox *>())
         connect(s, &QSpinBox::valueChanged, this, &RecordForm::markChanged);
 }
@@ -256,12 +280,14 @@ void RecordForm::buildContextMenu(RightMenu &menu)
 
 void RecordForm::showContextMenu(const QPoint &globalPos)
 {
-    if (m_contextMenu) return;  // already open
+    if (m_contextMenu)
+        return;  // already open
     RightMenu bars;
     buildContextMenu(bars);
     // The field the bars act on: the one with the focus in this window.
     QWidget *target = QApplication::focusWidget();
-    if (!target || target->window() != this) target = focusWidget();
+    if (!target || target->window() != this)
+        target = focusWidget();
     m_rightTarget = target;
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("edtshort"));
@@ -280,9 +306,8 @@ void RecordForm::showContextMenu(const QPoint &globalPos)
         const QString action = b.action;
         // The action runs once the menu has gone, so that what it opens
         // sits on the form and not on the menu.
-        connect(a, &QAction::triggered, this, [this, action] {
-            QTimer::singleShot(0, this, [this, action] { runContextAction(action); });
-        });
+        connect(a, &QAction::triggered, this,
+                [this, action] { QTimer::singleShot(0, this, [this, action] { runContextAction(action); }); });
     }
     connect(menu, &QMenu::aboutToHide, menu, [menu] { QTimer::singleShot(0, menu, &QObject::deleteLater); });
     m_contextMenu = menu;
@@ -298,18 +323,28 @@ void RecordForm::runContextAction(const QString &action)
     auto *rich = qobject_cast<QTextEdit *>(w);
     FormHooks &h = formHooks();
     if (action == kCopy) {
-        if (line) line->copy();
-        else if (plain) plain->copy();
-        else if (rich) rich->copy();
+        if (line)
+            line->copy();
+        else if (plain)
+            plain->copy();
+        else if (rich)
+            rich->copy();
     } else if (action == kPaste) {
-        if (h.pasteIntoFocusedBox) h.pasteIntoFocusedBox(m_ctx, this);
-        else if (line) line->paste();
-        else if (plain) plain->paste();
-        else if (rich) rich->paste();
+        if (h.pasteIntoFocusedBox)
+            h.pasteIntoFocusedBox(m_ctx, this);
+        else if (line)
+            line->paste();
+        else if (plain)
+            plain->paste();
+        else if (rich)
+            rich->paste();
     } else if (action == kSelectAll) {
-        if (line) line->selectAll();
-        else if (plain) plain->selectAll();
-        else if (rich) rich->selectAll();
+        if (line)
+            line->selectAll();
+        else if (plain)
+            plain->selectAll();
+        else if (rich)
+            rich->selectAll();
     } else if (action == kLocateNext) {
         runHook(h.locateNext, m_ctx, this);
     } else if (action == kSearch) {
@@ -327,7 +362,8 @@ void RecordForm::runContextAction(const QString &action)
 
 void RecordForm::print()
 {
-    if (printLayout.trimmed().isEmpty()) return;
+    if (printLayout.trimmed().isEmpty())
+        return;
     printReport(m_ctx, printLayout, this, toolbar());
 }
 
@@ -336,10 +372,13 @@ void RecordForm::print()
 void RecordForm::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    if (m_placed) return;
+    if (m_placed)
+        return;
     m_placed = true;
-    if (QScreen *s = screen()) move(placement(s->geometry().size(), size()));
-    if (FormToolbar *t = toolbar(); t && t->isFloating()) t->show();
+    if (QScreen *s = screen())
+        move(placement(s->geometry().size(), size()));
+    if (FormToolbar *t = toolbar(); t && t->isFloating())
+        t->show();
     loadFieldsQuietly();
     if (m_mytoolbar) {
         m_mytoolbar->refresh();
@@ -351,7 +390,8 @@ void RecordForm::closeEvent(QCloseEvent *e)
 {
     // A record form closed by the window manager (Alt+F4) with unsaved
     // entries asks too; the small toolbar's exit closes without asking.
-    if (hasChanges && m_mytoolbar) offerToSaveChanges();
+    if (hasChanges && m_mytoolbar)
+        offerToSaveChanges();
     if (!queryUnload()) {
         e->ignore();
         return;

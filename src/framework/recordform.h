@@ -40,7 +40,7 @@ public:
 
     // `table` names the work area the form moves on (empty: none).
     RecordForm(shell::Context &ctx, const QString &table, ToolbarKind toolbar = ToolbarKind::Record,
-           QWidget *parent = nullptr);
+               QWidget *parent = nullptr);
     ~RecordForm() override;
 
     shell::Context &ctx() { return m_ctx; }
@@ -52,9 +52,9 @@ public:
     ProportionalResizer *resizer() { return m_resizable; }
 
     // ---- properties
-    QString printLayout;        // print layout of the print button; empty: nothing
+    QString printLayout;       // print layout of the print button; empty: nothing
     bool isNewRecord = false;  // from new until save or cancel
-    bool hasChanges = false;  // an entry field differs from the record
+    bool hasChanges = false;   // an entry field differs from the record
     bool allowNew = true;
 
     // ---- record movement (each ends with refreshView)
@@ -73,7 +73,7 @@ public:
     // ---- hooks a screen supplies
     virtual void loadFields() {}                 // current record → entry fields
     virtual bool storeFields() { return true; }  // entry fields → current record; false refuses the save
-    virtual void focusFirstField();                    // focus on the first entry field
+    virtual void focusFirstField();              // focus on the first entry field
     virtual void refreshView() {}                // the window's refresh after a move or a save
     virtual bool queryUnload() { return true; }
 

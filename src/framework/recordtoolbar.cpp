@@ -95,7 +95,8 @@ void RecordToolbar::onLast()
 
 void RecordToolbar::onNew()
 {
-    if (!m_form->allowNew) return;
+    if (!m_form->allowNew)
+        return;
     m_form->offerToSaveChanges();
     m_form->startNewRecord();
     focusFirstField();

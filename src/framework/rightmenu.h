@@ -23,7 +23,7 @@ inline const QString kToExchange = QStringLiteral("poemtodbf");
 
 struct MenuBar {
     int number = 0;
-    QString prompt;   // empty for a separator
+    QString prompt;  // empty for a separator
     QString message;
     QString action;
     bool enabled = true;

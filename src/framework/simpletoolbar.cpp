@@ -19,7 +19,7 @@ SimpleToolbar::SimpleToolbar(RecordForm *form) : FormToolbar(QStringLiteral("Too
 }
 
 QToolButton *SimpleToolbar::addButton(const QString &caption, const QString &tooltip, const QIcon &icon,
-                                     bool beforePrint)
+                                      bool beforePrint)
 {
     auto *b = new QToolButton(this);
     b->setText(caption);

@@ -10,8 +10,8 @@
 // Screens never touch media classes: they own a SoundPlayer, set soundFile
 // (or controlSource), call refresh()/openSound()/playSound()/pauseSound()/
 // closeSound(), and leave a player alone whose testDevice() is false.
-#include <QObject>
 #include "store/prompt.h"
+#include <QObject>
 #include <QString>
 #include <QTimer>
 #include <functional>
@@ -31,11 +31,11 @@ struct SoundResult {
 
 // Error numbers the backends use.
 namespace sounderror {
-inline constexpr int kNoSuchName = 12;     // a control source that names nothing
-inline constexpr int kCannotOpen = 275;    // the file cannot be found or opened
-inline constexpr int kNotOpen = 263;       // the alias is not open
-inline constexpr int kNoDevice = 296;      // no output device
-inline constexpr int kBadFormat = 277;     // a file the player cannot decode
+inline constexpr int kNoSuchName = 12;   // a control source that names nothing
+inline constexpr int kCannotOpen = 275;  // the file cannot be found or opened
+inline constexpr int kNotOpen = 263;     // the alias is not open
+inline constexpr int kNoDevice = 296;    // no output device
+inline constexpr int kBadFormat = 277;   // a file the player cannot decode
 }  // namespace sounderror
 
 class SoundBackend {
@@ -76,8 +76,8 @@ public:
 
     // `name` is the control's name (the alias of the first opening).  The
     // player is enabled only when the backend finds a sound device.
-    SoundPlayer(SoundBackend &backend, store::Prompt &prompt,
-                const QString &name = QStringLiteral("soundplayer1"), QObject *parent = nullptr);
+    SoundPlayer(SoundBackend &backend, store::Prompt &prompt, const QString &name = QStringLiteral("soundplayer1"),
+                QObject *parent = nullptr);
     ~SoundPlayer() override;  // closeSound
 
     // ---- properties

@@ -38,7 +38,8 @@ void ChooserList::mouseMoveEvent(QMouseEvent *e)
         return;
     }
     const QPoint d = e->position().toPoint() - m_pressPos;
-    if (std::max(std::abs(d.x()), std::abs(d.y())) < kDragThreshold) return;
+    if (std::max(std::abs(d.x()), std::abs(d.y())) < kDragThreshold)
+        return;
     m_pressed = false;
     auto *mime = new QMimeData;
     mime->setData(kMime, QByteArray::number(quintptr(this)));
@@ -50,18 +51,21 @@ void ChooserList::mouseMoveEvent(QMouseEvent *e)
 
 void ChooserList::dragEnterEvent(QDragEnterEvent *e)
 {
-    if (e->mimeData()->hasFormat(kMime)) e->acceptProposedAction();
-    else e->ignore();
+    if (e->mimeData()->hasFormat(kMime))
+        e->acceptProposedAction();
+    else
+        e->ignore();
 }
 
 void ChooserList::dragMoveEvent(QDragMoveEvent *e)
 {
     auto *from = qobject_cast<ChooserList *>(e->source());
     // May drop: from the other list, or within the selection to reorder it.
-    const bool may = e->mimeData()->hasFormat(kMime) && from &&
-                     (from != this || this == m_owner->selectedList);
-    if (may) e->acceptProposedAction();
-    else e->ignore();
+    const bool may = e->mimeData()->hasFormat(kMime) && from && (from != this || this == m_owner->selectedList);
+    if (may)
+        e->acceptProposedAction();
+    else
+        e->ignore();
 }
 
 void ChooserList::dropEvent(QDropEvent *e)
@@ -105,7 +109,8 @@ TwoListChooser::TwoListChooser(QWidget *parent) : QWidget(parent)
 
     auto *buttons = new QVBoxLayout;
     buttons->addStretch(1);
-    for (QPushButton *b : {addButton, addAllButton, removeButton, removeAllButton}) buttons->addWidget(b);
+    for (QPushButton *b : {addButton, addAllButton, removeButton, removeAllButton})
+        buttons->addWidget(b);
     buttons->addStretch(1);
     auto *l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -136,7 +141,8 @@ void TwoListChooser::setSelection(const QStringList &items)
 static QStringList textsOf(const QListWidget *l)
 {
     QStringList out;
-    for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
+    for (int i = 0; i < l->count(); ++i)
+        out << l->item(i)->text();
     return out;
 }
 
@@ -157,7 +163,8 @@ void TwoListChooser::moveItems(QListWidget *from, QListWidget *to, bool onlySele
         to->addItem(item);
         moved = true;
     }
-    if (moved) Q_EMIT selectionChanged();
+    if (moved)
+        Q_EMIT selectionChanged();
 }
 
 void TwoListChooser::moveOne(QListWidgetItem *item)
@@ -176,25 +183,32 @@ void TwoListChooser::removeAll() { moveItems(selectedList, sourceList, false); }
 void TwoListChooser::dropped(ChooserList *from, ChooserList *onto, int row)
 {
     if (from != onto) {
-        if (onto == selectedList) add();
-        else remove();
+        if (onto == selectedList)
+            add();
+        else
+            remove();
         return;
     }
-    if (onto != selectedList) return;
+    if (onto != selectedList)
+        return;
     // Reordering the selection: the selected items go before `row`, in order.
     QList<QListWidgetItem *> moving;
     int target = row < 0 ? onto->count() : row;
     for (int i = 0; i < onto->count();) {
         if (onto->item(i)->isSelected()) {
-            if (i < target) --target;
+            if (i < target)
+                --target;
             moving << onto->takeItem(i);
         } else {
             ++i;
         }
     }
-    for (QListWidgetItem *item : moving) onto->insertItem(target++, item);
-    for (QListWidgetItem *item : moving) item->setSelected(true);
-    if (!moving.isEmpty()) Q_EMIT selectionChanged();
+    for (QListWidgetItem *item : moving)
+        onto->insertItem(target++, item);
+    for (QListWidgetItem *item : moving)
+        item->setSelected(true);
+    if (!moving.isEmpty())
+        Q_EMIT selectionChanged();
 }
 
 }  // namespace qinvera::framework

@@ -16,7 +16,8 @@ const QChar kMark(0x25A0);  // ■
 
 int waitMarks(qint64 done, qint64 total)
 {
-    if (total <= 0) return done > 0 ? 50 : 0;
+    if (total <= 0)
+        return done > 0 ? 50 : 0;
     return int(std::clamp<qint64>(done * 50 / total, 0, 50));
 }
 
@@ -42,16 +43,19 @@ WaitWindow::WaitWindow(QWidget *parent) : QDialog(parent)
 
 void WaitWindow::progress(qint64 done, qint64 total, const QString &title)
 {
-    if (!title.isEmpty()) setWindowTitle(title);
+    if (!title.isEmpty())
+        setWindowTitle(title);
     const int n = waitMarks(done, total);
-    if (n != marks()) progressLine->setText(QString(n, kMark));
+    if (n != marks())
+        progressLine->setText(QString(n, kMark));
     progressLine->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void WaitWindow::mark()
 {
-    if (marks() >= 50) return;
+    if (marks() >= 50)
+        return;
     progressLine->setText(progressLine->text() + kMark);
     progressLine->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -61,7 +65,8 @@ int WaitWindow::marks() const { return int(progressLine->text().count(kMark)); }
 
 void WaitWindow::keyPressEvent(QKeyEvent *e)
 {
-    if (e->key() == Qt::Key_Escape) return;  // not closed by the user
+    if (e->key() == Qt::Key_Escape)
+        return;  // not closed by the user
     QDialog::keyPressEvent(e);
 }
 

@@ -9,8 +9,7 @@ constexpr int kBlock = 200;
 AreaGrid::AreaGrid(store::WorkArea &area, QStringList fields, QStringList headers, bool markColumn, QObject *parent)
     : QAbstractTableModel(parent), m_area(area), m_fields(std::move(fields)), m_headers(std::move(headers)),
       m_mark(markColumn)
-{
-}
+{}
 
 int AreaGrid::rowCount(const QModelIndex &parent) const
 {
@@ -112,4 +111,4 @@ int AreaGrid::rowOf(qint64 recno) const
     return int(m_area.positionOf(recno));
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

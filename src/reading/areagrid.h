@@ -41,4 +41,4 @@ private:
     mutable QHash<int, QList<store::WorkArea::Row>> m_blocks;
 };
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

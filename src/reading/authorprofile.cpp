@@ -15,8 +15,7 @@ QString profileAfterEdit(const QString &oldProfile, const QString &box)
     return oldProfile;
 }
 
-bool confirmProfile(store::Store &store, qint64 authorNumber, const QString &profileBox,
-                    const QString &commentaryBox)
+bool confirmProfile(store::Store &store, qint64 authorNumber, const QString &profileBox, const QString &commentaryBox)
 {
     if (authorNumber <= 0)
         return false;
@@ -32,8 +31,8 @@ bool confirmProfile(store::Store &store, qint64 authorNumber, const QString &pro
     bool ok = poet.goTo(rid);
     if (ok) {
         const QString old = poet.text(QStringLiteral("简介"));
-        ok = poet.replace({{QStringLiteral("简介"), profileAfterEdit(old, profileBox)},
-                           {QStringLiteral("评述"), commentaryBox}});
+        ok = poet.replace(
+            {{QStringLiteral("简介"), profileAfterEdit(old, profileBox)}, {QStringLiteral("评述"), commentaryBox}});
     }
     if (back > 0)
         poet.goTo(back);
@@ -42,14 +41,11 @@ bool confirmProfile(store::Store &store, qint64 authorNumber, const QString &pro
     return ok;
 }
 
-QString authorWorksCondition(qint64 authorNumber)
-{
-    return QStringLiteral("作者编号=%1").arg(authorNumber);
-}
+QString authorWorksCondition(qint64 authorNumber) { return QStringLiteral("作者编号=%1").arg(authorNumber); }
 
 bool showAuthorWorks(store::Store &store, qint64 authorNumber)
 {
     return store.poem().setFilter(authorWorksCondition(authorNumber));
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -18,11 +18,10 @@ inline const QString kProfileHeading = QStringLiteral("【作者小传】");
 QString profileAfterEdit(const QString &oldProfile, const QString &box);
 // Writes 简介 and 评述 of the poet with this author number; false when there
 // is no such poet (nothing is written).
-bool confirmProfile(store::Store &store, qint64 authorNumber, const QString &profileBox,
-                    const QString &commentaryBox);
+bool confirmProfile(store::Store &store, qint64 authorNumber, const QString &profileBox, const QString &commentaryBox);
 // "作者编号={n}", the number without blanks.
 QString authorWorksCondition(qint64 authorNumber);
 // Sets that condition on poem; false when it was refused.
 bool showAuthorWorks(store::Store &store, qint64 authorNumber);
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "reading/favourites.h"
 #include "reading/authorprofile.h"
+#include "reading/favourites.h"
 #include "shell/context.h"
 
 namespace qinvera::reading {
@@ -50,4 +50,4 @@ AuthorProfileDialog::AuthorProfileDialog(shell::Context &ctx, qint64 authorNumbe
     });
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -31,4 +31,4 @@ private:
     bool m_worksShown = false;
 };
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

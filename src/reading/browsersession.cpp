@@ -2,11 +2,11 @@
 
 #include "reading/bookmarks.h"
 #include "reading/conditions.h"
-#include "reading/searchlocate.h"
 #include "reading/quicksearch.h"
+#include "reading/searchlocate.h"
 #include "shell/context.h"
-#include "store/prompt.h"
 #include "store/poemxt.h"
+#include "store/prompt.h"
 #include "store/store.h"
 #include "store/text.h"
 
@@ -15,7 +15,7 @@ namespace qinvera::reading {
 namespace {
 const QString kNumber = QStringLiteral("编号");
 const QString kQuerying = QStringLiteral("正在查询，请稍候......");
-} // namespace
+}  // namespace
 
 BrowserSession::BrowserSession(shell::Context &ctx) : m_ctx(ctx) {}
 
@@ -112,8 +112,8 @@ void BrowserSession::quickSearch(const QString &typed, const QString &entry, boo
     const QString order = p.order();
     p.setOrder(QString());
     if (locate) {
-        store::Poemxt(m_ctx.store()).set({{QStringLiteral("当前库"), QStringLiteral("POEM")},
-                                          {QStringLiteral("当前定位条件"), cond}});
+        store::Poemxt(m_ctx.store())
+            .set({{QStringLiteral("当前库"), QStringLiteral("POEM")}, {QStringLiteral("当前定位条件"), cond}});
         p.locate(cond);
     } else {
         if (cond.isEmpty())
@@ -252,8 +252,8 @@ void BrowserSession::storeBookmark(const QString &shownCondition)
         m_ctx.prompt().warning(error);
         return;
     }
-    m_ctx.prompt().info(QStringLiteral("%1,\"%2\"已成功加入到书签")
-                            .arg(m_ctx.state().signedInMember, store::text::trimBlanks(title)));
+    m_ctx.prompt().info(
+        QStringLiteral("%1,\"%2\"已成功加入到书签").arg(m_ctx.state().signedInMember, store::text::trimBlanks(title)));
 }
 
 void BrowserSession::chooseBookmark(const QString &entry) { jumpToNumber(Bookmarks::numberOf(entry)); }
@@ -268,4 +268,4 @@ void BrowserSession::deleteBookmark(const QString &entry, const QString &shownCo
 
 void BrowserSession::findNext() { locateNext(m_ctx, poem()); }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -109,4 +109,4 @@ private:
 void openBrowser(shell::Context &ctx, qint64 count);
 void openConditionQuery(shell::Context &ctx);
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

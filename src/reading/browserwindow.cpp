@@ -23,19 +23,19 @@
 #include <QVBoxLayout>
 
 #include "composition/metre.h"
-#include "framework/simpletoolbar.h"
 #include "framework/rightmenu.h"
+#include "framework/simpletoolbar.h"
+#include "reading/extractverses.h"
 #include "reading/pinyinline.h"
 #include "reading/poemgridmodel.h"
-#include "reading/searchdialog.h"
-#include "reading/saveconditiondialog.h"
 #include "reading/quicksearch.h"
+#include "reading/saveconditiondialog.h"
+#include "reading/searchdialog.h"
 #include "reading/sidehooks.h"
-#include "reading/extractverses.h"
 #include "shell/context.h"
-#include "store/prompt.h"
 #include "store/helpers.h"
 #include "store/poemxt.h"
+#include "store/prompt.h"
 #include "store/store.h"
 #include "store/text.h"
 
@@ -72,7 +72,7 @@ QStringList listValues(store::Store &store, const QString &table, const QString 
     return out;
 }
 
-} // namespace
+}  // namespace
 
 BrowserWindow::BrowserWindow(shell::Context &ctx, qint64 count, QWidget *parent)
     : framework::RecordForm(ctx, QStringLiteral("poem"), ToolbarKind::Empty, parent), m_ctx(ctx), m_session(ctx)
@@ -157,8 +157,8 @@ void BrowserWindow::buildUi()
     rl->addWidget(m_pages, 1);
 
     auto *side = new QHBoxLayout;
-    const QStringList sideCaptions{QStringLiteral("录入作者信息"), QStringLiteral("录入我的感想"), QStringLiteral("单页显示"),
-                                   QStringLiteral("录入诗词注释")};
+    const QStringList sideCaptions{QStringLiteral("录入作者信息"), QStringLiteral("录入我的感想"),
+                                   QStringLiteral("单页显示"), QStringLiteral("录入诗词注释")};
     for (int i = 0; i < sideCaptions.size(); ++i) {
         auto *b = new QPushButton(sideCaptions[i], right);
         b->setObjectName(QStringLiteral("side%1").arg(i));
@@ -252,9 +252,11 @@ void BrowserWindow::buildToolbar()
     m_condList->setMinimumWidth(130);
     connect(m_condList, &QComboBox::activated, this, &BrowserWindow::chooseCondition);
     m_toolbar->addWidget(m_condList);
-    add(QStringLiteral("删条件"), QStringLiteral("删除已存的条件"), QStyle::SP_TrashIcon, &BrowserWindow::deleteCondition);
+    add(QStringLiteral("删条件"), QStringLiteral("删除已存的条件"), QStyle::SP_TrashIcon,
+        &BrowserWindow::deleteCondition);
     m_toolbar->addSeparator();
-    add(QStringLiteral("存书签"), QStringLiteral("保存当前书签"), QStyle::SP_DialogApplyButton, &BrowserWindow::storeBookmark);
+    add(QStringLiteral("存书签"), QStringLiteral("保存当前书签"), QStyle::SP_DialogApplyButton,
+        &BrowserWindow::storeBookmark);
     m_bookList = new QComboBox(m_toolbar);
     m_bookList->setObjectName(QStringLiteral("书签列表"));
     m_bookList->setPlaceholderText(QStringLiteral("书签列表"));
@@ -262,11 +264,12 @@ void BrowserWindow::buildToolbar()
     m_bookList->setMinimumWidth(150);
     connect(m_bookList, &QComboBox::activated, this, &BrowserWindow::chooseBookmark);
     m_toolbar->addWidget(m_bookList);
-    add(QStringLiteral("删书签"), QStringLiteral("删除一条书签"), QStyle::SP_DialogDiscardButton, &BrowserWindow::deleteBookmark);
+    add(QStringLiteral("删书签"), QStringLiteral("删除一条书签"), QStyle::SP_DialogDiscardButton,
+        &BrowserWindow::deleteBookmark);
     m_toolbar->addSeparator();
-    m_autoButton = add(QStringLiteral("自动"),
-                       QStringLiteral("变兰时开启自动翻页功能，变灰时关闭。延时秒数请在“系统设定”中设定"),
-                       QStyle::SP_MediaPlay, &BrowserWindow::toggleAutomatic);
+    m_autoButton =
+        add(QStringLiteral("自动"), QStringLiteral("变兰时开启自动翻页功能，变灰时关闭。延时秒数请在“系统设定”中设定"),
+            QStyle::SP_MediaPlay, &BrowserWindow::toggleAutomatic);
     add(QStringLiteral("统计"), QStringLiteral("统计符合当前条件的诗词的用字频率"), QStyle::SP_FileDialogInfoView,
         [this] { store::NotYet(m_ctx.prompt()); });
     add(QStringLiteral("收藏"), QStringLiteral("将当前诗词加入我的收藏"), QStyle::SP_DirHomeIcon,
@@ -394,7 +397,8 @@ void BrowserWindow::applyFontAndColour()
     const QStringList parts = xt.text(QStringLiteral("字体")).split(QLatin1Char(','));
     QFont font = QApplication::font();
     if (!parts.value(0).trimmed().isEmpty())
-        font.setFamilies({parts.value(0).trimmed(), QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+        font.setFamilies(
+            {parts.value(0).trimmed(), QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
     const int size = parts.value(1).trimmed().toInt();
     if (size > 0)
         font.setPointSize(size);
@@ -845,4 +849,4 @@ bool BrowserWindow::queryUnload()
 
 void BrowserWindow::exitBrowser() { close(); }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -164,4 +164,4 @@ private:
 // framework.  Runs once; openBrowser calls it too.
 void registerBrowserHooks();
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -3,18 +3,17 @@
 #include <QDialog>
 
 #include "framework/formhooks.h"
-#include "framework/recordform.h"
 #include "framework/printlayout.h"
+#include "framework/recordform.h"
 #include "reading/browsersession.h"
 #include "reading/browserwindow.h"
+#include "reading/printlayouts.h"
 #include "reading/searchdialog.h"
 #include "reading/searchlocate.h"
-#include "reading/printlayouts.h"
 #include "shell/context.h"
 #include "store/store.h"
 
 namespace qinvera::reading {
-
 
 void registerBrowserHooks()
 {
@@ -69,4 +68,4 @@ void openBrowser(shell::Context &ctx, qint64 count)
     ctx.runner().run(w);
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -32,7 +32,7 @@ QByteArray toGb18030(const QString &text)
     out.truncate(out.size() - int(dstLeft));
     return out;
 }
-} // namespace
+}  // namespace
 
 bool extractApplies(const QString &condition)
 {
@@ -45,7 +45,8 @@ ExtractedVerses extractVerses(store::Store &store, const QString &condition, con
     QString &t = out.text;
     t = QStringLiteral("符合条件【%1】的诗句如下：").arg(condition) + kCrLf + kCrLf;
     store::WorkArea &poem = store.poem();
-    const QStringList fields{QStringLiteral("内容"), QStringLiteral("作者"), QStringLiteral("年代"), QStringLiteral("题目")};
+    const QStringList fields{QStringLiteral("内容"), QStringLiteral("作者"), QStringLiteral("年代"),
+                             QStringLiteral("题目")};
     const int block = 2000;
     for (qint64 offset = 0;; offset += block) {
         const auto rows = poem.rows(offset, block, fields);
@@ -101,4 +102,4 @@ void extractVersesToFile(store::Store &store, store::Prompt &prompt, const QDate
         prompt.transient(QStringLiteral("不能打开或创建文件：%1").arg(file));
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

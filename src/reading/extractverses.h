@@ -13,7 +13,7 @@ namespace qinvera::reading {
 inline const QString kProductSite = QStringLiteral("https://qinvera.org");
 
 struct ExtractedVerses {
-    QString text;   // with CR LF line ends
+    QString text;  // with CR LF line ends
     qint64 lines = 0;
 };
 
@@ -31,4 +31,4 @@ bool writeTextFile(const QString &path, const QString &text);
 // writes it and reports.  Does nothing without a content condition.
 void extractVersesToFile(store::Store &store, store::Prompt &prompt, const QDate &today = QDate::currentDate());
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -14,7 +14,7 @@
 namespace qinvera::store {
 class Store;
 class WorkArea;
-}
+}  // namespace qinvera::store
 
 namespace qinvera::reading {
 
@@ -63,4 +63,4 @@ QString poemcsHtml(const QList<PrintedPoem> &poems, const PoemPrintOptions &opti
 // Every row of the view's record set (the member's favourites) as printed poems.
 QList<PrintedPoem> favouritesForPrint(store::WorkArea &view);
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -13,16 +13,16 @@
 #include <QVBoxLayout>
 
 #include "composition/metre.h"
-#include "framework/recordtoolbar.h"
 #include "framework/printlayout.h"
+#include "framework/recordtoolbar.h"
+#include "reading/areagrid.h"
 #include "reading/favourites.h"
 #include "reading/impressionsdialog.h"
 #include "reading/notesdialog.h"
 #include "reading/recordfinddialog.h"
-#include "reading/areagrid.h"
 #include "shell/context.h"
-#include "store/prompt.h"
 #include "store/helpers.h"
+#include "store/prompt.h"
 #include "store/store.h"
 #include "store/text.h"
 
@@ -39,7 +39,7 @@ QPlainTextEdit *memo(QWidget *parent)
     return e;
 }
 
-} // namespace
+}  // namespace
 
 void registerPoemcsLayout()
 {
@@ -55,7 +55,8 @@ void registerPoemcsLayout()
     });
 }
 
-FavouritesWindow::FavouritesWindow(shell::Context &ctx, QWidget *parent) : RecordForm(ctx, kView, ToolbarKind::Record, parent)
+FavouritesWindow::FavouritesWindow(shell::Context &ctx, QWidget *parent)
+    : RecordForm(ctx, kView, ToolbarKind::Record, parent)
 {
     const QString user = store::text::trimBlanks(ctx.state().signedInMember);
     setWindowTitle(QStringLiteral("%1的收藏").arg(user));
@@ -196,12 +197,12 @@ void FavouritesWindow::loadFields()
     const bool on = !v.eof() && v.recno() > 0;
     for (auto it = m_lines.begin(); it != m_lines.end(); ++it) {
         const QString f = it.key();
-        it.value()->setText(!on ? QString()
+        it.value()->setText(!on                           ? QString()
                             : f == QStringLiteral("编号") ? QString::number(v.number(f))
                                                           : v.text(f).trimmed());
     }
-    for (const QString &f : {QStringLiteral("内容"), QStringLiteral("考证"), QStringLiteral("感想"),
-                             QStringLiteral("出处")})
+    for (const QString &f :
+         {QStringLiteral("内容"), QStringLiteral("考证"), QStringLiteral("感想"), QStringLiteral("出处")})
         m_memos[f]->setPlainText(on ? v.text(f) : QString());
     const AuthorTexts a = on ? authorTexts(ctx().store(), v.number(QStringLiteral("作者编号"))) : AuthorTexts{};
     m_memos[QStringLiteral("简介")]->setPlainText(a.profile);
@@ -214,8 +215,7 @@ void FavouritesWindow::buildContextMenu(framework::RightMenu &menu)
 {
     menu.clear();
     menu.define(1, QStringLiteral("生成文本文件(&W)"),
-                QStringLiteral("将当前诗词或符合当前条件的所有诗词输入到文本文件中"),
-                framework::rightaction::kToText);
+                QStringLiteral("将当前诗词或符合当前条件的所有诗词输入到文本文件中"), framework::rightaction::kToText);
 }
 
 void FavouritesWindow::find()
@@ -223,16 +223,16 @@ void FavouritesWindow::find()
     store::WorkArea &v = *area();
     const qint64 back = v.eof() ? 0 : v.recno();
     RecordFindDialog dialog(v,
-                      {{QStringLiteral("题目"), QStringLiteral("题目")},
-                       {QStringLiteral("作者"), QStringLiteral("作者")},
-                       {QStringLiteral("内容"), QStringLiteral("内容")},
-                       {QStringLiteral("年代"), QStringLiteral("年代")},
-                       {QStringLiteral("体裁"), QStringLiteral("体裁")},
-                       {QStringLiteral("类别"), QStringLiteral("类别")},
-                       {QStringLiteral("考证"), QStringLiteral("考证")},
-                       {QStringLiteral("感想"), QStringLiteral("感想")},
-                       {QStringLiteral("出处"), QStringLiteral("出处")}},
-                      this);
+                            {{QStringLiteral("题目"), QStringLiteral("题目")},
+                             {QStringLiteral("作者"), QStringLiteral("作者")},
+                             {QStringLiteral("内容"), QStringLiteral("内容")},
+                             {QStringLiteral("年代"), QStringLiteral("年代")},
+                             {QStringLiteral("体裁"), QStringLiteral("体裁")},
+                             {QStringLiteral("类别"), QStringLiteral("类别")},
+                             {QStringLiteral("考证"), QStringLiteral("考证")},
+                             {QStringLiteral("感想"), QStringLiteral("感想")},
+                             {QStringLiteral("出处"), QStringLiteral("出处")}},
+                            this);
     if (ctx().runner().run(&dialog) != QDialog::Accepted)
         return;
     if (!dialog.found()) {
@@ -270,8 +270,9 @@ void FavouritesWindow::checkMetre()
     if (v.eof())
         return;
     // The favourites always use the regulated-verse check, whatever the genre.
-    ctx().prompt().show(composition::checkRegulatedVerse(ctx().store(), store::text::trimBlanks(v.text(QStringLiteral("内容"))),
-                                          store::text::trimBlanks(v.text(QStringLiteral("体裁")))));
+    ctx().prompt().show(composition::checkRegulatedVerse(ctx().store(),
+                                                         store::text::trimBlanks(v.text(QStringLiteral("内容"))),
+                                                         store::text::trimBlanks(v.text(QStringLiteral("体裁")))));
 }
 
 void FavouritesWindow::done(int r)
@@ -283,4 +284,4 @@ void FavouritesWindow::done(int r)
     RecordForm::done(r);
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -58,4 +58,4 @@ private:
 // Registers the print layout poemcs (the member's favourites) once.
 void registerPoemcsLayout();
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

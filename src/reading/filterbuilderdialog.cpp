@@ -23,7 +23,8 @@ FilterBuilderDialog::FilterBuilderDialog(shell::Context &ctx, QWidget *parent) :
     setModal(true);
     openBrowserFn = [this](qint64 n) { openBrowser(m_ctx, n); };
     auto *lay = new QVBoxLayout(this);
-    lay->addWidget(new QLabel(QStringLiteral("请设定查询条件（字段、比较方式和值，多条之间以“并且”或“或者”相连）："), this));
+    lay->addWidget(
+        new QLabel(QStringLiteral("请设定查询条件（字段、比较方式和值，多条之间以“并且”或“或者”相连）："), this));
     m_rowsLayout = new QVBoxLayout;
     lay->addLayout(m_rowsLayout);
     auto *rowButtons = new QHBoxLayout;
@@ -137,7 +138,7 @@ void FilterBuilderDialog::confirm()
     accept();
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading
 
 namespace qinvera::reading {
 
@@ -155,4 +156,4 @@ void openConditionQuery(shell::Context &ctx)
     ctx.runner().run(w);
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

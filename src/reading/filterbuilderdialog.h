@@ -48,4 +48,4 @@ private:
     QLineEdit *m_preview = nullptr;
 };
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

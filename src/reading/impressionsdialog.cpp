@@ -45,4 +45,4 @@ void ImpressionsDialog::confirm()
     accept();
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

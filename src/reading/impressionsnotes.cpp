@@ -8,8 +8,8 @@ namespace qinvera::reading {
 
 QString impressionHeading(const QString &user, const QDate &date)
 {
-    return QStringLiteral("【%1】的感想：").arg(user.trimmed()) + QString(15, QLatin1Char(' '))
-           + date.toString(QStringLiteral("yyyy.MM.dd"));
+    return QStringLiteral("【%1】的感想：").arg(user.trimmed()) + QString(15, QLatin1Char(' ')) +
+           date.toString(QStringLiteral("yyyy.MM.dd"));
 }
 
 bool isBlankText(const QString &text) { return text.trimmed().isEmpty(); }
@@ -88,4 +88,4 @@ bool confirmNotes(store::Store &store, qint64 number, const QString &box)
                      {{QStringLiteral("考证"), notesAfterEdit(rec->value(QStringLiteral("考证")).toString(), box)}});
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -25,8 +25,7 @@ QString appendImpression(const QString &memo, const QString &user, const QDate &
 // True when a text holds nothing but blanks and line breaks.
 bool isBlankText(const QString &text);
 
-inline const QString kClearImpressionsQuestion =
-    QStringLiteral("清除原来的所有感想吗（请注意：清除后不能恢复！！）？");
+inline const QString kClearImpressionsQuestion = QStringLiteral("清除原来的所有感想吗（请注意：清除后不能恢复！！）？");
 inline const QString kNotesHeading = QStringLiteral("【注释】：");
 
 // "确定" of ImpressionsDialog for poem `number`: appends the block, or, for a blank text
@@ -48,4 +47,4 @@ std::optional<QVariantMap> poemByNumber(store::Store &store, qint64 number);
 // back to where it was.  False when there is no such poem.
 bool writePoem(store::Store &store, qint64 number, const QVariantMap &values);
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -37,4 +37,4 @@ NotesDialog::NotesDialog(shell::Context &ctx, qint64 poemNumber, QWidget *parent
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -25,4 +25,4 @@ private:
     QPushButton *m_ok, *m_cancel;
 };
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -80,4 +80,4 @@ bool PinyinCompanionWindow::eventFilter(QObject *o, QEvent *e)
     return QDialog::eventFilter(o, e);
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -40,4 +40,4 @@ private:
     QPushButton *m_ok, *m_exit;
 };
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

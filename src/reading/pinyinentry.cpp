@@ -29,7 +29,7 @@ QVariantMap fieldsOf(const PinyinBoxes &b)
             {QStringLiteral("zs"), b.zs}};
 }
 
-} // namespace
+}  // namespace
 
 bool pinyinRecord(store::Store &store, const QString &character, PinyinBoxes *out)
 {
@@ -153,7 +153,7 @@ bool PinyinEntry::settle(store::Prompt &prompt)
     return true;
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading
 
 namespace qinvera::reading {
 
@@ -163,8 +163,8 @@ QString pinyinListHtml(store::WorkArea &py)
                                   "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\">"
                                   "<tr><th>汉字</th><th>拼音</th><th>多音</th><th>注释</th></tr>");
     const qint64 n = py.count();
-    for (const store::WorkArea::Row &r :
-         py.rows(0, int(n), {QStringLiteral("hz"), QStringLiteral("py"), QStringLiteral("dyz"), QStringLiteral("zs")})) {
+    for (const store::WorkArea::Row &r : py.rows(
+             0, int(n), {QStringLiteral("hz"), QStringLiteral("py"), QStringLiteral("dyz"), QStringLiteral("zs")})) {
         html += QStringLiteral("<tr>");
         for (const QVariant &v : r.values) {
             QString cell = v.toString().toHtmlEscaped();
@@ -176,4 +176,4 @@ QString pinyinListHtml(store::WorkArea &py)
     return html + QStringLiteral("</table></body></html>");
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

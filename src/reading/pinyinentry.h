@@ -9,7 +9,7 @@
 namespace qinvera::store {
 class Store;
 class WorkArea;
-}
+}  // namespace qinvera::store
 
 namespace qinvera::reading {
 
@@ -64,10 +64,10 @@ private:
 
 inline const QString kUnsavedQuestion = QStringLiteral("你的修改尚未保存，现在保存吗？");
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading
 
 namespace qinvera::reading {
 // The print layout of the pinyin screen: every character of the py record
 // set with its pinyin, other readings and notes, as an HTML table.
 QString pinyinListHtml(store::WorkArea &py);
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

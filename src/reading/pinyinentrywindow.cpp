@@ -7,11 +7,11 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 
-#include "framework/recordtoolbar.h"
 #include "framework/printlayout.h"
-#include "reading/recordfinddialog.h"
+#include "framework/recordtoolbar.h"
 #include "reading/areagrid.h"
 #include "reading/pinyinentry.h"
+#include "reading/recordfinddialog.h"
 #include "shell/context.h"
 #include "store/prompt.h"
 #include "store/store.h"
@@ -73,7 +73,8 @@ PinyinEntryWindow::PinyinEntryWindow(shell::Context &ctx, QWidget *parent)
     watchEdits(body());
 
     connect(m_hz, &QLineEdit::editingFinished, this, &PinyinEntryWindow::leaveHz);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &PinyinEntryWindow::gridRowChanged);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &PinyinEntryWindow::gridRowChanged);
     selectCurrent();
 }
 
@@ -196,11 +197,11 @@ void PinyinEntryWindow::find()
     store::WorkArea &py = *area();
     const qint64 back = py.eof() ? 0 : py.recno();
     RecordFindDialog dialog(py,
-                      {{QStringLiteral("汉字"), QStringLiteral("hz")},
-                       {QStringLiteral("拼音"), QStringLiteral("py")},
-                       {QStringLiteral("多音"), QStringLiteral("dyz")},
-                       {QStringLiteral("注释"), QStringLiteral("zs")}},
-                      this);
+                            {{QStringLiteral("汉字"), QStringLiteral("hz")},
+                             {QStringLiteral("拼音"), QStringLiteral("py")},
+                             {QStringLiteral("多音"), QStringLiteral("dyz")},
+                             {QStringLiteral("注释"), QStringLiteral("zs")}},
+                            this);
     if (ctx().runner().run(&dialog) != QDialog::Accepted)
         return;
     if (!dialog.found()) {
@@ -218,4 +219,4 @@ void PinyinEntryWindow::done(int r)
     RecordForm::done(r);
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -59,4 +59,4 @@ private:
 // Registers the print layout pyzs (the characters of py) once.
 void registerPyzsLayout();
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -28,7 +28,8 @@ const store::WorkArea::Row *PoemGridModel::rowAt(int row) const
     if (it == m_blocks.end()) {
         if (m_blocks.size() >= kMaxBlocks && !m_lru.isEmpty())
             m_blocks.remove(m_lru.takeFirst());
-        it = m_blocks.insert(block, m_area.rows(block * kBlock, kBlock, {QStringLiteral("题目"), QStringLiteral("作者")}));
+        it = m_blocks.insert(block,
+                             m_area.rows(block * kBlock, kBlock, {QStringLiteral("题目"), QStringLiteral("作者")}));
         ++m_blocksRead;
     } else {
         m_lru.removeOne(block);
@@ -108,4 +109,4 @@ bool PoemGridModel::isMarked(int row) const
     return r && r->marked;
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -47,4 +47,4 @@ private:
     mutable int m_blocksRead = 0;
 };
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -29,4 +29,4 @@ std::unique_ptr<QTextDocument> renderLayout(store::Store &store, Layout layout, 
 // Saves a rendered layout as a PDF file; false when it cannot be written.
 bool saveLayoutPdf(QTextDocument &doc, const QString &path);
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -44,4 +44,4 @@ bool RecordFindDialog::search()
     return m_found;
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -33,4 +33,4 @@ private:
     bool m_found = false;
 };
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -50,4 +50,4 @@ void SaveConditionDialog::confirm()
     m_desc->selectAll();
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -22,4 +22,4 @@ private:
     QLineEdit *m_desc = nullptr;
 };
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -97,4 +97,4 @@ void SearchDialog::locate()
     }
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

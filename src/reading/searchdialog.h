@@ -44,4 +44,4 @@ private:
     bool m_located = false;
 };
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

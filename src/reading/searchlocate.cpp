@@ -1,8 +1,8 @@
 #include "reading/searchlocate.h"
 
 #include "shell/context.h"
-#include "store/prompt.h"
 #include "store/poemxt.h"
+#include "store/prompt.h"
 #include "store/store.h"
 
 namespace qinvera::reading {
@@ -14,7 +14,8 @@ SearchOutcome searchLocate(store::Store &store, store::WorkArea &area, const QSt
         return SearchOutcome::Invalid;
     if (allRecords)
         area.clearFilter();
-    store::Poemxt(store).set({{QStringLiteral("当前库"), area.name().toUpper()}, {QStringLiteral("当前定位条件"), condition}});
+    store::Poemxt(store).set(
+        {{QStringLiteral("当前库"), area.name().toUpper()}, {QStringLiteral("当前定位条件"), condition}});
     if (condition.trimmed().isEmpty()) {
         area.goFirst();
         return SearchOutcome::Empty;
@@ -43,4 +44,4 @@ void locateNext(shell::Context &ctx, store::WorkArea &area)
         area.goFirst();
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -5,7 +5,7 @@
 namespace qinvera::store {
 class Store;
 class WorkArea;
-}
+}  // namespace qinvera::store
 namespace qinvera::shell {
 class Context;
 }
@@ -31,4 +31,4 @@ void locateNext(shell::Context &ctx, store::WorkArea &area);
 
 inline const QString kNothingFound = QStringLiteral("此次查询未找到任何记录。请试另一个查询。");
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -1,13 +1,13 @@
 #include "reading/sidehooks.h"
 
+#include "reading/authorprofiledialog.h"
 #include "reading/favourites.h"
+#include "reading/favouriteswindow.h"
 #include "reading/impressionsdialog.h"
 #include "reading/notesdialog.h"
-#include "reading/favouriteswindow.h"
-#include "reading/singlepagewindow.h"
-#include "reading/authorprofiledialog.h"
-#include "reading/pinyinentrywindow.h"
 #include "reading/pinyincompanionwindow.h"
+#include "reading/pinyinentrywindow.h"
+#include "reading/singlepagewindow.h"
 #include "shell/context.h"
 #include "store/prompt.h"
 #include "store/store.h"
@@ -25,7 +25,7 @@ qint64 currentNumber(shell::Context &ctx)
 
 QWidget *parentOf(shell::Context &ctx, QWidget *parent) { return parent ? parent : ctx.mainWindow; }
 
-} // namespace
+}  // namespace
 
 bool openAuthorProfile(shell::Context &ctx, QWidget *parent)
 {
@@ -64,7 +64,8 @@ void openPinyinNote(shell::Context &ctx, QWidget *parent, const QString &charact
 {
     QWidget *owner = parentOf(ctx, parent);
     // One window per browser, hidden between uses.
-    PinyinCompanionWindow *w = owner ? owner->findChild<PinyinCompanionWindow *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    PinyinCompanionWindow *w =
+        owner ? owner->findChild<PinyinCompanionWindow *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
     if (!w) {
         w = new PinyinCompanionWindow(ctx, owner);
         if (!owner)
@@ -87,4 +88,4 @@ void openPinyinEntry(shell::Context &ctx)
     ctx.runner().run(&screen);
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

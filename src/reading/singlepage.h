@@ -14,7 +14,7 @@
 namespace qinvera::store {
 class Store;
 class WorkArea;
-}
+}  // namespace qinvera::store
 
 namespace qinvera::reading {
 
@@ -29,9 +29,9 @@ struct PagePoem {
 // empty value (recno 0) at the end position.
 PagePoem currentPagePoem(store::Store &store);
 
-QString pageCaption(const PagePoem &p);    // "第{编号}首"
-QString pageTitle(const PagePoem &p);      // "【{题目}】"
-QString pageInfo(const PagePoem &p);       // "作者：{作者}（{年代}）   体裁：{体裁}"
+QString pageCaption(const PagePoem &p);  // "第{编号}首"
+QString pageTitle(const PagePoem &p);    // "【{题目}】"
+QString pageInfo(const PagePoem &p);     // "作者：{作者}（{年代}）   体裁：{体裁}"
 // The poem text, and when there is a source: a line break, 30 minus signs,
 // a line break, "【出处】", a line break and the source.
 QString pageContent(const PagePoem &p);
@@ -88,7 +88,7 @@ QString verticalForm(char32_t c);
 bool readVerticalMode(const QString &iniPath);
 void writeVerticalMode(const QString &iniPath, bool vertical);
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading
 
 #include <QColor>
 #include <QFont>
@@ -98,7 +98,7 @@ namespace qinvera::reading {
 // the colour number of 颜色 (red + green·256 + blue·65536).
 QFont fontFromSetting(const QString &setting, const QFont &base = QFont());
 QColor colourFromSetting(qint64 number);
-} // namespace qinvera::reading
+}  // namespace qinvera::reading
 
 #include <memory>
 
@@ -106,4 +106,4 @@ namespace qinvera::reading {
 // The background music of the running program for the single-page view:
 // the sound player on the system's backend; null without a sound device.
 std::unique_ptr<PageMusic> makePageMusic(store::Prompt &prompt);
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -28,7 +28,7 @@ private:
     framework::SoundPlayer m_player;
 };
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<PageMusic> makePageMusic(store::Prompt &prompt)
 {
@@ -38,4 +38,4 @@ std::unique_ptr<PageMusic> makePageMusic(store::Prompt &prompt)
     return music;
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -22,8 +22,8 @@
 #include "reading/singlepagevertical.h"
 #include "shell/background.h"
 #include "shell/context.h"
-#include "store/prompt.h"
 #include "store/poemxt.h"
+#include "store/prompt.h"
 #include "store/store.h"
 #include "store/text.h"
 
@@ -56,7 +56,7 @@ QStringList filesIn(const QString &dir)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 SinglePageWindow::SinglePageWindow(shell::Context &ctx, std::unique_ptr<PageMusic> music, QWidget *parent)
     : ReadingWindow(ctx, QStringLiteral("poem"), parent), m_music(std::move(music)),
@@ -198,9 +198,8 @@ void SinglePageWindow::buildBar(QBoxLayout *row)
     int i = at;
     row->insertSpacing(i++, 16);
     for (QWidget *w : {static_cast<QWidget *>(m_field), static_cast<QWidget *>(m_locate),
-                       static_cast<QWidget *>(new QLabel(QStringLiteral("定位"), host)),
-                       static_cast<QWidget *>(m_next), static_cast<QWidget *>(m_metre),
-                       static_cast<QWidget *>(m_mode)})
+                       static_cast<QWidget *>(new QLabel(QStringLiteral("定位"), host)), static_cast<QWidget *>(m_next),
+                       static_cast<QWidget *>(m_metre), static_cast<QWidget *>(m_mode)})
         row->insertWidget(i++, w);
     row->addWidget(m_close);
     connect(m_next, &QPushButton::clicked, this, &SinglePageWindow::locateNext);
@@ -332,4 +331,4 @@ void SinglePageWindow::done(int r)
     ReadingWindow::done(r);
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

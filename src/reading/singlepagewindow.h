@@ -108,4 +108,4 @@ private:
     QToolButton *m_close;
 };
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

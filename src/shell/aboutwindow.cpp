@@ -16,9 +16,9 @@
 #include "shell/context.h"
 #include "shell/desktop.h"
 #include "shell/lifecycle.h"
+#include "shell/resources.h"
 #include "store/prompt.h"
 #include "store/store.h"
-#include "shell/resources.h"
 
 namespace qinvera::shell {
 
@@ -35,7 +35,7 @@ QLabel *line(const QString &text, QWidget *parent, int pt = 11)
     l->setStyleSheet(QStringLiteral("color: #2b2118; background: transparent;"));
     return l;
 }
-} // namespace
+}  // namespace
 
 AboutWindow::AboutWindow(store::Prompt &prompt, QWidget *parent, int closeAfterMs, const QString &picture)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_prompt(prompt)
@@ -133,10 +133,7 @@ void AboutWindow::writeMail()
     m_prompt.warning(kMailNotice);
 }
 
-void AboutWindow::openWebsite()
-{
-    openUrl(QUrl(build::kWebsite));
-}
+void AboutWindow::openWebsite() { openUrl(QUrl(build::kWebsite)); }
 
 void AboutWindow::paintEvent(QPaintEvent *)
 {
@@ -152,11 +149,8 @@ void AboutWindow::paintEvent(QPaintEvent *)
 }
 
 namespace {
-QString ownPicture(Context &ctx)
-{
-    return findOnSearchPath(ctx.store().homeDir(), QStringLiteral("myfm1.bmp"));
-}
-} // namespace
+QString ownPicture(Context &ctx) { return findOnSearchPath(ctx.store().homeDir(), QStringLiteral("myfm1.bmp")); }
+}  // namespace
 
 void openAbout(Context &ctx)
 {
@@ -180,4 +174,4 @@ void showSplash(Context &ctx, int closeAfterMs, int afterMs)
         w->close();
 }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -21,7 +21,7 @@ public:
     // `picture`: a picture file shown instead of the built-in one (the
     // installation's graphics/myfm1.bmp when it has one).
     explicit AboutWindow(store::Prompt &prompt, QWidget *parent = nullptr, int closeAfterMs = 3000,
-                   const QString &picture = QString());
+                         const QString &picture = QString());
     ~AboutWindow() override;
 
     QTimer &timer() { return m_timer; }
@@ -56,4 +56,4 @@ void openAbout(Context &ctx);
 // `afterMs` more and removes any window it left.
 void showSplash(Context &ctx, int closeAfterMs = 3000, int afterMs = 3000);
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -7,13 +7,13 @@
 #include <QSessionManager>
 #include <QToolBar>
 
-#include "shell/context.h"
 #include "shell/backgroundwindow.h"
+#include "shell/context.h"
 #include "shell/mainmenu.h"
 #include "shell/mainwindow.h"
 #include "shell/menuactions.h"
-#include "store/prompt.h"
 #include "store/maintenance.h"
+#include "store/prompt.h"
 #include "store/store.h"
 
 namespace qinvera::shell {
@@ -142,4 +142,4 @@ void Application::commitData(QSessionManager &manager)
         manager.cancel();
 }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -58,4 +58,4 @@ private:
     QEventLoop m_wait;
 };
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

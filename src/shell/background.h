@@ -25,4 +25,4 @@ public:
     virtual bool musicPlaying() const = 0;
 };
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -12,26 +12,18 @@
 namespace qinvera::shell {
 
 namespace {
-QStringList programFolders(Context &ctx)
-{
-    return {ctx.store().homeDir(), QCoreApplication::applicationDirPath()};
-}
-} // namespace
+QStringList programFolders(Context &ctx) { return {ctx.store().homeDir(), QCoreApplication::applicationDirPath()}; }
+}  // namespace
 
 BackgroundWindow::BackgroundWindow(Context &ctx, std::unique_ptr<MusicPort> port, QWidget *parent)
-    : QWidget(parent),
-      m_ctx(ctx),
-      m_port(port ? std::move(port) : makeSilentMusicPort()),
+    : QWidget(parent), m_ctx(ctx), m_port(port ? std::move(port) : makeSilentMusicPort()),
       m_music(*m_port, programFolders(ctx))
 {
     setObjectName(QStringLiteral("log"));
     setAutoFillBackground(false);
 }
 
-BackgroundWindow::~BackgroundWindow()
-{
-    m_music.stop();
-}
+BackgroundWindow::~BackgroundWindow() { m_music.stop(); }
 
 void BackgroundWindow::load()
 {
@@ -52,15 +44,9 @@ void BackgroundWindow::setPicture(const QString &path)
     update();
 }
 
-void BackgroundWindow::playBackgroundMusic(const QString &path)
-{
-    m_music.playBackgroundMusic(path);
-}
+void BackgroundWindow::playBackgroundMusic(const QString &path) { m_music.playBackgroundMusic(path); }
 
-void BackgroundWindow::stopMusic()
-{
-    m_music.stop();
-}
+void BackgroundWindow::stopMusic() { m_music.stop(); }
 
 void BackgroundWindow::restartMusic()
 {
@@ -87,4 +73,4 @@ void BackgroundWindow::closeEvent(QCloseEvent *e)
     QWidget::closeEvent(e);
 }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -44,4 +44,4 @@ private:
     QPixmap m_pixmap;
 };
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

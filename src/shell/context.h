@@ -20,16 +20,16 @@ class Background;
 
 // Values of the run visible to every screen, with their start values.
 struct SharedState {
-    QString signedInMember;          // signed-in member (then poemxt.使用者, then the sign-in)
-    QString userLevel;        // user level; "系统管理员" enables 数据恢复 (from poem.ini: store/userlevel.h)
+    QString signedInMember;               // signed-in member (then poemxt.使用者, then the sign-in)
+    QString userLevel;                    // user level; "系统管理员" enables 数据恢复 (poem.ini, store/userlevel.h)
     bool alternativeFolders = false;      // alternative data folders in backup and restore (never set)
-    QString dataFolderPrefix;       // prefix of the data and backup folders (never set)
-    QString appliedConditionDescription;          // description of the saved condition applied in the browser
-    bool printNotes = false;     // print annotations (poemxt.打印注释)
-    bool printImpressions = false;     // print impressions (poemxt.打印感想)
-    bool printSource = false;     // print source (poemxt.打印出处)
-    int printAlignment = 1;          // alignment in print: 1 left, 2 right, 3 centred (poemxt.对齐方式)
-    bool firstScreenPending = true; // true until the first screen has been opened
+    QString dataFolderPrefix;             // prefix of the data and backup folders (never set)
+    QString appliedConditionDescription;  // description of the saved condition applied in the browser
+    bool printNotes = false;              // print annotations (poemxt.打印注释)
+    bool printImpressions = false;        // print impressions (poemxt.打印感想)
+    bool printSource = false;             // print source (poemxt.打印出处)
+    int printAlignment = 1;               // alignment in print: 1 left, 2 right, 3 centred (poemxt.对齐方式)
+    bool firstScreenPending = true;       // true until the first screen has been opened
 };
 
 // Opening a screen and waiting for it goes through this, so that tests can
@@ -73,4 +73,4 @@ private:
     ScreenRunner *m_runner = nullptr;
 };
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

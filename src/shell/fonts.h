@@ -29,4 +29,4 @@ void installFontSubstitutions();
 QColor colourFromNumber(qint64 n);
 qint64 colourNumber(const QColor &c);
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

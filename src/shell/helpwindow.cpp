@@ -47,4 +47,4 @@ void openHelp(Context &ctx)
     window->activateWindow();
 }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

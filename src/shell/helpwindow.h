@@ -26,4 +26,4 @@ void openHelp(Context &ctx);
 // The first page shown.
 QUrl helpStartPage(const QString &home);
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

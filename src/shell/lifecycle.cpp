@@ -28,7 +28,7 @@ std::optional<store::Message> smallScreenWarning(QSize screen)
 
 QStringList searchFolders(const QString &home)
 {
-    static const char *const subs[] = {"PROGS", "FORMs",   "data",    "MENUS",    "OTHER",
+    static const char *const subs[] = {"PROGS",   "FORMs",   "data", "MENUS",    "OTHER",
                                        "REPORTs", "INCLUDE", "HELP", "graphics", "libs"};
     QStringList out{home};
     const QDir h(home);
@@ -157,4 +157,4 @@ bool confirmQuit(store::Prompt &prompt, bool otherWindowOpen)
     return prompt.show(quitQuestion()) == store::Answer::Ok;
 }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

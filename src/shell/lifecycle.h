@@ -14,7 +14,7 @@
 namespace qinvera::store {
 class Store;
 class RunSettings;
-}
+}  // namespace qinvera::store
 
 namespace qinvera::shell {
 
@@ -75,4 +75,4 @@ store::Message quitQuestion();
 // window is open, false unless the question is answered OK.
 bool confirmQuit(store::Prompt &prompt, bool otherWindowOpen);
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -42,4 +42,4 @@ void buildMainMenu(QMenuBar *menuBar, Context &ctx)
     }
 }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

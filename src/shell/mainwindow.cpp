@@ -26,4 +26,4 @@ void MainWindow::closeEvent(QCloseEvent *e)
         quitRequest();
 }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

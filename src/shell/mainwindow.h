@@ -21,4 +21,4 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 };
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -4,10 +4,10 @@
 #include "shell/context.h"
 #include "shell/helpwindow.h"
 #include "shell/signinwindow.h"
-#include "store/prompt.h"
 #include "shell/smallcommands.h"
 #include "store/helpers.h"
 #include "store/maintenance.h"
+#include "store/prompt.h"
 #include "store/store.h"
 
 namespace qinvera::shell {
@@ -53,4 +53,4 @@ MenuActions MenuActions::shellCommands()
     return a;
 }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -34,4 +34,4 @@ bool barEnabled(const MenuBar &bar, const SharedState &state);
 
 using store::kAdministratorLevel;
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -42,11 +42,8 @@ public:
     bool playing() const override { return false; }
 };
 
-} // namespace
+}  // namespace
 
-std::unique_ptr<MusicPort> makeSilentMusicPort()
-{
-    return std::make_unique<SilentMusicPort>();
-}
+std::unique_ptr<MusicPort> makeSilentMusicPort() { return std::make_unique<SilentMusicPort>(); }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

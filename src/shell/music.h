@@ -20,7 +20,6 @@ public:
     virtual bool playing() const = 0;
 };
 
-
 // A player without a sound device (the sound player of the framework is
 // handed in by the program's composition root, framework/soundmusicport.h).
 std::unique_ptr<MusicPort> makeSilentMusicPort();
@@ -28,8 +27,7 @@ std::unique_ptr<MusicPort> makeSilentMusicPort();
 // The music logic of `log` and of playBackgroundMusic.
 class BackgroundMusic {
 public:
-    BackgroundMusic(MusicPort &port, QStringList programFolders)
-        : m_port(port), m_folders(std::move(programFolders)) {}
+    BackgroundMusic(MusicPort &port, QStringList programFolders) : m_port(port), m_folders(std::move(programFolders)) {}
 
     // Opening steps: plays `stored` when `on` and a sound device exists.
     void start(const QString &stored, bool on);
@@ -48,4 +46,4 @@ private:
     QString m_current;
 };
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -8,15 +8,15 @@
 
 #include "shell/aboutwindow.h"
 #include "shell/application.h"
+#include "shell/backgroundwindow.h"
 #include "shell/context.h"
 #include "shell/lifecycle.h"
-#include "shell/backgroundwindow.h"
 #include "shell/mainwindow.h"
 #include "shell/music.h"
-#include "shell/signinwindow.h"
-#include "store/prompt.h"
 #include "shell/resources.h"
+#include "shell/signinwindow.h"
 #include "store/poemxt.h"
+#include "store/prompt.h"
 #include "store/store.h"
 #include "store/userlevel.h"
 
@@ -38,10 +38,7 @@ ProgramRun::~ProgramRun()
         m_store->close();
 }
 
-QString ProgramRun::lockPath(const QString &home)
-{
-    return QDir(home).filePath(QStringLiteral("qinvera.lock"));
-}
+QString ProgramRun::lockPath(const QString &home) { return QDir(home).filePath(QStringLiteral("qinvera.lock")); }
 
 ProgramRun::Outcome ProgramRun::start()
 {
@@ -129,4 +126,4 @@ int ProgramRun::exec()
     return 0;
 }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

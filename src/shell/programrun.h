@@ -31,7 +31,7 @@ struct StartOptions {
     bool splash = true;
     int splashMs = 3000;
     int afterSplashMs = 3000;
-    std::unique_ptr<MusicPort> music;  // empty: no music (the program hands in the sound player)
+    std::unique_ptr<MusicPort> music;    // empty: no music (the program hands in the sound player)
     std::optional<MenuActions> actions;  // empty: MenuActions::shellCommands()
 };
 
@@ -71,4 +71,4 @@ private:
     std::unique_ptr<Application> m_app;
 };
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -20,8 +20,7 @@ namespace qinvera::shell {
 class CornerNotice : public QWidget {
 public:
     CornerNotice()
-        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                                | Qt::WindowDoesNotAcceptFocus)
+        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     {
         setObjectName(QStringLiteral("cornerNotice"));
         setAttribute(Qt::WA_ShowWithoutActivating);
@@ -30,8 +29,9 @@ public:
         m_label = new QLabel(this);
         m_label->setObjectName(QStringLiteral("noticeText"));
         lay->addWidget(m_label);
-        setStyleSheet(QStringLiteral("CornerNotice, QWidget#cornerNotice { background: #fffbe6; border: 1px solid #8a6d3b; }"
-                                     "QLabel { color: #333; }"));
+        setStyleSheet(
+            QStringLiteral("CornerNotice, QWidget#cornerNotice { background: #fffbe6; border: 1px solid #8a6d3b; }"
+                           "QLabel { color: #333; }"));
     }
     ~CornerNotice() override { stopWatching(); }
 
@@ -112,10 +112,7 @@ private:
 
 QtPrompt::QtPrompt() = default;
 
-QtPrompt::~QtPrompt()
-{
-    delete m_notice.data();
-}
+QtPrompt::~QtPrompt() { delete m_notice.data(); }
 
 QWidget *QtPrompt::parentWindow() const
 {
@@ -189,9 +186,11 @@ void QtPrompt::configure(QMessageBox &box, const store::Message &m)
     }
     box.setStandardButtons(buttons);
     // Chinese captions on the buttons, whatever translations are installed.
-    const std::pair<QMessageBox::StandardButton, const char *> captions[] = {
-        {QMessageBox::Ok, "确定"}, {QMessageBox::Cancel, "取消"}, {QMessageBox::Yes, "是(&Y)"},
-        {QMessageBox::No, "否(&N)"}, {QMessageBox::Retry, "重试(&R)"}};
+    const std::pair<QMessageBox::StandardButton, const char *> captions[] = {{QMessageBox::Ok, "确定"},
+                                                                             {QMessageBox::Cancel, "取消"},
+                                                                             {QMessageBox::Yes, "是(&Y)"},
+                                                                             {QMessageBox::No, "否(&N)"},
+                                                                             {QMessageBox::Retry, "重试(&R)"}};
     for (const auto &[b, caption] : captions)
         if (QAbstractButton *btn = box.button(b))
             btn->setText(QString::fromUtf8(caption));
@@ -199,8 +198,8 @@ void QtPrompt::configure(QMessageBox &box, const store::Message &m)
     if (!(buttons & def)) {
         // A default that the buttons do not offer: the first button.
         def = (m.buttons == store::Buttons::YesNo || m.buttons == store::Buttons::YesNoCancel) ? QMessageBox::Yes
-              : (m.buttons == store::Buttons::RetryCancel)                              ? QMessageBox::Retry
-                                                                                 : QMessageBox::Ok;
+              : (m.buttons == store::Buttons::RetryCancel)                                     ? QMessageBox::Retry
+                                                                                               : QMessageBox::Ok;
     }
     box.setDefaultButton(def);
     box.setEscapeButton(escape);
@@ -229,7 +228,8 @@ store::Answer QtPrompt::show(const store::Message &m)
     configure(box, m);
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
-    const int sb = clicked ? int(box.standardButton(clicked)) : int(box.escapeButton() ? box.standardButton(box.escapeButton()) : QMessageBox::Cancel);
+    const int sb = clicked ? int(box.standardButton(clicked))
+                           : int(box.escapeButton() ? box.standardButton(box.escapeButton()) : QMessageBox::Cancel);
     return answerFor(sb);
 }
 
@@ -240,10 +240,7 @@ CornerNotice *QtPrompt::notice()
     return m_notice;
 }
 
-void QtPrompt::transient(const QString &text)
-{
-    notice()->present(text, false);
-}
+void QtPrompt::transient(const QString &text) { notice()->present(text, false); }
 
 void QtPrompt::waitNotice(const QString &text)
 {
@@ -252,10 +249,7 @@ void QtPrompt::waitNotice(const QString &text)
     n->waitForKey();
 }
 
-QWidget *QtPrompt::cornerNotice() const
-{
-    return (m_notice && m_notice->isVisible()) ? m_notice.data() : nullptr;
-}
+QWidget *QtPrompt::cornerNotice() const { return (m_notice && m_notice->isVisible()) ? m_notice.data() : nullptr; }
 
 void QtPrompt::hideNotice()
 {
@@ -284,4 +278,4 @@ QString QtPrompt::chooseDirectory(const store::FileRequest &r)
     return QFileDialog::getExistingDirectory(parentWindow(), r.title, r.directory);
 }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

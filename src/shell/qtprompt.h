@@ -43,4 +43,4 @@ private:
     QPointer<CornerNotice> m_notice;
 };
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

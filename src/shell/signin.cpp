@@ -11,7 +11,7 @@ namespace qinvera::shell {
 namespace {
 const QString kMembers = QStringLiteral("poemuser");
 const QString kName = QStringLiteral("姓名");
-} // namespace
+}  // namespace
 
 QStringList memberNames(store::Store &store)
 {
@@ -69,9 +69,6 @@ bool setAutoSignIn(store::Store &store, bool on, QString *error)
     return store::Poemxt(store).set(QStringLiteral("自动登录"), on, error);
 }
 
-bool autoSignIn(store::Store &store)
-{
-    return store::Poemxt(store).logical(QStringLiteral("自动登录"));
-}
+bool autoSignIn(store::Store &store) { return store::Poemxt(store).logical(QStringLiteral("自动登录")); }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

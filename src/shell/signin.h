@@ -22,10 +22,9 @@ QString memberName(const QString &typed);
 // Signs in under `name`: when `addMember`, appends a member record unless
 // one with exactly this name exists; then sets signedInMember and poemxt.使用者.
 // An empty name signs nobody in and answers false.
-bool signIn(store::Store &store, SharedState &state, const QString &name, bool addMember,
-            QString *error = nullptr);
+bool signIn(store::Store &store, SharedState &state, const QString &name, bool addMember, QString *error = nullptr);
 // Stores the automatic sign-in switch.
 bool setAutoSignIn(store::Store &store, bool on, QString *error = nullptr);
 bool autoSignIn(store::Store &store);
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

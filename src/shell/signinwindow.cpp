@@ -11,8 +11,8 @@
 #include <QScreen>
 
 #include "shell/context.h"
-#include "store/prompt.h"
 #include "shell/signin.h"
+#include "store/prompt.h"
 #include "store/store.h"
 
 namespace qinvera::shell {
@@ -69,10 +69,7 @@ SignInWindow::SignInWindow(Context &ctx, QWidget *parent)
         move(s->availableGeometry().center() - rect().center());
 }
 
-SignInWindow::~SignInWindow()
-{
-    m_ctx.store().settings().setShowDeleted(m_oldShowDeleted);
-}
+SignInWindow::~SignInWindow() { m_ctx.store().settings().setShowDeleted(m_oldShowDeleted); }
 
 void SignInWindow::chooseName(int index)
 {
@@ -135,4 +132,4 @@ void openSignIn(Context &ctx)
     ctx.runner().run(screen);
 }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

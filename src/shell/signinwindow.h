@@ -49,4 +49,4 @@ private:
 // Opens the sign-in screen through the context's screen runner.
 void openSignIn(Context &ctx);
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

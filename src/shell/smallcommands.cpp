@@ -75,8 +75,8 @@ namespace {
 
 bool isEntryControl(QWidget *w)
 {
-    return qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QTextEdit *>(w)
-           || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w);
+    return qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QTextEdit *>(w) ||
+           qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w);
 }
 
 // Calls f on every entry control placed directly on a page of a page frame
@@ -107,7 +107,7 @@ int forEachPageControl(QWidget *window, F f)
     return n;
 }
 
-} // namespace
+}  // namespace
 
 int applyFontTo(QWidget *window, const QString &setting)
 {
@@ -158,4 +158,4 @@ void playBackgroundMusic(Context &ctx, const QString &path)
         ctx.background->playBackgroundMusic(path);
 }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

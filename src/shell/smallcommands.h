@@ -36,4 +36,4 @@ void playBackgroundMusic(Context &ctx, const QString &path);
 int applyFontTo(QWidget *window, const QString &setting);
 int applyColourTo(QWidget *window, qint64 colourNumber);
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

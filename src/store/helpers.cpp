@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "store/prompt.h"
 #include "store/gbk.h"
 #include "store/pinyin.h"
+#include "store/prompt.h"
 #include "store/text.h"
 
 namespace qinvera::store {
@@ -109,4 +109,4 @@ QString amountInChinese(double amount)
     return out;
 }
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

@@ -28,4 +28,4 @@ QString chineseNumeral(int digit);
 // 0 → "无金额".  A negative amount is read after "负".
 QString amountInChinese(double amount);
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

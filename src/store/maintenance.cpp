@@ -47,9 +47,10 @@ bool regenerateFirstLines(Store &store, store::Prompt &prompt, QString *error)
     const int width = schema::find(QStringLiteral("poem"))->field(QStringLiteral("第一句"))->width;
     Database &db = store.db();
     Transaction tx(db);
-    const QString visible = store.settings().showDeleted() ? QStringLiteral("1") : kDeletedColumn + QStringLiteral(" = 0");
-    Statement read = db.prepare(QStringLiteral("SELECT rowid, 内容, 第一句 FROM main.poem WHERE %1").arg(visible),
-                                nullptr, false);
+    const QString visible =
+        store.settings().showDeleted() ? QStringLiteral("1") : kDeletedColumn + QStringLiteral(" = 0");
+    Statement read =
+        db.prepare(QStringLiteral("SELECT rowid, 内容, 第一句 FROM main.poem WHERE %1").arg(visible), nullptr, false);
     Statement write = db.prepare(QStringLiteral("UPDATE main.poem SET 第一句 = ? WHERE rowid = ?"), nullptr, false);
     while (read.step()) {
         const QString first = text::cutToWidth(text::firstSentence(read.text(1)), width);
@@ -82,4 +83,4 @@ bool checkPoemIndexes(Store &store, store::Prompt &prompt)
     return true;
 }
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

@@ -27,4 +27,4 @@ bool regenerateFirstLines(Store &store, store::Prompt &prompt, QString *error = 
 // notice and builds it.  Answers true when it had to build.
 bool checkPoemIndexes(Store &store, store::Prompt &prompt);
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

@@ -37,4 +37,4 @@ QString levelTwoRows(const QHash<char32_t, QStringList> &readings);
 // first call); a null QChar when there is none.
 QChar mandarinInitial(char32_t c);
 
-} // namespace qinvera::store::pinyin
+}  // namespace qinvera::store::pinyin

@@ -22,4 +22,4 @@ Message Message::question(const QString &text, const QString &title, Answer defa
     return Message{title, text, Icon::Question, Buttons::YesNo, defaultButton};
 }
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

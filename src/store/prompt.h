@@ -35,8 +35,8 @@ struct Message {
 struct FileRequest {
     QString title;
     QString directory;
-    QString filter;        // Qt filter text, e.g. "文本文件 (*.txt)"
-    QString suggestedName; // for save choosers
+    QString filter;         // Qt filter text, e.g. "文本文件 (*.txt)"
+    QString suggestedName;  // for save choosers
 };
 
 class Prompt {
@@ -65,4 +65,4 @@ public:
     }
 };
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

@@ -79,4 +79,4 @@ const Message *ScriptedPrompt::lastMessage() const
     return nullptr;
 }
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

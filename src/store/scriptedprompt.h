@@ -39,4 +39,4 @@ public:
     QQueue<QString> files;
 };
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

@@ -7,8 +7,8 @@
 
 using namespace qinvera;
 namespace fx = qinvera::testing;
-using composition::checkRegulatedVerse;
 using composition::checkCi;
+using composition::checkRegulatedVerse;
 
 namespace {
 
@@ -20,10 +20,10 @@ struct Checks : ::testing::Test {
     void SetUp() override
     {
         fx::addRhymes(*st, {{"东", "平", "上平声一东", "平", "第一部"},
-                                 {"风", "平", "上平声一东", "平", "第一部"},
-                                 {"月", "仄", "入声六月", "仄", "第十八部"},
-                                 {"雪", "仄", "入声九屑", "仄", "第十八部"},
-                                 {"看", "重", "上平声十四寒", "平", "第七部"}});
+                            {"风", "平", "上平声一东", "平", "第一部"},
+                            {"月", "仄", "入声六月", "仄", "第十八部"},
+                            {"雪", "仄", "入声九屑", "仄", "第十八部"},
+                            {"看", "重", "上平声十四寒", "平", "第七部"}});
     }
 };
 
@@ -40,22 +40,22 @@ QString poem(int n, int line, const QMap<int, QString> &by)
     return s;
 }
 
-} // namespace
+}  // namespace
 
 TEST(GljyWorkedExample, GivesExactlyItsReport)
 {
     fx::TempStore st;
     // c1..c20 = 一二三…; the tones at the checked and rhyme positions of the example.
     fx::addRhymes(*st, {{"二", "重", "上声四纸", "仄", "第三部"},
-                             {"四", "平", "去声四寘", "仄", "第三部"},
-                             {"七", "仄", "入声四质", "仄", "第十七部"},
-                             {"九", "仄", "上声二十五有", "仄", "第十二部"},
-                             {"十", "平", "上平声一东", "平", "第一部"},
-                             {"千", "平", "下平声一先", "平", "第七部"},
-                             {"亿", "仄", "入声十三职", "仄", "第十七部"},
-                             {"垓", "平", "上平声十灰", "平", "第五部"},
-                             {"穰", "仄", "下平声七阳", "平", "第二部"},
-                             {"沟", "平", "下平声十一尤", "平", " 第十二部 "}});
+                        {"四", "平", "去声四寘", "仄", "第三部"},
+                        {"七", "仄", "入声四质", "仄", "第十七部"},
+                        {"九", "仄", "上声二十五有", "仄", "第十二部"},
+                        {"十", "平", "上平声一东", "平", "第一部"},
+                        {"千", "平", "下平声一先", "平", "第七部"},
+                        {"亿", "仄", "入声十三职", "仄", "第十七部"},
+                        {"垓", "平", "上平声十灰", "平", "第五部"},
+                        {"穰", "仄", "下平声七阳", "平", "第二部"},
+                        {"沟", "平", "下平声十一尤", "平", " 第十二部 "}});
     const QString text = QStringLiteral("一二三四五，六七八九十。\n百千万亿兆，京垓秭穰沟。");
     const store::Message m = checkRegulatedVerse(*st, text, QStringLiteral("五绝"));
     EXPECT_EQ(m.title, QStringLiteral("分析结果"));
@@ -77,7 +77,8 @@ TEST_F(Checks, RefusesGenresItCannotCheck)
         const store::Message m = checkRegulatedVerse(*st, QStringLiteral("东风"), g);
         EXPECT_EQ(m.title, QStringLiteral("系统提示"));
         EXPECT_EQ(m.icon, store::Icon::Information);
-        EXPECT_EQ(m.text, QStringLiteral("很遗憾，本软件目前仅对五绝、七绝、五律、七律作格律校验，对于%1还无能为力。").arg(g));
+        EXPECT_EQ(m.text,
+                  QStringLiteral("很遗憾，本软件目前仅对五绝、七绝、五律、七律作格律校验，对于%1还无能为力。").arg(g));
     }
 }
 
@@ -91,29 +92,30 @@ TEST_F(Checks, StartRhymesAndVerdicts)
     };
     const QString allClear = QStringLiteral("平仄未发现有不合律的地方。");
     const Case cases[] = {
-        {"2nd character oblique: oblique start, oblique pattern",
-         poem(20, 5, {{2, "月"}, {4, "月"}}), "五绝",
+        {"2nd character oblique: oblique start, oblique pattern", poem(20, 5, {{2, "月"}, {4, "月"}}), "五绝",
          QStringLiteral("这是一首仄起五绝。\n韵脚分别是\"\"，押的是平声韵。\n韵部\"\"可通押。\n\n"
                         "第4字应为平声，月为仄声，不合律。\n")},
-        {"2nd unknown, 4th level: a flip position, so oblique start",
-         poem(20, 5, {{4, "东"}, {2 + 5, "东"}}), "五绝",
+        {"2nd unknown, 4th level: a flip position, so oblique start", poem(20, 5, {{4, "东"}, {2 + 5, "东"}}), "五绝",
          QStringLiteral("这是一首仄起五绝。\n韵脚分别是\"\"，押的是平声韵。\n韵部\"\"可通押。\n\n") + allClear},
         {"every checked character unknown or both tones: undecided, level pattern, all clear",
          poem(20, 5, {{2, "看"}, {10, "月"}}), "五绝",
          QStringLiteral("难以确定是\"平起\"还是\"仄起\"！\n韵脚分别是\"月\"，押的是仄声韵。\n月 韵部是：入声六月\n"
-                        "韵部\"第十八部\"可通押。\n\n") + allClear},
-        {"one level and one oblique rhyme: a tie goes to level",
-         poem(20, 5, {{10, "月"}, {20, "东"}}), "五绝",
+                        "韵部\"第十八部\"可通押。\n\n") +
+             allClear},
+        {"one level and one oblique rhyme: a tie goes to level", poem(20, 5, {{10, "月"}, {20, "东"}}), "五绝",
          QStringLiteral("难以确定是\"平起\"还是\"仄起\"！\n韵脚分别是\"月东\"，押的是平声韵。\n月 韵部是：入声六月\n"
-                        "东 韵部是：上平声一东\n韵部\"第一部\"可通押。\n\n") + allClear},
-        {"a rhyme of both tones is listed but counted in neither",
-         poem(20, 5, {{10, "看"}, {20, "雪"}}), "五绝",
-         QStringLiteral("难以确定是\"平起\"还是\"仄起\"！\n韵脚分别是\"看雪\"，押的是仄声韵。\n看 韵部是：上平声十四寒\n"
-                        "雪 韵部是：入声九屑\n韵部\"第十八部\"可通押。\n\n") + allClear},
+                        "东 韵部是：上平声一东\n韵部\"第一部\"可通押。\n\n") +
+             allClear},
+        {"a rhyme of both tones is listed but counted in neither", poem(20, 5, {{10, "看"}, {20, "雪"}}), "五绝",
+         QStringLiteral(
+             "难以确定是\"平起\"还是\"仄起\"！\n韵脚分别是\"看雪\"，押的是仄声韵。\n看 韵部是：上平声十四寒\n"
+             "雪 韵部是：入声九屑\n韵部\"第十八部\"可通押。\n\n") +
+             allClear},
         {"a level-start 七律 whose 41st character is level gives one verdict",
          [] {
              const QString pattern = QStringLiteral("平仄平仄平仄仄平仄平仄平平仄平仄平仄仄平仄平仄平");
-             const QList<int> checked{2, 4, 6, 9, 11, 13, 16, 18, 20, 23, 25, 27, 30, 32, 34, 37, 39, 41, 44, 46, 48, 51, 53, 55};
+             const QList<int> checked{2,  4,  6,  9,  11, 13, 16, 18, 20, 23, 25, 27,
+                                      30, 32, 34, 37, 39, 41, 44, 46, 48, 51, 53, 55};
              QMap<int, QString> by;
              for (int k = 0; k < checked.size(); ++k)
                  by[checked[k]] = pattern.at(k) == u'平' ? QStringLiteral("东") : QStringLiteral("月");
@@ -139,11 +141,13 @@ TEST_F(Checks, OnlyTheTenMarksAreSkipped)
     for (const QString &mark : {QStringLiteral("；"), QStringLiteral("、"), QStringLiteral("：")}) {
         QString t = base;
         t.insert(1, mark);
-        EXPECT_TRUE(checkRegulatedVerse(*st, t, QStringLiteral("五绝")).text.contains(QStringLiteral("难以确定"))) << qPrintable(mark);
+        EXPECT_TRUE(checkRegulatedVerse(*st, t, QStringLiteral("五绝")).text.contains(QStringLiteral("难以确定")))
+            << qPrintable(mark);
     }
     // Half-width punctuation, blanks, line breaks and the ten marks never shift.
     const QString noisy = QStringLiteral("“甲”月 a,b（甲）《甲》！甲？\r\n甲甲甲甲甲。");
-    EXPECT_EQ(checkRegulatedVerse(*st, noisy, QStringLiteral("五绝")).text, checkRegulatedVerse(*st, base, QStringLiteral("五绝")).text);
+    EXPECT_EQ(checkRegulatedVerse(*st, noisy, QStringLiteral("五绝")).text,
+              checkRegulatedVerse(*st, base, QStringLiteral("五绝")).text);
 }
 
 TEST_F(Checks, QuatrainOnOneLineReadsAsOnFourLines)
@@ -151,16 +155,20 @@ TEST_F(Checks, QuatrainOnOneLineReadsAsOnFourLines)
     const QString four = QStringLiteral("甲月甲东甲，\n甲东甲月风。\n甲东甲月甲，\n甲月甲东东。");
     QString one = four;
     one.remove(QLatin1Char('\n'));
-    EXPECT_EQ(checkRegulatedVerse(*st, one, QStringLiteral("五绝")).text, checkRegulatedVerse(*st, four, QStringLiteral("五绝")).text);
+    EXPECT_EQ(checkRegulatedVerse(*st, one, QStringLiteral("五绝")).text,
+              checkRegulatedVerse(*st, four, QStringLiteral("五绝")).text);
 }
 
 TEST_F(Checks, GenreFollowsRunWideEquality)
 {
     st->settings().setEquality(store::TextEquality::Prefix);
-    EXPECT_EQ(checkRegulatedVerse(*st, QStringLiteral("甲月"), QStringLiteral("五绝句")).title, QStringLiteral("分析结果"));
+    EXPECT_EQ(checkRegulatedVerse(*st, QStringLiteral("甲月"), QStringLiteral("五绝句")).title,
+              QStringLiteral("分析结果"));
     st->settings().setEquality(store::TextEquality::Exact);
-    EXPECT_EQ(checkRegulatedVerse(*st, QStringLiteral("甲月"), QStringLiteral("五绝句")).title, QStringLiteral("系统提示"));
-    EXPECT_EQ(checkRegulatedVerse(*st, QStringLiteral("甲月"), QStringLiteral("五绝  ")).title, QStringLiteral("分析结果"));
+    EXPECT_EQ(checkRegulatedVerse(*st, QStringLiteral("甲月"), QStringLiteral("五绝句")).title,
+              QStringLiteral("系统提示"));
+    EXPECT_EQ(checkRegulatedVerse(*st, QStringLiteral("甲月"), QStringLiteral("五绝  ")).title,
+              QStringLiteral("分析结果"));
 }
 
 TEST_F(Checks, RhymeTableChangesAreSeen)
@@ -183,17 +191,16 @@ struct CiChecks : Checks {
     {
         Checks::SetUp();
         fx::addRhymes(*st, {{"花", "平", "下平声六麻", "平", "第十部"},
-                                 {"柳", "仄", "上声二十五有", "仄", "第十二部"},
-                                 {"重", "重", "上平声二冬", "重", "第一部"}});
+                            {"柳", "仄", "上声二十五有", "仄", "第十二部"},
+                            {"重", "重", "上平声二冬", "重", "第一部"}});
         // Symbols ○ ● △ ⊙ ▲ with layout and a remark between them.
-        fx::addTune(*st, QStringLiteral("测调"), QStringLiteral("又名试调。双调"),
-                         QStringLiteral("○●△。\n⊙，▲（韵）"));
+        fx::addTune(*st, QStringLiteral("测调"), QStringLiteral("又名试调。双调"), QStringLiteral("○●△。\n⊙，▲（韵）"));
         fx::addTune(*st, QStringLiteral("空调"), QString(), QString());
         fx::addTune(*st, QStringLiteral("无韵"), QString(), QStringLiteral("○●"));
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(CiChecks, FindsTheTuneByNameCutOrDescription)
 {
@@ -201,7 +208,7 @@ TEST_F(CiChecks, FindsTheTuneByNameCutOrDescription)
     const QString expected = QStringLiteral("韵脚分别是：【东、雪】\n韵脚【东】的韵部是：上平声一东\n"
                                             "韵脚【雪】的韵部是：入声九屑\n\n平仄未发现有不合律的地方。");
     for (const QString &tune : {QStringLiteral("测调"), QStringLiteral("测调 春思"), QStringLiteral("测调.春思"),
-                               QStringLiteral("测调/春思"), QStringLiteral("测调·春思"), QStringLiteral("试调")}) {
+                                QStringLiteral("测调/春思"), QStringLiteral("测调·春思"), QStringLiteral("试调")}) {
         const store::Message m = checkCi(*st, ci, tune);
         EXPECT_EQ(m.title, QStringLiteral("系统提示")) << qPrintable(tune);
         EXPECT_EQ(m.icon, store::Icon::Exclamation);
@@ -236,7 +243,8 @@ TEST_F(CiChecks, PairsCharactersWithSymbols)
                         "第1字应为平声,\"月\"为仄声，不合律！\n第2字应为仄声,\"东\"为平声，不合律！\n"
                         "第3字应为平声,\"月\"为仄声，不合律！\n第5字应为仄声,\"花\"为平声，不合律！\n")},
         {"characters of either tone and unknown ones give no verdict; unknown rhymes have no group", "重重甲。甲，乙。",
-         QStringLiteral("韵脚分别是：【甲、乙】\n韵脚【甲】的韵部是：\n韵脚【乙】的韵部是：\n\n平仄未发现有不合律的地方。")},
+         QStringLiteral(
+             "韵脚分别是：【甲、乙】\n韵脚【甲】的韵部是：\n韵脚【乙】的韵部是：\n\n平仄未发现有不合律的地方。")},
     };
     for (const Case &c : cases)
         EXPECT_EQ(checkCi(*st, QString::fromUtf8(c.ci), QStringLiteral("测调")).text, c.expected) << c.what;
@@ -259,7 +267,8 @@ TEST(RhymeTableKept, EachStoreSeesItsOwnTableAndMarks)
         fx::TempStore st;
         fx::addRhymes(*st, {{"春", i % 2 ? "平" : "仄", "", "", ""}});
         const QString text = QStringLiteral("甲春");
-        EXPECT_TRUE(checkRegulatedVerse(*st, text, QStringLiteral("五绝")).text.contains(i % 2 ? QStringLiteral("平起") : QStringLiteral("仄起")))
+        EXPECT_TRUE(checkRegulatedVerse(*st, text, QStringLiteral("五绝"))
+                        .text.contains(i % 2 ? QStringLiteral("平起") : QStringLiteral("仄起")))
             << i;
     }
     // A record with a deletion mark counts only while marked records are visible.
@@ -269,7 +278,9 @@ TEST(RhymeTableKept, EachStoreSeesItsOwnTableAndMarks)
     yl.goFirst();
     yl.mark();
     st->touchRhymeTable();
-    EXPECT_TRUE(checkRegulatedVerse(*st, QStringLiteral("甲春"), QStringLiteral("五绝")).text.contains(QStringLiteral("难以确定")));
+    EXPECT_TRUE(checkRegulatedVerse(*st, QStringLiteral("甲春"), QStringLiteral("五绝"))
+                    .text.contains(QStringLiteral("难以确定")));
     st->settings().setShowDeleted(true);
-    EXPECT_TRUE(checkRegulatedVerse(*st, QStringLiteral("甲春"), QStringLiteral("五绝")).text.contains(QStringLiteral("仄起")));
+    EXPECT_TRUE(
+        checkRegulatedVerse(*st, QStringLiteral("甲春"), QStringLiteral("五绝")).text.contains(QStringLiteral("仄起")));
 }

@@ -42,14 +42,15 @@ StripUpdate typeThrough(const RhymeTable &t, const QString &text, Workbench wb, 
     *allIncremental = true;
     for (char32_t c : store::text::chars(text)) {
         typed += QString::fromUcs4(&c, 1);
-        u = updateToneStrip(t, typed, bytes(typed), c == U'\n' ? StripKey::Enter : StripKey::Other, EditMode::Insert, strip, wb);
+        u = updateToneStrip(t, typed, bytes(typed), c == U'\n' ? StripKey::Enter : StripKey::Other, EditMode::Insert,
+                            strip, wb);
         *allIncremental = *allIncremental && !u.recomputed;
         strip = u.strip;
     }
     return u;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ToneStrip, FullRecompute)
 {
@@ -110,19 +111,19 @@ TEST(ToneStrip, OneChange)
         {"Enter inside a line splits its strip line", "东\n风", 3, StripKey::Enter, EditMode::Insert, "○○", "○ \n○", 0,
          2},
         {"typing on the line after Enter", "东\n月", 5, StripKey::Other, EditMode::Insert, "○ \n", "○ \n●", 4, 2},
-        {"Backspace removes the cell of the removed character", "东月", 2, StripKey::Backspace, EditMode::Insert,
-         "○○●", "○●", 0, 2},
-        {"Delete removes the cell of the removed character", "风月", 0, StripKey::Delete, EditMode::Insert, "○○●",
+        {"Backspace removes the cell of the removed character", "东月", 2, StripKey::Backspace, EditMode::Insert, "○○●",
          "○●", 0, 2},
+        {"Delete removes the cell of the removed character", "风月", 0, StripKey::Delete, EditMode::Insert, "○○●", "○●",
+         0, 2},
         {"removing a half-width character keeps the cells", "东月", 2, StripKey::Backspace, EditMode::Insert, "○●",
          "○●", 0, 2},
-        {"removing a line break joins the strip lines", "东月", 2, StripKey::Backspace, EditMode::Insert, "○ \n●",
-         "○●", 0, 2},
+        {"removing a line break joins the strip lines", "东月", 2, StripKey::Backspace, EditMode::Insert, "○ \n●", "○●",
+         0, 2},
         {"removing the last character empties the strip", "", 0, StripKey::Backspace, EditMode::Insert, "○", "", 0, 0},
     };
     for (const Case &c : cases) {
-        const StripUpdate u = updateToneStrip(t, QString::fromUtf8(c.text), c.cursor, c.key, c.mode, QString::fromUtf8(c.before),
-                                   Workbench::Poem);
+        const StripUpdate u = updateToneStrip(t, QString::fromUtf8(c.text), c.cursor, c.key, c.mode,
+                                              QString::fromUtf8(c.before), Workbench::Poem);
         EXPECT_EQ(u.strip, QString::fromUtf8(c.after)) << c.what;
         EXPECT_FALSE(u.recomputed) << c.what;
         EXPECT_EQ(u.selection.byteOffset, c.selByte) << c.what;
@@ -136,7 +137,8 @@ TEST(ToneStrip, PasteAndOtherBulkChangesRecompute)
     const RhymeTable t = smallTable();
     const QString poem = QStringLiteral("东风月看东，月雪东风中。\n甲甲，东。");
     for (StripKey key : {StripKey::Paste, StripKey::Other, StripKey::Backspace}) {
-        const StripUpdate u = updateToneStrip(t, poem, bytes(poem), key, EditMode::Insert, QStringLiteral("○"), Workbench::Poem);
+        const StripUpdate u =
+            updateToneStrip(t, poem, bytes(poem), key, EditMode::Insert, QStringLiteral("○"), Workbench::Poem);
         EXPECT_EQ(u.strip, toneStrip(t, poem, Workbench::Poem));
         EXPECT_TRUE(u.recomputed);
         EXPECT_TRUE(u.prompt.isEmpty());
@@ -177,8 +179,9 @@ TEST(ToneStrip, LivePromptAgainstThePattern)
             << c.what;
     }
     // A paste never prompts.
-    EXPECT_TRUE(updateToneStrip(t, QStringLiteral("月"), 2, StripKey::Paste, EditMode::Insert, {}, Workbench::Ci, pattern)
-                    .prompt.isEmpty());
+    EXPECT_TRUE(
+        updateToneStrip(t, QStringLiteral("月"), 2, StripKey::Paste, EditMode::Insert, {}, Workbench::Ci, pattern)
+            .prompt.isEmpty());
 }
 
 TEST(ToneStrip, CursorKeysSelectTheCellAtTheCursor)
@@ -252,8 +255,8 @@ TEST(ToneStripRealPoems, TypingAgreesWithTheFullRecompute)
             }
         for (int l = 0; l < textLines.size(); ++l) {
             const QStringList a = stripCells(typedLines[l]), b = stripCells(fullLines[l]);
-            const int chars = int(std::count_if(textLines[l].cbegin(), textLines[l].cend(),
-                                                [](QChar c) { return c.unicode() >= 0x80; }));
+            const int chars = int(
+                std::count_if(textLines[l].cbegin(), textLines[l].cend(), [](QChar c) { return c.unicode() >= 0x80; }));
             ASSERT_EQ(a.size(), chars) << p.text << " line " << l;
             ASSERT_EQ(b.size(), chars) << p.text << " line " << l;
             for (int k = 0; k < chars; ++k) {
@@ -295,15 +298,15 @@ TEST(ToneStripRealPoems, TypingAgreesWithTheFullRecompute)
                 expected.removeAt(line + 1);
             } else if (removed >= 0x80) {
                 const QString before = oldLines[line].left(offset);
-                expected[line].removeAt(int(std::count_if(before.cbegin(), before.cend(),
-                                                          [](QChar c) { return c.unicode() >= 0x80; })));
+                expected[line].removeAt(
+                    int(std::count_if(before.cbegin(), before.cend(), [](QChar c) { return c.unicode() >= 0x80; })));
             }
             cur = store::text::mid(cur, 0, at) + store::text::mid(cur, at + 1);
-            const StripUpdate u =
-                updateToneStrip(t, cur, store::text::byteOffsetOfChar(cur, at), StripKey::Backspace, EditMode::Insert, strip, p.wb);
+            const StripUpdate u = updateToneStrip(t, cur, store::text::byteOffsetOfChar(cur, at), StripKey::Backspace,
+                                                  EditMode::Insert, strip, p.wb);
             strip = u.strip;
             const bool wraps = p.wb == Workbench::Poem && oldLines.size() != stripTextLines(cur, Workbench::Ci).size() +
-                                                                                (removed == U'\n' ? 1 : 0);
+                                                                                 (removed == U'\n' ? 1 : 0);
             if (wraps || cur.isEmpty())
                 continue;  // a line of more than 120 bytes rewraps: recomputed
             EXPECT_FALSE(u.recomputed) << p.text;
@@ -355,7 +358,7 @@ TEST(ToneStrip, StaysAlignedUnderRandomEditing)
             }
             const QString s = store::text::fromChars(text);
             const StripUpdate u = updateToneStrip(t, s, store::text::byteOffsetOfChar(s, cursor), key,
-                                       overwrite ? EditMode::Overwrite : EditMode::Insert, strip, wb);
+                                                  overwrite ? EditMode::Overwrite : EditMode::Insert, strip, wb);
             strip = u.strip;
             // Only two changes at once (a line break typed over) recompute;
             // the compose-poem strip also rewraps lines of over 120 bytes.

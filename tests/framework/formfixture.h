@@ -1,10 +1,10 @@
 #pragma once
 // A store, a scripted prompt and a context whose screen runner shows a
 // screen without waiting, plus a small entry screen over poemcs.
-#include <QDialog>
-#include <QLineEdit>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QVBoxLayout>
 #include <ostream>
 
@@ -16,7 +16,10 @@
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']'; }
+inline void PrintTo(const QStringList &l, std::ostream *os)
+{
+    *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
+}
 
 namespace qinvera::testing {
 
@@ -41,7 +44,8 @@ struct FormFixture {
     void seed(const QStringList &titles)
     {
         store::WorkArea &a = store->area(QStringLiteral("poemcs"));
-        for (const QString &t : titles) a.append({{QStringLiteral("文章题目"), t}});
+        for (const QString &t : titles)
+            a.append({{QStringLiteral("文章题目"), t}});
         a.goFirst();
     }
     qint64 count() { return store->area(QStringLiteral("poemcs")).countAll(); }
@@ -74,7 +78,8 @@ public:
     void loadFields() override { title->setText(area()->text(QStringLiteral("文章题目"))); }
     bool storeFields() override
     {
-        if (refuse) return false;
+        if (refuse)
+            return false;
         return area()->replace(QStringLiteral("文章题目"), title->text());
     }
     void startNewRecord() override

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "formfixture.h"
+#include "framework/printlayout.h"
 #include "framework/recordtoolbar.h"
 #include "framework/waitwindow.h"
-#include "framework/printlayout.h"
 #include "store/poemxt.h"
 
 using namespace qinvera;
@@ -25,7 +25,8 @@ protected:
         framework::registerLayout(QStringLiteral("testcs"), [](shell::Context &c) {
             store::WorkArea &a = c.store().area(QStringLiteral("poemcs"));
             return QStringLiteral("<p align=\"%1\">%2</p>")
-                .arg(framework::alignmentOf(c.state().printAlignment), framework::htmlText(a.text(QStringLiteral("文章题目"))));
+                .arg(framework::alignmentOf(c.state().printAlignment),
+                     framework::htmlText(a.text(QStringLiteral("文章题目"))));
         });
     }
 };
@@ -75,7 +76,8 @@ TEST(Mywait, MarksFollowTheProgressUpToFifty)
         int marks;
     };
     const Case cases[] = {{0, 10, 0}, {1, 10, 5}, {10, 10, 50}, {15, 10, 50}, {1, 3, 16}, {0, 0, 0}, {3, 0, 50}};
-    for (const Case &c : cases) EXPECT_EQ(framework::waitMarks(c.done, c.total), c.marks);
+    for (const Case &c : cases)
+        EXPECT_EQ(framework::waitMarks(c.done, c.total), c.marks);
 
     framework::WaitWindow w;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("请稍候......"));
@@ -85,7 +87,8 @@ TEST(Mywait, MarksFollowTheProgressUpToFifty)
     w.progress(2, 10, QStringLiteral("已读入 2 首"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("已读入 2 首"));
     EXPECT_EQ(w.progressLine->text(), QString(10, QChar(0x25A0)));
-    for (int i = 0; i < 60; ++i) w.mark();
+    for (int i = 0; i < 60; ++i)
+        w.mark();
     EXPECT_EQ(w.marks(), 50);
 }
 

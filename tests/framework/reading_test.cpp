@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "formfixture.h"
-#include "framework/twolistchooser.h"
-#include "framework/readingwindow.h"
 #include "framework/intextsearch.h"
+#include "framework/readingwindow.h"
 #include "framework/textsearch.h"
+#include "framework/twolistchooser.h"
 
 using namespace qinvera;
 using namespace qinvera::testing;
@@ -146,7 +146,8 @@ TEST(TextSearch, StartsOneFurtherWhenTheSelectionIsTheTarget)
 void selectRows(QListWidget *l, std::initializer_list<int> rows)
 {
     l->clearSelection();
-    for (int r : rows) l->item(r)->setSelected(true);
+    for (int r : rows)
+        l->item(r)->setSelected(true);
 }
 
 TEST(Moverlists, ButtonsMoveSelectedOrAllItemsInListOrder)
@@ -195,7 +196,7 @@ TEST(Moverlists, DropsMoveBetweenListsReorderTheSelectionAndNothingElse)
     EXPECT_EQ(m.selected(), (QStringList{"子", "丑", "寅", "乙"}));
 
     selectRows(m.sourceList, {0});
-    m.dropped(m.sourceList, m.sourceList, -1);   // back onto its own list: nothing
+    m.dropped(m.sourceList, m.sourceList, -1);  // back onto its own list: nothing
     EXPECT_EQ(m.choices(), (QStringList{"甲"}));
 
     selectRows(m.selectedList, {2});
@@ -203,7 +204,7 @@ TEST(Moverlists, DropsMoveBetweenListsReorderTheSelectionAndNothingElse)
     EXPECT_EQ(m.selected(), (QStringList{"寅", "子", "丑", "乙"}));
 
     selectRows(m.selectedList, {0, 1});
-    m.dropped(m.selectedList, m.sourceList, -1);   // onto the choices: removeButton
+    m.dropped(m.selectedList, m.sourceList, -1);  // onto the choices: removeButton
     EXPECT_EQ(m.choices(), (QStringList{"甲", "寅", "子"}));
 }
 

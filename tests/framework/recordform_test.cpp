@@ -5,8 +5,8 @@
 #include "formfixture.h"
 #include <QPlainTextEdit>
 
-#include "framework/simpletoolbar.h"
 #include "framework/recordtoolbar.h"
+#include "framework/simpletoolbar.h"
 
 using namespace qinvera;
 using namespace qinvera::testing;
@@ -19,15 +19,16 @@ struct Buttons {
 };
 Buttons navState(framework::RecordToolbar *t)
 {
-    return {t->firstButton->isEnabled(), t->priorButton->isEnabled(), t->nextButton->isEnabled(), t->lastButton->isEnabled()};
+    return {t->firstButton->isEnabled(), t->priorButton->isEnabled(), t->nextButton->isEnabled(),
+            t->lastButton->isEnabled()};
 }
-#define EXPECT_NAV(t, f, p, n, l)                                   \
-    do {                                                            \
-        Buttons b = navState(t);                                    \
-        EXPECT_EQ(b.first, f) << "cmdfirst";                        \
-        EXPECT_EQ(b.prior, p) << "cmdprior";                        \
-        EXPECT_EQ(b.next, n) << "cmdnext";                          \
-        EXPECT_EQ(b.last, l) << "cmdlast";                          \
+#define EXPECT_NAV(t, f, p, n, l)                                                                                      \
+    do {                                                                                                               \
+        Buttons b = navState(t);                                                                                       \
+        EXPECT_EQ(b.first, f) << "cmdfirst";                                                                           \
+        EXPECT_EQ(b.prior, p) << "cmdprior";                                                                           \
+        EXPECT_EQ(b.next, n) << "cmdnext";                                                                             \
+        EXPECT_EQ(b.last, l) << "cmdlast";                                                                             \
     } while (0)
 
 class MyformTest : public ::testing::Test, public FormFixture {
@@ -85,7 +86,8 @@ TEST_F(MyformTest, MovingAwayFromAnEditAsksFirst)
         store::Answer answer;
         QString stored;
     };
-    for (const Case &c : {Case{store::Answer::Yes, QStringLiteral("春江")}, Case{store::Answer::No, QStringLiteral("甲")}}) {
+    for (const Case &c :
+         {Case{store::Answer::Yes, QStringLiteral("春江")}, Case{store::Answer::No, QStringLiteral("甲")}}) {
         SCOPED_TRACE(c.answer == store::Answer::Yes ? "Yes" : "No");
         store->area(QStringLiteral("poemcs")).goFirst();
         store->area(QStringLiteral("poemcs")).replace(QStringLiteral("文章题目"), QStringLiteral("甲"));
@@ -233,7 +235,8 @@ TEST(MyformPlacement, CentredAndRaisedBy78Pixels)
         {{1025, 769}, {600, 400}, {212, 106}},  // halves cut to whole numbers
         {{800, 600}, {800, 560}, {0, 0}},       // never above the screen's top
     };
-    for (const Case &c : cases) EXPECT_EQ(RecordForm::placement(c.screen, c.window), c.expected);
+    for (const Case &c : cases)
+        EXPECT_EQ(RecordForm::placement(c.screen, c.window), c.expected);
 }
 
 }  // namespace

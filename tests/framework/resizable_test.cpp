@@ -111,9 +111,10 @@ TEST(Resizable, FontSizesAreRoundedAtEachStep)
         double to, from;
         int expected;
     };
-    const Case cases[] = {{9, 1200, 600, 18}, {18, 600, 1200, 9}, {9, 650, 600, 10}, {10, 700, 650, 11},
-                          {11, 600, 700, 9}, {9, 600, 0, 9}};
-    for (const Case &c : cases) EXPECT_EQ(ProportionalResizer::scaledFont(c.size, c.to, c.from), c.expected);
+    const Case cases[] = {{9, 1200, 600, 18}, {18, 600, 1200, 9}, {9, 650, 600, 10},
+                          {10, 700, 650, 11}, {11, 600, 700, 9},  {9, 600, 0, 9}};
+    for (const Case &c : cases)
+        EXPECT_EQ(ProportionalResizer::scaledFont(c.size, c.to, c.from), c.expected);
     // The containment test on the whole list text.
     EXPECT_TRUE(ProportionalResizer::listed(QStringLiteral("Control Line Textbox"), QStringLiteral("textbox")));
     EXPECT_TRUE(ProportionalResizer::listed(QStringLiteral("Commandbutton CommandGroup"), QStringLiteral("Command")));

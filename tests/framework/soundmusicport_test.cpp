@@ -55,7 +55,7 @@ private:
     QStringList m_open;
     bool m_playing = false;
 };
-} // namespace
+}  // namespace
 
 TEST(BackgroundMusicCommand, PlaysThroughTheSoundPlayerWithRepeat)
 {

@@ -32,7 +32,8 @@ public:
     SoundResult open(const QString &f, const QString &a) override
     {
         log << QStringLiteral("OPEN \"%1\" alias %2 WAIT").arg(f, a);
-        if (failOpen) return {QString(), failOpen, QStringLiteral("找不到指定的文件")};
+        if (failOpen)
+            return {QString(), failOpen, QStringLiteral("找不到指定的文件")};
         open_ = true;
         pos = 0;
         return {};
@@ -73,7 +74,8 @@ public:
     SoundResult play(const QString &a) override
     {
         log << QStringLiteral("PLAY %1").arg(a);
-        if (failPlay) return {QString(), failPlay, QStringLiteral("设备忙")};
+        if (failPlay)
+            return {QString(), failPlay, QStringLiteral("设备忙")};
         state = QStringLiteral("playing");
         return {};
     }
@@ -92,7 +94,8 @@ public:
     int count(const QString &prefix) const
     {
         int n = 0;
-        for (const QString &l : log) n += l.startsWith(prefix);
+        for (const QString &l : log)
+            n += l.startsWith(prefix);
         return n;
     }
 };
@@ -121,8 +124,8 @@ TEST_F(SoundPlayerTest, OpeningRunsTheCommandsInOrderAndStartsTheRepeatTimer)
     // Opening again closes the open sound first.
     fake.log.clear();
     p.openSound();
-    EXPECT_EQ(fake.log.mid(0, 3), (QStringList{"STATUS music READY", "CLOSE music WAIT",
-                                               "OPEN \"/tmp/春江花月夜.mid\" alias music WAIT"}));
+    EXPECT_EQ(fake.log.mid(0, 3),
+              (QStringList{"STATUS music READY", "CLOSE music WAIT", "OPEN \"/tmp/春江花月夜.mid\" alias music WAIT"}));
 }
 
 TEST_F(SoundPlayerTest, PlayingAFinishedSoundRewindsFirst)
@@ -162,7 +165,8 @@ TEST_F(SoundPlayerTest, AShortRepeatingSoundRestartsOnlyOnTimerTicks)
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 650) {
-        if (fake.state == QLatin1String("playing")) fake.finish();
+        if (fake.state == QLatin1String("playing"))
+            fake.finish();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     EXPECT_GE(fake.count("PLAY"), 1);
@@ -237,7 +241,8 @@ TEST_F(SoundPlayerTest, AControlSourceTakesPrecedenceAndAnEmptyValueDoesNothing)
     p.controlSource = QStringLiteral("poemsoun.文件名");
     QString value = QStringLiteral("  /录音/静夜思.wav ");
     p.setSourceResolver([&](const QString &name) -> std::optional<QString> {
-        if (name == QStringLiteral("poemsoun.文件名")) return value;
+        if (name == QStringLiteral("poemsoun.文件名"))
+            return value;
         return std::nullopt;
     });
     p.openSound();

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "formfixture.h"
-#include "framework/simpletoolbar.h"
 #include "framework/formhooks.h"
 #include "framework/recordtoolbar.h"
+#include "framework/simpletoolbar.h"
 #include "framework/toolbarpos.h"
 
 using namespace qinvera;
@@ -29,10 +29,10 @@ TEST(ToolbarPosValue, ReadsNumbersAndTheBadValueRule)
         {"120,300", {true, 120, 300, 0}},
         {"2", {false, 0, 0, 2}},
         {"3", {false, 0, 0, 3}},
-        {"abc", {false, 0, 0, 0}},         // not a number: docked at the top
-        {"x,y", {true, 0, 0, 0}},          // parts not numbers: top 0, left 0
+        {"abc", {false, 0, 0, 0}},  // not a number: docked at the top
+        {"x,y", {true, 0, 0, 0}},   // parts not numbers: top 0, left 0
         {"40,left", {true, 40, 0, 0}},
-        {"7", {false, 0, 0, 0}},           // no such dock position
+        {"7", {false, 0, 0, 0}},                     // no such dock position
         {"12345678,90123", {true, 12345678, 9, 0}},  // only 10 characters read
         {"", {false, 0, 0, 0}},
     };
@@ -117,8 +117,8 @@ TEST_F(ToolbarTest, MembersInOrderWithCaptionsAndTooltips)
     EXPECT_EQ(f.recordToolbar()->windowTitle(), QStringLiteral("常用"));
     EXPECT_EQ(members(f.recordToolbar()),
               (QStringList{"|", "|", "cmdfirst:首条", "cmdprior:上条", "cmdnext:下条", "cmdlast:末条", "|",
-                           "cmdnew:新增", "cmdsave:保存", "cmdcancel:取消", "|", "cmdpreview:打印",
-                           "cmdsearch:查找", "|", "cmdclose:退出"}));
+                           "cmdnew:新增", "cmdsave:保存", "cmdcancel:取消", "|", "cmdpreview:打印", "cmdsearch:查找",
+                           "|", "cmdclose:退出"}));
     EXPECT_EQ(f.recordToolbar()->closeButton->toolTip(), QStringLiteral("关闭当前窗口,以执行菜单其他功能"));
     EXPECT_EQ(f.recordToolbar()->cancelButton->toolTip(), QStringLiteral("取消所作的更改，不作保存"));
     EXPECT_FALSE(f.recordToolbar()->firstButton->icon().isNull());
@@ -133,7 +133,8 @@ class RightMenuTest : public ToolbarTest {};
 QStringList menuTexts(QMenu *m)
 {
     QStringList out;
-    for (QAction *a : m->actions()) out << (a->isSeparator() ? QStringLiteral("|") : a->text());
+    for (QAction *a : m->actions())
+        out << (a->isSeparator() ? QStringLiteral("|") : a->text());
     return out;
 }
 
@@ -150,9 +151,8 @@ TEST_F(RightMenuTest, RightClickingTwiceOpensOneMenu)
     EXPECT_EQ(f.contextMenu(), first);
     EXPECT_EQ(f.findChildren<QMenu *>(QStringLiteral("edtshort")).size(), 1);
 
-    EXPECT_EQ(menuTexts(first),
-              (QStringList{"查找下一个(&L)", "|", "复制(&C)", "粘贴(&P)", "全部(&A)", "|", "搜索(&S)",
-                           "生成文本文件(&W)", "系统设置(&X)"}));
+    EXPECT_EQ(menuTexts(first), (QStringList{"查找下一个(&L)", "|", "复制(&C)", "粘贴(&P)", "全部(&A)", "|", "搜索(&S)",
+                                             "生成文本文件(&W)", "系统设置(&X)"}));
     EXPECT_EQ(first->actions().at(7)->toolTip(), QStringLiteral("将当前诗词或符合当前条件的所有诗词输入到文本文件中"));
 
     // Once it has closed, the next right click opens it again.
@@ -169,9 +169,10 @@ TEST_F(RightMenuTest, PasteIsOffWithoutTextAndTheCommonExtensionRedefinesBars)
     EXPECT_FALSE(m.bar(5)->enabled);
     framework::commonRightMenuExtension(m);
     QStringList order;
-    for (const framework::MenuBar &b : m.bars()) order << QString::number(b.number) + (b.isSeparator() ? "-" : b.action);
-    EXPECT_EQ(order, (QStringList{"2mlocacon", "3-", "4copy", "5mpaste", "6selectall", "10-", "11msearch",
-                                  "12poemxt", "13-", "14poemtotxt", "15poemtodbf"}));
+    for (const framework::MenuBar &b : m.bars())
+        order << QString::number(b.number) + (b.isSeparator() ? "-" : b.action);
+    EXPECT_EQ(order, (QStringList{"2mlocacon", "3-", "4copy", "5mpaste", "6selectall", "10-", "11msearch", "12poemxt",
+                                  "13-", "14poemtotxt", "15poemtodbf"}));
     EXPECT_EQ(m.bar(15)->prompt, QStringLiteral("引出到交换数据库中(&Y)"));
 }
 

@@ -92,7 +92,8 @@ TEST_F(BrowserFixture, OpenWithoutRestoreShowsAllPoemsCountingMarkedOnes)
     addLibrary();
     poem().goFirst();
     poem().mark();
-    xt().set({{QStringLiteral("恢复浏览条件"), false}, {QStringLiteral("当前浏览条件"), QStringLiteral("\"春\"$内容")}});
+    xt().set(
+        {{QStringLiteral("恢复浏览条件"), false}, {QStringLiteral("当前浏览条件"), QStringLiteral("\"春\"$内容")}});
     BrowserSession s(ctx);
     s.open(1);
     EXPECT_FALSE(poem().hasFilter());
@@ -286,8 +287,9 @@ TEST_F(BrowserFixture, BookmarksAreKeptOncePerDescription)
     s.jumpToNumber(1);
     s.storeBookmark(QStringLiteral("唐诗"));
 
-    EXPECT_EQ(Bookmarks(*store).entries(QStringLiteral("唐诗")),
-              (QStringList{QStringLiteral("    1:静夜思"), QStringLiteral("    4:江雪"), QStringLiteral("    1:静夜思")}))
+    EXPECT_EQ(
+        Bookmarks(*store).entries(QStringLiteral("唐诗")),
+        (QStringList{QStringLiteral("    1:静夜思"), QStringLiteral("    4:江雪"), QStringLiteral("    1:静夜思")}))
         << "an empty description is the beginning of every other";
     s.storeBookmark(QString());
     EXPECT_EQ(s.bookmarkList().size(), 3);  // conditionDescription "" lists all

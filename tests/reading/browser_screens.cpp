@@ -21,12 +21,12 @@
 
 #include "browser_fixture.h"
 #include "framework/rightmenu.h"
+#include "reading/browserwindow.h"
 #include "reading/filterbuilderdialog.h"
 #include "reading/poemgridmodel.h"
-#include "reading/browserwindow.h"
-#include "reading/searchdialog.h"
-#include "reading/saveconditiondialog.h"
 #include "reading/quicksearch.h"
+#include "reading/saveconditiondialog.h"
+#include "reading/searchdialog.h"
 
 using namespace qinvera;
 using namespace qinvera::reading;
@@ -73,10 +73,7 @@ struct BrowserScreens : qinvera::testing::BrowserFixture {
             }
         ADD_FAILURE() << "no toolbar button " << caption.toStdString();
     }
-    void selectRow(int row)
-    {
-        w->grid()->setCurrentIndex(w->gridModel()->index(row, PoemGridModel::TitleColumn));
-    }
+    void selectRow(int row) { w->grid()->setCurrentIndex(w->gridModel()->index(row, PoemGridModel::TitleColumn)); }
     template <typename T>
     T *lastShown()
     {
@@ -87,7 +84,7 @@ struct BrowserScreens : qinvera::testing::BrowserFixture {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(BrowserScreens, ToolbarAndRightClickMenuInTheirOrder)
 {
@@ -102,7 +99,9 @@ TEST_F(BrowserScreens, ToolbarAndRightClickMenuInTheirOrder)
         else if (wid)
             bar << wid->objectName();
     }
-    EXPECT_EQ(bar, QStringLiteral("打印,退出,设条件,存条件,条件列表,删条件,存书签,书签列表,删书签,自动,统计,收藏").split(','));
+    EXPECT_EQ(
+        bar,
+        QStringLiteral("打印,退出,设条件,存条件,条件列表,删条件,存书签,书签列表,删书签,自动,统计,收藏").split(','));
     EXPECT_EQ(w->conditionListBox()->placeholderText(), QStringLiteral("条件列表"));
     EXPECT_EQ(w->conditionListBox()->currentText(), QString());
 

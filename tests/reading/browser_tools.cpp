@@ -7,12 +7,12 @@
 
 #include "browser_fixture.h"
 #include "framework/printlayout.h"
-#include "reading/pinyinline.h"
 #include "reading/browserwindow.h"
+#include "reading/extractverses.h"
+#include "reading/pinyinline.h"
 #include "reading/poemgridmodel.h"
 #include "reading/printlayouts.h"
 #include "reading/quicksearch.h"
-#include "reading/extractverses.h"
 
 using namespace qinvera;
 using namespace qinvera::reading;
@@ -77,9 +77,9 @@ TEST(BrowserPinyin, CharacterAtCaret)
         int caret, selStart, selEnd;
         QString want;
     } cases[] = {
-        {0, 0, 0, ""},     {1, 1, 1, "床"}, {2, 2, 2, "前"},
-        {4, 4, 4, "𠀀"},   {5, 5, 5, "月"}, {5, 1, 4, "前"},  // the selection's first character
-        {1, 4, 1, "前"},  // selected backwards
+        {0, 0, 0, ""},   {1, 1, 1, "床"}, {2, 2, 2, "前"},
+        {4, 4, 4, "𠀀"}, {5, 5, 5, "月"}, {5, 1, 4, "前"},  // the selection's first character
+        {1, 4, 1, "前"},                                    // selected backwards
     };
     for (const Case &c : cases)
         EXPECT_EQ(characterAtCaret(t, c.caret, c.selStart, c.selEnd), c.want) << c.caret;
@@ -100,7 +100,8 @@ TEST_F(BrowserFixture, PrintLayoutsCoverTheRecordSetAndHonourTheOptions)
 {
     addLibrary();
     poem().goFirst();
-    poem().replace({{QStringLiteral("考证"), QStringLiteral("考证文字")}, {QStringLiteral("感想"), QStringLiteral("感想文字")}});
+    poem().replace(
+        {{QStringLiteral("考证"), QStringLiteral("考证文字")}, {QStringLiteral("感想"), QStringLiteral("感想文字")}});
     poem().setFilter(QStringLiteral("体裁=\"五绝\""));
     PrintOptions all;
     all.alignment = 3;
@@ -136,7 +137,8 @@ TEST_F(BrowserFixture, GridModelReadsLazilyAndFollowsTheRecordSet)
 {
     store->db().begin();
     for (int i = 0; i < 3000; ++i)
-        addPoem(QStringLiteral("题%1").arg(i), i % 2 ? QStringLiteral("甲") : QStringLiteral("乙"), QStringLiteral("文"));
+        addPoem(QStringLiteral("题%1").arg(i), i % 2 ? QStringLiteral("甲") : QStringLiteral("乙"),
+                QStringLiteral("文"));
     store->db().commit();
     PoemGridModel model(poem());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);

@@ -2,12 +2,12 @@
 // the pinyin annotation entry, on a real temporary store.
 #include <gtest/gtest.h>
 
+#include "reading/authorprofile.h"
 #include "reading/favourites.h"
 #include "reading/impressionsnotes.h"
-#include "reading/authorprofile.h"
 #include "reading/pinyinentry.h"
-#include "store/scriptedprompt.h"
 #include "side_fixture.h"
+#include "store/scriptedprompt.h"
 
 using namespace qinvera;
 using namespace qinvera::reading;
@@ -30,7 +30,7 @@ QStringList viewTitles(store::Store &s)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST(SideFavourites, AddingTwiceKeepsOneAndReportsBothTimes)
 {
@@ -143,8 +143,8 @@ TEST(SideImpressions, TwoEntriesOnOneDayGiveTwoBlocks)
     ASSERT_TRUE(confirmImpressions(*lib, prompt, lib.jys, QStringLiteral("李四"), day, QStringLiteral("月色")));
     const QString blanks(15, QLatin1Char(' '));
     EXPECT_EQ(lib.poemField(lib.jys, QStringLiteral("感想")),
-              QStringLiteral("【张三】的感想：") + blanks + QStringLiteral("2026.03.05\n思乡\n\n【李四】的感想：")
-                  + blanks + QStringLiteral("2026.03.05\n月色"));
+              QStringLiteral("【张三】的感想：") + blanks + QStringLiteral("2026.03.05\n思乡\n\n【李四】的感想：") +
+                  blanks + QStringLiteral("2026.03.05\n月色"));
     EXPECT_TRUE(prompt.entries.isEmpty());
     EXPECT_FALSE(confirmImpressions(*lib, prompt, 4242, QStringLiteral("张三"), day, QStringLiteral("x")));
 }
@@ -215,7 +215,8 @@ TEST(SideProfile, HeadingsAndBlankBoxRules)
                             {QStringLiteral("旧传"), QStringLiteral("  "), QStringLiteral("旧传")},
                             {QStringLiteral("旧传"), QStringLiteral("新传"), QStringLiteral("新传")}};
     for (const Case &c : cases)
-        EXPECT_EQ(profileAfterEdit(c.stored, c.box), c.expected) << c.stored.toStdString() << "|" << c.box.toStdString();
+        EXPECT_EQ(profileAfterEdit(c.stored, c.box), c.expected)
+            << c.stored.toStdString() << "|" << c.box.toStdString();
 
     qinvera::testing::SideLibrary lib;
     ASSERT_TRUE(confirmProfile(*lib, lib.duFu, QString(), QStringLiteral("诗圣")));

@@ -3,7 +3,6 @@
 // modal are handed to a runner that lets the test act on them instead.
 #include <QAbstractItemModelTester>
 #include <QComboBox>
-#include <QToolButton>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -16,31 +15,32 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 
 #include "composition/metre.h"
-#include "framework/recordtoolbar.h"
 #include "framework/picturetoolbutton.h"
 #include "framework/printlayout.h"
+#include "framework/recordtoolbar.h"
+#include "reading/areagrid.h"
+#include "reading/authorprofiledialog.h"
 #include "reading/favourites.h"
+#include "reading/favouriteswindow.h"
 #include "reading/impressionsdialog.h"
 #include "reading/impressionsnotes.h"
 #include "reading/notesdialog.h"
-#include "reading/favouriteswindow.h"
-#include "reading/areagrid.h"
-#include "reading/singlepagewindow.h"
-#include "reading/authorprofiledialog.h"
-#include "reading/pinyinentrywindow.h"
 #include "reading/pinyincompanionwindow.h"
 #include "reading/pinyinentry.h"
+#include "reading/pinyinentrywindow.h"
 #include "reading/sidehooks.h"
 #include "reading/singlepagevertical.h"
+#include "reading/singlepagewindow.h"
 #include "shell/background.h"
 #include "shell/context.h"
 #include "shell/menuactions.h"
-#include "store/scriptedprompt.h"
 #include "side_fixture.h"
+#include "store/scriptedprompt.h"
 
 using namespace qinvera;
 using namespace qinvera::reading;
@@ -89,7 +89,7 @@ QStringList gridColumn(QAbstractItemModel *m, int col)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(SideScreens, FavouritesScreenShowsOnlyTheMembersOwn)
 {
@@ -100,7 +100,8 @@ TEST_F(SideScreens, FavouritesScreenShowsOnlyTheMembersOwn)
     screen.show();
     QAbstractItemModelTester tester(screen.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(screen.windowTitle(), QStringLiteral("张三的收藏"));
-    EXPECT_EQ(gridColumn(screen.model(), 1), (QStringList{QStringLiteral("静夜思"), QStringLiteral("水调歌头 丙辰中秋")}));
+    EXPECT_EQ(gridColumn(screen.model(), 1),
+              (QStringList{QStringLiteral("静夜思"), QStringLiteral("水调歌头 丙辰中秋")}));
     EXPECT_EQ(screen.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("题目"));
     EXPECT_EQ(screen.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("作者"));
     QStringList pages;
@@ -240,10 +241,12 @@ TEST_F(SideScreens, PinyinScreenUpdatesAnExistingCharacterAfterNew)
 
     // Choosing a row in the grid fills the boxes with it.
     const QModelIndex first = screen.model()->index(0, 0);
-    screen.grid()->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    screen.grid()->selectionModel()->setCurrentIndex(first,
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     EXPECT_EQ(screen.hzBox()->text(), first.data().toString());
     const QModelIndex last = screen.model()->index(2, 0);
-    screen.grid()->selectionModel()->setCurrentIndex(last, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    screen.grid()->selectionModel()->setCurrentIndex(last,
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     EXPECT_EQ(screen.hzBox()->text(), QStringLiteral("月"));
 
     // Moving with an unsaved change asks first; No loses the change.
@@ -296,7 +299,7 @@ void writePicture(const QString &path)
     ASSERT_TRUE(img.save(path, "JPG"));
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(SideScreens, SinglePageShowsPictureOnlyWithoutNotes)
 {
@@ -304,8 +307,9 @@ TEST_F(SideScreens, SinglePageShowsPictureOnlyWithoutNotes)
     home.mkpath(QStringLiteral("graph"));
     writePicture(home.filePath(QStringLiteral("graph/moon.jpg")));
     lib->poem().goFirst();
-    writePoem(*lib, lib.cbj, {{QStringLiteral("考证"), QStringLiteral("【注释】：\n国：国都")},
-                              {QStringLiteral("出处"), QStringLiteral("杜工部集")}});
+    writePoem(*lib, lib.cbj,
+              {{QStringLiteral("考证"), QStringLiteral("【注释】：\n国：国都")},
+               {QStringLiteral("出处"), QStringLiteral("杜工部集")}});
     SinglePageWindow view(ctx);
     view.show();
     EXPECT_TRUE(view.windowFlags() & Qt::FramelessWindowHint);
@@ -398,7 +402,8 @@ TEST_F(SideScreens, VerticalReadingModeIsRememberedAcrossViews)
         EXPECT_GE(view.verticalBox()->columnCount(), 2);
         // The bars stop 10 pixels from the edges and from each other.
         QSplitter *split = view.splitter();
-        for (const QList<int> &want : {QList<int>{0, 1000, 1000}, QList<int>{1000, 0, 1000}, QList<int>{1000, 1000, 0}}) {
+        for (const QList<int> &want :
+             {QList<int>{0, 1000, 1000}, QList<int>{1000, 0, 1000}, QList<int>{1000, 1000, 0}}) {
             split->setSizes(want);
             for (int size : split->sizes())
                 EXPECT_GE(size, 10);

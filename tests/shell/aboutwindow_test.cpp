@@ -9,10 +9,10 @@
 #include <QTextBrowser>
 
 #include "shell/aboutwindow.h"
-#include "shell/context.h"
-#include "shell/helpwindow.h"
 #include "shell/buildinfo.h"
+#include "shell/context.h"
 #include "shell/desktop.h"
+#include "shell/helpwindow.h"
 #include "store/scriptedprompt.h"
 #include "store/store.h"
 #include "testsupport.h"

@@ -8,8 +8,8 @@
 #include "shell/context.h"
 #include "shell/lifecycle.h"
 #include "shell/menuactions.h"
-#include "store/scriptedprompt.h"
 #include "store/poemxt.h"
+#include "store/scriptedprompt.h"
 #include "testsupport.h"
 
 using namespace qinvera;
@@ -20,7 +20,8 @@ TEST(SmallScreen, WarnsBelow800By600WithTheSizeAndTheStopIcon)
     struct Case {
         QSize size;
         bool warns;
-    } cases[] = {{{1024, 576}, true}, {{799, 600}, true}, {{800, 599}, true}, {{800, 600}, false}, {{1920, 1080}, false}};
+    } cases[] = {
+        {{1024, 576}, true}, {{799, 600}, true}, {{800, 599}, true}, {{800, 600}, false}, {{1920, 1080}, false}};
     for (const Case &c : cases) {
         const auto m = smallScreenWarning(c.size);
         EXPECT_EQ(m.has_value(), c.warns) << c.size.width() << "x" << c.size.height();
@@ -30,14 +31,16 @@ TEST(SmallScreen, WarnsBelow800By600WithTheSizeAndTheStopIcon)
     EXPECT_EQ(m->title, QStringLiteral("系统警告"));
     EXPECT_EQ(m->icon, store::Icon::Stop);
     EXPECT_EQ(m->buttons, store::Buttons::YesNo);
-    EXPECT_EQ(m->text, QStringLiteral("你目前的显示分辨率是1024＊576，\n本系统要求在800＊600以上，\n你一定要强行进入吗？"));
+    EXPECT_EQ(m->text,
+              QStringLiteral("你目前的显示分辨率是1024＊576，\n本系统要求在800＊600以上，\n你一定要强行进入吗？"));
 }
 
 TEST(FirstScreen, ChoiceOfInitial)
 {
     const std::pair<const char *, QString> cases[] = {
-        {"新增", commands::poemEntry},  {"条件查询", commands::filterQuery}, {"浏览", commands::browser},  {"小测验", commands::signIn},
-        {"个人收藏", commands::favourites}, {"", commands::browser},       {"随便", commands::browser}, {"个人收藏 ", commands::favourites},
+        {"新增", commands::poemEntry}, {"条件查询", commands::filterQuery}, {"浏览", commands::browser},
+        {"小测验", commands::signIn},  {"个人收藏", commands::favourites},  {"", commands::browser},
+        {"随便", commands::browser},   {"个人收藏 ", commands::favourites},
     };
     for (const auto &[initial, expected] : cases)
         EXPECT_EQ(firstScreenCommand(QString::fromUtf8(initial)), expected) << initial;

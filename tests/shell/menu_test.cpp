@@ -50,7 +50,7 @@ struct MenuFixture : ::testing::Test {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(MenuFixture, FivePadsWithAccessKeysAndEveryBarInOrder)
 {
@@ -65,12 +65,12 @@ TEST_F(MenuFixture, FivePadsWithAccessKeysAndEveryBarInOrder)
               QStringList({"诗词录入", "-", "作者信息录入", "网友信息录入", "-", "诗词常识录入", "词牌信息录入", "-",
                            "类别录入", "体裁录入", "-", "从数据库引入古代诗词", "从文本文件引入古代诗词",
                            "从数据库引入网友诗词", "从文本文件引入网友诗词", "-", "单字拼音注释录入"}));
-    EXPECT_EQ(captions(pad(1)), QStringList({"诗词浏览", "设定条件查询", "-", "诗词条数统计", "用字频率统计结果一览", "-",
-                                             "个人经典收藏", "已配音诗词欣赏"}));
+    EXPECT_EQ(captions(pad(1)), QStringList({"诗词浏览", "设定条件查询", "-", "诗词条数统计", "用字频率统计结果一览",
+                                             "-", "个人经典收藏", "已配音诗词欣赏"}));
     EXPECT_EQ(captions(pad(2)), QStringList({"小测验"}));
     EXPECT_EQ(captions(pad(3)), QStringList({"我要吟诗", "我要填词"}));
-    EXPECT_EQ(captions(pad(4)), QStringList({"退出Qinvera", "重新登录", "-", "重建索引", "重新生成第一句", "-", "数据备份",
-                                             "数据恢复", "-", "使用说明", "关于...", "-", "系统设置"}));
+    EXPECT_EQ(captions(pad(4)), QStringList({"退出Qinvera", "重新登录", "-", "重建索引", "重新生成第一句", "-",
+                                             "数据备份", "数据恢复", "-", "使用说明", "关于...", "-", "系统设置"}));
     EXPECT_EQ(accessKey(mainMenu()[4].prompt), QChar(u'T'));
 }
 

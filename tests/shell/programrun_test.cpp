@@ -1,28 +1,28 @@
 // The run from start to quit: single copy, small screen, sign-in or not,
 // background window, index check, first screen, the quit request.
+#include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QCloseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "shell/application.h"
-#include "shell/context.h"
 #include "shell/backgroundwindow.h"
-#include "shell/programrun.h"
+#include "shell/context.h"
 #include "shell/mainwindow.h"
+#include "shell/programrun.h"
 #include "shell/signinwindow.h"
-#include <QCheckBox>
-#include "store/scriptedprompt.h"
 #include "shellsupport.h"
 #include "store/maintenance.h"
 #include "store/poemxt.h"
+#include "store/scriptedprompt.h"
 #include "store/store.h"
+#include <QCheckBox>
 
 using namespace qinvera;
 using namespace qinvera::shell;
@@ -65,7 +65,7 @@ struct RunFixture : ::testing::Test {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(RunFixture, SecondCopyEndsSilently)
 {
@@ -120,8 +120,9 @@ TEST_F(RunFixture, AutomaticSignInSkipsTheScreenOtherwiseItOpensWithTheMenuOff)
 TEST_F(RunFixture, FirstScreenOpensOnceByTheStoredChoice)
 {
     const std::pair<const char *, QString> cases[] = {
-        {"新增", commands::poemEntry}, {"条件查询", commands::filterQuery}, {"浏览", commands::browser},
-        {"个人收藏", commands::favourites}, {"", commands::browser},     {"别的", commands::browser},
+        {"新增", commands::poemEntry}, {"条件查询", commands::filterQuery},
+        {"浏览", commands::browser},   {"个人收藏", commands::favourites},
+        {"", commands::browser},       {"别的", commands::browser},
     };
     for (const auto &[initial, expected] : cases) {
         preset({{QStringLiteral("自动登录"), true}, {QStringLiteral("初始"), QString::fromUtf8(initial)}});
@@ -262,7 +263,7 @@ protected:
             e->accept();
     }
 };
-} // namespace
+}  // namespace
 
 TEST_F(RunFixture, MainLoopWaitsUntilAnAcceptedQuitAndRepeatsWhenAWindowRefusesToClose)
 {
@@ -285,5 +286,5 @@ TEST_F(RunFixture, MainLoopWaitsUntilAnAcceptedQuitAndRepeatsWhenAWindowRefusesT
     EXPECT_FALSE(other.isVisible());
     EXPECT_TRUE(m->application()->cleanedUp);
     EXPECT_EQ(ran, QStringList{commands::browser});  // the first screen opened once
-    EXPECT_TRUE(m->mainWindow()->close());     // the window now closes unasked
+    EXPECT_TRUE(m->mainWindow()->close());           // the window now closes unasked
 }

@@ -24,13 +24,17 @@ TEST(QtPromptBox, IconsButtonsDefaultAndEscape)
         QMessageBox::StandardButton def;
         QMessageBox::StandardButton esc;
     };
-    store::Message quit{QStringLiteral("Qinvera"), QStringLiteral("真的要退出本系统吗？"), store::Icon::Question, store::Buttons::OkCancel,
-                 store::Answer::Cancel};
-    store::Message askNo = store::Message::question(QStringLiteral("现在保存吗？"), store::kDefaultTitle, store::Answer::No);
+    store::Message quit{QStringLiteral("Qinvera"), QStringLiteral("真的要退出本系统吗？"), store::Icon::Question,
+                        store::Buttons::OkCancel, store::Answer::Cancel};
+    store::Message askNo =
+        store::Message::question(QStringLiteral("现在保存吗？"), store::kDefaultTitle, store::Answer::No);
     const Case cases[] = {
-        {store::Message::info(QStringLiteral("完成")), QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok},
-        {store::Message::warning(QStringLiteral("不行")), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok},
-        {store::Message::stop(QStringLiteral("停")), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok},
+        {store::Message::info(QStringLiteral("完成")), QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok,
+         QMessageBox::Ok},
+        {store::Message::warning(QStringLiteral("不行")), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok,
+         QMessageBox::Ok},
+        {store::Message::stop(QStringLiteral("停")), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok,
+         QMessageBox::Ok},
         {store::Message::question(QStringLiteral("是吗？")), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
          QMessageBox::Yes, QMessageBox::No},
         {askNo, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::No},
@@ -63,8 +67,9 @@ TEST(QtPromptBox, ShowAnswersTheButtonPressed)
         if (QWidget *w = QApplication::activeModalWidget())
             QTest::keyClick(w, Qt::Key_Escape);
     });
-    const store::Answer a = prompt.show(store::Message{store::kDefaultTitle, QStringLiteral("退出吗？"), store::Icon::Question, store::Buttons::OkCancel,
-                                         store::Answer::Ok});
+    const store::Answer a =
+        prompt.show(store::Message{store::kDefaultTitle, QStringLiteral("退出吗？"), store::Icon::Question,
+                                   store::Buttons::OkCancel, store::Answer::Ok});
     EXPECT_EQ(a, store::Answer::Cancel);
 }
 

@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "shell/context.h"
-#include "shell/signinwindow.h"
-#include "store/scriptedprompt.h"
 #include "shell/signin.h"
+#include "shell/signinwindow.h"
 #include "shellsupport.h"
 #include "store/poemxt.h"
+#include "store/scriptedprompt.h"
 #include "store/store.h"
 #include "testsupport.h"
 
@@ -39,7 +39,7 @@ struct SignInFixture : ::testing::Test {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(SignInFixture, TypedNameAddsOneMemberOnlyOnce)
 {

@@ -20,9 +20,9 @@
 
 #include "shell/fonts.h"
 #include "shell/music.h"
-#include "store/scriptedprompt.h"
 #include "shell/smallcommands.h"
 #include "shellsupport.h"
+#include "store/scriptedprompt.h"
 
 using namespace qinvera;
 using namespace qinvera::shell;
@@ -57,7 +57,7 @@ struct Screen {
     QList<QWidget *> entries() const { return {edit, combo, memo, spin}; }
 };
 
-} // namespace
+}  // namespace
 
 TEST(FontSetting, ParsedAndMappedToInstalledFonts)
 {

@@ -1,11 +1,10 @@
 // pinyinInitials, its initials table, and the small helpers of the procedure library.
 #include <gtest/gtest.h>
 
-
-#include "store/scriptedprompt.h"
 #include "store/gbk.h"
 #include "store/helpers.h"
 #include "store/pinyin.h"
+#include "store/scriptedprompt.h"
 
 using namespace qinvera;
 using namespace qinvera::store;
@@ -14,7 +13,7 @@ namespace {
 
 QString fromGbk(uint16_t code) { return QString::fromUcs4(std::u32string(1, gbk::charOf(code)).data(), 1); }
 
-} // namespace
+}  // namespace
 
 TEST(InitialsTable, HasTheLevelOneRunsBlanksAndLevelTwoRows)
 {
