@@ -29,8 +29,8 @@ int backupOrRestore(const QStringList &args, bool restore)
         err(e + QLatin1Char('\n'));
         return 1;
     }
-    QStringList tables =
-        opt.value(QStringLiteral("--tables")).split(QRegularExpression(QStringLiteral("[,，\\s]+")), Qt::SkipEmptyParts);
+    QStringList tables = opt.value(QStringLiteral("--tables"))
+                             .split(QRegularExpression(QStringLiteral("[,，\\s]+")), Qt::SkipEmptyParts);
     if (tables.isEmpty())
         for (const store::BackupItem &it : store::backupItems(st))
             tables << it.table;
@@ -46,7 +46,8 @@ int backupOrRestore(const QStringList &args, bool restore)
     int failures = 0;
     for (const store::TableResult &r : results) {
         if (r.outcome == store::TableResult::Done) {
-            out(QStringLiteral("%1 %2（%3）\n").arg(restore ? QStringLiteral("已恢复") : QStringLiteral("已备份"), r.item, r.table));
+            out(QStringLiteral("%1 %2（%3）\n")
+                    .arg(restore ? QStringLiteral("已恢复") : QStringLiteral("已备份"), r.item, r.table));
         } else {
             ++failures;
             err(r.message().trimmed() + QLatin1Char('\n'));
@@ -57,7 +58,7 @@ int backupOrRestore(const QStringList &args, bool restore)
     return failures ? 1 : 0;
 }
 
-} // namespace
+}  // namespace
 
 int cmdBackup(const QStringList &args) { return backupOrRestore(args, false); }
 int cmdRestore(const QStringList &args) { return backupOrRestore(args, true); }
@@ -78,4 +79,4 @@ int cmdAdminLevel(const QStringList &args)
     return 0;
 }
 
-} // namespace qinvera::admin
+}  // namespace qinvera::admin

@@ -91,4 +91,4 @@ bool WavRecorder::save(const QString &path, QString *error) const
     return true;
 }
 
-} // namespace qinvera::framework
+}  // namespace qinvera::framework

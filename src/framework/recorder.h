@@ -52,4 +52,4 @@ private:
     WavFormat m_format;
 };
 
-} // namespace qinvera::framework
+}  // namespace qinvera::framework

@@ -69,7 +69,7 @@ bool startEngine()
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int engineVolume(int volume) { return std::clamp(volume, 0, 100); }
 
@@ -155,7 +155,8 @@ void SpeechEngine::say(const QString &text, const SpeechSettings &settings)
         SpeechAudio audio = synthesise(text, settings, &raw->cancel);
         // Delivered on the engine's thread; dropped when the engine went first.
         QMetaObject::invokeMethod(
-            this, [this, raw, audio = std::move(audio)]() mutable { finish(raw, std::move(audio)); }, Qt::QueuedConnection);
+            this, [this, raw, audio = std::move(audio)]() mutable { finish(raw, std::move(audio)); },
+            Qt::QueuedConnection);
     }));
     m_job = job;
     job->thread->start();
@@ -181,4 +182,4 @@ void SpeechEngine::finish(Job *job, SpeechAudio audio)
     Q_EMIT ready(audio);
 }
 
-} // namespace qinvera::framework
+}  // namespace qinvera::framework

@@ -75,6 +75,6 @@ private:
     QList<std::shared_ptr<Job>> m_dropped;  // cancelled, their threads still ending
 };
 
-} // namespace qinvera::framework
+}  // namespace qinvera::framework
 
 Q_DECLARE_METATYPE(qinvera::framework::SpeechAudio)

@@ -42,4 +42,4 @@ QByteArray wavFile(const QByteArray &samples, const WavFormat &f)
     return out;
 }
 
-} // namespace qinvera::framework
+}  // namespace qinvera::framework

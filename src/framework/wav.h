@@ -15,4 +15,4 @@ struct WavFormat {
 // (converted to little-endian when the machine is not).
 QByteArray wavFile(const QByteArray &samples, const WavFormat &format);
 
-} // namespace qinvera::framework
+}  // namespace qinvera::framework

@@ -105,4 +105,4 @@ void ReadAloud::finish()
     Q_EMIT finished();
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -78,4 +78,4 @@ private:
     bool m_playing = false;
 };
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -13,7 +13,7 @@ const QString kNumber = QStringLiteral("编号");
 const QString kFile = QStringLiteral("文件名");
 
 bool fileExists(const QString &path) { return !path.trimmed().isEmpty() && QFileInfo(path.trimmed()).isFile(); }
-} // namespace
+}  // namespace
 
 std::optional<Recording> Readings::find(qint64 poemNumber)
 {
@@ -37,8 +37,8 @@ bool Readings::attach(store::WorkArea &poem, const QString &file, QString *error
         return false;
     const qint64 number = poem.number(kNumber);
     QVariantMap values{{kNumber, number}, {kFile, file}};
-    for (const QString &f : {QStringLiteral("题目"), QStringLiteral("作者"), QStringLiteral("年代"), QStringLiteral("体裁"),
-                             QStringLiteral("类别")})
+    for (const QString &f : {QStringLiteral("题目"), QStringLiteral("作者"), QStringLiteral("年代"),
+                             QStringLiteral("体裁"), QStringLiteral("类别")})
         values.insert(f, poem.value(f));
     store::WorkArea &rec = m_store.area(kTable);
     const auto existing = find(number);
@@ -98,4 +98,4 @@ void RecordingPlayback::tick()
     Q_EMIT moved();
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -13,7 +13,7 @@
 namespace qinvera::store {
 class Store;
 class WorkArea;
-}
+}  // namespace qinvera::store
 
 namespace qinvera::framework {
 class SoundPlayer;
@@ -83,4 +83,4 @@ private:
     QString m_playing;
 };
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -95,4 +95,4 @@ void openBackup(Context &ctx, store::BackupMode mode)
     ctx.runner().run(&screen);
 }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -46,4 +46,4 @@ private:
 // The menu's 数据备份 (mode 1) and 数据恢复 (mode 2).
 void openBackup(Context &ctx, store::BackupMode mode);
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

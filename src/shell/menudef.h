@@ -3,9 +3,9 @@
 // A prompt marks its access key with "\<" before the letter; "\-" is a
 // separator.  Bar numbers count the separators, since the disabled rule is
 // attached to a bar.
+#include "store/userlevel.h"
 #include <QList>
 #include <QString>
-#include "store/userlevel.h"
 
 namespace qinvera::shell {
 

@@ -75,7 +75,8 @@ bool replaceFile(const QString &from, const QString &to, QString *error)
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(from.toStdString()), std::filesystem::path(to.toStdString()), ec);
     if (ec)
-        return fail(error, QStringLiteral("无法写入文件“%1”：%2").arg(to, QString::fromLocal8Bit(ec.message().c_str())));
+        return fail(error,
+                    QStringLiteral("无法写入文件“%1”：%2").arg(to, QString::fromLocal8Bit(ec.message().c_str())));
     return true;
 }
 
@@ -101,8 +102,8 @@ bool replaceRecords(Database &db, const TableDef &t, QString *error)
     // field was added fills it with its empty value).
     QStringList have;
     {
-        Statement st = db.prepare(QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoteIdent(kBackAlias), quoteIdent(t.name)),
-                                  error, false);
+        Statement st = db.prepare(
+            QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoteIdent(kBackAlias), quoteIdent(t.name)), error, false);
         if (!st.isValid())
             return false;
         while (st.step())
@@ -134,7 +135,7 @@ bool replaceRecords(Database &db, const TableDef &t, QString *error)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 QString missingBackupNotice(const QString &table)
 {
@@ -265,14 +266,17 @@ QList<TableResult> backupTicked(Store &store, const QDateTime &now)
         const QString target = QDir(folders.backup).filePath(backupFileName(def->name));
         QString err;
         if (!copyTableToFile(store.db(), *def, target, &err)) {
-            results << failed(it, QStringLiteral("%1（%2）备份失败：%3。原有的备份保持不变。").arg(it.item, it.table, err));
+            results << failed(it,
+                              QStringLiteral("%1（%2）备份失败：%3。原有的备份保持不变。").arg(it.item, it.table, err));
             continue;
         }
         // One backup generation: a copy of another spelling goes.
         for (const QString &entry : QDir(folders.backup).entryList(QDir::Files))
-            if (entry != backupFileName(def->name) && entry.compare(backupFileName(def->name), Qt::CaseInsensitive) == 0)
+            if (entry != backupFileName(def->name) &&
+                entry.compare(backupFileName(def->name), Qt::CaseInsensitive) == 0)
                 QFile::remove(QDir(folders.backup).filePath(entry));
-        store.db().run(QStringLiteral("UPDATE main.sysback SET back = 0, date_time = ? WHERE rowid = ?"), {now, it.recno});
+        store.db().run(QStringLiteral("UPDATE main.sysback SET back = 0, date_time = ? WHERE rowid = ?"),
+                       {now, it.recno});
         results << TableResult{it.table, it.item, TableResult::Done, QString()};
     }
     return results;
@@ -326,10 +330,11 @@ QList<TableResult> restoreTicked(Store &store, const BackupFolders &folders)
             // The backup must be readable before anything is touched.
             Attachment back(*live, backup, kBackAlias);
             const bool readable =
-                back.ok() && live->scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type = 'table' AND name = ?")
-                                              .arg(quoteIdent(kBackAlias)),
-                                          {def->name}, &err)
-                                     .toLongLong() > 0;
+                back.ok() &&
+                live->scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type = 'table' AND name = ?")
+                                 .arg(quoteIdent(kBackAlias)),
+                             {def->name}, &err)
+                        .toLongLong() > 0;
             if (!readable) {
                 if (err.isEmpty())
                     err = back.ok() ? QStringLiteral("备份文件中没有表“%1”").arg(def->name) : back.error();
@@ -348,7 +353,8 @@ QList<TableResult> restoreTicked(Store &store, const BackupFolders &folders)
                 continue;
             }
             if (!replaceRecords(*live, *def, &err)) {
-                results << failed(it, QStringLiteral("%1（%2）恢复失败：%3。该表已恢复原样。").arg(it.item, it.table, err));
+                results << failed(it,
+                                  QStringLiteral("%1（%2）恢复失败：%3。该表已恢复原样。").arg(it.item, it.table, err));
                 continue;
             }
         }
@@ -360,4 +366,4 @@ QList<TableResult> restoreTicked(Store &store, const BackupFolders &folders)
     return results;
 }
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

@@ -97,4 +97,4 @@ QList<TableResult> backupTicked(Store &store, const QDateTime &now);
 // catalogue when it lies there, otherwise the database 诗词.db in that folder.
 QList<TableResult> restoreTicked(Store &store, const BackupFolders &folders);
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

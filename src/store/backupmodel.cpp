@@ -101,4 +101,4 @@ bool BackupItemsModel::setData(const QModelIndex &index, const QVariant &value, 
     return true;
 }
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

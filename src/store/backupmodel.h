@@ -41,4 +41,4 @@ private:
     QList<BackupItem> m_items;
 };
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

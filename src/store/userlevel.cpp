@@ -8,7 +8,7 @@ namespace qinvera::store {
 namespace {
 const QString kKey = QStringLiteral("System/userLevel");
 QString iniPath(const QString &homeDir) { return QDir(homeDir).filePath(QStringLiteral("poem.ini")); }
-} // namespace
+}  // namespace
 
 QString storedUserLevel(const QString &homeDir)
 {
@@ -26,4 +26,4 @@ bool setAdministratorLevel(const QString &homeDir, bool on)
     return ini.status() == QSettings::NoError;
 }
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

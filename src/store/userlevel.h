@@ -14,4 +14,4 @@ QString storedUserLevel(const QString &homeDir);
 // Grants or withdraws the administrator level; false when poem.ini cannot be written.
 bool setAdministratorLevel(const QString &homeDir, bool on);
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

@@ -28,7 +28,7 @@ protected:
     qint64 count(const QString &t) { return ts->db().scalar("SELECT count(*) FROM " + t).toLongLong(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(BackupCommandTest, BackupThenRestoreWithTheSafetyCopy)
 {

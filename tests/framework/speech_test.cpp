@@ -12,13 +12,14 @@ namespace {
 
 const QString kPoem = QStringLiteral("。。。。。静夜思。。。。。唐。。。。。李白。。。。。床前明月光，疑是地上霜。");
 
-} // namespace
+}  // namespace
 
 TEST(SpeechTest, VolumeAndRateMapOntoTheEnginesRanges)
 {
     // Rate: −10 the slowest the engine allows (80 words a minute), 0 its
     // normal 175, 10 its fastest 450, in even steps on each side.
-    const QList<std::pair<int, int>> rates = {{-10, 80}, {-5, 128}, {0, 175}, {5, 312}, {10, 450}, {-20, 80}, {20, 450}};
+    const QList<std::pair<int, int>> rates = {{-10, 80}, {-5, 128}, {0, 175}, {5, 312},
+                                              {10, 450}, {-20, 80}, {20, 450}};
     for (const auto &[rate, wpm] : rates)
         EXPECT_EQ(engineRate(rate), wpm) << rate;
     const QList<std::pair<int, int>> volumes = {{0, 0}, {50, 50}, {100, 100}, {-3, 0}, {140, 100}};

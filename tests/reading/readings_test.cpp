@@ -9,8 +9,8 @@
 
 #include "reading/readaloud.h"
 #include "reading/readings.h"
-#include "store/scriptedprompt.h"
 #include "soundfake.h"
+#include "store/scriptedprompt.h"
 #include "testsupport.h"
 
 using namespace qinvera;
@@ -31,7 +31,8 @@ protected:
     void SetUp() override { player.testDevice(); }
     qint64 addPoem(const QString &author, const QString &title, const QString &text)
     {
-        poem.append({{"作者", author}, {"题目", title}, {"年代", "唐"}, {"体裁", "五绝"}, {"类别", "山水"}, {"内容", text}});
+        poem.append(
+            {{"作者", author}, {"题目", title}, {"年代", "唐"}, {"体裁", "五绝"}, {"类别", "山水"}, {"内容", text}});
         return poem.number("编号");
     }
     QString soundFile(const QString &name)
@@ -45,7 +46,8 @@ protected:
 };
 
 // Lets events run until `done` holds (the voice is made on a thread of its own).
-template <typename F> bool waitUntil(F done, int ms = 10000)
+template <typename F>
+bool waitUntil(F done, int ms = 10000)
 {
     QElapsedTimer t;
     t.start();
@@ -54,7 +56,7 @@ template <typename F> bool waitUntil(F done, int ms = 10000)
     return done();
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ReadingsTest, APoemHasOneRecordingAndTheSecondChoiceReplacesTheFirst)
 {

@@ -63,4 +63,4 @@ private:
     }
 };
 
-} // namespace qinvera::testing
+}  // namespace qinvera::testing

@@ -40,7 +40,7 @@ protected:
     qint64 ticked() { return ts->db().scalar("SELECT count(*) FROM sysback WHERE back <> 0").toLongLong(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(BackupWindowTest, EachModeShowsItsCaptionsAndOnlyTheTicksChange)
 {
@@ -49,8 +49,8 @@ TEST_F(BackupWindowTest, EachModeShowsItsCaptionsAndOnlyTheTicksChange)
         QString caption, label, tickHeader, itemHeader, tick, start;
     };
     const QList<Case> cases = {
-        {BackupMode::Backup, "【系统维护—备份数据】", "请选择所要备份的数据(在项目左侧的\"□\"内打上\"√\")", "选择是否备份",
-         "备份项目", "备份", "开始备份"},
+        {BackupMode::Backup, "【系统维护—备份数据】", "请选择所要备份的数据(在项目左侧的\"□\"内打上\"√\")",
+         "选择是否备份", "备份项目", "备份", "开始备份"},
         {BackupMode::Restore, "【系统维护—恢复备份】", "请选择需要恢复备份的数据(在项目左侧的\"□\"内打上\"√\")",
          "选择是否恢复", "恢复备份的项目", "恢复", "开始恢复"},
     };

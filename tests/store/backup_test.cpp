@@ -80,7 +80,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(BackupTest, BackingUpTwiceKeepsOnlyTheSecondCopyAndItsTime)
 {
