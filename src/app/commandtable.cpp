@@ -2,6 +2,7 @@
 
 #include "reading/browsersession.h"
 #include "reading/browserwindow.h"
+#include "reading/readingswindow.h"
 #include "reading/sidehooks.h"
 #include "shell/backupwindow.h"
 #include "shell/context.h"
@@ -22,6 +23,7 @@ shell::MenuActions commandTable()
     a.set(commands::filterQuery, [](Context &c) { reading::openConditionQuery(c); });
     a.set(commands::favourites, [](Context &c) { reading::openFavourites(c); });
     a.set(commands::pinyinEntry, [](Context &c) { reading::openPinyinEntry(c); });
+    a.set(commands::readings, [](Context &c) { reading::openReadings(c); });
 
     // The backup screen.
     a.set(commands::backup, [](Context &c) { shell::openBackup(c, store::BackupMode::Backup); });

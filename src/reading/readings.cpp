@@ -13,7 +13,50 @@ const QString kNumber = QStringLiteral("编号");
 const QString kFile = QStringLiteral("文件名");
 
 bool fileExists(const QString &path) { return !path.trimmed().isEmpty() && QFileInfo(path.trimmed()).isFile(); }
+SoundBackendFactory &factory()
+{
+    static SoundBackendFactory f;
+    return f;
+}
 }  // namespace
+
+void setSoundBackendFactory(SoundBackendFactory f) { factory() = std::move(f); }
+
+std::unique_ptr<framework::SoundBackend> makeReadingSoundBackend()
+{
+    return factory() ? factory()() : framework::makeSystemSoundBackend();
+}
+
+PoemFields recordedPoem(store::Store &store, qint64 number)
+{
+    PoemFields p;
+    store::Statement st = store.db().prepare(QStringLiteral(
+        "SELECT 题目, 作者, 内容, 年代, 体裁, 类别 FROM main.poem WHERE 编号 = ? ORDER BY rowid LIMIT 1"));
+    st.bindAll({number});
+    if (!st.step())
+        return p;
+    p.number = number;
+    p.title = st.text(0);
+    p.author = st.text(1);
+    p.text = st.text(2);
+    p.era = st.text(3);
+    p.genre = st.text(4);
+    p.category = st.text(5);
+    return p;
+}
+
+QStringList listValues(store::Store &store, const QString &table, const QString &field)
+{
+    QStringList out;
+    const store::TableDef *def = store::schema::find(table);
+    if (!def || !def->field(field))
+        return out;
+    store::Statement st = store.db().prepare(QStringLiteral("SELECT %1 FROM %2 WHERE _del = 0 ORDER BY rowid")
+                                                 .arg(store::quoteIdent(field), def->sqlName()));
+    while (st.step())
+        out << st.text(0).trimmed();
+    return out;
+}
 
 std::optional<Recording> Readings::find(qint64 poemNumber)
 {

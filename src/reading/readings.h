@@ -7,7 +7,10 @@
 // one after another.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace qinvera::store {
@@ -16,8 +19,9 @@ class WorkArea;
 }  // namespace qinvera::store
 
 namespace qinvera::framework {
+class SoundBackend;
 class SoundPlayer;
-}
+}  // namespace qinvera::framework
 
 namespace qinvera::reading {
 
@@ -29,6 +33,23 @@ struct Recording {
     qint64 poemNumber = 0;
     QString file;
 };
+
+// The sound backend of the reading screens' hidden players: the system's,
+// unless a test put in its own.
+using SoundBackendFactory = std::function<std::unique_ptr<framework::SoundBackend>()>;
+void setSoundBackendFactory(SoundBackendFactory factory);
+std::unique_ptr<framework::SoundBackend> makeReadingSoundBackend();
+
+// The fields of a poem the dubbed-poems screen shows.
+struct PoemFields {
+    qint64 number = 0;
+    QString title, author, text, era, genre, category;
+};
+// The poem of a number (empty fields when there is none), read without
+// moving the poem table's pointer.
+PoemFields recordedPoem(store::Store &store, qint64 number);
+// The values of a list table (poemtc, poemlb) in its order.
+QStringList listValues(store::Store &store, const QString &table, const QString &field);
 
 class Readings {
 public:

@@ -95,9 +95,9 @@ TEST_F(ReadingsTest, NothingIsStoredForAMissingFileOrWithoutACurrentPoem)
 TEST_F(ReadingsTest, DubbedPoemsPlayInTableOrderAndStartAgainWithTheFirst)
 {
     QStringList files;
-    for (const QString &name : {"一", "二", "三"}) {
-        addPoem("作者", name, "内容");
-        files << soundFile(name + ".wav");
+    for (const char *name : {"一", "二", "三"}) {
+        addPoem("作者", QString::fromUtf8(name), "内容");
+        files << soundFile(QString::fromUtf8(name) + ".wav");
         readings.attach(poem, files.last());
     }
     RecordingPlayback playback(recordings, player);
@@ -130,9 +130,9 @@ TEST_F(ReadingsTest, DubbedPoemsPlayInTableOrderAndStartAgainWithTheFirst)
 TEST_F(ReadingsTest, AMissingRecordingPlaysNothingAndIsPassedOver)
 {
     QStringList files;
-    for (const QString &name : {"一", "二", "三"}) {
-        addPoem("作者", name, "内容");
-        files << soundFile(name + ".wav");
+    for (const char *name : {"一", "二", "三"}) {
+        addPoem("作者", QString::fromUtf8(name), "内容");
+        files << soundFile(QString::fromUtf8(name) + ".wav");
         readings.attach(poem, files.last());
     }
     QFile::remove(files[1]);
