@@ -70,10 +70,13 @@ int cmdAdminLevel(const QStringList &args)
         return 2;
     }
     const bool on = args[0] == QLatin1String("on");
-    if (!store::setAdministratorLevel(store::defaultHomeDir(), on)) {
-        err(QStringLiteral("无法写入 poem.ini\n"));
+    store::Store st;
+    QString e;
+    if (!st.open(store::defaultHomeDir(), &e)) {
+        err(e + QLatin1Char('\n'));
         return 1;
     }
+    store::setAdministratorLevel(st, on);
     out(on ? QStringLiteral("已授予“系统管理员”级别：程序下次启动时“数据恢复”可用。\n")
            : QStringLiteral("已取消“系统管理员”级别。\n"));
     return 0;

@@ -1,4 +1,5 @@
 #include "store/maintenance.h"
+#include "store/fields.h"
 
 #include "store/prompt.h"
 #include "store/store.h"
@@ -44,7 +45,7 @@ bool regenerateFirstLines(Store &store, store::Prompt &prompt, QString *error)
     poem.clearFilter();
     poem.goFirst();
     prompt.transient(kProcessingNotice);
-    const int width = schema::find(QStringLiteral("poem"))->field(QStringLiteral("第一句"))->width;
+    const int width = schema::find(QStringLiteral("poem"))->field(fields::firstLine)->width;
     Database &db = store.db();
     Transaction tx(db);
     const QString visible =

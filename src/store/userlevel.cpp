@@ -1,29 +1,19 @@
 #include "store/userlevel.h"
 
-#include <QDir>
-#include <QSettings>
+#include "store/store.h"
+#include "store/systemsettings.h"
 
 namespace qinvera::store {
 
 namespace {
 const QString kKey = QStringLiteral("System/userLevel");
-QString iniPath(const QString &homeDir) { return QDir(homeDir).filePath(QStringLiteral("poem.ini")); }
 }  // namespace
 
-QString storedUserLevel(const QString &homeDir)
-{
-    return QSettings(iniPath(homeDir), QSettings::IniFormat).value(kKey).toString().trimmed();
-}
+QString storedUserLevel(Store &store) { return store.systemSettings().iniValue(kKey).toString().trimmed(); }
 
-bool setAdministratorLevel(const QString &homeDir, bool on)
+void setAdministratorLevel(Store &store, bool on)
 {
-    QSettings ini(iniPath(homeDir), QSettings::IniFormat);
-    if (on)
-        ini.setValue(kKey, kAdministratorLevel);
-    else
-        ini.remove(kKey);
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+    store.systemSettings().setIniValue(kKey, on ? kAdministratorLevel : QString());
 }
 
 }  // namespace qinvera::store

@@ -57,10 +57,10 @@ TEST_F(BackupCommandTest, RefusesUnknownTablesAndReportsMissingBackups)
 
 TEST_F(BackupCommandTest, OnlyTheCommandGrantsTheAdministratorLevel)
 {
-    EXPECT_TRUE(store::storedUserLevel(ts->homeDir()).isEmpty());
+    EXPECT_TRUE(store::storedUserLevel(*ts).isEmpty());
     EXPECT_EQ(admin::cmdAdminLevel({"on"}), 0);
-    EXPECT_EQ(store::storedUserLevel(ts->homeDir()), "系统管理员");
+    EXPECT_EQ(store::storedUserLevel(*ts), "系统管理员");
     EXPECT_EQ(admin::cmdAdminLevel({"off"}), 0);
-    EXPECT_TRUE(store::storedUserLevel(ts->homeDir()).isEmpty());
+    EXPECT_TRUE(store::storedUserLevel(*ts).isEmpty());
     EXPECT_EQ(admin::cmdAdminLevel({"maybe"}), 2);
 }
