@@ -10,6 +10,7 @@
 #include "store/database.h"
 #include "store/schema.h"
 #include "store/store.h"
+#include "store/systemsettings.h"
 
 namespace qinvera::store {
 
@@ -360,6 +361,8 @@ QList<TableResult> restoreTicked(Store &store, const BackupFolders &folders)
         }
         if (live == &store.db() && store.hasArea(def->name))
             store.area(def->name).refresh();
+        if (live == &store.db() && def->name == QLatin1String("poemxt"))
+            store.systemSettings().reload();
         results << TableResult{it.table, it.item, TableResult::Done, QString()};
     }
     untickAllBackups(store);
