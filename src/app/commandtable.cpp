@@ -1,5 +1,7 @@
 #include "app/commandtable.h"
 
+#include "framework/formhooks.h"
+#include "framework/settingswindow.h"
 #include "reading/browsersession.h"
 #include "reading/browserwindow.h"
 #include "reading/readingswindow.h"
@@ -24,6 +26,10 @@ shell::MenuActions commandTable()
     a.set(commands::favourites, [](Context &c) { reading::openFavourites(c); });
     a.set(commands::pinyinEntry, [](Context &c) { reading::openPinyinEntry(c); });
     a.set(commands::readings, [](Context &c) { reading::openReadings(c); });
+
+    // The settings screen, from the menu and from every form's right-click menu.
+    a.set(commands::settings, [](Context &c) { framework::openSettings(c); });
+    framework::formHooks().poemxt = [](Context &c, QWidget *form) { framework::openSettings(c, form); };
 
     // The backup screen.
     a.set(commands::backup, [](Context &c) { shell::openBackup(c, store::BackupMode::Backup); });

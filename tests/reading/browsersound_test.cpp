@@ -5,11 +5,11 @@
 #include <QSpinBox>
 
 #include "browser_fixture.h"
+#include "fakesound.h"
 #include "reading/browsersound.h"
 #include "reading/browserwindow.h"
 #include "reading/readings.h"
 #include "reading/speechsettingsdialog.h"
-#include "soundfake.h"
 
 using namespace qinvera;
 using namespace qinvera::reading;

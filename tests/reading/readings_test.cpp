@@ -7,9 +7,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "fakesound.h"
 #include "reading/readaloud.h"
 #include "reading/readings.h"
-#include "soundfake.h"
 #include "store/scriptedprompt.h"
 #include "testsupport.h"
 

@@ -6,11 +6,11 @@
 #include <QFile>
 #include <QTableView>
 
+#include "fakesound.h"
 #include "reading/readings.h"
 #include "reading/readingswindow.h"
 #include "shell/background.h"
 #include "shell/context.h"
-#include "soundfake.h"
 #include "store/scriptedprompt.h"
 #include "testsupport.h"
 
