@@ -1,5 +1,7 @@
 // The browser's 朗读, 配音 and 录音.
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -9,6 +11,7 @@
 #include "reading/browsersound.h"
 #include "reading/browserwindow.h"
 #include "reading/readings.h"
+#include "reading/recordingwindow.h"
 #include "reading/speechsettingsdialog.h"
 
 using namespace qinvera;
@@ -111,4 +114,25 @@ TEST_F(BrowserSoundTest, ACancelledOrMissingChoiceChangesNothing)
     click("配音");
     EXPECT_EQ(store->area("poemsoun").countAll(), 0);
     EXPECT_TRUE(player().opened.isEmpty());
+}
+
+TEST(RecordingWindowTest, ARecordingIsSavedWhereTheUserChoosesAndCancellingWritesNothing)
+{
+    QTemporaryDir dir;
+    store::ScriptedPrompt prompt;
+    RecordingWindow w(prompt, "静夜思");
+    EXPECT_FALSE(w.saveButton()->isEnabled());  // nothing recorded yet
+    w.recorder().setFormat({8000, 1, 16, false});
+    w.recorder().append(QByteArray(16000, '\0'));  // one second
+    EXPECT_FALSE(w.save());  // the chooser was cancelled
+    const QString path = dir.filePath("静夜思.wav");
+    prompt.queueFile(path);
+    ASSERT_TRUE(w.save());
+    EXPECT_EQ(QFileInfo(path).size(), 44 + 16000);
+    ASSERT_NE(prompt.lastMessage(), nullptr);
+    EXPECT_TRUE(prompt.lastMessage()->text.contains("配音"));
+    bool suggested = false;
+    for (const auto &e : prompt.entries)
+        suggested = suggested || e.kind == store::ScriptedPrompt::Kind::SaveFile;
+    EXPECT_TRUE(suggested);
 }
