@@ -73,8 +73,19 @@ void ReadAloud::onAudio(const framework::SpeechAudio &audio)
         return;
     }
     f.close();
+    if (!m_player.testDevice()) {
+        stop();
+        Q_EMIT failed(QStringLiteral("没有找到声音输出设备，无法朗读"));
+        return;
+    }
     m_player.soundFile = path;
     m_player.openSound();
+    if (m_player.errorCode != 0) {
+        // The player has said what went wrong.
+        stop();
+        Q_EMIT finished();
+        return;
+    }
     m_playing = true;
     m_timer.start();
 }

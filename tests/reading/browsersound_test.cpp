@@ -1,10 +1,10 @@
 // The browser's 朗读, 配音 and 录音.
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 
 #include "browser_fixture.h"
 #include "fakesound.h"
@@ -124,7 +124,7 @@ TEST(RecordingWindowTest, ARecordingIsSavedWhereTheUserChoosesAndCancellingWrite
     EXPECT_FALSE(w.saveButton()->isEnabled());  // nothing recorded yet
     w.recorder().setFormat({8000, 1, 16, false});
     w.recorder().append(QByteArray(16000, '\0'));  // one second
-    EXPECT_FALSE(w.save());  // the chooser was cancelled
+    EXPECT_FALSE(w.save());                        // the chooser was cancelled
     const QString path = dir.filePath("静夜思.wav");
     prompt.queueFile(path);
     ASSERT_TRUE(w.save());

@@ -203,3 +203,17 @@ TEST_F(ReadingsTest, ReadingOnePoemAndStoppingHalfWay)
     QTest::qWait(500);
     EXPECT_EQ(sound.opened.size(), 1);
 }
+
+TEST_F(ReadingsTest, WithoutASoundDeviceReadingAloudSaysSoAndStops)
+{
+    addPoem("李白", "静夜思", "床前明月光，");
+    poem.goTo(1);
+    sound.device = false;
+    player.testDevice();
+    ReadAloud reader(poem, player);
+    QSignalSpy failed(&reader, &ReadAloud::failed);
+    reader.start({"静夜思", "唐", "李白", "床前明月光，"});
+    ASSERT_TRUE(failed.wait(10000));
+    EXPECT_FALSE(reader.speaking());
+    EXPECT_TRUE(sound.opened.isEmpty());
+}

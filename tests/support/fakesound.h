@@ -9,6 +9,7 @@ class FakeSound : public framework::SoundBackend {
 public:
     QStringList opened;  // files, in the order opened
     int plays = 0;
+    bool device = true;
     bool isOpen = false;
     qint64 len = 1000, pos = 0;
     QString state = QStringLiteral("stopped");
@@ -18,7 +19,7 @@ public:
         pos = len;
         state = QStringLiteral("stopped");
     }
-    bool deviceExists() override { return true; }
+    bool deviceExists() override { return device; }
     bool ready(const QString &) override { return isOpen; }
     framework::SoundResult open(const QString &f, const QString &) override
     {
