@@ -175,7 +175,7 @@ bool seedLists(store::Store &s, QStringList *report, QString *error)
         return false;
     if (!tx.commit()) {
         if (error)
-            *error = s.db().lastError();
+            *error = s.db().lastError().message;
         return false;
     }
     if (report)

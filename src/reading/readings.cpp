@@ -87,10 +87,10 @@ bool Readings::attach(store::WorkArea &poem, const QString &file, QString *error
     const auto existing = find(number);
     if (existing) {
         const qint64 keep = rec.recno();
-        rec.goTo(existing->recno);
-        const bool ok = rec.replace(values, error);
-        if (keep > 0 && keep != existing->recno)
-            rec.goTo(keep);
+        const bool ok = rec.goTo(existing->recno) && rec.replace(values, error);
+        // Back to the recording that was current (it may have gone meanwhile).
+        if (keep > 0 && keep != existing->recno && !rec.goTo(keep))
+            rec.goFirst();
         return ok;
     }
     return rec.append(values, error) > 0;

@@ -146,9 +146,8 @@ void ReadingsWindow::rowChosen()
     if (m_selecting)
         return;
     const qint64 rec = m_model->recnoAt(m_grid->currentIndex().row());
-    if (rec <= 0)
+    if (rec <= 0 || !area()->goTo(rec))
         return;
-    area()->goTo(rec);
     if (recordToolbar())
         recordToolbar()->refresh();
     showPoem();

@@ -59,7 +59,7 @@ public:
     ~Attachment()
     {
         if (m_ok)
-            m_db.exec(QStringLiteral("DETACH DATABASE %1").arg(quoteIdent(m_alias)));
+            (void)m_db.exec(QStringLiteral("DETACH DATABASE %1").arg(quoteIdent(m_alias)));
     }
     bool ok() const { return m_ok; }
     QString error() const { return m_error; }
@@ -122,7 +122,7 @@ bool replaceRecords(Database &db, const TableDef &t, QString *error)
     // The poem table's character index is rebuilt once instead of row by row.
     const bool charIndex = t.name == QLatin1String("poem") && charindex::present(db);
     if (charIndex && !charindex::suspend(db))
-        return fail(error, db.lastError());
+        return fail(error, db.lastError().userMessage());
     const QString list = columnList(cols);
     if (!db.exec(QStringLiteral("DELETE FROM main.%1").arg(quoteIdent(t.name)), &err) ||
         !db.exec(QStringLiteral("INSERT INTO main.%1 (rowid, %2) SELECT rowid, %2 FROM %3.%1")
@@ -132,7 +132,7 @@ bool replaceRecords(Database &db, const TableDef &t, QString *error)
     if (charIndex && !charindex::resume(db, &err))
         return fail(error, err);
     if (!tx.commit())
-        return fail(error, db.lastError());
+        return fail(error, db.lastError().userMessage());
     return true;
 }
 
@@ -214,7 +214,8 @@ QStringList tickBackupsByName(Store &store, const QStringList &tables, QString *
         if (!setBackupTicked(store, it.recno, wanted, error))
             return unknown;
     }
-    tx.commit();
+    if (!tx.commit() && error)
+        *error = store.db().lastError().userMessage();
     return unknown;
 }
 
@@ -242,7 +243,7 @@ bool copyTableToFile(Database &db, const TableDef &table, const QString &path, Q
             ok = ok && db.exec(sql, &err);
         if (!ok || !tx.commit()) {
             tx.rollback();
-            const QString why = err.isEmpty() ? db.lastError() : err;
+            const QString why = err.isEmpty() ? db.lastError().userMessage() : err;
             QFile::remove(part);
             return fail(error, QStringLiteral("无法复制表“%1”：%2").arg(table.name, why));
         }
@@ -276,8 +277,11 @@ QList<TableResult> backupTicked(Store &store, const QDateTime &now)
             if (entry != backupFileName(def->name) &&
                 entry.compare(backupFileName(def->name), Qt::CaseInsensitive) == 0)
                 QFile::remove(QDir(folders.backup).filePath(entry));
-        store.db().run(QStringLiteral("UPDATE main.sysback SET back = 0, date_time = ? WHERE rowid = ?"),
-                       {now, it.recno});
+        if (!store.db().run(QStringLiteral("UPDATE main.sysback SET back = 0, date_time = ? WHERE rowid = ?"),
+                            {now, it.recno}, &err)) {
+            results << failed(it, QStringLiteral("%1（%2）已备份，但备份时间未能记下：%3").arg(it.item, it.table, err));
+            continue;
+        }
         results << TableResult{it.table, it.item, TableResult::Done, QString()};
     }
     return results;

@@ -66,9 +66,14 @@ bool regenerateFirstLines(Store &store, store::Prompt &prompt, QString *error)
             return false;
         }
     }
+    if (read.failed()) {  // a refused read is not the end of the table
+        if (error)
+            *error = read.lastError().userMessage();
+        return false;
+    }
     if (!tx.commit()) {
         if (error)
-            *error = db.lastError();
+            *error = db.lastError().message;
         return false;
     }
     poem.goEnd();

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         qputenv("QINVERA_HOME", ts->homeDir().toUtf8());
-        for (const QString &t : {"poem", "poet"})
+        for (const char *t : {"poem", "poet"})
             ASSERT_TRUE(ts->db().run("INSERT INTO sysback (filename, item, back) VALUES (?, ?, 0)", {t, t}));
     }
     void TearDown() override { qputenv("QINVERA_HOME", savedHome); }
@@ -32,14 +32,14 @@ protected:
 
 TEST_F(BackupCommandTest, BackupThenRestoreWithTheSafetyCopy)
 {
-    ts->poem().append({{"作者", "李白"}, {"题目", "静夜思"}});
-    ts->area("poet").append({{"作者", "李白"}});
+    EXPECT_GT(ts->poem().append({{"作者", "李白"}, {"题目", "静夜思"}}), 0);
+    EXPECT_GT(ts->area("poet").append({{"作者", "李白"}}), 0);
     EXPECT_EQ(admin::cmdBackup({}), 0);  // every listed table
     EXPECT_TRUE(QFile::exists(ts->homeDir() + "/databack/poem_back.db"));
     EXPECT_TRUE(QFile::exists(ts->homeDir() + "/databack/poet_back.db"));
 
-    ts->poem().append({{"作者", "杜甫"}, {"题目", "春望"}});
-    ts->area("poet").append({{"作者", "杜甫"}});
+    EXPECT_GT(ts->poem().append({{"作者", "杜甫"}, {"题目", "春望"}}), 0);
+    EXPECT_GT(ts->area("poet").append({{"作者", "杜甫"}}), 0);
     EXPECT_EQ(admin::cmdRestore({"--tables", "POEM"}), 0);
     EXPECT_EQ(count("poem"), 1);
     EXPECT_EQ(count("poet"), 2);  // not named: untouched

@@ -127,17 +127,17 @@ TEST_F(SettingsWindowTest, MusicOffAndOnAgainRestartsTheStoredMusicFromTheBeginn
     EXPECT_EQ(w.musicButton()->text(), "开启");
     EXPECT_TRUE(stored().musicOn);
     EXPECT_EQ(stored().music, music);
-    ASSERT_EQ(sound->opened, QStringList{music});
+    ASSERT_EQ(sound->opened(), QStringList{music});
     sound->pos = 600;  // part of the way through
 
     w.musicButton()->click();
     EXPECT_EQ(w.musicButton()->text(), "关闭");
-    EXPECT_FALSE(sound->isOpen);
+    EXPECT_FALSE(sound->open_);
     EXPECT_FALSE(stored().musicOn);
 
     w.musicButton()->click();
     EXPECT_EQ(w.musicButton()->text(), "开启");
-    EXPECT_EQ(sound->opened, (QStringList{music, music}));
+    EXPECT_EQ(sound->opened(), (QStringList{music, music}));
     EXPECT_EQ(sound->pos, 0);
     EXPECT_EQ(sound->state, "playing");
     EXPECT_TRUE(stored().musicOn);
@@ -149,9 +149,9 @@ TEST_F(SettingsWindowTest, ACancelledMusicChoiceStoresNoFileWithTheSwitchOn)
     w.musicBrowseButton()->click();  // cancelled
     EXPECT_TRUE(stored().musicOn);
     EXPECT_TRUE(stored().music.isEmpty());
-    EXPECT_TRUE(sound->opened.isEmpty());
+    EXPECT_TRUE(sound->opened().isEmpty());
     background->restartMusic();  // as at the next start
-    EXPECT_TRUE(sound->opened.isEmpty());
+    EXPECT_TRUE(sound->opened().isEmpty());
 }
 
 TEST_F(SettingsWindowTest, WallpaperOffLastsOneRun)

@@ -87,20 +87,20 @@ TEST_F(BrowserSoundTest, ReadingAloudWithoutRecordingOpensTheSpeechWindowAndAfte
     const QString first = soundFile("一.wav"), second = soundFile("二.wav");
     prompt.queueFile(first);
     click("配音");
-    EXPECT_EQ(player().opened, QStringList{first});  // played once
+    EXPECT_EQ(player().opened(), QStringList{first});  // played once
     prompt.queueFile(second);
     click("配音");
     EXPECT_EQ(store->area("poemsoun").countAll(), 1);
     EXPECT_EQ(Readings(*store).find(poem().number("编号"))->file, second);
 
     click("朗读");
-    EXPECT_EQ(player().opened.last(), second);
+    EXPECT_EQ(player().opened().last(), second);
     EXPECT_EQ(runner.shown.size(), 1);  // no second speech window
-    EXPECT_EQ(player().plays, 3);
+    EXPECT_EQ(player().count("PLAY"), 3);
 
     // Another poem: nothing plays by itself; it has no recording.
     w->goNext();
-    EXPECT_EQ(player().plays, 3);
+    EXPECT_EQ(player().count("PLAY"), 3);
     click("朗读");
     ASSERT_EQ(runner.shown.size(), 2);
     EXPECT_EQ(runner.shown[1], speech);
@@ -113,7 +113,7 @@ TEST_F(BrowserSoundTest, ACancelledOrMissingChoiceChangesNothing)
     prompt.queueFile(store.dir.filePath("none.wav"));
     click("配音");
     EXPECT_EQ(store->area("poemsoun").countAll(), 0);
-    EXPECT_TRUE(player().opened.isEmpty());
+    EXPECT_TRUE(player().opened().isEmpty());
 }
 
 TEST(RecordingWindowTest, ARecordingIsSavedWhereTheUserChoosesAndCancellingWritesNothing)

@@ -31,8 +31,13 @@ protected:
     void SetUp() override { player.testDevice(); }
     qint64 addPoem(const QString &author, const QString &title, const QString &text)
     {
-        poem.append(
-            {{"作者", author}, {"题目", title}, {"年代", "唐"}, {"体裁", "五绝"}, {"类别", "山水"}, {"内容", text}});
+        EXPECT_GT(poem.append({{"作者", author},
+                               {"题目", title},
+                               {"年代", "唐"},
+                               {"体裁", "五绝"},
+                               {"类别", "山水"},
+                               {"内容", text}}),
+                  0);
         return poem.number("编号");
     }
     QString soundFile(const QString &name)
@@ -62,7 +67,7 @@ TEST_F(ReadingsTest, APoemHasOneRecordingAndTheSecondChoiceReplacesTheFirst)
 {
     const qint64 first = addPoem("李白", "静夜思", "床前明月光，");
     addPoem("王维", "鹿柴", "空山不见人，");
-    poem.goTo(1);
+    EXPECT_TRUE(poem.goTo(1));
     EXPECT_TRUE(readings.playableFile(first).isEmpty());  // read aloud instead
 
     const QString a = soundFile("a.wav"), b = soundFile("b.wav");
@@ -85,7 +90,7 @@ TEST_F(ReadingsTest, APoemHasOneRecordingAndTheSecondChoiceReplacesTheFirst)
 TEST_F(ReadingsTest, NothingIsStoredForAMissingFileOrWithoutACurrentPoem)
 {
     addPoem("李白", "静夜思", "床前明月光，");
-    poem.goTo(1);
+    EXPECT_TRUE(poem.goTo(1));
     EXPECT_FALSE(readings.attach(poem, ts.dir.filePath("none.wav")));
     poem.goEnd();
     EXPECT_FALSE(readings.attach(poem, soundFile("a.wav")));
@@ -104,27 +109,27 @@ TEST_F(ReadingsTest, DubbedPoemsPlayInTableOrderAndStartAgainWithTheFirst)
     QSignalSpy moved(&playback, &RecordingPlayback::moved);
     recordings.goFirst();
     playback.currentChanged();
-    EXPECT_EQ(sound.opened, QStringList{files[0]});
+    EXPECT_EQ(sound.opened(), QStringList{files[0]});
 
     playback.tick();  // still playing: nothing moves
-    EXPECT_EQ(sound.opened.size(), 1);
+    EXPECT_EQ(sound.opened().size(), 1);
     for (int i = 0; i < 3; ++i) {
-        sound.finishPlaying();
+        sound.finish();
         playback.tick();
     }
-    EXPECT_EQ(sound.opened, (QStringList{files[0], files[1], files[2], files[0]}));
+    EXPECT_EQ(sound.opened(), (QStringList{files[0], files[1], files[2], files[0]}));
     EXPECT_EQ(recordings.text("题目"), "一");
     EXPECT_EQ(moved.size(), 3);
 
     // Repeating: the same recording again, the list stays.
     playback.repeatSame = true;
-    const int plays = sound.plays;
-    sound.finishPlaying();
+    const int plays = sound.count("PLAY");
+    sound.finish();
     playback.tick();
-    EXPECT_EQ(sound.plays, plays + 1);
+    EXPECT_EQ(sound.count("PLAY"), plays + 1);
     EXPECT_EQ(sound.pos, 0);
     EXPECT_EQ(recordings.text("题目"), "一");
-    EXPECT_EQ(sound.opened.size(), 4);
+    EXPECT_EQ(sound.opened().size(), 4);
 }
 
 TEST_F(ReadingsTest, AMissingRecordingPlaysNothingAndIsPassedOver)
@@ -137,16 +142,16 @@ TEST_F(ReadingsTest, AMissingRecordingPlaysNothingAndIsPassedOver)
     }
     QFile::remove(files[1]);
     RecordingPlayback playback(recordings, player);
-    recordings.goTo(2);
+    EXPECT_TRUE(recordings.goTo(2));
     playback.currentChanged();
-    EXPECT_TRUE(sound.opened.isEmpty());
+    EXPECT_TRUE(sound.opened().isEmpty());
     EXPECT_TRUE(prompt.messages().isEmpty());
 
     recordings.goFirst();
     playback.currentChanged();
-    sound.finishPlaying();
+    sound.finish();
     playback.tick();
-    EXPECT_EQ(sound.opened, (QStringList{files[0], files[2]}));
+    EXPECT_EQ(sound.opened(), (QStringList{files[0], files[2]}));
     EXPECT_EQ(recordings.text("题目"), "三");
 }
 
@@ -161,7 +166,7 @@ TEST_F(ReadingsTest, ReadingInSequenceGoesFromTheCurrentPoemToTheEnd)
     addPoem("李白", "静夜思", "床前明月光，");
     addPoem("王维", "鹿柴", "空山不见人，");
     addPoem("孟浩然", "春晓", "春眠不觉晓，");
-    poem.goTo(2);
+    EXPECT_TRUE(poem.goTo(2));
     ReadAloud reader(poem, player);
     QSignalSpy finished(&reader, &ReadAloud::finished);
     reader.sequence = true;
@@ -169,45 +174,45 @@ TEST_F(ReadingsTest, ReadingInSequenceGoesFromTheCurrentPoemToTheEnd)
     QStringList read;
     for (int i = 0; i < 2; ++i) {
         read << poem.text("题目");
-        ASSERT_TRUE(waitUntil([&] { return sound.opened.size() == i + 1; }));
+        ASSERT_TRUE(waitUntil([&] { return sound.opened().size() == i + 1; }));
         EXPECT_TRUE(reader.speaking());
-        sound.finishPlaying();
+        sound.finish();
         reader.tick();
     }
     EXPECT_EQ(read, (QStringList{"鹿柴", "春晓"}));
     EXPECT_TRUE(poem.eof());
     EXPECT_EQ(finished.size(), 1);
     EXPECT_FALSE(reader.speaking());
-    EXPECT_FALSE(sound.isOpen);
+    EXPECT_FALSE(sound.open_);
 }
 
 TEST_F(ReadingsTest, ReadingOnePoemAndStoppingHalfWay)
 {
     addPoem("李白", "静夜思", "床前明月光，");
-    poem.goTo(1);
+    EXPECT_TRUE(poem.goTo(1));
     ReadAloud reader(poem, player);
     reader.start({"静夜思", "唐", "李白", "床前明月光，"});
-    ASSERT_TRUE(waitUntil([&] { return sound.opened.size() == 1; }));
-    QFile wav(sound.opened[0]);
+    ASSERT_TRUE(waitUntil([&] { return sound.opened().size() == 1; }));
+    QFile wav(sound.opened()[0]);
     ASSERT_TRUE(wav.open(QIODevice::ReadOnly));
     EXPECT_TRUE(wav.read(4) == "RIFF");
     EXPECT_GT(wav.size(), 10000);
 
     reader.stop();
     EXPECT_FALSE(reader.speaking());
-    EXPECT_FALSE(sound.isOpen);
+    EXPECT_FALSE(sound.open_);
     EXPECT_EQ(poem.recno(), 1);
     // A stop while the voice is still being made: nothing plays afterwards.
     reader.start({"静夜思", "唐", "李白", "床前明月光，"});
     reader.stop();
     QTest::qWait(500);
-    EXPECT_EQ(sound.opened.size(), 1);
+    EXPECT_EQ(sound.opened().size(), 1);
 }
 
 TEST_F(ReadingsTest, WithoutASoundDeviceReadingAloudSaysSoAndStops)
 {
     addPoem("李白", "静夜思", "床前明月光，");
-    poem.goTo(1);
+    EXPECT_TRUE(poem.goTo(1));
     sound.device = false;
     player.testDevice();
     ReadAloud reader(poem, player);
@@ -215,5 +220,5 @@ TEST_F(ReadingsTest, WithoutASoundDeviceReadingAloudSaysSoAndStops)
     reader.start({"静夜思", "唐", "李白", "床前明月光，"});
     ASSERT_TRUE(failed.wait(10000));
     EXPECT_FALSE(reader.speaking());
-    EXPECT_TRUE(sound.opened.isEmpty());
+    EXPECT_TRUE(sound.opened().isEmpty());
 }

@@ -52,7 +52,9 @@ protected:
         });
         Readings readings(*ts);
         for (const char *t : {"静夜思", "春晓", "鹿柴"}) {
-            ts->poem().append({{"作者", "诗人"}, {"题目", QString::fromUtf8(t)}, {"年代", "唐"}, {"内容", "内容"}});
+            EXPECT_GT(
+                ts->poem().append({{"作者", "诗人"}, {"题目", QString::fromUtf8(t)}, {"年代", "唐"}, {"内容", "内容"}}),
+                0);
             files << ts.dir.filePath(QString::fromUtf8(t) + ".wav");
             QFile f(files.last());
             f.open(QIODevice::WriteOnly);
@@ -74,32 +76,32 @@ TEST_F(ReadingsWindowTest, PlaysTheRecordingsInTableOrderAndStartsAgainWithTheFi
     EXPECT_FALSE(w.repeatBox()->isChecked());
     EXPECT_EQ(background.log, QStringList{"stop"});
     ASSERT_NE(sound, nullptr);
-    EXPECT_EQ(sound->opened, QStringList{files[0]});
+    EXPECT_EQ(sound->opened(), QStringList{files[0]});
 
     QStringList titles;
     for (int i = 0; i < 3; ++i) {
-        sound->finishPlaying();
+        sound->finish();
         w.playback().tick();
         titles << w.shown("题目");
         EXPECT_EQ(w.grid()->currentIndex().row(), (i + 1) % 3);
     }
     EXPECT_EQ(titles, (QStringList{"春晓", "鹿柴", "静夜思"}));
-    EXPECT_EQ(sound->opened, (QStringList{files[0], files[1], files[2], files[0]}));
+    EXPECT_EQ(sound->opened(), (QStringList{files[0], files[1], files[2], files[0]}));
 
     // "反复放同一首": the same again, the list stays.
     w.repeatBox()->setChecked(true);
-    sound->finishPlaying();
+    sound->finish();
     w.playback().tick();
     EXPECT_EQ(w.shown("题目"), "静夜思");
-    EXPECT_EQ(sound->opened.size(), 4);
+    EXPECT_EQ(sound->opened().size(), 4);
     EXPECT_EQ(sound->pos, 0);
 
     // Choosing a row plays it from the start.
     w.grid()->setCurrentIndex(w.grid()->model()->index(2, 0));
     EXPECT_EQ(w.shown("题目"), "鹿柴");
-    EXPECT_EQ(sound->opened.last(), files[2]);
+    EXPECT_EQ(sound->opened().last(), files[2]);
 
     w.reject();
     EXPECT_EQ(background.log, (QStringList{"stop", "restart"}));
-    EXPECT_FALSE(sound->isOpen);
+    EXPECT_FALSE(sound->open_);
 }

@@ -31,7 +31,7 @@ protected:
     {
         for (const auto &[t, item] : QList<QPair<QString, QString>>{{"poem", "古典诗词"}, {"poemsc", "个人收藏"}})
             ASSERT_TRUE(ts->db().run("INSERT INTO sysback (filename, item, back) VALUES (?, ?, 0)", {t, item}));
-        ts->poem().append({{"作者", "李白"}, {"题目", "静夜思"}});
+        EXPECT_GT(ts->poem().append({{"作者", "李白"}, {"题目", "静夜思"}}), 0);
     }
     void tick(shell::BackupWindow &w, int row)
     {

@@ -75,8 +75,8 @@ protected:
         addPoem("李白", "静夜思", "床前明月光，\n疑是地上霜。");
         addPoem("杜甫", "春望", "国破山河在，\n城春草木深。");
         addPoem("王维", "鹿柴", "空山不见人，\n但闻人语响。");
-        ts->poem().goTo(2);
-        ts->poem().mark();
+        EXPECT_TRUE(ts->poem().goTo(2));
+        EXPECT_TRUE(ts->poem().mark());
     }
 };
 
@@ -122,11 +122,11 @@ TEST_F(BackupTest, RestorePutsBackExactlyTheBackedUpRecordsAndLeavesTheReplacedO
 
     // Changes after the backup: an edited memo, a new poem, an unmarked one.
     WorkArea &poem = ts->poem();
-    poem.goTo(1);
-    poem.replace("内容", "床前看月光，\n疑是地上霜。\n举头望山月，");
+    EXPECT_TRUE(poem.goTo(1));
+    EXPECT_TRUE(poem.replace("内容", "床前看月光，\n疑是地上霜。\n举头望山月，"));
     addPoem("孟浩然", "春晓", "春眠不觉晓，");
-    poem.goTo(2);
-    poem.unmark();
+    EXPECT_TRUE(poem.goTo(2));
+    EXPECT_TRUE(poem.unmark());
     const QList<Snapshot> replaced = poems();
 
     tick({"poem"});
