@@ -13,24 +13,15 @@
 #include "reading/readings.h"
 #include "reading/recordingwindow.h"
 #include "reading/speechsettingsdialog.h"
+#include "screenrunner.h"
 
 using namespace qinvera;
 using namespace qinvera::reading;
 
 namespace {
 
-struct ShowRunner : shell::ScreenRunner {
-    QList<QDialog *> shown;
-    int run(QDialog *d) override
-    {
-        d->show();
-        shown << d;
-        return QDialog::Rejected;
-    }
-};
-
 struct BrowserSoundTest : qinvera::testing::BrowserFixture {
-    ShowRunner runner;
+    qinvera::testing::TestScreenRunner runner;
     QList<qinvera::testing::FakeSound *> sounds;  // the browser's player first, then the voice's
     std::unique_ptr<BrowserWindow> w;
 
@@ -69,7 +60,7 @@ TEST_F(BrowserSoundTest, ReadingAloudWithoutRecordingOpensTheSpeechWindowAndAfte
 {
     click("朗读");
     ASSERT_EQ(runner.shown.size(), 1);
-    auto *speech = dynamic_cast<SpeechSettingsDialog *>(runner.shown[0]);
+    auto *speech = dynamic_cast<SpeechSettingsDialog *>(runner.shown[0].data());
     ASSERT_NE(speech, nullptr);
     EXPECT_EQ(speech->windowTitle(), "诗词朗读设置");
     EXPECT_TRUE(speech->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -103,7 +94,7 @@ TEST_F(BrowserSoundTest, ReadingAloudWithoutRecordingOpensTheSpeechWindowAndAfte
     EXPECT_EQ(player().count("PLAY"), 3);
     click("朗读");
     ASSERT_EQ(runner.shown.size(), 2);
-    EXPECT_EQ(runner.shown[1], speech);
+    EXPECT_EQ(runner.shown[1].data(), speech);
     EXPECT_EQ(speech->volumeBox()->value(), 40);
 }
 

@@ -81,7 +81,7 @@ TEST_F(ReadingsWindowTest, PlaysTheRecordingsInTableOrderAndStartsAgainWithTheFi
     QStringList titles;
     for (int i = 0; i < 3; ++i) {
         sound->finish();
-        w.playback().tick();
+        EXPECT_EQ(qinvera::testing::advanceClock(w.playback().timer(), 100), 1);
         titles << w.shown("题目");
         EXPECT_EQ(w.grid()->currentIndex().row(), (i + 1) % 3);
     }
@@ -91,7 +91,7 @@ TEST_F(ReadingsWindowTest, PlaysTheRecordingsInTableOrderAndStartsAgainWithTheFi
     // "反复放同一首": the same again, the list stays.
     w.repeatBox()->setChecked(true);
     sound->finish();
-    w.playback().tick();
+    EXPECT_EQ(qinvera::testing::advanceClock(w.playback().timer(), 100), 1);
     EXPECT_EQ(w.shown("题目"), "静夜思");
     EXPECT_EQ(sound->opened().size(), 4);
     EXPECT_EQ(sound->pos, 0);
