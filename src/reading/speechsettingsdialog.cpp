@@ -19,6 +19,7 @@ SpeechSettingsDialog::SpeechSettingsDialog(ReadAloud &reader, store::Prompt &pro
 {
     setWindowTitle(QStringLiteral("诗词朗读设置"));
     setModal(true);
+    setMinimumWidth(520);  // each of the three lines on one line
     auto *lay = new QVBoxLayout(this);
     for (const QString &t : {kSpeechNoRecording, kSpeechDataHint, kSpeechRough}) {
         auto *l = new QLabel(t, this);

@@ -22,7 +22,7 @@ namespace qinvera::reading {
 // The three lines of the window.
 inline const QString kSpeechNoRecording = QStringLiteral("对不起，因为没有为这首作品配音，只能采用机器发声，");
 inline const QString kSpeechDataHint =
-    QStringLiteral("如果听不到声音，请安装语音数据：Debian 软件包 espeak-ng-data（apt-get install espeak-ng-data）。");
+    QStringLiteral("如果听不到声音，请安装语音数据（Debian 软件包 espeak-ng-data）。");
 inline const QString kSpeechRough = QStringLiteral("发声效果比较生硬，您可以在此略作调整。");
 
 class SpeechSettingsDialog : public QDialog {
