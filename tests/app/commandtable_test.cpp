@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commandtable.h"
+#include "framework/formhooks.h"
 
 using namespace qinvera;
 namespace commands = shell::commands;
@@ -10,10 +11,20 @@ namespace commands = shell::commands;
 TEST(CommandTable, RegistersTheShellAndEveryBuiltScreen)
 {
     const shell::MenuActions table = app::commandTable();
-    for (const QString &id : {commands::browseAll, commands::signIn, commands::about, commands::help,
-                              commands::rebuildIndexes, commands::regenerateFirstLines, commands::browser,
-                              commands::filterQuery, commands::favourites, commands::pinyinEntry, commands::poemEntry,
-                              commands::authorEntry, commands::memberEntry, commands::articleEntry, commands::tuneEntry,
-                              commands::categoryList, commands::genreList, commands::batchModify})
+    for (const QString &id : {commands::browseAll,    commands::signIn,         commands::about,
+                              commands::help,         commands::rebuildIndexes, commands::regenerateFirstLines,
+                              commands::browser,      commands::filterQuery,    commands::favourites,
+                              commands::pinyinEntry,  commands::poemEntry,      commands::authorEntry,
+                              commands::memberEntry,  commands::articleEntry,   commands::tuneEntry,
+                              commands::categoryList, commands::genreList,      commands::batchModify,
+                              commands::readings,     commands::settings,       commands::backup,
+                              commands::restore})
         EXPECT_TRUE(table.has(id)) << id.toStdString();
+}
+
+TEST(CommandTable, TheRightClickSettingsOpenTheSettingsScreen)
+{
+    framework::formHooks().poemxt = nullptr;
+    (void)app::commandTable();
+    EXPECT_TRUE(bool(framework::formHooks().poemxt));
 }
