@@ -27,6 +27,7 @@
 #include "composition/prosodytable.h"
 #include "framework/rightmenu.h"
 #include "framework/simpletoolbar.h"
+#include "reading/browsersound.h"
 #include "reading/extractverses.h"
 #include "reading/metreanalysis.h"
 #include "reading/pinyinline.h"
@@ -89,6 +90,11 @@ BrowserWindow::BrowserWindow(shell::Context &ctx, qint64 count, QWidget *parent)
     // Filling the boxes must not count as the user's changes (the number
     // box's bounds would jump to poem 1).
     m_loading = true;
+    m_sound = std::make_unique<BrowserSound>(ctx, this, [this] {
+        return ShownPoem{m_title->text().trimmed(), m_era->currentText().trimmed(), m_author->text().trimmed(),
+                         m_content->toPlainText()};
+    });
+    connect(m_sound.get(), &BrowserSound::poemChanged, this, &BrowserWindow::showCurrent);
     buildUi();
     setEditable(false);  // "记录可修改" starts off
     applyFontAndColour();
@@ -106,6 +112,8 @@ BrowserWindow::BrowserWindow(shell::Context &ctx, qint64 count, QWidget *parent)
 BrowserWindow::~BrowserWindow()
 {
     m_timer.stop();
+    // What plays or speaks stops before the window goes.
+    m_sound.reset();
     // The children go after this object has stopped being a browser window;
     // nothing they signal on their way out may reach it.
     for (QObject *child : findChildren<QObject *>())
@@ -385,10 +393,15 @@ QWidget *BrowserWindow::buildContentPage()
     note->setMaximumWidth(36);
     connect(note, &QPushButton::clicked, this, [this] { openPinyinNote(m_ctx, this, m_pinyinChar); });
     line->addWidget(note);
-    for (const QString &caption : {QStringLiteral("朗读"), QStringLiteral("配音"), QStringLiteral("录音")}) {
+    const QList<std::pair<QString, void (BrowserSound::*)()>> soundButtons = {
+        {QStringLiteral("朗读"), &BrowserSound::readAloud},
+        {QStringLiteral("配音"), &BrowserSound::attachRecording},
+        {QStringLiteral("录音"), &BrowserSound::record}};
+    for (const auto &[caption, action] : soundButtons) {
         auto *b = new QPushButton(caption, page);
+        b->setObjectName(caption);
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this] { store::NotYet(m_ctx.prompt()); });
+        connect(b, &QPushButton::clicked, this, [this, action] { (m_sound.get()->*action)(); });
         line->addWidget(b);
     }
     g->addLayout(line, 3, 0, 1, 6);

@@ -4,6 +4,7 @@
 // browser toolbar and the right-click menu.  Its decisions are made by
 // BrowserSession; the window shows them.
 #include <QTimer>
+#include <memory>
 
 #include "framework/recordform.h"
 #include "reading/browsersession.h"
@@ -29,6 +30,7 @@ class RightMenu;
 
 namespace qinvera::reading {
 
+class BrowserSound;
 class PoemGridModel;
 
 class BrowserWindow : public framework::RecordForm {
@@ -69,6 +71,8 @@ public:
     QToolBar *toolbar() const { return m_toolbar; }
     QToolButton *autoButton() const { return m_autoButton; }
     QTimer &turnTimer() { return m_timer; }
+    // "朗读", "配音", "录音".
+    BrowserSound &sound() { return *m_sound; }
 
     // Toolbar and menu actions (what the buttons run).
     void runQuickSearch();
@@ -128,6 +132,7 @@ private:
 
     shell::Context &m_ctx;
     BrowserSession m_session;
+    std::unique_ptr<BrowserSound> m_sound;
     PoemGridModel *m_model = nullptr;
     QTimer m_timer;
     bool m_loading = false;

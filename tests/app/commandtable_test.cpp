@@ -32,7 +32,11 @@ TEST(CommandTable, RegistersTheShellAndEveryBuiltScreen)
                               commands::importPoemText,
                               commands::importMemberText,
                               commands::importPoemExchange,
-                              commands::importMemberExchange})
+                              commands::importMemberExchange,
+                              commands::readings,
+                              commands::settings,
+                              commands::backup,
+                              commands::restore})
         EXPECT_TRUE(table.has(id)) << id.toStdString();
 }
 
@@ -41,4 +45,5 @@ TEST(CommandTable, SetsTheRightClickExports)
     (void)app::commandTable();
     EXPECT_TRUE(bool(framework::formHooks().poemtotxt));
     EXPECT_TRUE(bool(framework::formHooks().poemtodbf));
+    EXPECT_TRUE(bool(framework::formHooks().poemxt));
 }
