@@ -209,6 +209,7 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
     sum.added = committedAdded;
     sum.duplicates = writer.duplicates();
     sum.authors = committedAuthors;
+    sum.cuts = writer.cuts().summary();
     sum.seconds = clock.elapsed() / 1000.0;
     if (summary)
         *summary = sum;

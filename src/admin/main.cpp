@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "admin/commands.h"
+#include "shell/translations.h"
 
 using namespace qinvera::admin;
 
@@ -15,11 +16,25 @@ const CommandInfo kCommands[] = {
      cmdImportCorpus},
     {"build-ctc", "build-ctc  由诗库中的律诗对仗句生成对仗词表 ctc",
      "build-ctc  build the antithesis table ctc from the library's regulated poems", cmdBuildCtc},
-    {"check", "check (--genre 体裁 | --tune 词牌) [--user 姓名] 文件|- | check --batch 文件|-  格律校验",
-     "check (--genre GENRE | --tune TUNE) [--user NAME] FILE|- | check --batch FILE|-  tonal check (batch: JSON lines)",
+    {"check",
+     "check (--genre 体裁 | --tune 词牌) [--detailed [--json] [--scheme 平水韵|中华新韵]] [--user 姓名] 文件|-  "
+     "格律校验；--detailed 为详细分析",
+     "check (--genre GENRE | --tune TUNE) [--detailed [--json] [--scheme 平水韵|中华新韵]] [--user NAME] FILE|-  "
+     "tonal check; --detailed gives the detailed analysis",
      cmdCheck},
     {"tonemarks", "tonemarks [--genre 体裁] [--user 姓名] 文件|-  标注平仄",
      "tonemarks [--genre GENRE] [--user NAME] FILE|-  print the tone marks", cmdToneMarks},
+    {"import-text",
+     "import-text 文件 [--members] [--duplicates skip|replace|add] [--author 作者] [--title-after]  从文本文件引入诗词",
+     "import-text FILE [--members] [--duplicates skip|replace|add] [--author NAME] [--title-after]  import poems from "
+     "a text file",
+     cmdImportText},
+    {"export-text",
+     "export-text 文件 [--layout importable|full|catalogue] [--condition 条件] [--overwrite] [--utf8] [--members]  "
+     "生成文本文件",
+     "export-text FILE [--layout importable|full|catalogue] [--condition TEXT] [--overwrite] [--utf8] [--members]  "
+     "write poems to a text file",
+     cmdExportText},
     {"search",
      "search 条件 [--count] [--limit 条数] | search --quick 文字 [--field 全部|题目|作者|年代|内容]  按条件查找诗词",
      "search CONDITION [--count] [--limit N] | search --quick TEXT [--field FIELD]  find poems (编号, 题目, 作者, "
@@ -27,6 +42,16 @@ const CommandInfo kCommands[] = {
      cmdSearch},
     {"reindex", "reindex  重建索引", "reindex  rebuild the index tags", cmdReindex},
     {"first-lines", "first-lines  重新生成第一句", "first-lines  regenerate the first lines", cmdFirstLines},
+    {"sql", "sql [查询]  在诗词库上执行 SQL（已注册 GBK 排序与字符索引；不给查询时从标准输入读入）",
+     "sql [QUERY]  run SQL on the catalogue with the collation and tokenizer registered (stdin without QUERY)", cmdSql},
+    {"verify", "verify  检查主目录中每个数据库文件（完整性、字符索引、poemcdx 索引、设置记录）",
+     "verify  check every database file of the home folder (integrity, character index, poemcdx, settings)", cmdVerify},
+    {"backup", "backup [--tables 表,表…]  备份数据（默认为备份项目中的全部表）",
+     "backup [--tables T,T...]  back up tables (default: every table sysback lists)", cmdBackup},
+    {"restore", "restore [--tables 表,表…]  恢复备份，被替换的数据留在 databack/auto",
+     "restore [--tables T,T...]  restore backups; the replaced data stays in databack/auto", cmdRestore},
+    {"admin-level", "admin-level on|off  授予或取消“系统管理员”级别（数据恢复）",
+     "admin-level on|off  grant or withdraw the administrator level (restore)", cmdAdminLevel},
 };
 
 void usage()
@@ -45,6 +70,7 @@ void usage()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    qinvera::shell::installQtTranslations();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h") ||
         args[0] == QLatin1String("help")) {

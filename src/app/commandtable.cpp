@@ -1,8 +1,20 @@
 #include "app/commandtable.h"
 
+#include "catalogue/articleswindow.h"
+#include "catalogue/authorentrywindow.h"
+#include "catalogue/batchmodifydialog.h"
+#include "catalogue/choicelistwindow.h"
+#include "catalogue/memberentrywindow.h"
+#include "catalogue/poementrywindow.h"
+#include "catalogue/tuneentrywindow.h"
+#include "exchange/exchangescreens.h"
+#include "framework/formhooks.h"
+#include "framework/settingswindow.h"
 #include "reading/browsersession.h"
 #include "reading/browserwindow.h"
+#include "reading/readingswindow.h"
 #include "reading/sidehooks.h"
+#include "shell/backupwindow.h"
 #include "shell/context.h"
 
 namespace qinvera::app {
@@ -21,6 +33,36 @@ shell::MenuActions commandTable()
     a.set(commands::filterQuery, [](Context &c) { reading::openConditionQuery(c); });
     a.set(commands::favourites, [](Context &c) { reading::openFavourites(c); });
     a.set(commands::pinyinEntry, [](Context &c) { reading::openPinyinEntry(c); });
+    a.set(commands::readings, [](Context &c) { reading::openReadings(c); });
+
+    // The settings screen, from the menu and from every form's right-click menu.
+    a.set(commands::settings, [](Context &c) { framework::openSettings(c); });
+    framework::formHooks().poemxt = [](Context &c, QWidget *form) { framework::openSettings(c, form); };
+
+    // The backup screen.
+    a.set(commands::backup, [](Context &c) { shell::openBackup(c, store::BackupMode::Backup); });
+    a.set(commands::restore, [](Context &c) { shell::openBackup(c, store::BackupMode::Restore); });
+
+    // Catalogue: the entry screens, the two choice lists, the batch modify
+    // of the favourites.
+    a.set(commands::poemEntry, [](Context &c) { catalogue::openPoemEntry(c); });
+    a.set(commands::authorEntry, [](Context &c) { catalogue::openAuthorEntry(c); });
+    a.set(commands::memberEntry, [](Context &c) { catalogue::openMemberEntry(c); });
+    a.set(commands::articleEntry, [](Context &c) { catalogue::openArticles(c); });
+    a.set(commands::tuneEntry, [](Context &c) { catalogue::openTuneEntry(c); });
+    a.set(commands::categoryList, [](Context &c) { catalogue::openCategoryList(c); });
+    a.set(commands::genreList, [](Context &c) { catalogue::openGenreList(c); });
+    a.set(commands::batchModify, [](Context &c) { catalogue::openBatchModify(c); });
+
+    // Exchange: the four imports of the menu; the forms' right-click bars
+    // 生成文本文件 and 引出到交换数据库中 and the print layouts poemexch, userexch.
+    exchange::registerExchangeHooks();
+    a.set(commands::importPoemText, [](Context &c) { exchange::openClassicalTextImport(c); });
+    a.set(commands::importMemberText, [](Context &c) { exchange::openMemberTextImport(c); });
+    a.set(commands::importPoemExchange,
+          [](Context &c) { exchange::openExchangeImport(c, QStringLiteral("poemexch")); });
+    a.set(commands::importMemberExchange,
+          [](Context &c) { exchange::openExchangeImport(c, QStringLiteral("userexch")); });
 
     return a;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commandtable.h"
+#include "framework/formhooks.h"
 
 using namespace qinvera;
 namespace commands = shell::commands;
@@ -10,8 +11,39 @@ namespace commands = shell::commands;
 TEST(CommandTable, RegistersTheShellAndEveryBuiltScreen)
 {
     const shell::MenuActions table = app::commandTable();
-    for (const QString &id : {commands::browseAll, commands::signIn, commands::about, commands::help,
-                              commands::rebuildIndexes, commands::regenerateFirstLines, commands::browser,
-                              commands::filterQuery, commands::favourites, commands::pinyinEntry})
+    for (const QString &id : {commands::browseAll,
+                              commands::signIn,
+                              commands::about,
+                              commands::help,
+                              commands::rebuildIndexes,
+                              commands::regenerateFirstLines,
+                              commands::browser,
+                              commands::filterQuery,
+                              commands::favourites,
+                              commands::pinyinEntry,
+                              commands::poemEntry,
+                              commands::authorEntry,
+                              commands::memberEntry,
+                              commands::articleEntry,
+                              commands::tuneEntry,
+                              commands::categoryList,
+                              commands::genreList,
+                              commands::batchModify,
+                              commands::importPoemText,
+                              commands::importMemberText,
+                              commands::importPoemExchange,
+                              commands::importMemberExchange,
+                              commands::readings,
+                              commands::settings,
+                              commands::backup,
+                              commands::restore})
         EXPECT_TRUE(table.has(id)) << id.toStdString();
+}
+
+TEST(CommandTable, SetsTheRightClickExports)
+{
+    (void)app::commandTable();
+    EXPECT_TRUE(bool(framework::formHooks().poemtotxt));
+    EXPECT_TRUE(bool(framework::formHooks().poemtodbf));
+    EXPECT_TRUE(bool(framework::formHooks().poemxt));
 }
