@@ -9,6 +9,7 @@
 #include "store/backup.h"
 #include "store/store.h"
 #include "store/userlevel.h"
+#include "store/writelock.h"
 
 namespace qinvera::admin {
 
@@ -24,6 +25,11 @@ int backupOrRestore(const QStringList &args, bool restore)
         err(e + QLatin1Char('\n'));
         return 2;
     }
+    // Backing up and restoring are bulk writes (a restore replaces tables,
+    // a backup writes the backup files): one writer at a time.
+    store::WriteLock lock;
+    if (!lockForWriting(lock, store::defaultHomeDir()))
+        return kExitLocked;
     store::Store st;
     if (!st.open(store::defaultHomeDir(), &e)) {
         err(e + QLatin1Char('\n'));

@@ -7,6 +7,7 @@
 #include "exchange/textexport.h"
 #include "exchange/textimport.h"
 #include "store/store.h"
+#include "store/writelock.h"
 
 namespace qinvera::admin {
 
@@ -100,6 +101,9 @@ int cmdImportText(const QStringList &argsIn)
     }
     if (members && dup != QLatin1String("skip"))
         err(QStringLiteral("网友诗词的重复作品总是被覆盖，--duplicates 不起作用\n"));
+    store::WriteLock lock;
+    if (!lockForWriting(lock, store::defaultHomeDir()))
+        return kExitLocked;
     store::Store st;
     if (!openHome(st))
         return 1;
