@@ -23,10 +23,6 @@ namespace qinvera::admin {
 
 namespace {
 
-// A batch of at least this many bytes of corpus files (some 5,000 poems)
-// takes the bulk path, whatever the size of the library.
-constexpr qint64 kBulkBytes = 4 * 1024 * 1024;
-
 QString shortName(const QString &path, const QString &root)
 {
     const QString rel = QDir(QFileInfo(root).absoluteFilePath()).relativeFilePath(QFileInfo(path).absoluteFilePath());
@@ -82,7 +78,7 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
     qint64 batchBytes = 0;
     for (const CorpusFile &f : files)
         batchBytes += QFileInfo(f.path).size();
-    const bool bulk = batchBytes >= kBulkBytes;
+    const bool bulk = batchBytes >= o.bulkBytes;
     if (bulk && (!dropPoemcdx(store, error) || !store::charindex::suspend(store.db(), error))) {
         if (error && error->isEmpty())
             *error = store.db().lastError().message;

@@ -37,6 +37,9 @@ struct ImportOptions {
     int threads = 0;  // 0: one less than the processors, at least 1, at most 8
     // Called after each file: files done, files in all, poems added so far.
     std::function<void(int, int, qint64)> progress;
+    // A batch of at least this many bytes of corpus files (some 5,000
+    // poems) takes the bulk path, whatever the size of the library.
+    qint64 bulkBytes = 4 * 1024 * 1024;
 };
 
 // False on a database error (what was committed file by file stays) or when

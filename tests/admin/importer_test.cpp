@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <limits>
 
 #include "admin/importer.h"
 #include "fixtures.h"
@@ -118,4 +119,72 @@ TEST(ImportCorpus, RefusesAFolderWithoutTheCorpus)
     QString err;
     EXPECT_FALSE(importCorpus(*ts, o, nullptr, &err));
     EXPECT_TRUE(err.contains(QStringLiteral("chinese-poetry")));
+}
+
+// The bulk path and the poem-by-poem path, into an empty library and into
+// one that already holds other poems, store the same poems with the same
+// fields; the numbers follow those already given, the tags and the
+// character index are in place and answer as a scan.
+TEST(ImportCorpus, BulkOrNotIntoAnEmptyOrAFullLibraryStoresTheSamePoems)
+{
+    QTemporaryDir dir;
+    const QString dist = dir.filePath(QStringLiteral("dist"));
+    QJsonArray poems;
+    const QString chars = QStringLiteral("春江花月夜山水云天风雨雪霜");
+    for (int i = 0; i < 60; ++i) {
+        QString a, b;
+        for (int k = 0; k < 5; ++k) {
+            a += chars[(i + k) % chars.size()];
+            b += chars[(i * 3 + k) % chars.size()];
+        }
+        poems.append(shi(QStringLiteral("作者%1").arg(i % 7), QStringLiteral("诗%1").arg(i),
+                         {a + QStringLiteral("，") + b + QStringLiteral("。")}));
+    }
+    writeJson(dist + QStringLiteral("/quantangshi/poet.tang.0.json"), poems);
+    const auto rowsOf = [](store::Store &s, qint64 firstNumber) {
+        QStringList out;
+        store::Statement st = s.db().prepare(QStringLiteral(
+            "SELECT 编号 - ?, 题目, 作者, 年代, 体裁, 内容, 第一句 FROM poem WHERE 编号 >= ? ORDER BY rowid"));
+        st.bindAll({firstNumber, firstNumber});
+        while (st.step()) {
+            QStringList cols;
+            for (int c = 0; c < 7; ++c)
+                cols << st.text(c);
+            out << cols.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    QList<QStringList> results;
+    for (const bool bulk : {true, false}) {
+        for (const int others : {0, 25}) {
+            SCOPED_TRACE(std::string(bulk ? "bulk" : "poem by poem") + ", " + std::to_string(others) + " other poems");
+            TempStore ts;
+            store::Store &s = *ts;
+            for (int i = 1; i <= others; ++i)
+                ASSERT_GT(s.poem().append({{QStringLiteral("题目"), QStringLiteral("旧%1").arg(i)},
+                                           {QStringLiteral("内容"), QStringLiteral("明月松间照")}}),
+                          0);
+            ImportOptions o;
+            o.corpusDir = dir.path();
+            o.threads = 2;
+            o.bulkBytes = bulk ? 0 : std::numeric_limits<qint64>::max();
+            ImportSummary sum;
+            QString err;
+            ASSERT_TRUE(importCorpus(s, o, &sum, &err)) << err.toStdString();
+            EXPECT_EQ(sum.added, 60);
+            EXPECT_TRUE(store::poemIndexesPresent(s) || !bulk);
+            EXPECT_TRUE(store::charindex::present(s.db()));
+            EXPECT_FALSE(store::charindex::stale(s.db()));
+            results << rowsOf(s, others + 1);
+            store::WorkArea &poem = s.poem();
+            ASSERT_TRUE(poem.setFilter(QStringLiteral("\"月\"$内容")));
+            EXPECT_EQ(
+                poem.count(),
+                s.db().scalar(QStringLiteral("SELECT count(*) FROM poem WHERE instr(内容, '月') > 0")).toLongLong());
+        }
+    }
+    ASSERT_EQ(results.size(), 4);
+    EXPECT_EQ(results[0].size(), 60);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(results[i], results[0]) << i;
 }
