@@ -1,0 +1,137 @@
+#include "statistics/counts.h"
+
+#include "store/condition.h"
+#include "store/database.h"
+#include "store/schema.h"
+#include "store/store.h"
+#include "store/text.h"
+
+namespace qinvera::statistics {
+
+const QList<CountItem> &countItems()
+{
+    static const QList<CountItem> items{{QStringLiteral("按年代"), QStringLiteral("年代")},
+                                        {QStringLiteral("按作者"), QStringLiteral("作者")},
+                                        {QStringLiteral("按体裁"), QStringLiteral("体裁")},
+                                        {QStringLiteral("按类别"), QStringLiteral("类别")}};
+    return items;
+}
+
+QString countItemField(const QString &caption)
+{
+    for (const CountItem &i : countItems())
+        if (i.caption == caption)
+            return i.field;
+    return QString();
+}
+
+qint64 CountResult::total() const
+{
+    qint64 n = 0;
+    for (const CountRow &r : rows)
+        n += r.count;
+    return n;
+}
+
+bool selectsAll(const QString &condition)
+{
+    const QString c = store::text::trimBlanks(condition);
+    return c.isEmpty() || c == QStringLiteral("所有记录");
+}
+
+std::optional<CountResult> countPoems(store::Store &store, const CountRequest &request, QString *error)
+{
+    const store::TableDef *poem = store::schema::find(QStringLiteral("poem"));
+    CountResult result;
+    QStringList columns;
+    for (const QString &f : request.groupFields) {
+        const store::FieldDef *def = poem->field(f);
+        if (!def) {
+            if (error)
+                *error = QStringLiteral("表“poem”中没有字段“%1”").arg(f);
+            return std::nullopt;
+        }
+        result.groupFields << def->name;
+        columns << QStringLiteral("t.") + store::quoteIdent(def->name);
+    }
+
+    QStringList where;
+    QVariantList params;
+    if (!store.settings().showDeleted())
+        where << QStringLiteral("t.") + store::kDeletedColumn + QStringLiteral(" = 0");
+    if (!selectsAll(request.condition)) {
+        const auto cond = store::Condition::parse(request.condition, *poem, error);
+        if (!cond)
+            return std::nullopt;
+        const store::CompiledCondition c = cond->compile(store::TextEquality::Shorter);
+        if (!c.sql.isEmpty()) {
+            where << QLatin1Char('(') + c.sql + QLatin1Char(')');
+            params = c.params;
+        }
+    }
+    const QString whereSql = where.isEmpty() ? QStringLiteral("1") : where.join(QStringLiteral(" AND "));
+    const QString dir = request.mostFirst ? QStringLiteral(" DESC") : QString();
+
+    QString sql;
+    if (columns.isEmpty()) {
+        sql = QStringLiteral("SELECT count(*) FROM %1 AS t WHERE %2").arg(poem->sqlName(), whereSql);
+    } else {
+        // The grid order: the count, or the first item then the count; groups
+        // of equal keys by their values (GBK order) so that the order is
+        // the same on every run.
+        QStringList order;
+        if (request.byFirstItem)
+            order << columns.first();
+        order << QStringLiteral("n") + dir;
+        order << columns;
+        sql = QStringLiteral("SELECT %1, count(*) AS n FROM %2 AS t WHERE %3 GROUP BY %1 ORDER BY %4")
+                  .arg(columns.join(QStringLiteral(", ")), poem->sqlName(), whereSql, order.join(QStringLiteral(", ")));
+    }
+    store::Statement st = store.db().prepare(sql, error, false);
+    if (!st.isValid())
+        return std::nullopt;
+    st.bindAll(params);
+    const int k = int(columns.size());
+    while (st.step()) {
+        CountRow row;
+        for (int i = 0; i < k; ++i)
+            row.values << st.text(i);
+        row.count = st.int64(k);
+        result.rows << row;
+    }
+    if (!st.error().isEmpty()) {
+        if (error)
+            *error = st.error();
+        return std::nullopt;
+    }
+    return result;
+}
+
+QString countCaption(const CountResult &result)
+{
+    const QString plain = QStringLiteral("诗词条数统计结果一览");
+    if (result.rows.size() <= 1)
+        return plain;
+    return plain + QStringLiteral("，%1数：%2；诗词总条数：%3")
+                       .arg(result.groupFields.join(QLatin1Char(',')))
+                       .arg(result.rows.size())
+                       .arg(result.total());
+}
+
+QString rowCondition(const QString &condition, const QStringList &groupFields, const CountRow &row)
+{
+    QStringList parts;
+    if (!selectsAll(condition))
+        parts << QLatin1Char('(') + condition + QLatin1Char(')');
+    for (const CountItem &item : countItems()) {
+        const qsizetype at = groupFields.indexOf(item.field);
+        if (at < 0 || at >= row.values.size())
+            continue;
+        // Whole-text equality: a row of the author 李 must not also select
+        // the poems of 李白.
+        parts << item.field + QStringLiteral("==") + store::conditionLiteral(row.values[at]);
+    }
+    return parts.join(QStringLiteral(".and."));
+}
+
+} // namespace qinvera::statistics
