@@ -19,6 +19,8 @@ int cmdCheck(const QStringList &args);         // cmd_check.cpp
 int cmdToneMarks(const QStringList &args);     // cmd_check.cpp
 int cmdReindex(const QStringList &args);       // cmd_maint.cpp
 int cmdFirstLines(const QStringList &args);    // cmd_maint.cpp
+int cmdFrequency(const QStringList &args);     // cmd_statistics.cpp
+int cmdCount(const QStringList &args);         // cmd_statistics.cpp
 
 // Output helpers: UTF-8 to the terminal.
 void out(const QString &text);

@@ -21,6 +21,10 @@ const CommandInfo kCommands[] = {
      "tonemarks [--genre GENRE] [--user NAME] FILE|-  print the tone marks", cmdToneMarks},
     {"reindex", "reindex  重建索引", "reindex  rebuild the index tags", cmdReindex},
     {"first-lines", "first-lines  重新生成第一句", "first-lines  regenerate the first lines", cmdFirstLines},
+    {"frequency", "frequency [--condition 条件] [--top 个数]  用字频率统计（制表符分隔）",
+     "frequency [--condition TEXT] [--top N]  character frequency of the poems selected (tab-separated)", cmdFrequency},
+    {"count", "count --by 作者|年代|体裁|类别[,…] [--condition 条件]  诗词条数统计（制表符分隔）",
+     "count --by 作者|年代|体裁|类别[,...] [--condition TEXT]  poems counted by field (tab-separated)", cmdCount},
 };
 
 void usage()

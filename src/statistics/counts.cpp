@@ -118,6 +118,14 @@ QString countCaption(const CountResult &result)
                        .arg(result.total());
 }
 
+QString countTsv(const CountResult &result)
+{
+    QString out = (result.groupFields + QStringList{QStringLiteral("诗词条数")}).join(QLatin1Char('\t')) + QLatin1Char('\n');
+    for (const CountRow &r : result.rows)
+        out += (r.values + QStringList{QString::number(r.count)}).join(QLatin1Char('\t')) + QLatin1Char('\n');
+    return out;
+}
+
 QString rowCondition(const QString &condition, const QStringList &groupFields, const CountRow &row)
 {
     QStringList parts;

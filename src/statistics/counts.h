@@ -56,6 +56,10 @@ QString countCaption(const CountResult &result);
 // 类别.  Empty when it selects all poems.
 QString rowCondition(const QString &condition, const QStringList &groupFields, const CountRow &row);
 
+// Tab-separated: a header of the group fields and "诗词条数", then one line
+// per row.
+QString countTsv(const CountResult &result);
+
 // True when a condition text selects all poems (empty or "所有记录").
 bool selectsAll(const QString &condition);
 

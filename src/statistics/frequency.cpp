@@ -233,4 +233,16 @@ QString characterCondition(const QString &remembered, const QString &character)
     return QLatin1Char('(') + remembered + QStringLiteral(").and.") + test;
 }
 
+QString frequencyTsv(const FrequencyResult &result, int top)
+{
+    QString out = QStringLiteral("用字\t次数\t比率\n");
+    const qsizetype n = top > 0 ? std::min<qsizetype>(top, result.rows.size()) : result.rows.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const FrequencyRow &r = result.rows[i];
+        out += r.character + QLatin1Char('\t') + QString::number(r.count) + QLatin1Char('\t') +
+               QString::number(r.ratio, 'f', 4) + QLatin1Char('\n');
+    }
+    return out;
+}
+
 } // namespace qinvera::statistics

@@ -102,4 +102,8 @@ bool saveResult(store::Store &store, const FrequencyResult &result, QString *err
 // the condition `remembered` when there is one.
 QString characterCondition(const QString &remembered, const QString &character);
 
+// Tab-separated: the header "用字	次数	比率", then one line per row (the
+// first `top` rows; all when `top` is 0 or less), ratios with 4 decimals.
+QString frequencyTsv(const FrequencyResult &result, int top = 0);
+
 } // namespace qinvera::statistics
