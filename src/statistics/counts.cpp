@@ -76,16 +76,27 @@ std::optional<CountResult> countPoems(store::Store &store, const CountRequest &r
     if (columns.isEmpty()) {
         sql = QStringLiteral("SELECT count(*) FROM %1 AS t WHERE %2").arg(poem->sqlName(), whereSql);
     } else {
-        // The grid order: the count, or the first item then the count; groups
-        // of equal keys by their values (GBK order) so that the order is
+        // Grouping compares the stored bytes (two values are equal under the
+        // GBK collation exactly when they are the same text), which spares
+        // the collation on every poem; only the groups are then put in GBK
+        // order.  The grid order: the count, or the first item then the
+        // count; groups of equal keys by their values so that the order is
         // the same on every run.
+        QStringList select, groups, byValue;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const QString g = QStringLiteral("g%1").arg(i);
+            select << columns[i] + QStringLiteral(" COLLATE BINARY AS ") + g;
+            groups << g;
+            byValue << g + QStringLiteral(" COLLATE GBK");
+        }
         QStringList order;
         if (request.byFirstItem)
-            order << columns.first();
+            order << byValue.first();
         order << QStringLiteral("n") + dir;
-        order << columns;
-        sql = QStringLiteral("SELECT %1, count(*) AS n FROM %2 AS t WHERE %3 GROUP BY %1 ORDER BY %4")
-                  .arg(columns.join(QStringLiteral(", ")), poem->sqlName(), whereSql, order.join(QStringLiteral(", ")));
+        order << byValue;
+        sql = QStringLiteral("SELECT %1, count(*) AS n FROM %2 AS t WHERE %3 GROUP BY %4 ORDER BY %5")
+                  .arg(select.join(QStringLiteral(", ")), poem->sqlName(), whereSql, groups.join(QStringLiteral(", ")),
+                       order.join(QStringLiteral(", ")));
     }
     store::Statement st = store.db().prepare(sql, error, false);
     if (!st.isValid())
