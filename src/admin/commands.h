@@ -26,4 +26,4 @@ int cmdCount(const QStringList &args);         // cmd_statistics.cpp
 void out(const QString &text);
 void err(const QString &text);
 
-} // namespace qinvera::admin
+}  // namespace qinvera::admin

@@ -38,8 +38,7 @@ void usage()
     }
 }
 
-} // namespace
-
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -15,4 +15,4 @@ bool textEquals(const QString &value, const QString &wanted, TextEquality mode)
     return value.startsWith(wanted);
 }
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

@@ -46,4 +46,4 @@ private:
 // the other.
 bool textEquals(const QString &value, const QString &wanted, TextEquality mode);
 
-} // namespace qinvera::store
+}  // namespace qinvera::store
