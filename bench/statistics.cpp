@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <unordered_map>
 
-#include "framework/mywait.h"
+#include "framework/waitwindow.h"
 #include "statistics/counts.h"
 #include "statistics/frequency.h"
 #include "store/gbk.h"
@@ -51,18 +51,18 @@ void BM_Frequency_Run(benchmark::State &state)
     Fixture &f = fx();
     store::WorkArea &poem = f.st.poem();
     poem.clearFilter();
-    framework::mywait wait;
+    framework::WaitWindow wait;
     wait.setWindowTitle(QStringLiteral("正在统计，请稍候......"));
     wait.show();
     for (auto _ : state) {
         const qint64 expected = poem.count();
-        wait.txttjt->clear();
+        wait.progressLine->clear();
         int shown = 0;
         statistics::FrequencyResult r = statistics::countRecordSet(poem, expected, [&](qint64, int blocks) {
             if (blocks != shown) {
                 shown = blocks;
-                wait.txttjt->setText(QString(blocks, QChar(0x25A0)));
-                wait.txttjt->repaint();
+                wait.progressLine->setText(QString(blocks, QChar(0x25A0)));
+                wait.progressLine->repaint();
             }
         });
         statistics::fillWorkTable(f.st, r);
@@ -121,7 +121,7 @@ void BM_CountByAuthor_Direct(benchmark::State &state)
     sqlite3_finalize(s);
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_Frequency_Run)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frequency_PlainCount)->Unit(benchmark::kMillisecond);
@@ -131,7 +131,8 @@ BENCHMARK(BM_CountByAuthor_Direct)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return bench::runFigures(argc, argv, "330,000 poems", [] { fx(); },
-                             {{"frequency_run_330k_with_progress_window", "BM_Frequency_Run", "BM_Frequency_PlainCount"},
-                              {"count_by_author_330k", "BM_CountByAuthor_Statistics", "BM_CountByAuthor_Direct"}});
+    return bench::runFigures(
+        argc, argv, "330,000 poems", [] { fx(); },
+        {{"frequency_run_330k_with_progress_window", "BM_Frequency_Run", "BM_Frequency_PlainCount"},
+         {"count_by_author_330k", "BM_CountByAuthor_Statistics", "BM_CountByAuthor_Direct"}});
 }

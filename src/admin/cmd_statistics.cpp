@@ -23,7 +23,7 @@ bool openStore(store::Store &st)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int cmdFrequency(const QStringList &args)
 {
@@ -67,7 +67,8 @@ int cmdCount(const QStringList &args)
     req.condition = o.value(QStringLiteral("--condition"));
     // --by 作者, or several fields joined by commas (年代,作者); the item
     // captions (按作者) serve as well.
-    for (QString f : o.value(QStringLiteral("--by")).split(QRegularExpression(QStringLiteral("[,，]")), Qt::SkipEmptyParts)) {
+    for (QString f :
+         o.value(QStringLiteral("--by")).split(QRegularExpression(QStringLiteral("[,，]")), Qt::SkipEmptyParts)) {
         f = f.trimmed();
         const QString byCaption = statistics::countItemField(f);
         if (!byCaption.isEmpty())
@@ -93,4 +94,4 @@ int cmdCount(const QStringList &args)
     return 0;
 }
 
-} // namespace qinvera::admin
+}  // namespace qinvera::admin

@@ -9,4 +9,4 @@ quint64 RandomSource::clockSeed()
     return quint64(QDateTime::currentMSecsSinceEpoch()) ^ (quint64(QDateTime::currentMSecsSinceEpoch()) << 21);
 }
 
-} // namespace qinvera::quiz
+}  // namespace qinvera::quiz

@@ -53,4 +53,4 @@ private:
     qint64 m_now = 0;
 };
 
-} // namespace qinvera::quiz
+}  // namespace qinvera::quiz

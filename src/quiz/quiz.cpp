@@ -43,9 +43,10 @@ Judgement judge(const Question &q, const QString &answer, store::TextEquality mo
         break;
     case QuestionKind::Blank:
         expected = q.hidden;
-        j.right = !expected.isEmpty() && store::textEquals(given, expected, mode == store::TextEquality::Prefix
-                                                                                ? store::TextEquality::Prefix
-                                                                                : store::TextEquality::Exact);
+        j.right =
+            !expected.isEmpty() && store::textEquals(given, expected,
+                                                     mode == store::TextEquality::Prefix ? store::TextEquality::Prefix
+                                                                                         : store::TextEquality::Exact);
         j.points = 10;
         break;
     }
@@ -59,9 +60,9 @@ Judgement judge(const Question &q, const QString &answer, store::TextEquality mo
 }
 
 Quiz::Quiz(store::Store &store, RandomSource &random, const Clock &clock, const QString &member)
-    : m_store(store), m_random(random), m_clock(clock), m_member(store::text::trimBlanks(member)), m_scores(store, member)
-{
-}
+    : m_store(store), m_random(random), m_clock(clock), m_member(store::text::trimBlanks(member)),
+      m_scores(store, member)
+{}
 
 QStringList Quiz::conditions() const { return reading::SavedConditions(m_store).descriptions(); }
 
@@ -84,7 +85,8 @@ bool Quiz::choosePool(const QString &description, qint64 *count, QString *error)
         }
     }
     store::Statement st = m_store.db().prepare(
-        QStringLiteral("SELECT t.rowid FROM %1 AS t WHERE %2 ORDER BY t.rowid").arg(def->sqlName(), where), error, false);
+        QStringLiteral("SELECT t.rowid FROM %1 AS t WHERE %2 ORDER BY t.rowid").arg(def->sqlName(), where), error,
+        false);
     if (!st.isValid())
         return false;
     st.bindAll(params);
@@ -184,4 +186,4 @@ QString Quiz::caption() const
     return QStringLiteral("你好！%1你目前的积分是:%2分").arg(m_member).arg(m_scores.scores().total);
 }
 
-} // namespace qinvera::quiz
+}  // namespace qinvera::quiz

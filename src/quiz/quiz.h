@@ -40,7 +40,7 @@ QList<int> blankCandidates(QStringView text);
 
 struct Question {
     QuestionKind kind = QuestionKind::Author;
-    qint64 recno = 0;  // the poem's record number
+    qint64 recno = 0;             // the poem's record number
     QString title, author, text;  // text as shown: with "＊" in a fill-the-blank question
     QString hidden;               // the hidden character
     int hiddenPos = -1;           // UTF-16 position of the "＊" in text
@@ -115,4 +115,4 @@ private:
     qint64 m_deadline = 0;
 };
 
-} // namespace qinvera::quiz
+}  // namespace qinvera::quiz

@@ -10,12 +10,11 @@ namespace qinvera::quiz {
 
 namespace {
 const store::TableDef &members() { return *store::schema::find(QStringLiteral("poemuser")); }
-} // namespace
+}  // namespace
 
 ScoreBook::ScoreBook(store::Store &store, const QString &member)
     : m_store(store), m_member(store::text::trimBlanks(member))
-{
-}
+{}
 
 qint64 ScoreBook::recno() const
 {
@@ -56,7 +55,9 @@ bool ScoreBook::add(const QString &field, qint64 points, bool wrong)
     const qint64 r = recno();
     if (r == 0)
         return false;
-    const auto inc = [](const QString &f) { return store::quoteIdent(f) + QStringLiteral(" = ") + store::quoteIdent(f) + QStringLiteral(" + ?"); };
+    const auto inc = [](const QString &f) {
+        return store::quoteIdent(f) + QStringLiteral(" = ") + store::quoteIdent(f) + QStringLiteral(" + ?");
+    };
     QStringList sets{inc(QStringLiteral("总答题数"))};
     QVariantList params{1};
     if (wrong) {
@@ -68,7 +69,8 @@ bool ScoreBook::add(const QString &field, qint64 points, bool wrong)
     }
     params << r;
     const bool ok = m_store.db().run(
-        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(members().sqlName(), sets.join(QStringLiteral(", "))), params);
+        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(members().sqlName(), sets.join(QStringLiteral(", "))),
+        params);
     // The shared work area reads the new counters when it is on the record.
     if (m_store.hasArea(QStringLiteral("poemuser"))) {
         store::WorkArea &area = m_store.area(QStringLiteral("poemuser"));
@@ -88,7 +90,8 @@ bool ScoreBook::countRight(QuestionKind kind, int points)
 
 bool ScoreBook::countWrong() { return add(QString(), 0, true); }
 
-BoardOrder::BoardOrder(store::WorkArea &members) : m_members(members), m_order(members.order()), m_recno(members.recno())
+BoardOrder::BoardOrder(store::WorkArea &members)
+    : m_members(members), m_order(members.order()), m_recno(members.recno())
 {
     m_members.setOrder(QStringLiteral("jf"));
 }
@@ -100,4 +103,4 @@ BoardOrder::~BoardOrder()
         m_members.goTo(m_recno);
 }
 
-} // namespace qinvera::quiz
+}  // namespace qinvera::quiz

@@ -8,7 +8,7 @@
 namespace qinvera::store {
 class Store;
 class WorkArea;
-} // namespace qinvera::store
+}  // namespace qinvera::store
 
 namespace qinvera::quiz {
 
@@ -47,12 +47,12 @@ private:
 
 // The score board: poemuser in the descending order of the tag jf, equal
 // totals in the order the tag gives them.
-inline const QStringList kBoardHeaders{QStringLiteral("测试者"),  QStringLiteral("总积分"),   QStringLiteral("作者积分"),
-                                       QStringLiteral("标题积分"), QStringLiteral("填空积分"), QStringLiteral("总答题数"),
-                                       QStringLiteral("出错次数")};
-inline const QStringList kBoardFields{QStringLiteral("姓名"),     QStringLiteral("积分"),     QStringLiteral("作者积分"),
-                                      QStringLiteral("标题积分"), QStringLiteral("填空积分"), QStringLiteral("总答题数"),
-                                      QStringLiteral("出错次数")};
+inline const QStringList kBoardHeaders{
+    QStringLiteral("测试者"),   QStringLiteral("总积分"),   QStringLiteral("作者积分"), QStringLiteral("标题积分"),
+    QStringLiteral("填空积分"), QStringLiteral("总答题数"), QStringLiteral("出错次数")};
+inline const QStringList kBoardFields{
+    QStringLiteral("姓名"),     QStringLiteral("积分"),     QStringLiteral("作者积分"), QStringLiteral("标题积分"),
+    QStringLiteral("填空积分"), QStringLiteral("总答题数"), QStringLiteral("出错次数")};
 
 // Sets the order jf on the work area of poemuser while it lives and puts
 // the order it found back when it goes.
@@ -69,4 +69,4 @@ private:
     qint64 m_recno;
 };
 
-} // namespace qinvera::quiz
+}  // namespace qinvera::quiz

@@ -131,7 +131,8 @@ QString countCaption(const CountResult &result)
 
 QString countTsv(const CountResult &result)
 {
-    QString out = (result.groupFields + QStringList{QStringLiteral("诗词条数")}).join(QLatin1Char('\t')) + QLatin1Char('\n');
+    QString out =
+        (result.groupFields + QStringList{QStringLiteral("诗词条数")}).join(QLatin1Char('\t')) + QLatin1Char('\n');
     for (const CountRow &r : result.rows)
         out += (r.values + QStringList{QString::number(r.count)}).join(QLatin1Char('\t')) + QLatin1Char('\n');
     return out;
@@ -153,4 +154,4 @@ QString rowCondition(const QString &condition, const QStringList &groupFields, c
     return parts.join(QStringLiteral(".and."));
 }
 
-} // namespace qinvera::statistics
+}  // namespace qinvera::statistics

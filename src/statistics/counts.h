@@ -24,10 +24,10 @@ const QList<CountItem> &countItems();
 QString countItemField(const QString &caption);
 
 struct CountRequest {
-    QString condition;        // condition text; empty or "所有记录": all poems
-    QStringList groupFields;  // in the chosen order; empty: one row
-    bool mostFirst = true;    // 诗词条数从多到少
-    bool byFirstItem = false; // 按统计项目排序
+    QString condition;         // condition text; empty or "所有记录": all poems
+    QStringList groupFields;   // in the chosen order; empty: one row
+    bool mostFirst = true;     // 诗词条数从多到少
+    bool byFirstItem = false;  // 按统计项目排序
 };
 
 struct CountRow {
@@ -63,4 +63,4 @@ QString countTsv(const CountResult &result);
 // True when a condition text selects all poems (empty or "所有记录").
 bool selectsAll(const QString &condition);
 
-} // namespace qinvera::statistics
+}  // namespace qinvera::statistics

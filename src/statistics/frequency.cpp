@@ -18,7 +18,7 @@ constexpr char32_t kExcluded[] = {U'？', U'！', U'，', U'。', U'《', U'》'
 
 const QString kText = QStringLiteral("内容");
 
-} // namespace
+}  // namespace
 
 bool isCountedCharacter(char32_t c)
 {
@@ -245,4 +245,4 @@ QString frequencyTsv(const FrequencyResult &result, int top)
     return out;
 }
 
-} // namespace qinvera::statistics
+}  // namespace qinvera::statistics

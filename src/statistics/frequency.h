@@ -21,7 +21,7 @@
 namespace qinvera::store {
 class Store;
 class WorkArea;
-} // namespace qinvera::store
+}  // namespace qinvera::store
 
 namespace qinvera::statistics {
 
@@ -106,4 +106,4 @@ QString characterCondition(const QString &remembered, const QString &character);
 // first `top` rows; all when `top` is 0 or less), ratios with 4 decimals.
 QString frequencyTsv(const FrequencyResult &result, int top = 0);
 
-} // namespace qinvera::statistics
+}  // namespace qinvera::statistics

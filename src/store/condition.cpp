@@ -500,7 +500,8 @@ public:
             const QString r2 = trimmed(b);
             const QString l3 = trimmed(a);
             const QString r3 = trimmed(b);
-            return QStringLiteral("(substr(%1, 1, min(length(%2), length(%3))) = substr(%4, 1, min(length(%5), length(%6))))")
+            return QStringLiteral(
+                       "(substr(%1, 1, min(length(%2), length(%3))) = substr(%4, 1, min(length(%5), length(%6))))")
                 .arg(l1, l2, r1, r2, l3, r3);
         }
         // Prefix: the left text begins with the right one.

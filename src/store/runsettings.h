@@ -7,10 +7,10 @@
 namespace qinvera::store {
 
 enum class TextEquality {
-    Exact,  // equal texts, trailing blanks ignored
-    Prefix, // a text equals another when it begins with it
-    Shorter // the two texts agree up to the length of the shorter one
-            // (grouped queries only; never a run-wide mode)
+    Exact,   // equal texts, trailing blanks ignored
+    Prefix,  // a text equals another when it begins with it
+    Shorter  // the two texts agree up to the length of the shorter one
+             // (grouped queries only; never a run-wide mode)
 };
 
 class RunSettings {

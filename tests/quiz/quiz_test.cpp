@@ -19,20 +19,23 @@ struct QuizTest : ::testing::Test {
 
     qint64 addPoem(const QString &title, const QString &author, const QString &text)
     {
-        store->poem().append({{QStringLiteral("题目"), title}, {QStringLiteral("作者"), author}, {QStringLiteral("内容"), text}});
+        store->poem().append(
+            {{QStringLiteral("题目"), title}, {QStringLiteral("作者"), author}, {QStringLiteral("内容"), text}});
         return store->poem().recno();
     }
     void addMember(const QString &name, qint64 total = 0)
     {
-        store->area(QStringLiteral("poemuser")).append({{QStringLiteral("姓名"), name}, {QStringLiteral("积分"), total}});
+        store->area(QStringLiteral("poemuser"))
+            .append({{QStringLiteral("姓名"), name}, {QStringLiteral("积分"), total}});
     }
     void saveCondition(const QString &description, const QString &condition)
     {
-        store->area(QStringLiteral("poemtj")).append({{QStringLiteral("说明"), description}, {QStringLiteral("条件"), condition}});
+        store->area(QStringLiteral("poemtj"))
+            .append({{QStringLiteral("说明"), description}, {QStringLiteral("条件"), condition}});
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(QuizBlanks, Candidates)
 {
@@ -42,8 +45,8 @@ TEST(QuizBlanks, Candidates)
     } cases[] = {
         {"春眠，不觉？晓。", {0, 1, 3, 4, 6}},  // ，？。 never hidden
         {"好！", {0, 1}},                       // ！ may be hidden
-        {"a 甲；\n乙", {2, 3, 5}},             // ASCII passed over, ； a candidate
-        {"\U00020000甲", {0, 1}},              // a rare character is one
+        {"a 甲；\n乙", {2, 3, 5}},              // ASCII passed over, ； a candidate
+        {"\U00020000甲", {0, 1}},               // a rare character is one
         {"，。？ab", {}},
     };
     for (const auto &c : cases)
@@ -84,13 +87,15 @@ TEST(QuizJudging, BlankFollowsTheRunWideEquality)
     q.kind = QuestionKind::Blank;
     q.hidden = QStringLiteral("月");
     EXPECT_TRUE(judge(q, QStringLiteral(" 月 "), store::TextEquality::Exact).right);
-    EXPECT_EQ(judge(q, QStringLiteral("月"), store::TextEquality::Exact).message, QStringLiteral("恭喜你！你做对了！加10分"));
+    EXPECT_EQ(judge(q, QStringLiteral("月"), store::TextEquality::Exact).message,
+              QStringLiteral("恭喜你！你做对了！加10分"));
     EXPECT_EQ(judge(q, QStringLiteral("月"), store::TextEquality::Exact).points, 10);
     EXPECT_FALSE(judge(q, QStringLiteral("月光"), store::TextEquality::Exact).right);
     EXPECT_TRUE(judge(q, QStringLiteral("月光"), store::TextEquality::Prefix).right);
     EXPECT_FALSE(judge(q, QStringLiteral("光月"), store::TextEquality::Prefix).right);
     EXPECT_FALSE(judge(q, QString(), store::TextEquality::Prefix).right);
-    EXPECT_EQ(judge(q, QStringLiteral("日"), store::TextEquality::Prefix).message, QStringLiteral("很遗憾！正确答案是：月"));
+    EXPECT_EQ(judge(q, QStringLiteral("日"), store::TextEquality::Prefix).message,
+              QStringLiteral("很遗憾！正确答案是：月"));
 }
 
 TEST_F(QuizTest, PoolOfOneAlwaysAsksThatPoem)
@@ -181,7 +186,8 @@ TEST_F(QuizTest, PoolFromASavedCondition)
     saveCondition(QStringLiteral("全部"), QString());
     saveCondition(QStringLiteral("王维"), QStringLiteral("作者=\"王维\""));
     Quiz quiz(*store, random, clock, QString());
-    EXPECT_EQ(quiz.conditions(), (QStringList{QStringLiteral("李白的诗"), QStringLiteral("全部"), QStringLiteral("王维")}));
+    EXPECT_EQ(quiz.conditions(),
+              (QStringList{QStringLiteral("李白的诗"), QStringLiteral("全部"), QStringLiteral("王维")}));
     qint64 n = -1;
     ASSERT_TRUE(quiz.choosePool(QStringLiteral("李白的诗"), &n));
     EXPECT_EQ(quiz.pool(), (QList<qint64>{a, c}));
@@ -233,7 +239,8 @@ TEST_F(QuizTest, TotalIsTheSumOfTheThreeScores)
     addMember(QStringLiteral("张三"));
     QList<qint64> pool;
     for (int i = 0; i < 5; ++i)
-        pool << addPoem(QStringLiteral("题%1").arg(i), QStringLiteral("作者%1").arg(i), QStringLiteral("春眠不觉晓，处处闻啼鸟。"));
+        pool << addPoem(QStringLiteral("题%1").arg(i), QStringLiteral("作者%1").arg(i),
+                        QStringLiteral("春眠不觉晓，处处闻啼鸟。"));
     Quiz quiz(*store, random, clock, QStringLiteral("张三"));
     quiz.setPool(pool);
     EXPECT_EQ(quiz.caption(), QStringLiteral("你好！张三你目前的积分是:0分"));
@@ -247,7 +254,9 @@ TEST_F(QuizTest, TotalIsTheSumOfTheThreeScores)
         ++answered;
         switch (script.below(3)) {
         case 0: {  // right
-            const QString a = kind == QuestionKind::Author ? q.author : kind == QuestionKind::Title ? q.title : q.hidden;
+            const QString a = kind == QuestionKind::Author  ? q.author
+                              : kind == QuestionKind::Title ? q.title
+                                                            : q.hidden;
             ASSERT_TRUE(quiz.answer(kind, QLatin1Char(' ') + a)->right);
             points[int(kind)] += kind == QuestionKind::Blank ? 10 : 5;
             break;
@@ -284,7 +293,8 @@ TEST_F(QuizTest, MemberWithoutRecordCountsNothing)
     EXPECT_EQ(quiz.caption(), QStringLiteral("小测验"));
     quiz.setPool({p});
     quiz.start(QuestionKind::Author);
-    EXPECT_EQ(quiz.answer(QuestionKind::Author, QStringLiteral("李白"))->message, QStringLiteral("恭喜你！你做对了！加5分"));
+    EXPECT_EQ(quiz.answer(QuestionKind::Author, QStringLiteral("李白"))->message,
+              QStringLiteral("恭喜你！你做对了！加5分"));
     EXPECT_EQ(ScoreBook(*store, QStringLiteral("张三丰")).scores().total, 0);
 }
 

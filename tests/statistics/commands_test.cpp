@@ -17,7 +17,8 @@ struct Poem {
 };
 
 const QList<Poem> kPoems{
-    {QStringLiteral("李白"), QStringLiteral("唐"), QStringLiteral("床前明月光，疑是地上霜。\n举头望明月，低头思故乡。")},
+    {QStringLiteral("李白"), QStringLiteral("唐"),
+     QStringLiteral("床前明月光，疑是地上霜。\n举头望明月，低头思故乡。")},
     {QStringLiteral("杜甫"), QStringLiteral("唐"), QStringLiteral("“月”是故乡明：露从今夜白、ab 12")},
     {QStringLiteral("李白"), QStringLiteral("唐"), QStringLiteral("花间一壶酒！独酌无相亲。")},
     {QStringLiteral("苏轼"), QStringLiteral("宋"), QStringLiteral("明月几时有？把酒问青天。")},
@@ -63,7 +64,7 @@ QMap<QString, int> directCount(const QString &author)
     return n;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(StatisticsCommands, FrequencyAgreesWithADirectCount)
 {
@@ -95,7 +96,8 @@ TEST_F(StatisticsCommands, FrequencyAgreesWithADirectCount)
     }
     int code = -1;
     EXPECT_EQ(run({QStringLiteral("frequency"), QStringLiteral("--top"), QStringLiteral("2")}, &code).size(), 3);
-    EXPECT_EQ(run({QStringLiteral("frequency"), QStringLiteral("--condition"), QStringLiteral("作者=")}, &code).size(), 0);
+    EXPECT_EQ(run({QStringLiteral("frequency"), QStringLiteral("--condition"), QStringLiteral("作者=")}, &code).size(),
+              0);
     EXPECT_EQ(code, 2);
 }
 
@@ -115,10 +117,11 @@ TEST_F(StatisticsCommands, CountAgreesWithADirectCount)
         got[l.section(QLatin1Char('\t'), 0, 0)] = l.section(QLatin1Char('\t'), 1).toInt();
     EXPECT_EQ(got, byAuthor);
 
-    EXPECT_EQ(run({QStringLiteral("count"), QStringLiteral("--by"), QStringLiteral("年代,作者"), QStringLiteral("--condition"),
-                   QStringLiteral("年代=\"唐\"")},
+    EXPECT_EQ(run({QStringLiteral("count"), QStringLiteral("--by"), QStringLiteral("年代,作者"),
+                   QStringLiteral("--condition"), QStringLiteral("年代=\"唐\"")},
                   &code),
-              (QStringList{QStringLiteral("年代\t作者\t诗词条数"), QStringLiteral("唐\t李白\t2"), QStringLiteral("唐\t杜甫\t1")}));
+              (QStringList{QStringLiteral("年代\t作者\t诗词条数"), QStringLiteral("唐\t李白\t2"),
+                           QStringLiteral("唐\t杜甫\t1")}));
     EXPECT_EQ(run({QStringLiteral("count"), QStringLiteral("--by"), QStringLiteral("题目")}, &code).size(), 0);
     EXPECT_EQ(code, 2);
 }

@@ -40,7 +40,7 @@ struct CountStatistics : qinvera::testing::StatisticsFixture {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(CountStatistics, ByAuthorMostFirstWithCaption)
 {
@@ -59,8 +59,9 @@ TEST_F(CountStatistics, Orders)
               (QStringList{QStringLiteral("宋 2"), QStringLiteral("唐 5")}));
     // Era first (宋 CBCE before 唐 CCC6), within an era by count.
     const CountResult r = run({QString(), {QStringLiteral("年代"), QStringLiteral("作者")}, true, true});
-    EXPECT_EQ(lines(r), (QStringList{QStringLiteral("宋 李白 1"), QStringLiteral("宋 苏轼 1"), QStringLiteral("唐 杜甫 2"),
-                                     QStringLiteral("唐 李白 2"), QStringLiteral("唐 李 1")}));
+    EXPECT_EQ(lines(r),
+              (QStringList{QStringLiteral("宋 李白 1"), QStringLiteral("宋 苏轼 1"), QStringLiteral("唐 杜甫 2"),
+                           QStringLiteral("唐 李白 2"), QStringLiteral("唐 李 1")}));
     EXPECT_EQ(countCaption(r), QStringLiteral("诗词条数统计结果一览，年代,作者数：5；诗词总条数：7"));
     // The chosen order of the items is the order of the columns.
     EXPECT_EQ(lines(run({QString(), {QStringLiteral("体裁"), QStringLiteral("年代")}, true, true})).first(),

@@ -6,7 +6,10 @@
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']'; }
+inline void PrintTo(const QStringList &l, std::ostream *os)
+{
+    *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
+}
 
 namespace qinvera::testing {
 
@@ -29,4 +32,4 @@ struct StatisticsFixture : ::testing::Test {
     }
 };
 
-} // namespace qinvera::testing
+}  // namespace qinvera::testing

@@ -27,7 +27,7 @@ QString characters(const FrequencyResult &r)
     return s;
 }
 
-} // namespace
+}  // namespace
 
 TEST(FrequencyCount, TwoClausesOfFiveCharacters)
 {
@@ -51,12 +51,12 @@ TEST(FrequencyCount, WhichCharactersCount)
         qint64 total;
         const char *chars;  // most frequent first
     } cases[] = {
-        {"甲：乙、甲", 5, "甲、：乙"},                 // "：" and "、" count like characters
-        {"“甲”（乙）《甲》？！", 3, "甲乙"},          // quotes, brackets, ？ ！ do not
-        {"abc 12 甲\n乙\r\nX;", 2, "甲乙"},           // ASCII letters, digits, blanks, breaks do not
-        {"甲\u3000乙", 2, "甲乙"},                     // nor the full-width blank
-        {"；甲", 2, "；甲"},                          // ； A3BB before 甲 BCD7
-        {"\U00020000甲\U00020000", 3, "\U00020000甲"}, // a rare character outside the basic plane is one
+        {"甲：乙、甲", 5, "甲、：乙"},                  // "：" and "、" count like characters
+        {"“甲”（乙）《甲》？！", 3, "甲乙"},            // quotes, brackets, ？ ！ do not
+        {"abc 12 甲\n乙\r\nX;", 2, "甲乙"},             // ASCII letters, digits, blanks, breaks do not
+        {"甲\u3000乙", 2, "甲乙"},                      // nor the full-width blank
+        {"；甲", 2, "；甲"},                            // ； A3BB before 甲 BCD7
+        {"\U00020000甲\U00020000", 3, "\U00020000甲"},  // a rare character outside the basic plane is one
     };
     for (const auto &c : cases) {
         const FrequencyResult r = countTexts({QString::fromUtf8(c.text)});
@@ -115,7 +115,8 @@ TEST(FrequencyTable, TwoEntriesALine)
 {
     FrequencyResult r;
     r.rows = {{QStringLiteral("月"), 3, 50.0}, {QStringLiteral("日"), 2, 33.3333}, {QStringLiteral("白"), 1, 16.6667}};
-    const QString expected = QStringLiteral("顺序 字   次数   比率|顺序 字   次数   比率\n") + QString(46, QLatin1Char('-')) +
+    const QString expected = QStringLiteral("顺序 字   次数   比率|顺序 字   次数   比率\n") +
+                             QString(46, QLatin1Char('-')) +
                              QStringLiteral("\n   1 月     3   50.00|   2 日     2   33.33\n   3 白     1   16.67|");
     EXPECT_EQ(resultTable(r), expected);
 
@@ -205,8 +206,8 @@ TEST_F(StatisticsFixture, CharacterConditionRestrictsTheWholeRememberedCondition
 {
     addPoem(QStringLiteral("李白"), QStringLiteral("明月光"), QStringLiteral("唐"), QStringLiteral("五绝"), QString(),
             QStringLiteral("静夜思"));
-    addPoem(QStringLiteral("杜甫"), QStringLiteral("月涌大江流"), QStringLiteral("唐"), QStringLiteral("五律"), QString(),
-            QStringLiteral("李"));
+    addPoem(QStringLiteral("杜甫"), QStringLiteral("月涌大江流"), QStringLiteral("唐"), QStringLiteral("五律"),
+            QString(), QStringLiteral("李"));
     addPoem(QStringLiteral("杜甫"), QStringLiteral("江月"), QStringLiteral("唐"), QStringLiteral("五律"), QString(),
             QStringLiteral("旅夜"));
     addPoem(QStringLiteral("李白"), QStringLiteral("山中"));
