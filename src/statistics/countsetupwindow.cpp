@@ -86,8 +86,9 @@ void CountSetupWindow::start()
         return;
     }
     hide();
-    CountResultWindow screen(m_ctx, m_conditions->currentText().trimmed(), r.condition, *result, this);
-    m_ctx.runner().run(&screen);
+    auto *screen = new CountResultWindow(m_ctx, m_conditions->currentText().trimmed(), r.condition, *result, this);
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    m_ctx.runner().run(screen);
     show();
 }
 

@@ -2,6 +2,11 @@
 // A small library for the statistics tests.
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QPointer>
+
+#include "shell/context.h"
+#include "store/scriptedprompt.h"
 #include "testsupport.h"
 
 // Readable QString values in failure messages.
@@ -12,6 +17,26 @@ inline void PrintTo(const QStringList &l, std::ostream *os)
 }
 
 namespace qinvera::testing {
+
+// Shows a screen without waiting for it.
+class ShowingRunner : public shell::ScreenRunner {
+public:
+    int run(QDialog *screen) override
+    {
+        screen->show();
+        shown << screen;
+        return 0;
+    }
+    template <typename T>
+    T *last() const
+    {
+        for (qsizetype i = shown.size() - 1; i >= 0; --i)
+            if (auto *t = qobject_cast<T *>(shown[i].data()))
+                return t;
+        return nullptr;
+    }
+    QList<QPointer<QDialog>> shown;
+};
 
 struct StatisticsFixture : ::testing::Test {
     TempStore store;
