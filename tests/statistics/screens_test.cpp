@@ -51,7 +51,7 @@ struct StatisticsScreens : qinvera::testing::StatisticsFixture {
     static QString cell(QAbstractItemModel *m, int r, int c) { return m->index(r, c).data().toString(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(StatisticsScreens, FrequencyRunShowsTheResultWithItsChart)
 {
@@ -72,7 +72,7 @@ TEST_F(StatisticsScreens, FrequencyRunShowsTheResultWithItsChart)
     EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), QStringLiteral("比率"));
     // The chart follows the grid: 月 3, 明 2, then the ones.
     EXPECT_EQ(bars(w->chart()), (QList<double>{3, 2, 1, 1, 1}));
-    EXPECT_EQ(poem().recno(), current);  // back on the poem of before
+    EXPECT_EQ(poem().recno(), current);     // back on the poem of before
     EXPECT_TRUE(prompt.entries.isEmpty());  // no question for 3 poems
     EXPECT_TRUE(w->pageHtml().contains(QStringLiteral("data:image/png;base64,")));
 }
@@ -86,7 +86,8 @@ TEST_F(StatisticsScreens, ManyPoemsAskFirst)
     prompt.queueAnswer(store::Answer::No);
     runCharacterFrequency(ctx, nullptr);
     ASSERT_EQ(prompt.entries.size(), 1);
-    EXPECT_EQ(prompt.entries[0].message.text, QStringLiteral("共有1001条符合条件的记录,处理时间较长,真的要统计吗?(Y/N)"));
+    EXPECT_EQ(prompt.entries[0].message.text,
+              QStringLiteral("共有1001条符合条件的记录,处理时间较长,真的要统计吗?(Y/N)"));
     EXPECT_EQ(prompt.entries[0].message.icon, store::Icon::Question);
     EXPECT_EQ(runner.last<FrequencyResultWindow>(), nullptr);
 }
@@ -114,7 +115,8 @@ TEST_F(StatisticsScreens, SaveAndBrowseTheSavedResults)
     EXPECT_EQ(cell(m, 0, 0), QStringLiteral("全部记录"));
     EXPECT_EQ(m->headerData(3, Qt::Horizontal).toString(), QStringLiteral("不同字数"));
     EXPECT_EQ(cell(m, 0, 3), QStringLiteral("3"));
-    EXPECT_TRUE(saved.detailBox()->toPlainText().contains(QStringLiteral("   1 明     2   40.00|   2 月     2   40.00")));
+    EXPECT_TRUE(
+        saved.detailBox()->toPlainText().contains(QStringLiteral("   1 明     2   40.00|   2 月     2   40.00")));
     saved.searchBox()->setText(QStringLiteral("光"));
     saved.searchDetail();
     EXPECT_EQ(saved.detailBox()->textCursor().selectedText(), QStringLiteral("光"));
@@ -156,8 +158,9 @@ TEST_F(StatisticsScreens, CountStatisticsFromSetupToThePoemsOfARow)
     addPoem(QStringLiteral("李白"), QStringLiteral("甲"), QStringLiteral("唐"));
     addPoem(QStringLiteral("李白"), QStringLiteral("乙"), QStringLiteral("唐"));
     addPoem(QStringLiteral("苏轼"), QStringLiteral("丙"), QStringLiteral("宋"));
-    store->area(QStringLiteral("poemtj")).append({{QStringLiteral("说明"), QStringLiteral("唐诗")},
-                                                  {QStringLiteral("条件"), QStringLiteral("年代=\"唐\"")}});
+    store->area(QStringLiteral("poemtj"))
+        .append({{QStringLiteral("说明"), QStringLiteral("唐诗")},
+                 {QStringLiteral("条件"), QStringLiteral("年代=\"唐\"")}});
     CountSetupWindow setup(ctx);
     setup.show();
     EXPECT_EQ(setup.windowTitle(), QStringLiteral("诗词条数统计设定"));
