@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QChart>
 #include <QChartView>
+#include <QHorizontalBarSeries>
 #include <QPainter>
 #include <QValueAxis>
 
@@ -23,34 +24,54 @@ QString &printedPage()
 
 QChartView *makeBarChart(const QString &title, const QStringList &labels, const QList<qint64> &values, QWidget *parent)
 {
-    auto *set = new QBarSet(QStringLiteral("诗词条数"));
-    set->setColor(QColor(0x4a, 0x7a, 0xb5));
     QStringList shown;
+    QList<qint64> counts;
     qint64 top = 0;
-    const qsizetype n = std::min<qsizetype>({labels.size(), values.size(), qsizetype(kChartBars)});
+    qsizetype longest = 0;
+    qsizetype n = std::min<qsizetype>({labels.size(), values.size(), qsizetype(kChartBars)});
+    for (qsizetype i = 0; i < n; ++i)
+        longest = std::max(longest, labels[i].size());
+    // Single characters stand under upright bars; names and pairs of
+    // values read better beside lying bars, the first on top (fewer of
+    // them, so that every name keeps room for its label).
+    const bool lying = longest > 2;
+    if (lying)
+        n = std::min<qsizetype>(n, kLyingBars);
     for (qsizetype i = 0; i < n; ++i) {
-        *set << double(values[i]);
         shown << (labels[i].isEmpty() ? QStringLiteral("（空）") : labels[i]);
+        counts << values[i];
         top = std::max(top, values[i]);
     }
-    auto *series = new QBarSeries;
+    if (lying) {
+        std::reverse(shown.begin(), shown.end());
+        std::reverse(counts.begin(), counts.end());
+    }
+    auto *set = new QBarSet(QStringLiteral("次数"));
+    set->setColor(QColor(0x4a, 0x7a, 0xb5));
+    for (qint64 v : counts)
+        *set << double(v);
+    QAbstractBarSeries *series = lying ? static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries)
+                                       : static_cast<QAbstractBarSeries *>(new QBarSeries);
     series->append(set);
-    series->setBarWidth(0.8);
+    series->setBarWidth(0.75);
     auto *chart = new QChart;
     chart->addSeries(series);
     chart->setTitle(title);
     chart->legend()->hide();
     chart->setAnimationOptions(QChart::NoAnimation);
-    auto *x = new QBarCategoryAxis;
-    x->append(shown);
-    x->setLabelsAngle(shown.size() > 12 ? -60 : 0);
-    chart->addAxis(x, Qt::AlignBottom);
-    series->attachAxis(x);
-    auto *y = new QValueAxis;
-    y->setLabelFormat(QStringLiteral("%d"));
-    y->setRange(0, double(std::max<qint64>(1, top)) * 1.05);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(y);
+    auto *categories = new QBarCategoryAxis;
+    categories->append(shown);
+    QFont small = categories->labelsFont();
+    small.setPointSizeF(lying ? 8.5 : 9.5);
+    categories->setLabelsFont(small);
+    auto *scale = new QValueAxis;
+    scale->setLabelFormat(QStringLiteral("%d"));
+    scale->setRange(0, double(std::max<qint64>(1, top)) * 1.05);
+    scale->applyNiceNumbers();
+    chart->addAxis(categories, lying ? Qt::AlignLeft : Qt::AlignBottom);
+    chart->addAxis(scale, lying ? Qt::AlignBottom : Qt::AlignLeft);
+    series->attachAxis(categories);
+    series->attachAxis(scale);
     auto *view = new QChartView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(360, 240);

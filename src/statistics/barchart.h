@@ -13,7 +13,9 @@ class QChartView;
 namespace qinvera::statistics {
 
 // How many entries a chart shows at most (the first ones of the grid).
-inline constexpr int kChartBars = 30;
+inline constexpr int kChartBars = 20;
+// Lying bars (labels longer than two characters) at most.
+inline constexpr int kLyingBars = 12;
 
 // A chart view showing `labels` with their `values` (the first kChartBars).
 QChartView *makeBarChart(const QString &title, const QStringList &labels, const QList<qint64> &values,

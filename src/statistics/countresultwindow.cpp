@@ -64,9 +64,12 @@ CountResultWindow::CountResultWindow(shell::Context &ctx, const QString &descrip
     const QString by = m_result.groupFields.isEmpty()
                            ? QStringLiteral("诗词条数")
                            : QStringLiteral("按%1的诗词条数").arg(m_result.groupFields.join(QLatin1Char(',')));
-    m_chart =
-        makeBarChart(m_result.rows.size() > kChartBars ? QStringLiteral("%1（前%2项）").arg(by).arg(kChartBars) : by,
-                     labels, values, this);
+    qsizetype longest = 0;
+    for (const QString &l : labels)
+        longest = std::max(longest, l.size());
+    const int most = longest > 2 ? kLyingBars : kChartBars;
+    m_chart = makeBarChart(m_result.rows.size() > most ? QStringLiteral("%1（前%2项）").arg(by).arg(most) : by, labels,
+                           values, this);
 
     auto *view = new QPushButton(QStringLiteral("查看相关记录"), this);
     auto *print = new QPushButton(QStringLiteral("打印"), this);

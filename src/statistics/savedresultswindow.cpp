@@ -100,6 +100,7 @@ SavedResultsWindow::SavedResultsWindow(shell::Context &ctx, QWidget *parent)
     split->addWidget(m_grid);
     split->addWidget(right);
     split->setStretchFactor(1, 2);
+    split->setSizes({420, 640});
     lay->addWidget(split, 1);
 
     connect(go, &QPushButton::clicked, this, &SavedResultsWindow::searchDetail);
