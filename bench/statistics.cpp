@@ -1,7 +1,8 @@
 // Statistics on a generated library of 330,000 poems: the character
 // frequency run with the progress window shown and the work table filled,
 // beside a plain C++ count over the same texts held in memory; the count
-// statistics by author, beside the same GROUP BY run directly in SQLite.
+// statistics by author, beside the plain GROUP BY of the same counts run
+// directly in SQLite.
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -29,6 +30,15 @@ struct Fixture {
     {
         st.open(dir.path());
         bench::generateLibrary(st, kPoems);
+        // One poem in a hundred carries the deletion mark, as in a library in use.
+        st.db().exec(QStringLiteral("UPDATE poem SET _del = 1 WHERE rowid % 100 = 0"));
+        st.db().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        {
+            store::Statement plan = st.db().prepare(QStringLiteral("SELECT count(*) FROM poem WHERE _del <> 0"));
+            plan.step();
+            std::fprintf(stderr, "marked poems: %lld, partial index: %d\n", plan.int64(0),
+                         int(st.db().indexExists(QStringLiteral("poem_marked"))));
+        }
         store::Statement s = st.db().prepare(QStringLiteral("SELECT 内容 FROM poem WHERE _del = 0"));
         while (s.step())
             texts.push_back(s.text(0));
@@ -101,13 +111,13 @@ void BM_CountByAuthor_Statistics(benchmark::State &state)
     }
 }
 
-// Baseline: the grouped query the statistics build, run directly.
+// Baseline: the plain grouped query, run directly.
 void BM_CountByAuthor_Direct(benchmark::State &state)
 {
     sqlite3_stmt *s = nullptr;
     sqlite3_prepare_v2(fx().raw,
-                       "SELECT t.作者 COLLATE BINARY AS g0, count(*) AS n FROM main.poem AS t WHERE t._del = 0 "
-                       "GROUP BY g0 ORDER BY n DESC, g0 COLLATE GBK",
+                       "SELECT t.作者, count(*) AS n FROM main.poem AS t WHERE t._del = 0 GROUP BY t.作者 "
+                       "ORDER BY n DESC, t.作者",
                        -1, &s, nullptr);
     for (auto _ : state) {
         qint64 rows = 0;

@@ -72,8 +72,38 @@ std::optional<CountResult> countPoems(store::Store &store, const CountRequest &r
     const QString whereSql = where.isEmpty() ? QStringLiteral("1") : where.join(QStringLiteral(" AND "));
     const QString dir = request.mostFirst ? QStringLiteral(" DESC") : QString();
 
+    // A single item over all poems with an index tag of its own: the groups
+    // come from the index alone, in its order, and the marked poems (few) are
+    // taken off in the same statement.  This spares reading and sorting every
+    // poem.
+    QString indexed;
+    if (columns.size() == 1 && selectsAll(request.condition))
+        for (const store::TagDef &tag : poem->tags)
+            if (tag.fields == QStringList{result.groupFields.first()} && !tag.unique &&
+                store.db().indexExists(store::schema::indexName(*poem, tag)))
+                indexed = store::schema::indexName(*poem, tag);
+
     QString sql;
-    if (columns.isEmpty()) {
+    if (!indexed.isEmpty()) {
+        const QString c = columns.first();
+        const QString all = QStringLiteral("SELECT %1 AS g0, count(*) AS n FROM %2 AS t INDEXED BY %3 GROUP BY %1")
+                                .arg(c, poem->sqlName(), store::quoteIdent(indexed));
+        QStringList order;
+        order << QStringLiteral("n") + dir << QStringLiteral("g0");
+        if (store.settings().showDeleted()) {
+            sql = QStringLiteral("SELECT g0, n FROM (%1) ORDER BY %2").arg(all, order.join(QStringLiteral(", ")));
+        } else {
+            // The marked poems count negatively; "+" keeps the planner off the
+            // item's index there, so that they are found by their own
+            // (partial) index or one scan.
+            const QString marked =
+                QStringLiteral("SELECT +%1 AS g0, -count(*) AS n FROM %2 AS t WHERE t.%3 <> 0 GROUP BY +%1")
+                    .arg(c, poem->sqlName(), store::kDeletedColumn);
+            sql = QStringLiteral(
+                      "SELECT g0, sum(n) AS n FROM (%1 UNION ALL %2) GROUP BY g0 HAVING sum(n) > 0 ORDER BY %3")
+                      .arg(all, marked, order.join(QStringLiteral(", ")));
+        }
+    } else if (columns.isEmpty()) {
         sql = QStringLiteral("SELECT count(*) FROM %1 AS t WHERE %2").arg(poem->sqlName(), whereSql);
     } else {
         // Grouping compares the stored bytes (two values are equal under the

@@ -2,6 +2,7 @@
 
 #include "fixture.h"
 #include "statistics/counts.h"
+#include "store/maintenance.h"
 
 using namespace qinvera;
 using namespace qinvera::statistics;
@@ -66,6 +67,27 @@ TEST_F(CountStatistics, Orders)
     // The chosen order of the items is the order of the columns.
     EXPECT_EQ(lines(run({QString(), {QStringLiteral("体裁"), QStringLiteral("年代")}, true, true})).first(),
               QStringLiteral("词 宋 1"));
+}
+
+TEST_F(CountStatistics, TheIndexOfAnItemGivesTheSameGroups)
+{
+    // 苏轼's one poem marked too: a group with only marked poems is no group.
+    poem().goTo(3);
+    poem().mark();
+    const CountRequest byAuthor{QString(), {QStringLiteral("作者")}, true, false};
+    const CountRequest byEra{QString(), {QStringLiteral("年代")}, false, false};
+    const QStringList authors = lines(run(byAuthor)), eras = lines(run(byEra));
+    EXPECT_EQ(authors, (QStringList{QStringLiteral("李白 3"), QStringLiteral("杜甫 2"), QStringLiteral("李 1")}));
+    store->settings().setShowDeleted(true);
+    const QStringList all = lines(run(byAuthor));
+    store->settings().setShowDeleted(false);
+    ASSERT_TRUE(store::buildPoemIndexes(*store));
+    ASSERT_TRUE(store->db().indexExists(QStringLiteral("poem_作者")));
+    EXPECT_EQ(lines(run(byAuthor)), authors);
+    EXPECT_EQ(lines(run(byEra)), eras);
+    store->settings().setShowDeleted(true);
+    EXPECT_EQ(lines(run(byAuthor)), all);
+    EXPECT_EQ(all.first(), QStringLiteral("李白 4"));
 }
 
 TEST_F(CountStatistics, NoItemGivesOneRowAndThePlainCaption)
