@@ -1,4 +1,5 @@
 #include "framework/readingwindow.h"
+#include "store/fields.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -14,8 +15,8 @@
 
 #include "framework/intextsearch.h"
 #include "shell/context.h"
-#include "store/poemxt.h"
 #include "store/store.h"
+#include "store/systemsettings.h"
 #include "store/workarea.h"
 
 namespace qinvera::framework {
@@ -31,7 +32,7 @@ ReadingWindow::ReadingWindow(shell::Context &ctx, const QString &table, QWidget 
     textBox->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     textBox->setAcceptRichText(false);
     searchBox = new QLineEdit(body());
-    searchBox->setObjectName(QStringLiteral("txtnr"));
+    searchBox->setObjectName(store::fields::memoText);
     searchButton = new QPushButton(QStringLiteral("文内搜索"), body());
     searchButton->setObjectName(QStringLiteral("Command2"));
 
@@ -98,15 +99,15 @@ QColor ReadingWindow::colourOf(qint64 number)
 
 void ReadingWindow::applySettings()
 {
-    store::Poemxt xt(ctx().store());
-    textBox->setFont(fontOf(xt.text(QStringLiteral("字体")), textBox->font()));
+    const store::SystemSettingsValues &xt = ctx().store().systemSettings().values();
+    textBox->setFont(fontOf(xt.font, textBox->font()));
     QPalette p = textBox->palette();
-    p.setColor(QPalette::Text, colourOf(xt.number(QStringLiteral("颜色"))));
+    p.setColor(QPalette::Text, colourOf(xt.colour));
     p.setColor(QPalette::Base, Qt::transparent);
     textBox->setPalette(p);
     textBox->viewport()->setAutoFillBackground(false);
     textBox->setFrameShape(QFrame::NoFrame);
-    const QString picture = xt.text(QStringLiteral("图象")).trimmed();
+    const QString picture = xt.wallpaper.trimmed();
     if (!picture.isEmpty() && QFileInfo::exists(picture)) {
         QString url = QFileInfo(picture).absoluteFilePath();
         url.replace(u'\\', u'/').replace(u'"', QStringLiteral("\\\""));
@@ -118,11 +119,11 @@ void ReadingWindow::applySettings()
     }
 }
 
-QString ReadingWindow::displayedText() { return area() ? area()->text(QStringLiteral("内容")) : QString(); }
+QString ReadingWindow::displayedText() { return area() ? area()->text(store::fields::content) : QString(); }
 
 void ReadingWindow::updateCaption()
 {
-    const QString title = area() ? area()->text(QStringLiteral("文章题目")).trimmed() : QString();
+    const QString title = area() ? area()->text(store::fields::articleTitle).trimmed() : QString();
     setWindowTitle(title.isEmpty() ? QStringLiteral("阅读") : title);
 }
 

@@ -5,9 +5,9 @@
 #include "reading/quicksearch.h"
 #include "reading/searchlocate.h"
 #include "shell/context.h"
-#include "store/poemxt.h"
 #include "store/prompt.h"
 #include "store/store.h"
+#include "store/systemsettings.h"
 #include "store/text.h"
 
 namespace qinvera::reading {
@@ -42,18 +42,18 @@ void BrowserSession::open(qint64 count)
     if (p.hasFilter()) {
         m_caption = captionCounted(p.filter(), m_poemCount);
     } else {
-        store::Poemxt xt(m_ctx.store());
-        if (xt.logical(QStringLiteral("恢复浏览条件"))) {
-            const QString saved = xt.text(QStringLiteral("当前浏览条件"));
+        const store::SystemSettingsValues &xt = m_ctx.store().systemSettings().values();
+        if (xt.restoreBrowseCondition) {
+            const QString saved = xt.browseCondition;
             // A saved text that no longer parses leaves all poems shown.
             if (!p.setFilter(saved))
                 p.clearFilter();
             // 0 means that no poem was remembered (a new library, or the
             // browser closed at the end position): the first poem is shown.
-            const qint64 number = xt.number(QStringLiteral("当前浏览编号"));
+            const qint64 number = xt.browseNumber;
             p.goFirst();
-            if (number != 0)
-                p.seek(number, kNumber);
+            if (number != 0 && !p.seek(number, kNumber) && p.failed())
+                m_ctx.prompt().warning(p.errorMessage());
             if (!p.hasFilter()) {
                 m_poemCount = all;
                 m_caption = captionAll(m_poemCount);
@@ -72,11 +72,14 @@ void BrowserSession::open(qint64 count)
 void BrowserSession::close()
 {
     store::WorkArea &p = poem();
-    store::Poemxt(m_ctx.store())
-        .set({{QStringLiteral("当前浏览条件"), p.filter()},
-              {QStringLiteral("当前浏览编号"), p.eof() ? 0 : p.number(kNumber)}});
+    const QString condition = p.filter();
+    const qint64 number = p.eof() ? 0 : p.number(kNumber);
+    (void)m_ctx.store().systemSettings().update([&](store::SystemSettingsValues &v) {
+        v.browseCondition = condition;
+        v.browseNumber = number;
+    });
     p.clearFilter();
-    p.setOrder(QString());
+    p.clearOrder();
 }
 
 void BrowserSession::applyCaptionAfterChange(bool keepCurrent)
@@ -110,19 +113,26 @@ void BrowserSession::quickSearch(const QString &typed, const QString &entry, boo
     if (locate && cond.isEmpty())
         return;
     const QString order = p.order();
-    p.setOrder(QString());
+    p.clearOrder();
+    QString error;
     if (locate) {
-        store::Poemxt(m_ctx.store())
-            .set({{QStringLiteral("当前库"), QStringLiteral("POEM")}, {QStringLiteral("当前定位条件"), cond}});
-        p.locate(cond);
+        (void)m_ctx.store().systemSettings().update([&](store::SystemSettingsValues &v) {
+            v.locateTable = QStringLiteral("POEM");
+            v.locateCondition = cond;
+        });
+        if (!p.locate(cond, &error) && p.failed())
+            error = p.errorMessage();
     } else {
         if (cond.isEmpty())
             p.clearFilter();
-        else
-            p.setFilter(cond);
-        afterConditionChanged();
+        else if (!p.setFilter(cond, &error) && error.isEmpty())
+            error = QStringLiteral("无法使用条件：%1").arg(cond);
+        if (error.isEmpty())
+            afterConditionChanged();
     }
-    p.setOrder(order);
+    (void)p.setOrder(order);  // the order that was in force: a known tag
+    if (!error.isEmpty())
+        m_ctx.prompt().warning(error);
 }
 
 void BrowserSession::authorWorks()
@@ -130,7 +140,8 @@ void BrowserSession::authorWorks()
     store::WorkArea &p = poem();
     if (p.eof())
         return;
-    p.setFilter(QStringLiteral("作者编号=%1").arg(p.number(QStringLiteral("作者编号"))));
+    if (!p.setFilter(QStringLiteral("作者编号=%1").arg(p.number(QStringLiteral("作者编号")))))
+        return;
     p.goFirst();
 }
 
@@ -146,7 +157,8 @@ void BrowserSession::setCounting(bool on)
 
 void BrowserSession::sortBy(const QString &entry)
 {
-    poem().setOrder(sortEntries().contains(entry) ? entry : QString());
+    if (!poem().setOrder(sortEntries().contains(entry) ? entry : QString()))
+        m_ctx.prompt().warning(QStringLiteral("无法按“%1”排序：诗词库没有这个索引").arg(entry));
 }
 
 void BrowserSession::setShowDeleted(bool on) { m_ctx.store().settings().setShowDeleted(on); }
@@ -157,12 +169,10 @@ void BrowserSession::toggleMark(qint64 recno)
     const qint64 back = p.recno();
     if (!p.goTo(recno))
         return;
-    if (p.isMarked())
-        p.unmark();
-    else
-        p.mark();
-    if (back == 0 || !p.goTo(back))
-        p.goEnd();
+    const bool done = p.isMarked() ? p.unmark() : p.mark();
+    if (!done && p.failed())
+        m_ctx.prompt().warning(p.errorMessage());
+    p.returnTo(back);
 }
 
 bool BrowserSession::jumpToNumber(qint64 number)
@@ -187,7 +197,7 @@ bool BrowserSession::autoTick()
 
 int BrowserSession::turnDelaySeconds()
 {
-    return int(std::max<qint64>(1, store::Poemxt(m_ctx.store()).number(QStringLiteral("翻页延时数"))));
+    return int(std::max<qint64>(1, m_ctx.store().systemSettings().values().turnDelaySeconds));
 }
 
 QStringList BrowserSession::conditionList() { return SavedConditions(m_ctx.store()).descriptions(); }
@@ -204,12 +214,12 @@ void BrowserSession::chooseCondition(const QString &description)
                                    .arg(store::text::trimBlanks(description), error));
         return;
     }
-    m_conditionDescription = description;
-    m_ctx.state().appliedConditionDescription = found ? description : QString();
     if (cond.isEmpty())
         p.clearFilter();
-    else
-        p.setFilter(cond);
+    else if (!p.setFilter(cond, &error))
+        return;  // parsed just above: cannot happen
+    m_conditionDescription = description;
+    m_ctx.state().appliedConditionDescription = found ? description : QString();
     applyCaptionAfterChange();
 }
 

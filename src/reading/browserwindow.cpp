@@ -35,9 +35,9 @@
 #include "reading/sidehooks.h"
 #include "shell/context.h"
 #include "store/helpers.h"
-#include "store/poemxt.h"
 #include "store/prompt.h"
 #include "store/store.h"
+#include "store/systemsettings.h"
 #include "store/text.h"
 
 namespace qinvera::reading {
@@ -394,8 +394,8 @@ QTextEdit *BrowserWindow::memoPage(const QString &name)
 
 void BrowserWindow::applyFontAndColour()
 {
-    store::Poemxt xt(m_ctx.store());
-    const QStringList parts = xt.text(QStringLiteral("字体")).split(QLatin1Char(','));
+    const store::SystemSettingsValues &xt = m_ctx.store().systemSettings().values();
+    const QStringList parts = xt.font.split(QLatin1Char(','));
     QFont font = QApplication::font();
     if (!parts.value(0).trimmed().isEmpty())
         font.setFamilies(
@@ -406,7 +406,7 @@ void BrowserWindow::applyFontAndColour()
     const QString style = parts.value(2).toUpper();
     font.setBold(style.contains(QLatin1Char('B')));
     font.setItalic(style.contains(QLatin1Char('I')));
-    const qint64 n = xt.number(QStringLiteral("颜色"));
+    const qint64 n = xt.colour;
     const QColor colour(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF));
     for (QWidget *w : m_pages->findChildren<QWidget *>()) {
         if (!qobject_cast<QLineEdit *>(w) && !qobject_cast<QTextEdit *>(w) && !qobject_cast<QPlainTextEdit *>(w) &&
@@ -545,8 +545,8 @@ void BrowserWindow::gridRowChanged(int row)
         return;
     const qint64 recno = m_model->recnoAt(row);
     store::WorkArea &poem = m_ctx.store().poem();
-    if (recno != 0 && recno != poem.recno())
-        poem.goTo(recno);
+    if (recno != 0 && recno != poem.recno() && !poem.goTo(recno) && poem.failed())
+        m_ctx.prompt().warning(poem.errorMessage());
     showCurrent();
 }
 

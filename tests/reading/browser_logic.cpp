@@ -91,8 +91,8 @@ TEST_F(BrowserFixture, OpenWithoutRestoreShowsAllPoemsCountingMarkedOnes)
 {
     addLibrary();
     poem().goFirst();
-    poem().mark();
-    xt().set(
+    EXPECT_TRUE(poem().mark());
+    xt().updateFields(
         {{QStringLiteral("恢复浏览条件"), false}, {QStringLiteral("当前浏览条件"), QStringLiteral("\"春\"$内容")}});
     BrowserSession s(ctx);
     s.open(1);
@@ -101,7 +101,7 @@ TEST_F(BrowserFixture, OpenWithoutRestoreShowsAllPoemsCountingMarkedOnes)
     EXPECT_EQ(s.numberMax(), 4);
 
     addPoem(QStringLiteral("后补"), QStringLiteral("某"), QStringLiteral("文"));
-    poem().replace(QStringLiteral("编号"), 900);
+    EXPECT_TRUE(poem().replace(QStringLiteral("编号"), 900));
     s.open(1);
     EXPECT_EQ(s.numberMax(), 900) << "the number box reaches the highest poem number";
 }
@@ -109,7 +109,7 @@ TEST_F(BrowserFixture, OpenWithoutRestoreShowsAllPoemsCountingMarkedOnes)
 TEST_F(BrowserFixture, OpenOnACallersConditionCaptionsTheCallersCount)
 {
     addLibrary();
-    poem().setFilter(QStringLiteral("体裁=\"五绝\""));
+    EXPECT_TRUE(poem().setFilter(QStringLiteral("体裁=\"五绝\"")));
     BrowserSession s(ctx);
     s.open(3);
     EXPECT_EQ(s.caption(), QStringLiteral("符合条件： [体裁=\"五绝\"] 的记录共有3条"));
@@ -123,7 +123,7 @@ TEST_F(BrowserFixture, RestoredPoemNumberThatIsMissingLeavesTheEndPosition)
         QString current;  // empty: the end position
     } cases[] = {{99, ""}, {0, "静夜思"}, {2, "春晓"}};
     for (const Case &c : cases) {
-        xt().set({{QStringLiteral("当前浏览条件"), QString()}, {QStringLiteral("当前浏览编号"), c.saved}});
+        xt().updateFields({{QStringLiteral("当前浏览条件"), QString()}, {QStringLiteral("当前浏览编号"), c.saved}});
         BrowserSession s(ctx);
         s.open(1);
         EXPECT_EQ(poem().eof(), c.current.isEmpty()) << c.saved;
@@ -174,7 +174,7 @@ TEST_F(BrowserFixture, QuickSearchFindsTheLowestRecordNumberWhateverTheOrder)
 TEST_F(BrowserFixture, CountingWithoutConditionShowsEmptyBrackets)
 {
     addLibrary();
-    xt().set(QStringLiteral("恢复浏览条件"), false);
+    xt().updateFields({{QStringLiteral("恢复浏览条件"), false}});
     BrowserSession s(ctx);
     s.open(1);
     poem().next();

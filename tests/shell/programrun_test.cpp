@@ -19,9 +19,9 @@
 #include "shell/signinwindow.h"
 #include "shellsupport.h"
 #include "store/maintenance.h"
-#include "store/poemxt.h"
 #include "store/scriptedprompt.h"
 #include "store/store.h"
+#include "store/systemsettings.h"
 #include <QCheckBox>
 
 using namespace qinvera;
@@ -41,7 +41,7 @@ struct RunFixture : ::testing::Test {
     {
         store::Store s;
         ASSERT_TRUE(s.open(home.path()));
-        ASSERT_TRUE(store::Poemxt(s).set(values));
+        ASSERT_TRUE(s.systemSettings().updateFields(values));
         s.close();
     }
     StartOptions options(QSize screen = {1280, 800})
@@ -278,8 +278,12 @@ TEST_F(RunFixture, MainLoopWaitsUntilAnAcceptedQuitAndRepeatsWhenAWindowRefusesT
         ++quits;
         m->actions().run(commands::quit, *m->context());
     };
-    QTimer::singleShot(10, quit);
-    QTimer::singleShot(80, quit);
+    // The first quit is refused by the window, the second (asked from inside
+    // the loop after the first) is accepted.
+    QTimer::singleShot(0, [&] {
+        quit();
+        QTimer::singleShot(0, quit);
+    });
     m->application()->run(true);
     EXPECT_EQ(quits, 2);
     EXPECT_EQ(other.asked, 2);
