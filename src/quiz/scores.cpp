@@ -93,14 +93,14 @@ bool ScoreBook::countWrong() { return add(QString(), 0, true); }
 BoardOrder::BoardOrder(store::WorkArea &members)
     : m_members(members), m_order(members.order()), m_recno(members.recno())
 {
-    m_members.setOrder(QStringLiteral("jf"));
+    // jf and the order found are tags of the schema: setting them cannot fail.
+    (void)m_members.setOrder(QStringLiteral("jf"));
 }
 
 BoardOrder::~BoardOrder()
 {
-    m_members.setOrder(m_order);
-    if (m_recno > 0)
-        m_members.goTo(m_recno);
+    (void)m_members.setOrder(m_order);
+    m_members.returnTo(m_recno);
 }
 
 }  // namespace qinvera::quiz

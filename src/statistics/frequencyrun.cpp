@@ -16,12 +16,7 @@ void runCharacterFrequency(shell::Context &ctx, reading::BrowserWindow *browser)
 {
     store::WorkArea &poem = ctx.store().poem();
     const qint64 remembered = poem.recno();
-    const auto backToRemembered = [&] {
-        if (remembered > 0)
-            poem.goTo(remembered);
-        else
-            poem.goEnd();
-    };
+    const auto backToRemembered = [&] { poem.returnTo(remembered); };
     // The poems to count: the record set (the box 统计条数 has counted it
     // already when ticked).
     qint64 expected = 0;

@@ -147,8 +147,11 @@ void FrequencyResultWindow::showPoems()
         if (m_closeBrowser)
             m_closeBrowser();
         // The closing browser puts its condition away: the character's
-        // condition goes back on.
-        poem.setFilter(condition);
+        // condition goes back on (it was accepted a moment ago).
+        if (!poem.setFilter(condition, &err)) {
+            m_ctx.prompt().warning(err);
+            return;
+        }
     }
     poem.goFirst();
     reading::openBrowser(m_ctx, n);
@@ -182,7 +185,10 @@ void FrequencyResultWindow::printResult()
 void FrequencyResultWindow::done(int r)
 {
     // Closing puts the condition of the run back.
-    m_ctx.store().poem().setFilter(m_rememberedCondition);
+    // It was in force when the screen opened; should it be refused now, no
+    // condition is better than the character's.
+    if (!m_ctx.store().poem().setFilter(m_rememberedCondition))
+        m_ctx.store().poem().clearFilter();
     QDialog::done(r);
 }
 

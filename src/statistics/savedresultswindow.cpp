@@ -115,8 +115,8 @@ void SavedResultsWindow::rowChosen()
     if (m_selecting)
         return;
     const qint64 rec = m_model->recnoAt(m_grid->currentIndex().row());
-    if (rec > 0)
-        area()->goTo(rec);
+    if (rec > 0 && !area()->goTo(rec))
+        area()->goFirst();
     recordToolbar()->refresh();
     loadFields();
 }
@@ -152,8 +152,7 @@ void SavedResultsWindow::find()
         return;
     if (!dialog.found()) {
         ctx().prompt().info(QStringLiteral("没有找到符合条件的统计结果"));
-        if (back > 0)
-            t.goTo(back);
+        t.returnTo(back);
     }
     recordToolbar()->refresh();
     refreshView();

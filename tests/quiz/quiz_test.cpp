@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "quiz/quiz.h"
-#include "store/poemxt.h"
 #include "testsupport.h"
 
 using namespace qinvera;
@@ -19,19 +18,23 @@ struct QuizTest : ::testing::Test {
 
     qint64 addPoem(const QString &title, const QString &author, const QString &text)
     {
-        store->poem().append(
-            {{QStringLiteral("题目"), title}, {QStringLiteral("作者"), author}, {QStringLiteral("内容"), text}});
+        EXPECT_GT(
+            store->poem().append(
+                {{QStringLiteral("题目"), title}, {QStringLiteral("作者"), author}, {QStringLiteral("内容"), text}}),
+            0);
         return store->poem().recno();
     }
     void addMember(const QString &name, qint64 total = 0)
     {
-        store->area(QStringLiteral("poemuser"))
-            .append({{QStringLiteral("姓名"), name}, {QStringLiteral("积分"), total}});
+        EXPECT_GT(store->area(QStringLiteral("poemuser"))
+                      .append({{QStringLiteral("姓名"), name}, {QStringLiteral("积分"), total}}),
+                  0);
     }
     void saveCondition(const QString &description, const QString &condition)
     {
-        store->area(QStringLiteral("poemtj"))
-            .append({{QStringLiteral("说明"), description}, {QStringLiteral("条件"), condition}});
+        EXPECT_GT(store->area(QStringLiteral("poemtj"))
+                      .append({{QStringLiteral("说明"), description}, {QStringLiteral("条件"), condition}}),
+                  0);
     }
 };
 
@@ -180,8 +183,8 @@ TEST_F(QuizTest, PoolFromASavedCondition)
     addPoem(QStringLiteral("二"), QStringLiteral("杜甫"), QStringLiteral("乙"));
     const qint64 c = addPoem(QStringLiteral("三"), QStringLiteral("李白"), QStringLiteral("丙"));
     const qint64 d = addPoem(QStringLiteral("四"), QStringLiteral("李白"), QStringLiteral("丁"));
-    store->poem().goTo(d);
-    store->poem().mark();
+    ASSERT_TRUE(store->poem().goTo(d));
+    ASSERT_TRUE(store->poem().mark());
     saveCondition(QStringLiteral("李白的诗"), QStringLiteral("作者=\"李白\""));
     saveCondition(QStringLiteral("全部"), QString());
     saveCondition(QStringLiteral("王维"), QStringLiteral("作者=\"王维\""));
@@ -306,7 +309,7 @@ TEST_F(QuizTest, BoardOrderIsDescendingTotalAndIsPutBack)
     addMember(QStringLiteral("丁"), 30);
     addMember(QStringLiteral("戊"), 0);
     store::WorkArea &members = store->area(QStringLiteral("poemuser"));
-    members.setOrder(QStringLiteral("姓名"));
+    ASSERT_TRUE(members.setOrder(QStringLiteral("姓名")));
     members.goFirst();
     const qint64 current = members.recno();
     {

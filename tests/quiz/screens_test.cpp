@@ -11,6 +11,7 @@
 
 #include "quiz/quizwindow.h"
 #include "quiz/scoreboardwindow.h"
+#include "screenrunner.h"
 #include "shell/context.h"
 #include "store/scriptedprompt.h"
 #include "testsupport.h"
@@ -20,21 +21,10 @@ using namespace qinvera::quiz;
 
 namespace {
 
-class ShowingRunner : public shell::ScreenRunner {
-public:
-    int run(QDialog *screen) override
-    {
-        screen->show();
-        ++runs;
-        return 0;
-    }
-    int runs = 0;
-};
-
 struct QuizScreens : ::testing::Test {
     qinvera::testing::TempStore store;
     store::ScriptedPrompt prompt;
-    ShowingRunner runner;
+    qinvera::testing::TestScreenRunner runner;
     shell::Context ctx{*store, prompt};
     RandomSource random{3};
     ManualClock clock;
@@ -43,16 +33,20 @@ struct QuizScreens : ::testing::Test {
     {
         ctx.setRunner(&runner);
         ctx.state().signedInMember = QStringLiteral("张三");
-        store->area(QStringLiteral("poemuser")).append({{QStringLiteral("姓名"), QStringLiteral("张三")}});
-        store->poem().append({{QStringLiteral("题目"), QStringLiteral("静夜思")},
-                              {QStringLiteral("作者"), QStringLiteral("李白")},
-                              {QStringLiteral("内容"), QStringLiteral("床前明月光，疑是地上霜。")}});
-        store->area(QStringLiteral("poemtj"))
-            .append({{QStringLiteral("说明"), QStringLiteral("李白")},
-                     {QStringLiteral("条件"), QStringLiteral("作者=\"李白\"")}});
-        store->area(QStringLiteral("poemtj"))
-            .append({{QStringLiteral("说明"), QStringLiteral("王维")},
-                     {QStringLiteral("条件"), QStringLiteral("作者=\"王维\"")}});
+        ASSERT_GT(store->area(QStringLiteral("poemuser")).append({{QStringLiteral("姓名"), QStringLiteral("张三")}}),
+                  0);
+        ASSERT_GT(store->poem().append({{QStringLiteral("题目"), QStringLiteral("静夜思")},
+                                        {QStringLiteral("作者"), QStringLiteral("李白")},
+                                        {QStringLiteral("内容"), QStringLiteral("床前明月光，疑是地上霜。")}}),
+                  0);
+        ASSERT_GT(store->area(QStringLiteral("poemtj"))
+                      .append({{QStringLiteral("说明"), QStringLiteral("李白")},
+                               {QStringLiteral("条件"), QStringLiteral("作者=\"李白\"")}}),
+                  0);
+        ASSERT_GT(store->area(QStringLiteral("poemtj"))
+                      .append({{QStringLiteral("说明"), QStringLiteral("王维")},
+                               {QStringLiteral("条件"), QStringLiteral("作者=\"王维\"")}}),
+                  0);
     }
     QString lastMessage() const { return prompt.entries.isEmpty() ? QString() : prompt.entries.last().message.text; }
 };
@@ -140,9 +134,9 @@ TEST_F(QuizScreens, ConditionWithoutPoemsSaysSo)
 TEST_F(QuizScreens, ScoreBoardShowsTheRankingAndPutsTheOrderBack)
 {
     store::WorkArea &members = store->area(QStringLiteral("poemuser"));
-    members.append({{QStringLiteral("姓名"), QStringLiteral("李四")}, {QStringLiteral("积分"), 25}});
-    members.append({{QStringLiteral("姓名"), QStringLiteral("王五")}, {QStringLiteral("积分"), 10}});
-    members.setOrder(QStringLiteral("姓名"));
+    ASSERT_GT(members.append({{QStringLiteral("姓名"), QStringLiteral("李四")}, {QStringLiteral("积分"), 25}}), 0);
+    ASSERT_GT(members.append({{QStringLiteral("姓名"), QStringLiteral("王五")}, {QStringLiteral("积分"), 10}}), 0);
+    ASSERT_TRUE(members.setOrder(QStringLiteral("姓名")));
     QuizWindow w(ctx, &random, &clock);
     w.show();
     {
@@ -161,6 +155,6 @@ TEST_F(QuizScreens, ScoreBoardShowsTheRankingAndPutsTheOrderBack)
     }
     EXPECT_EQ(members.order(), QStringLiteral("姓名"));
     w.showBoard();
-    EXPECT_EQ(runner.runs, 1);
+    EXPECT_EQ(runner.classes, QStringList{QStringLiteral("qinvera::quiz::ScoreBoardWindow")});
     EXPECT_TRUE(w.isVisible());  // shown again when the board closes
 }

@@ -21,7 +21,7 @@ struct CountStatistics : qinvera::testing::StatisticsFixture {
         addPoem(QStringLiteral("李"), QStringLiteral("己"), QStringLiteral("唐"), QStringLiteral("五绝"));
         addPoem(QStringLiteral("李白"), QStringLiteral("庚"), QStringLiteral("宋"), QStringLiteral("五绝"));
         addPoem(QStringLiteral("李白"), QStringLiteral("辛"), QStringLiteral("唐"), QStringLiteral("五绝"));
-        poem().mark();
+        ASSERT_TRUE(poem().mark());
     }
 
     CountResult run(const CountRequest &r)
@@ -72,8 +72,8 @@ TEST_F(CountStatistics, Orders)
 TEST_F(CountStatistics, TheIndexOfAnItemGivesTheSameGroups)
 {
     // 苏轼's one poem marked too: a group with only marked poems is no group.
-    poem().goTo(3);
-    poem().mark();
+    ASSERT_TRUE(poem().goTo(3));
+    ASSERT_TRUE(poem().mark());
     const CountRequest byAuthor{QString(), {QStringLiteral("作者")}, true, false};
     const CountRequest byEra{QString(), {QStringLiteral("年代")}, false, false};
     const QStringList authors = lines(run(byAuthor)), eras = lines(run(byEra));

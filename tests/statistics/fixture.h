@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPointer>
 
+#include "screenrunner.h"
 #include "shell/context.h"
 #include "store/scriptedprompt.h"
 #include "testsupport.h"
@@ -18,26 +19,6 @@ inline void PrintTo(const QStringList &l, std::ostream *os)
 
 namespace qinvera::testing {
 
-// Shows a screen without waiting for it.
-class ShowingRunner : public shell::ScreenRunner {
-public:
-    int run(QDialog *screen) override
-    {
-        screen->show();
-        shown << screen;
-        return 0;
-    }
-    template <typename T>
-    T *last() const
-    {
-        for (qsizetype i = shown.size() - 1; i >= 0; --i)
-            if (auto *t = qobject_cast<T *>(shown[i].data()))
-                return t;
-        return nullptr;
-    }
-    QList<QPointer<QDialog>> shown;
-};
-
 struct StatisticsFixture : ::testing::Test {
     TempStore store;
 
@@ -47,12 +28,13 @@ struct StatisticsFixture : ::testing::Test {
                    const QString &genre = QStringLiteral("五绝"), const QString &category = QString(),
                    const QString &title = QStringLiteral("无题"))
     {
-        poem().append({{QStringLiteral("题目"), title},
-                       {QStringLiteral("作者"), author},
-                       {QStringLiteral("内容"), content},
-                       {QStringLiteral("年代"), era},
-                       {QStringLiteral("体裁"), genre},
-                       {QStringLiteral("类别"), category}});
+        EXPECT_GT(poem().append({{QStringLiteral("题目"), title},
+                                 {QStringLiteral("作者"), author},
+                                 {QStringLiteral("内容"), content},
+                                 {QStringLiteral("年代"), era},
+                                 {QStringLiteral("体裁"), genre},
+                                 {QStringLiteral("类别"), category}}),
+                  0);
         return poem().recno();
     }
 };

@@ -147,8 +147,8 @@ TEST_F(StatisticsFixture, CountingRunFollowsTheRecordSet)
     addPoem(QStringLiteral("杜甫"), QStringLiteral("江月。"));
     addPoem(QStringLiteral("李白"), QStringLiteral("山。"));
     const qint64 marked = addPoem(QStringLiteral("李白"), QStringLiteral("月月月"));
-    poem().goTo(marked);
-    poem().mark();
+    ASSERT_TRUE(poem().goTo(marked));
+    ASSERT_TRUE(poem().mark());
     ASSERT_TRUE(poem().setFilter(QStringLiteral("作者=\"李白\"")));
     poem().goFirst();
     const qint64 before = poem().recno();
@@ -169,7 +169,7 @@ TEST_F(StatisticsFixture, WorkTableHoldsTheResultInOrder)
     ASSERT_TRUE(fillWorkTable(*store, r, &err)) << err.toStdString();
     ASSERT_TRUE(fillWorkTable(*store, r, &err)) << err.toStdString();  // afresh, not appended
     store::WorkArea &tj = store->area(QStringLiteral("tj"));
-    tj.setOrder(QStringLiteral("cs"));
+    ASSERT_TRUE(tj.setOrder(QStringLiteral("cs")));
     EXPECT_EQ(tj.count(), 3);
     tj.goFirst();
     EXPECT_EQ(tj.text(QStringLiteral("用字")), QStringLiteral("月"));

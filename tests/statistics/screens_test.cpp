@@ -27,7 +27,7 @@ namespace {
 
 struct StatisticsScreens : qinvera::testing::StatisticsFixture {
     store::ScriptedPrompt prompt;
-    qinvera::testing::ShowingRunner runner;
+    qinvera::testing::TestScreenRunner runner;
     shell::Context ctx{*store, prompt};
     void SetUp() override { ctx.setRunner(&runner); }
     void TearDown() override
@@ -81,8 +81,8 @@ TEST_F(StatisticsScreens, ManyPoemsAskFirst)
 {
     store::Transaction tx(store->db());
     for (int i = 0; i < 1001; ++i)
-        poem().append({{QStringLiteral("内容"), QStringLiteral("甲")}});
-    tx.commit();
+        ASSERT_GT(poem().append({{QStringLiteral("内容"), QStringLiteral("甲")}}), 0);
+    ASSERT_TRUE(tx.commit());
     prompt.queueAnswer(store::Answer::No);
     runCharacterFrequency(ctx, nullptr);
     ASSERT_EQ(prompt.entries.size(), 1);
@@ -158,9 +158,10 @@ TEST_F(StatisticsScreens, CountStatisticsFromSetupToThePoemsOfARow)
     addPoem(QStringLiteral("李白"), QStringLiteral("甲"), QStringLiteral("唐"));
     addPoem(QStringLiteral("李白"), QStringLiteral("乙"), QStringLiteral("唐"));
     addPoem(QStringLiteral("苏轼"), QStringLiteral("丙"), QStringLiteral("宋"));
-    store->area(QStringLiteral("poemtj"))
-        .append({{QStringLiteral("说明"), QStringLiteral("唐诗")},
-                 {QStringLiteral("条件"), QStringLiteral("年代=\"唐\"")}});
+    ASSERT_GT(store->area(QStringLiteral("poemtj"))
+                  .append({{QStringLiteral("说明"), QStringLiteral("唐诗")},
+                           {QStringLiteral("条件"), QStringLiteral("年代=\"唐\"")}}),
+              0);
     CountSetupWindow setup(ctx);
     setup.show();
     EXPECT_EQ(setup.windowTitle(), QStringLiteral("诗词条数统计设定"));
