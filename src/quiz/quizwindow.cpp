@@ -160,6 +160,10 @@ void QuizWindow::chooseCondition(int index)
 void QuizWindow::start()
 {
     const QuestionKind kind = activeKind();
+    // Each question draws from a source seeded afresh from the clock (a
+    // source handed in by a test keeps its seed).
+    if (m_ownRandom)
+        m_ownRandom->reseed(RandomSource::clockSeed());
     switch (m_quiz->start(kind)) {
     case Quiz::Start::Busy:
         return;
