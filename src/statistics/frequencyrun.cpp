@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <memory>
 
 #include "framework/waitwindow.h"
 #include "reading/browserwindow.h"
@@ -54,21 +55,23 @@ void runCharacterFrequency(shell::Context &ctx, reading::BrowserWindow *browser)
     wait.hide();
 
     QPointer<reading::BrowserWindow> guard(browser);
-    bool browserClosed = false;
+    // The result screen may outlive this call (a runner that does not wait):
+    // what its callback touches is held by value.
+    auto browserClosed = std::make_shared<bool>(false);
     if (browser)
         browser->hide();
     backToRemembered();
     auto *w = new FrequencyResultWindow(
         ctx, std::move(result),
-        [&] {
-            browserClosed = true;
+        [guard, browserClosed] {
+            *browserClosed = true;
             if (guard)
                 guard->close();
         },
         ctx.mainWindow);
     w->setAttribute(Qt::WA_DeleteOnClose);
     ctx.runner().run(w);
-    if (!browserClosed && guard) {
+    if (!*browserClosed && guard) {
         backToRemembered();
         guard->show();
         guard->showCurrent();

@@ -77,6 +77,31 @@ TEST_F(StatisticsScreens, FrequencyRunShowsTheResultWithItsChart)
     EXPECT_TRUE(w->pageHtml().contains(QStringLiteral("data:image/png;base64,")));
 }
 
+TEST_F(StatisticsScreens, RunFromTheBrowserAndItsFirstClosing)
+{
+    addPoem(QStringLiteral("李白"), QStringLiteral("明月光"));
+    addPoem(QStringLiteral("杜甫"), QStringLiteral("江月"));
+    reading::openBrowser(ctx, 2);
+    QPointer<reading::BrowserWindow> browser = runner.last<reading::BrowserWindow>();
+    ASSERT_NE(browser, nullptr);
+    runCharacterFrequency(ctx, browser);
+    auto *w = runner.last<FrequencyResultWindow>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->result().description, QStringLiteral("全部记录"));
+    EXPECT_EQ(w->result().total, 5);
+    // The test runner returns at once: the browser is back, not closed.
+    ASSERT_TRUE(browser);
+    EXPECT_TRUE(browser->isVisible());
+    w->grid()->setCurrentIndex(w->grid()->model()->index(0, 0));  // 月
+    w->showPoems();
+    EXPECT_TRUE(!browser || !browser->isVisible());  // the first use closes the browser of the run
+    EXPECT_EQ(poem().filter(), QStringLiteral("\"月\"$Poem.内容"));
+    EXPECT_EQ(poem().count(), 2);
+    auto *second = runner.last<reading::BrowserWindow>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, browser.data());
+}
+
 TEST_F(StatisticsScreens, ManyPoemsAskFirst)
 {
     store::Transaction tx(store->db());
