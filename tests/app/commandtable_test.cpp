@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commandtable.h"
+#include "framework/formhooks.h"
 
 using namespace qinvera;
 namespace commands = shell::commands;
@@ -28,9 +29,20 @@ TEST(CommandTable, RegistersTheShellAndEveryBuiltScreen)
                               commands::categoryList,
                               commands::genreList,
                               commands::batchModify,
+                              commands::importPoemText,
+                              commands::importMemberText,
+                              commands::importPoemExchange,
+                              commands::importMemberExchange,
                               commands::countStatistics,
                               commands::frequencyResults,
                               commands::quiz,
                               commands::signInThenQuiz})
         EXPECT_TRUE(table.has(id)) << id.toStdString();
+}
+
+TEST(CommandTable, SetsTheRightClickExports)
+{
+    (void)app::commandTable();
+    EXPECT_TRUE(bool(framework::formHooks().poemtotxt));
+    EXPECT_TRUE(bool(framework::formHooks().poemtodbf));
 }
