@@ -16,8 +16,12 @@ const CommandInfo kCommands[] = {
      cmdImportCorpus},
     {"build-ctc", "build-ctc  由诗库中的律诗对仗句生成对仗词表 ctc",
      "build-ctc  build the antithesis table ctc from the library's regulated poems", cmdBuildCtc},
-    {"check", "check (--genre 体裁 | --tune 词牌) [--user 姓名] 文件|-  格律校验",
-     "check (--genre GENRE | --tune TUNE) [--user NAME] FILE|-  tonal check", cmdCheck},
+    {"check",
+     "check (--genre 体裁 | --tune 词牌) [--detailed [--json] [--scheme 平水韵|中华新韵]] [--user 姓名] 文件|-  "
+     "格律校验；--detailed 为详细分析",
+     "check (--genre GENRE | --tune TUNE) [--detailed [--json] [--scheme 平水韵|中华新韵]] [--user NAME] FILE|-  "
+     "tonal check; --detailed gives the detailed analysis",
+     cmdCheck},
     {"tonemarks", "tonemarks [--genre 体裁] [--user 姓名] 文件|-  标注平仄",
      "tonemarks [--genre GENRE] [--user NAME] FILE|-  print the tone marks", cmdToneMarks},
     {"import-text",

@@ -48,6 +48,10 @@ public:
     QTabWidget *pages() const { return m_pages; }
     QTextEdit *contentBox() const { return m_content; }
     QPlainTextEdit *metreBox() const { return m_metre; }
+    // The 格律 page's 详细分析 switch, the rhyme-scheme choice and the analysis shown.
+    QCheckBox *detailedBox() const { return m_detailed; }
+    QComboBox *rhymeSchemeBox() const { return m_scheme; }
+    QTextEdit *analysisBox() const { return m_analysis; }
     QLineEdit *quickSearchBox() const { return m_quick; }
     QComboBox *quickFieldBox() const { return m_quickField; }
     QComboBox *eraBox() const { return m_era; }
@@ -148,6 +152,9 @@ private:
     QTextEdit *m_impressions = nullptr;
     QTextEdit *m_source = nullptr;
     QPlainTextEdit *m_metre = nullptr;
+    QCheckBox *m_detailed = nullptr;
+    QComboBox *m_scheme = nullptr;
+    QTextEdit *m_analysis = nullptr;
     QLineEdit *m_quick = nullptr;
     QComboBox *m_quickField = nullptr;
     QRadioButton *m_filterOpt = nullptr;
