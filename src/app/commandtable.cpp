@@ -10,12 +10,17 @@
 #include "exchange/exchangescreens.h"
 #include "framework/formhooks.h"
 #include "framework/settingswindow.h"
+#include "quiz/quizwindow.h"
 #include "reading/browsersession.h"
 #include "reading/browserwindow.h"
 #include "reading/readingswindow.h"
 #include "reading/sidehooks.h"
 #include "shell/backupwindow.h"
 #include "shell/context.h"
+#include "shell/signinwindow.h"
+#include "statistics/countsetupwindow.h"
+#include "statistics/frequencyrun.h"
+#include "statistics/savedresultswindow.h"
 
 namespace qinvera::app {
 
@@ -63,6 +68,21 @@ shell::MenuActions commandTable()
           [](Context &c) { exchange::openExchangeImport(c, QStringLiteral("poemexch")); });
     a.set(commands::importMemberExchange,
           [](Context &c) { exchange::openExchangeImport(c, QStringLiteral("userexch")); });
+
+    // Statistics: the browser's 统计, the count statistics, the saved
+    // frequency results.
+    framework::formHooks().characterFrequency = [](Context &c, QWidget *form) {
+        statistics::runCharacterFrequency(c, qobject_cast<reading::BrowserWindow *>(form));
+    };
+    a.set(commands::countStatistics, [](Context &c) { statistics::openCountStatistics(c); });
+    a.set(commands::frequencyResults, [](Context &c) { statistics::openSavedResults(c); });
+
+    // Quiz: from the menu, and as the first screen after the sign-in.
+    a.set(commands::quiz, [](Context &c) { quiz::openQuiz(c); });
+    a.set(commands::signInThenQuiz, [](Context &c) {
+        shell::openSignIn(c);
+        quiz::openQuiz(c);
+    });
 
     return a;
 }

@@ -22,6 +22,7 @@ struct FormHooks {
     FormCommand poemtodbf;            // 引出到交换数据库中
     FormCommand poemxt;               // 系统设置
     FormCommand pasteIntoFocusedBox;  // 粘贴 (the framework pastes into the focused field when unset)
+    FormCommand characterFrequency;   // the browser's 统计: the character frequency of its poems
 };
 
 // The one table of hooks of the run.

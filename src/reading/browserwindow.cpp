@@ -25,6 +25,7 @@
 
 #include "composition/metre.h"
 #include "composition/prosodytable.h"
+#include "framework/formhooks.h"
 #include "framework/rightmenu.h"
 #include "framework/simpletoolbar.h"
 #include "reading/browsersound.h"
@@ -312,8 +313,8 @@ void BrowserWindow::buildToolbar()
     m_autoButton =
         add(QStringLiteral("自动"), QStringLiteral("变兰时开启自动翻页功能，变灰时关闭。延时秒数请在“系统设定”中设定"),
             QStyle::SP_MediaPlay, &BrowserWindow::toggleAutomatic);
-    add(QStringLiteral("统计"), QStringLiteral("统计符合当前条件的诗词的用字频率"), QStyle::SP_FileDialogInfoView,
-        [this] { store::NotYet(m_ctx.prompt()); });
+    add(QStringLiteral("统计"), QStringLiteral("统计当前诗词的字数，每字次数及频率等"), QStyle::SP_FileDialogInfoView,
+        [this] { framework::runHook(framework::formHooks().characterFrequency, m_ctx, this); });
     add(QStringLiteral("收藏"), QStringLiteral("将当前诗词保存到个人收藏里，可到“查询-->个人精典收藏”里欣赏"),
         QStyle::SP_DirHomeIcon, [this] { addFavourite(m_ctx); });
 }

@@ -36,7 +36,11 @@ TEST(CommandTable, RegistersTheShellAndEveryBuiltScreen)
                               commands::readings,
                               commands::settings,
                               commands::backup,
-                              commands::restore})
+                              commands::restore,
+                              commands::countStatistics,
+                              commands::frequencyResults,
+                              commands::quiz,
+                              commands::signInThenQuiz})
         EXPECT_TRUE(table.has(id)) << id.toStdString();
 }
 
