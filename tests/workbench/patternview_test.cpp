@@ -78,3 +78,26 @@ TEST(PatternView, FitOfEveryPlace)
     EXPECT_EQ(open.current, -1);
     EXPECT_EQ(patternViewSummary(open), QStringLiteral("已填 1/3 字"));
 }
+
+// The hook for the detailed analysis: the findings of the verse line being written.
+#include "workbench/liveanalysis.h"
+
+TEST(LiveAnalysis, FindingsOfTheVerseLineBeingWritten)
+{
+    const QString poem = QStringLiteral("东风月，\n看雪。东风");
+    // Clauses end at the marks and at line breaks, a break after a mark ending none.
+    EXPECT_EQ(verseLineAt(poem, 0), 1);
+    EXPECT_EQ(verseLineAt(poem, 3), 1);
+    EXPECT_EQ(verseLineAt(poem, 5), 2);  // after "，\n"
+    EXPECT_EQ(verseLineAt(poem, 8), 3);
+    EXPECT_EQ(verseLineAt(poem, 100), 3);
+
+    LiveVerdict v;
+    v.verdict = QStringLiteral("不合律");
+    v.findings = {{QStringLiteral("孤平"), 2, 7, QStringLiteral("雪"), QStringLiteral("平声字被仄声字夹住")},
+                  {QStringLiteral("出韵"), 3, 0, {}, {}},
+                  {QStringLiteral("首句入韵"), 0, 0, {}, QStringLiteral("首句不入韵")}};
+    EXPECT_EQ(liveFindingsText(v, 2),
+              QStringLiteral("详细分析：不合律\n【孤平】第7字“雪”：平声字被仄声字夹住\n【首句入韵】：首句不入韵"));
+    EXPECT_EQ(liveFindingsText(LiveVerdict{}, 1), QString());
+}
