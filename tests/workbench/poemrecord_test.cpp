@@ -177,3 +177,31 @@ TEST(WorkbenchRecord, ChoosingATune)
     EXPECT_EQ(patternOfTune(*st, QStringLiteral("浣溪沙"), &found), QStringLiteral("⊙●⊙○⊙●△。"));
     EXPECT_TRUE(found);
 }
+
+#include "workbench/workslayout.h"
+
+TEST(WorkbenchRecord, ThePrintLayoutShowsTheWholeListWithTheChosenSections)
+{
+    qinvera::testing::TempStore st;
+    store::WorkArea &up = st->area(QStringLiteral("userpoem"));
+    up.append({{QStringLiteral("题目"), QStringLiteral("春晓")}, {QStringLiteral("作者"), QStringLiteral("李四")},
+               {QStringLiteral("体裁"), QStringLiteral("五绝")}, {QStringLiteral("内容"), QStringLiteral("东风，\n<月>。")},
+               {QStringLiteral("考证"), QStringLiteral("注一")}, {QStringLiteral("感想"), QStringLiteral("感一")}});
+    addPoem(*st, "秋思", "李四", "七绝");
+    addPoem(*st, "别人的", "王五", "七绝");
+    ASSERT_TRUE(up.setFilter(listCondition(Workbench::Poem, QStringLiteral("李四"))));
+    up.goFirst();
+
+    QString h = worksHtml(up, {});
+    EXPECT_TRUE(h.contains(QStringLiteral("网友李四作品集")));
+    EXPECT_TRUE(h.contains(QStringLiteral("共2首")));
+    EXPECT_TRUE(h.contains(QStringLiteral("东风，<br>&lt;月&gt;。")));
+    EXPECT_FALSE(h.contains(QStringLiteral("别人的")));
+    EXPECT_FALSE(h.contains(QStringLiteral("注一")));
+    EXPECT_FALSE(h.contains(QStringLiteral("感一")));
+    h = worksHtml(up, {true, true, 3});
+    EXPECT_TRUE(h.contains(QStringLiteral("注一")));
+    EXPECT_TRUE(h.contains(QStringLiteral("感一")));
+    EXPECT_TRUE(h.contains(QStringLiteral("align=\"center\"")));
+    EXPECT_EQ(up.text(QStringLiteral("题目")), QStringLiteral("春晓"));  // the pointer stays
+}
