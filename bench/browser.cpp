@@ -9,11 +9,11 @@
 
 #include "admin/seed.h"
 #include "composition/metre.h"
-#include "reading/browser.h"
-#include "reading/poemgrid.h"
+#include "reading/browsersession.h"
+#include "reading/poemgridmodel.h"
 #include "shell/context.h"
-#include "shell/scriptedprompt.h"
 #include "store/gbk.h"
+#include "store/scriptedprompt.h"
 #include "support/benchsupport.h"
 
 using namespace qinvera;
@@ -25,7 +25,7 @@ constexpr int kPoems = 330000;
 struct Fixture {
     QTemporaryDir dir;
     store::Store st;
-    shell::ScriptedPrompt prompt;
+    store::ScriptedPrompt prompt;
     std::unique_ptr<shell::Context> ctx;
     sqlite3 *raw = nullptr;
     Fixture()
@@ -36,7 +36,8 @@ struct Fixture {
         // looks every character up as on a real library.
         QString ref = qEnvironmentVariable("QINVERA_REFERENCE");
         for (const char *c : {"/../shared/data", "/../../shared/data"})
-            if (ref.isEmpty() && QFileInfo::exists(QStringLiteral(QINVERA_SOURCE_DIR) + QLatin1String(c) + QStringLiteral("/poemyl.tsv")))
+            if (ref.isEmpty() && QFileInfo::exists(QStringLiteral(QINVERA_SOURCE_DIR) + QLatin1String(c) +
+                                                   QStringLiteral("/poemyl.tsv")))
                 ref = QDir::cleanPath(QStringLiteral(QINVERA_SOURCE_DIR) + QLatin1String(c));
         QStringList report;
         if (!ref.isEmpty())
@@ -158,9 +159,8 @@ void BM_Step1000Metre_Browser(benchmark::State &state)
         poem.goFirst();
         for (int i = 0; i < 1000; ++i) {
             poem.next();
-            benchmark::DoNotOptimize(composition::toneMarkPage(f.st, QStringLiteral("网友"),
-                                                               poem.text(QStringLiteral("内容")),
-                                                               poem.text(QStringLiteral("体裁"))));
+            benchmark::DoNotOptimize(composition::toneMarkPage(
+                f.st, QStringLiteral("网友"), poem.text(QStringLiteral("内容")), poem.text(QStringLiteral("体裁"))));
         }
     }
 }
@@ -185,7 +185,7 @@ void BM_Step1000Metre_Direct(benchmark::State &state)
     sqlite3_finalize(s);
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_Open_Browser)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open_Direct)->Unit(benchmark::kMillisecond);

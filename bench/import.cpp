@@ -79,7 +79,7 @@ void BM_ReadCorpusJson(benchmark::State &state)
 BENCHMARK(BM_ImportCorpus)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ReadCorpusJson)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -97,12 +97,14 @@ int main(int argc, char **argv)
     const double ms = rep.time("BM_ImportCorpus/iterations:1/real_time");
     if (ms > 0) {
         const double rate = g_summary.added / (ms / 1000.0);
-        std::printf("figure import_rate: %.0f poems/s | baseline 20000 poems/s (goal) | ratio %.2f\n", rate, rate / 20000.0);
-        std::printf("figure import_peak_memory: %.0f MiB | baseline 1024 MiB (limit) | ratio %.2f\n", g_peakKiB / 1024.0,
-                    g_peakKiB / 1024.0 / 1024.0);
-        std::printf("# imported %lld, duplicates %lld, rejected %lld, authors %lld, files %d (%d unreadable), index %.1f s\n",
-                    g_summary.added, g_summary.duplicates, g_summary.rejected, g_summary.authors, g_summary.files,
-                    g_summary.badFiles, g_summary.indexSeconds);
+        std::printf("figure import_rate: %.0f poems/s | baseline 20000 poems/s (goal) | ratio %.2f\n", rate,
+                    rate / 20000.0);
+        std::printf("figure import_peak_memory: %.0f MiB | baseline 1024 MiB (limit) | ratio %.2f\n",
+                    g_peakKiB / 1024.0, g_peakKiB / 1024.0 / 1024.0);
+        std::printf(
+            "# imported %lld, duplicates %lld, rejected %lld, authors %lld, files %d (%d unreadable), index %.1f s\n",
+            g_summary.added, g_summary.duplicates, g_summary.rejected, g_summary.authors, g_summary.files,
+            g_summary.badFiles, g_summary.indexSeconds);
     }
     benchmark::Shutdown();
     return 0;

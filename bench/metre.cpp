@@ -1,4 +1,4 @@
-// The regulated-verse check over a library of 五律 and 七律: gljy reports
+// The regulated-verse check over a library of 五律 and 七律: checkRegulatedVerse reports
 // per second with the rhyme table read from the database once and kept,
 // against the plain loop that only looks up each character's tone in the
 // same in-memory table.
@@ -30,7 +30,8 @@ QString referenceTsv()
     const QString env = qEnvironmentVariable("QINVERA_REFERENCE");
     if (!env.isEmpty())
         c << env;
-    c << QStringLiteral(QINVERA_SOURCE_DIR "/../shared/data") << QStringLiteral(QINVERA_SOURCE_DIR "/../../shared/data");
+    c << QStringLiteral(QINVERA_SOURCE_DIR "/../shared/data")
+      << QStringLiteral(QINVERA_SOURCE_DIR "/../../shared/data");
     for (const QString &d : c)
         if (QFile::exists(d + QStringLiteral("/poemyl.tsv")))
             return d + QStringLiteral("/poemyl.tsv");
@@ -41,8 +42,9 @@ QString referenceTsv()
 // else a generated one of the same size.
 void fillRhymeTable(store::Store &st)
 {
-    const QString sql = QStringLiteral("INSERT INTO poemyl (\"字名\", \"诗韵平仄\", \"诗韵描述\", \"词韵平仄\", \"词韵描述\") "
-                                       "VALUES (?, ?, ?, ?, ?)");
+    const QString sql =
+        QStringLiteral("INSERT INTO poemyl (\"字名\", \"诗韵平仄\", \"诗韵描述\", \"词韵平仄\", \"词韵描述\") "
+                       "VALUES (?, ?, ?, ?, ?)");
     store::Transaction tx(st.db());
     QFile f(referenceTsv());
     if (f.open(QIODevice::ReadOnly)) {
@@ -78,7 +80,8 @@ void generatePoems(store::Store &st, int count)
         QString text;
         for (int line = 0; line < 8; ++line) {
             for (int k = 0; k < len; ++k)
-                text += rng.bounded(50) == 0 ? QStringLiteral("甲") : QString(pool[int(rng.bounded(quint32(pool.size())))]);
+                text +=
+                    rng.bounded(50) == 0 ? QStringLiteral("甲") : QString(pool[int(rng.bounded(quint32(pool.size())))]);
             text += line % 2 ? QStringLiteral("。\n") : QStringLiteral("，");
         }
         g_poems.append({text, len == 7 ? QStringLiteral("七律") : QStringLiteral("五律")});
@@ -90,7 +93,7 @@ void BM_gljy(benchmark::State &state)
     qsizetype i = 0, bytes = 0;
     for (auto _ : state) {
         const auto &p = g_poems[i++ % g_poems.size()];
-        const shell::Message m = composition::gljy(*g_store, p.first, p.second);
+        const store::Message m = composition::checkRegulatedVerse(*g_store, p.first, p.second);
         bytes += m.text.size();
         benchmark::DoNotOptimize(m.text.constData());
     }
@@ -119,7 +122,7 @@ public:
     // Colours only on a terminal: a colour reset would otherwise start the
     // figure line.
     Collect() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-    double gljy = 0, baseline = 0;
+    double checkRegulatedVerse = 0, baseline = 0;
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -128,14 +131,14 @@ public:
             if (it == r.counters.end())
                 continue;
             if (r.benchmark_name().rfind("BM_gljy", 0) == 0)
-                gljy = it->second;
+                checkRegulatedVerse = it->second;
             else
                 baseline = it->second;
         }
     }
 };
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_gljy);
 BENCHMARK(BM_toneLookups);
@@ -153,9 +156,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     Collect collect;
     benchmark::RunSpecifiedBenchmarks(&collect);
-    std::cout << "figure gljy_reports_per_second: " << qRound64(collect.gljy) << " | baseline "
+    std::cout << "figure gljy_reports_per_second: " << qRound64(collect.checkRegulatedVerse) << " | baseline "
               << qRound64(collect.baseline) << " (tone look-ups of the same poems, per poem) | ratio "
-              << QString::number(collect.baseline > 0 ? collect.gljy / collect.baseline : 0.0, 'f', 3).toStdString()
+              << QString::number(collect.baseline > 0 ? collect.checkRegulatedVerse / collect.baseline : 0.0, 'f', 3)
+                     .toStdString()
               << std::endl;
     benchmark::Shutdown();
     return 0;

@@ -65,7 +65,8 @@ void BM_OpenAll_WorkArea(benchmark::State &state)
 
 void BM_OpenAll_Direct(benchmark::State &state)
 {
-    sqlite3_stmt *first = prep("SELECT t.rowid, t._del, t.* FROM main.poem AS t WHERE t._del = 0 ORDER BY t.rowid LIMIT 1");
+    sqlite3_stmt *first =
+        prep("SELECT t.rowid, t._del, t.* FROM main.poem AS t WHERE t._del = 0 ORDER BY t.rowid LIMIT 1");
     sqlite3_stmt *cnt = prep("SELECT count(*) FROM main.poem");
     for (auto _ : state) {
         benchmark::DoNotOptimize(runRaw(first));
@@ -172,7 +173,7 @@ void BM_Seek_Direct(benchmark::State &state)
     sqlite3_finalize(s);
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_OpenAll_WorkArea)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAll_Direct)->Unit(benchmark::kMillisecond);

@@ -25,9 +25,9 @@ inline QString commonChars()
     static const QString chars = [] {
         // A fixed list of frequent poetry characters keeps texts realistic.
         QString s = QStringLiteral("月风花雪山水云天人春秋日夜江河一不无有来去何处时年万千里长生空清明白青红黄寒归"
-                           "故乡思君客心中上下东西南北前后深远高低草木鸟声雨烟霜露星光阴城楼台门路舟船马"
-                           "歌酒梦愁泪落开见闻知行看望登临别离相逢独自孤老少新旧今古朝暮晚晓春江湖海云松"
-                           "竹梅柳桃杏菊兰莲荷叶枝根石沙岸波浪潮流飞鸣啼笑语言诗书琴剑灯火金玉香色影");
+                                   "故乡思君客心中上下东西南北前后深远高低草木鸟声雨烟霜露星光阴城楼台门路舟船马"
+                                   "歌酒梦愁泪落开见闻知行看望登临别离相逢独自孤老少新旧今古朝暮晚晓春江湖海云松"
+                                   "竹梅柳桃杏菊兰莲荷叶枝根石沙岸波浪潮流飞鸣啼笑语言诗书琴剑灯火金玉香色影");
         return s;
     }();
     return chars;
@@ -67,8 +67,8 @@ inline void generateLibrary(store::Store &st, int count, quint32 seed = 7)
     store::Statement ins = st.db().prepare(QStringLiteral(
         "INSERT INTO poem (编号, 题目, 作者, 年代, 类别, 体裁, 内容, 作者编号, 第一句) VALUES (?,?,?,?,?,?,?,?,?)"));
     const QString eras[] = {QStringLiteral("唐"), QStringLiteral("宋"), QStringLiteral("元"), QStringLiteral("明")};
-    const QString genres[] = {QStringLiteral("五绝"), QStringLiteral("七绝"), QStringLiteral("五律"), QStringLiteral("七律"),
-                              QStringLiteral("词")};
+    const QString genres[] = {QStringLiteral("五绝"), QStringLiteral("七绝"), QStringLiteral("五律"),
+                              QStringLiteral("七律"), QStringLiteral("词")};
     QList<QString> authors;
     for (int i = 0; i < 3000; ++i)
         authors << makeWord(rng, 2 + int(rng.bounded(2)));
@@ -84,7 +84,7 @@ inline void generateLibrary(store::Store &st, int count, quint32 seed = 7)
         ins.step();
     }
     tx.commit();
-    store::mcdx(st);
+    store::buildPoemIndexes(st);
     // Measurements start from a settled file, not from a large journal.
     st.db().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
@@ -105,12 +105,14 @@ public:
         auto it = m_times.find(name);
         return it == m_times.end() ? -1 : it->second;
     }
-    void pair(const char *figure, const std::string &measured, const std::string &baseline, const char *unit = "ms") const
+    void pair(const char *figure, const std::string &measured, const std::string &baseline,
+              const char *unit = "ms") const
     {
         const double m = time(measured), b = time(baseline);
         if (m < 0 || b < 0)
             return;  // not run (filtered out)
-        std::printf("figure %s: %.3f %s | baseline %.3f %s | ratio %.2f\n", figure, m, unit, b, unit, b > 0 ? m / b : 0.0);
+        std::printf("figure %s: %.3f %s | baseline %.3f %s | ratio %.2f\n", figure, m, unit, b, unit,
+                    b > 0 ? m / b : 0.0);
     }
 
 private:
@@ -139,4 +141,4 @@ int runFigures(int argc, char **argv, const char *what, Setup setup, const std::
     return 0;
 }
 
-} // namespace qinvera::bench
+}  // namespace qinvera::bench

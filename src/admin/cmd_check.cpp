@@ -57,7 +57,8 @@ QString parse(const QStringList &args, Options &o)
 bool readContent(const QString &path, QString &content)
 {
     QFile f;
-    bool ok = path == QLatin1String("-") ? f.open(stdin, QIODevice::ReadOnly) : (f.setFileName(path), f.open(QIODevice::ReadOnly));
+    bool ok = path == QLatin1String("-") ? f.open(stdin, QIODevice::ReadOnly)
+                                         : (f.setFileName(path), f.open(QIODevice::ReadOnly));
     if (!ok) {
         err(QStringLiteral("无法读取文件“%1”：%2\n").arg(path, f.errorString()));
         return false;
@@ -78,7 +79,7 @@ bool openStore(store::Store &st)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int cmdCheck(const QStringList &args)
 {
@@ -97,16 +98,15 @@ int cmdCheck(const QStringList &args)
     if (!openStore(st))
         return 1;
     const QString text = store::text::trimBlanks(content);
-    const shell::Message m = o.hasGenre ? composition::gljy(st, text, store::text::trimBlanks(o.genre))
-                                        : composition::gljyc(st, text, o.tune);
+    const store::Message m = o.hasGenre ? composition::checkRegulatedVerse(st, text, store::text::trimBlanks(o.genre))
+                                        : composition::checkCi(st, text, o.tune);
     QString shown = m.title + QLatin1Char('\n') + m.text;
     if (!shown.endsWith(QLatin1Char('\n')))
         shown += QLatin1Char('\n');
     out(shown);
     // A report is a success; a refusal (genre or tune not checkable, wrong
     // number of characters) is told by exit code 1 so that scripts see it.
-    const bool report = m.title == QStringLiteral("分析结果") ||
-                        m.text.startsWith(QStringLiteral("韵脚分别是："));
+    const bool report = m.title == QStringLiteral("分析结果") || m.text.startsWith(QStringLiteral("韵脚分别是："));
     return report ? 0 : 1;
 }
 
@@ -130,4 +130,4 @@ int cmdToneMarks(const QStringList &args)
     return 0;
 }
 
-} // namespace qinvera::admin
+}  // namespace qinvera::admin

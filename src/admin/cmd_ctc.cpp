@@ -29,4 +29,4 @@ int cmdBuildCtc(const QStringList &args)
     return 0;
 }
 
-} // namespace qinvera::admin
+}  // namespace qinvera::admin

@@ -10,11 +10,12 @@ namespace qinvera::admin {
 
 namespace {
 
-QString defaultCorpus()
+// Without --corpus the package is looked for in the home folder, as
+// "chinese-poetry" (a folder or a link to one; scripts/run makes the link).
+QString defaultCorpus(const QString &home)
 {
-    // The setup installs the package into .cache/npm of the checkout.
-    const QString src = QStringLiteral(QINVERA_SOURCE_DIR "/.cache/npm/node_modules/chinese-poetry");
-    return QFileInfo::exists(src) ? src : QString();
+    const QString dir = home + QStringLiteral("/chinese-poetry");
+    return QFileInfo::exists(dir) ? dir : QString();
 }
 
 QString bar(int done, int total)
@@ -24,7 +25,7 @@ QString bar(int done, int total)
     return QString(filled, QLatin1Char('#')) + QString(width - filled, QLatin1Char('.'));
 }
 
-} // namespace
+}  // namespace
 
 int cmdImportCorpus(const QStringList &args)
 {
@@ -35,14 +36,15 @@ int cmdImportCorpus(const QStringList &args)
         return 2;
     }
     ImportOptions o;
-    o.corpusDir = opt.value(QStringLiteral("--corpus"), defaultCorpus());
+    const QString home = store::defaultHomeDir();
+    o.corpusDir = opt.value(QStringLiteral("--corpus"), defaultCorpus(home));
     o.threads = opt.value(QStringLiteral("--threads")).toInt();
     if (o.corpusDir.isEmpty()) {
-        err(QStringLiteral("请用 --corpus 指定 chinese-poetry 诗词包的目录（scripts/setup 把它装在 .cache/npm/node_modules/chinese-poetry）\n"
+        err(QStringLiteral("请用 --corpus 指定 chinese-poetry 诗词包的目录，或在主目录中放一个名为 chinese-poetry "
+                           "的链接（scripts/run 会建立它）\n"
                            "use --corpus DIR to name the chinese-poetry package folder\n"));
         return 2;
     }
-    const QString home = store::defaultHomeDir();
     store::Store st;
     if (!st.open(home, &e)) {
         err(QStringLiteral("无法打开主目录的数据库“%1”：%2\n").arg(home, e));
@@ -53,11 +55,20 @@ int cmdImportCorpus(const QStringList &args)
     o.progress = [&](int done, int total, qint64 added) {
         const int pct = total ? done * 100 / total : 100;
         if (tty) {
-            out(QStringLiteral("\r[%1] %2/%3 个文件，已导入 %4 首").arg(bar(done, total)).arg(done).arg(total).arg(added));
+            out(QStringLiteral("\r[%1] %2/%3 个文件，已导入 %4 首")
+                    .arg(bar(done, total))
+                    .arg(done)
+                    .arg(total)
+                    .arg(added));
             if (done == total)
                 out(QStringLiteral("\n"));
         } else if (pct / 10 != lastShown / 10 || done == total) {
-            out(QStringLiteral("[%1] %2%  %3/%4 个文件，已导入 %5 首\n").arg(bar(done, total)).arg(pct).arg(done).arg(total).arg(added));
+            out(QStringLiteral("[%1] %2%  %3/%4 个文件，已导入 %5 首\n")
+                    .arg(bar(done, total))
+                    .arg(pct)
+                    .arg(done)
+                    .arg(total)
+                    .arg(added));
         }
         lastShown = pct;
     };
@@ -90,4 +101,4 @@ int cmdImportCorpus(const QStringList &args)
     return 0;
 }
 
-} // namespace qinvera::admin
+}  // namespace qinvera::admin

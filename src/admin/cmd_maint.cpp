@@ -1,12 +1,12 @@
 #include "admin/commands.h"
-#include "shell/scriptedprompt.h"
 #include "store/maintenance.h"
+#include "store/scriptedprompt.h"
 #include "store/store.h"
 
 namespace qinvera::admin {
 
 namespace {
-int withStore(bool (*job)(store::Store &, shell::Prompt &, QString *))
+int withStore(bool (*job)(store::Store &, store::Prompt &, QString *))
 {
     store::Store st;
     QString e;
@@ -14,7 +14,7 @@ int withStore(bool (*job)(store::Store &, shell::Prompt &, QString *))
         err(e + QLatin1Char('\n'));
         return 1;
     }
-    shell::ScriptedPrompt prompt;
+    store::ScriptedPrompt prompt;
     const bool ok = job(st, prompt, &e);
     for (const QString &t : prompt.texts())
         out(t + QLatin1Char('\n'));
@@ -24,9 +24,9 @@ int withStore(bool (*job)(store::Store &, shell::Prompt &, QString *))
     }
     return 0;
 }
-} // namespace
+}  // namespace
 
-int cmdReindex(const QStringList &) { return withStore(&store::mreindex); }
-int cmdFirstLines(const QStringList &) { return withStore(&store::mscdyj); }
+int cmdReindex(const QStringList &) { return withStore(&store::rebuildIndexes); }
+int cmdFirstLines(const QStringList &) { return withStore(&store::regenerateFirstLines); }
 
-} // namespace qinvera::admin
+}  // namespace qinvera::admin

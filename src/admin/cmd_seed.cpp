@@ -39,4 +39,4 @@ int cmdSeed(const QStringList &args)
     return 0;
 }
 
-} // namespace qinvera::admin
+}  // namespace qinvera::admin

@@ -24,4 +24,4 @@ int cmdFirstLines(const QStringList &args);    // cmd_maint.cpp
 void out(const QString &text);
 void err(const QString &text);
 
-} // namespace qinvera::admin
+}  // namespace qinvera::admin

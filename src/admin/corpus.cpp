@@ -125,7 +125,7 @@ bool keepsTonalRules(const QList<QList<char32_t>> &lines, const ToneMap &tones)
     return checks >= 4 && pass * 5 >= checks * 4;
 }
 
-} // namespace
+}  // namespace
 
 QString shapeGenre(const QString &content, const ToneMap &tones)
 {
@@ -167,23 +167,23 @@ QString categoryFromTags(const QStringList &tags)
 {
     // The first tag that names a category of the list, or a synonym of one.
     static const QList<QPair<QString, QString>> map = {
-        {QStringLiteral("边塞"), QStringLiteral("边塞")},   {QStringLiteral("战争"), QStringLiteral("边塞")},
-        {QStringLiteral("送别"), QStringLiteral("送别")},   {QStringLiteral("离别"), QStringLiteral("送别")},
-        {QStringLiteral("惜别"), QStringLiteral("送别")},   {QStringLiteral("友情"), QStringLiteral("送别")},
-        {QStringLiteral("思乡"), QStringLiteral("思乡")},   {QStringLiteral("羁旅"), QStringLiteral("羁旅")},
-        {QStringLiteral("闺怨"), QStringLiteral("闺怨")},   {QStringLiteral("宫怨"), QStringLiteral("闺怨")},
-        {QStringLiteral("爱情"), QStringLiteral("爱情")},   {QStringLiteral("相思"), QStringLiteral("爱情")},
-        {QStringLiteral("怀古"), QStringLiteral("怀古")},   {QStringLiteral("咏史怀古"), QStringLiteral("怀古")},
-        {QStringLiteral("咏史"), QStringLiteral("咏史")},   {QStringLiteral("咏物"), QStringLiteral("咏物")},
-        {QStringLiteral("咏物诗"), QStringLiteral("咏物")}, {QStringLiteral("田园"), QStringLiteral("田园")},
-        {QStringLiteral("归隐"), QStringLiteral("田园")},   {QStringLiteral("山水"), QStringLiteral("山水")},
-        {QStringLiteral("写景"), QStringLiteral("山水")},   {QStringLiteral("哲理"), QStringLiteral("哲理")},
-        {QStringLiteral("悼亡"), QStringLiteral("悼亡")},   {QStringLiteral("怀人"), QStringLiteral("怀人")},
-        {QStringLiteral("思念"), QStringLiteral("怀人")},   {QStringLiteral("忧国忧民"), QStringLiteral("忧国")},
-        {QStringLiteral("爱国"), QStringLiteral("忧国")},   {QStringLiteral("讽刺"), QStringLiteral("讽喻")},
-        {QStringLiteral("中秋"), QStringLiteral("节令")},   {QStringLiteral("春节"), QStringLiteral("节令")},
-        {QStringLiteral("宴饮"), QStringLiteral("宴饮")},   {QStringLiteral("饮酒"), QStringLiteral("宴饮")},
-        {QStringLiteral("抒怀"), QStringLiteral("抒怀")},   {QStringLiteral("抒情"), QStringLiteral("抒怀")},
+        {QStringLiteral("边塞"), QStringLiteral("边塞")},     {QStringLiteral("战争"), QStringLiteral("边塞")},
+        {QStringLiteral("送别"), QStringLiteral("送别")},     {QStringLiteral("离别"), QStringLiteral("送别")},
+        {QStringLiteral("惜别"), QStringLiteral("送别")},     {QStringLiteral("友情"), QStringLiteral("送别")},
+        {QStringLiteral("思乡"), QStringLiteral("思乡")},     {QStringLiteral("羁旅"), QStringLiteral("羁旅")},
+        {QStringLiteral("闺怨"), QStringLiteral("闺怨")},     {QStringLiteral("宫怨"), QStringLiteral("闺怨")},
+        {QStringLiteral("爱情"), QStringLiteral("爱情")},     {QStringLiteral("相思"), QStringLiteral("爱情")},
+        {QStringLiteral("怀古"), QStringLiteral("怀古")},     {QStringLiteral("咏史怀古"), QStringLiteral("怀古")},
+        {QStringLiteral("咏史"), QStringLiteral("咏史")},     {QStringLiteral("咏物"), QStringLiteral("咏物")},
+        {QStringLiteral("咏物诗"), QStringLiteral("咏物")},   {QStringLiteral("田园"), QStringLiteral("田园")},
+        {QStringLiteral("归隐"), QStringLiteral("田园")},     {QStringLiteral("山水"), QStringLiteral("山水")},
+        {QStringLiteral("写景"), QStringLiteral("山水")},     {QStringLiteral("哲理"), QStringLiteral("哲理")},
+        {QStringLiteral("悼亡"), QStringLiteral("悼亡")},     {QStringLiteral("怀人"), QStringLiteral("怀人")},
+        {QStringLiteral("思念"), QStringLiteral("怀人")},     {QStringLiteral("忧国忧民"), QStringLiteral("忧国")},
+        {QStringLiteral("爱国"), QStringLiteral("忧国")},     {QStringLiteral("讽刺"), QStringLiteral("讽喻")},
+        {QStringLiteral("中秋"), QStringLiteral("节令")},     {QStringLiteral("春节"), QStringLiteral("节令")},
+        {QStringLiteral("宴饮"), QStringLiteral("宴饮")},     {QStringLiteral("饮酒"), QStringLiteral("宴饮")},
+        {QStringLiteral("抒怀"), QStringLiteral("抒怀")},     {QStringLiteral("抒情"), QStringLiteral("抒怀")},
         {QStringLiteral("怀才不遇"), QStringLiteral("抒怀")}, {QStringLiteral("伤怀"), QStringLiteral("抒怀")}};
     for (const QString &t : tags)
         for (const auto &m : map)
@@ -224,7 +224,7 @@ QStringList numbered(const QString &dir, const QString &prefix)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 QList<CorpusFile> corpusFiles(const QString &root)
 {
@@ -238,12 +238,14 @@ QList<CorpusFile> corpusFiles(const QString &root)
     };
     for (const QString &f : numbered(dist + QStringLiteral("/quantangshi"), QStringLiteral("poet.tang")))
         add(f, CorpusFile::Shi, QStringLiteral("唐"), QStringLiteral("全唐诗"));
-    add(dist + QStringLiteral("/quantangshi/唐诗补录.json"), CorpusFile::Shi, QStringLiteral("唐"), QStringLiteral("唐诗补录"));
+    add(dist + QStringLiteral("/quantangshi/唐诗补录.json"), CorpusFile::Shi, QStringLiteral("唐"),
+        QStringLiteral("唐诗补录"));
     for (const QString &f : numbered(dist + QStringLiteral("/quantangshi"), QStringLiteral("poet.song")))
         add(f, CorpusFile::Shi, QStringLiteral("宋"), QStringLiteral("全宋诗"));
     for (const QString &f : numbered(dist + QStringLiteral("/songci"), QStringLiteral("ci.song")))
         add(f, CorpusFile::Ci, QStringLiteral("宋"), QStringLiteral("全宋词"));
-    add(dist + QStringLiteral("/songci/ci.song.2019y.json"), CorpusFile::Ci, QStringLiteral("宋"), QStringLiteral("全宋词"));
+    add(dist + QStringLiteral("/songci/ci.song.2019y.json"), CorpusFile::Ci, QStringLiteral("宋"),
+        QStringLiteral("全宋词"));
     const QStringList juan = QDir(dist + QStringLiteral("/wudaishici/huajianji"))
                                  .entryList({QStringLiteral("huajianji-*-juan.json")}, QDir::Files, QDir::Name);
     for (const QString &f : juan)
@@ -252,9 +254,11 @@ QList<CorpusFile> corpusFiles(const QString &root)
     add(dist + QStringLiteral("/wudaishici/nantang/poetrys.json"), CorpusFile::Ci, QStringLiteral("五代"),
         QStringLiteral("南唐二主词"));
     add(dist + QStringLiteral("/yuanqu/yuanqu.json"), CorpusFile::Qu, QStringLiteral("元"), QStringLiteral("元曲"));
-    add(dist + QStringLiteral("/shijing/shijing.json"), CorpusFile::Shijing, QStringLiteral("先秦"), QStringLiteral("诗经"));
+    add(dist + QStringLiteral("/shijing/shijing.json"), CorpusFile::Shijing, QStringLiteral("先秦"),
+        QStringLiteral("诗经"));
     add(dist + QStringLiteral("/chuci/chuci.json"), CorpusFile::Chuci, QStringLiteral("先秦"), QStringLiteral("楚辞"));
-    add(dist + QStringLiteral("/caocaoshiji/caocao.json"), CorpusFile::Shi, QStringLiteral("汉"), QStringLiteral("曹操诗集"));
+    add(dist + QStringLiteral("/caocaoshiji/caocao.json"), CorpusFile::Shi, QStringLiteral("汉"),
+        QStringLiteral("曹操诗集"));
     add(dist + QStringLiteral("/nalanxingde/纳兰性德诗集.json"), CorpusFile::Ci, QStringLiteral("清"),
         QStringLiteral("纳兰性德诗集"));
     add(dist + QStringLiteral("/shuimotangshi/shuimotangshi.json"), CorpusFile::Shi, QStringLiteral("唐"),
@@ -301,7 +305,7 @@ struct Raw {
 constexpr char kField = '\x1f';
 constexpr char kRecord = '\x1e';
 
-} // namespace
+}  // namespace
 
 FileResult readCorpusFile(const CorpusFile &f, T2S &conv, const ToneMap &tones)
 {
@@ -343,9 +347,9 @@ FileResult readCorpusFile(const CorpusFile &f, T2S &conv, const ToneMap &tones)
             if (!tune.isEmpty() && !w.title.contains(tune))
                 w.title = w.title.isEmpty() ? tune : tune + QStringLiteral("·") + w.title;
         } else if (f.kind == CorpusFile::Shijing) {
-            w.extraSource = QStringList{o.value(QLatin1String("chapter")).toString(),
-                                        o.value(QLatin1String("section")).toString()}
-                                .join(QStringLiteral("·"));
+            w.extraSource =
+                QStringList{o.value(QLatin1String("chapter")).toString(), o.value(QLatin1String("section")).toString()}
+                    .join(QStringLiteral("·"));
         }
         for (const QString *s : {&w.title, &w.author, &w.content, &w.notes, &w.extraSource}) {
             QString clean = *s;
@@ -379,8 +383,8 @@ FileResult readCorpusFile(const CorpusFile &f, T2S &conv, const ToneMap &tones)
         p.era = f.era;
         p.source = w.extraSource.isEmpty() ? f.source : f.source + QStringLiteral("·") + cleanText(w.extraSource);
         if (p.content.isEmpty()) {
-            r.rejected.append({p.title.isEmpty() ? QStringLiteral("第%1首").arg(i + 1) : p.title,
-                               QStringLiteral("内容为空")});
+            r.rejected.append(
+                {p.title.isEmpty() ? QStringLiteral("第%1首").arg(i + 1) : p.title, QStringLiteral("内容为空")});
             continue;
         }
         if (p.author.isEmpty())
@@ -454,4 +458,4 @@ QHash<QString, QString> readProfiles(const QString &root, T2S &conv)
     return out;
 }
 
-} // namespace qinvera::admin
+}  // namespace qinvera::admin

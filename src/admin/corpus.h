@@ -71,7 +71,7 @@ QString distDir(const QString &root);
 struct FileResult {
     QList<Poem> poems;
     QList<QPair<QString, QString>> rejected;  // title (or position), reason
-    QString error;                           // the file could not be read
+    QString error;                            // the file could not be read
 };
 // Reads one file: converted to simplified characters, cleaned, with era,
 // genre and source filled.
@@ -80,4 +80,4 @@ FileResult readCorpusFile(const CorpusFile &f, T2S &conv, const ToneMap &tones);
 // Author profiles of the package (name → profile), converted.
 QHash<QString, QString> readProfiles(const QString &root, T2S &conv);
 
-} // namespace qinvera::admin
+}  // namespace qinvera::admin

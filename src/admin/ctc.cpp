@@ -37,7 +37,7 @@ void addPair(const QString &a, const QString &b, QHash<QString, qint64> &counts)
     counts[(swap ? b : a) + QChar(0x1f) + (swap ? a : b)] += 1;
 }
 
-} // namespace
+}  // namespace
 
 void countPairs(const Couplet &c, QHash<QString, qint64> &counts)
 {
@@ -56,8 +56,8 @@ bool buildCtc(store::Store &store, CtcSummary *summary, QString *error)
     qint64 poems = 0;
     {
         store::Statement st = store.db().prepare(
-            QStringLiteral("SELECT 内容, 体裁 FROM poem WHERE _del = 0 AND 体裁 IN ('五律', '七律', '五排', '七排')"), error,
-            false);
+            QStringLiteral("SELECT 内容, 体裁 FROM poem WHERE _del = 0 AND 体裁 IN ('五律', '七律', '五排', '七排')"),
+            error, false);
         if (!st.isValid())
             return false;
         while (st.step()) {
@@ -74,8 +74,9 @@ bool buildCtc(store::Store &store, CtcSummary *summary, QString *error)
     const store::TableDef &def = *store::schema::find(QStringLiteral("ctc"));
     store.db().clearCache();
     for (const store::TagDef &t : def.tags)
-        if (!store.db().exec(QStringLiteral("DROP INDEX IF EXISTS main.%1").arg(store::quoteIdent(store::schema::indexName(def, t))),
-                             error))
+        if (!store.db().exec(
+                QStringLiteral("DROP INDEX IF EXISTS main.%1").arg(store::quoteIdent(store::schema::indexName(def, t))),
+                error))
             return false;
     if (!store.db().run(QStringLiteral("DELETE FROM ctc"), {}, error))
         return false;
@@ -111,4 +112,4 @@ bool buildCtc(store::Store &store, CtcSummary *summary, QString *error)
     return true;
 }
 
-} // namespace qinvera::admin
+}  // namespace qinvera::admin

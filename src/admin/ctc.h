@@ -32,4 +32,4 @@ void countPairs(const Couplet &c, QHash<QString, qint64> &counts);
 // left out), in one transaction.
 bool buildCtc(store::Store &store, CtcSummary *summary = nullptr, QString *error = nullptr);
 
-} // namespace qinvera::admin
+}  // namespace qinvera::admin

@@ -43,7 +43,7 @@ bool dropPoemcdx(store::Store &store, QString *error)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *summary, QString *error)
 {
@@ -180,7 +180,8 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
 
     const qint64 tWrite = clock.elapsed();
     QString idxError;
-    const bool indexed = !bulk || (store::mcdx(store, &idxError) && store::charindex::resume(store.db(), &idxError));
+    const bool indexed =
+        !bulk || (store::buildPoemIndexes(store, &idxError) && store::charindex::resume(store.db(), &idxError));
     if (ok && !indexed) {
         ok = false;
         if (error)
@@ -197,4 +198,4 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
     return ok;
 }
 
-} // namespace qinvera::admin
+}  // namespace qinvera::admin

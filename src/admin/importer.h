@@ -17,12 +17,12 @@ class Store;
 namespace qinvera::admin {
 
 struct ImportSummary {
-    int files = 0;         // files read
-    int badFiles = 0;      // files that could not be read (see fileErrors)
+    int files = 0;     // files read
+    int badFiles = 0;  // files that could not be read (see fileErrors)
     qint64 added = 0;
     qint64 duplicates = 0;
     qint64 rejected = 0;
-    qint64 authors = 0;    // poet records added
+    qint64 authors = 0;                // poet records added
     QMap<QString, qint64> rejectedBy;  // reason → count
     QStringList fileErrors;            // "file: reason"
     QStringList rejectedExamples;      // a few "file: title — reason"
@@ -42,4 +42,4 @@ struct ImportOptions {
 // the folder holds no corpus (error says which).
 bool importCorpus(store::Store &store, const ImportOptions &options, ImportSummary *summary, QString *error = nullptr);
 
-} // namespace qinvera::admin
+}  // namespace qinvera::admin

@@ -27,7 +27,7 @@ void bindText(sqlite3_stmt *st, int pos, const QByteArray &v)
     sqlite3_bind_text(st, pos, v.constData(), int(v.size()), SQLITE_STATIC);
 }
 
-} // namespace
+}  // namespace
 
 PreparedPoem preparePoem(const Poem &p)
 {
@@ -52,7 +52,7 @@ PreparedPoem preparePoem(const Poem &p)
     r.source = p.source.toUtf8();
     r.first = first.toUtf8();
     r.poetEra = cut(QStringLiteral("poet"), QStringLiteral("年代"), p.era).toUtf8();
-    r.poetPinyin = cut(QStringLiteral("poet"), QStringLiteral("拼音码"), store::TOPY(r.author)).toUtf8();
+    r.poetPinyin = cut(QStringLiteral("poet"), QStringLiteral("拼音码"), store::pinyinInitials(r.author)).toUtf8();
     return r;
 }
 
@@ -98,11 +98,13 @@ bool LibraryWriter::begin(QString *error)
     sqlite3_finalize(m_insertPoet);
     m_insertPoem = m_insertPoet = nullptr;
     const QByteArray poemSql =
-        QStringLiteral("INSERT INTO main.poem (编号, 题目, 作者, 年代, 类别, 体裁, 内容, 考证, 感想, 出处, 作者编号, 第一句) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?)")
+        QStringLiteral(
+            "INSERT INTO main.poem (编号, 题目, 作者, 年代, 类别, 体裁, 内容, 考证, 感想, 出处, 作者编号, 第一句) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?)")
             .toUtf8();
     const QByteArray poetSql =
-        QStringLiteral("INSERT INTO main.poet (作者编号, 作者, 年代, 简介, 评述, 拼音码) VALUES (?, ?, ?, ?, '', ?)").toUtf8();
+        QStringLiteral("INSERT INTO main.poet (作者编号, 作者, 年代, 简介, 评述, 拼音码) VALUES (?, ?, ?, ?, '', ?)")
+            .toUtf8();
     if (sqlite3_prepare_v2(db.handle(), poemSql.constData(), -1, &m_insertPoem, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db.handle(), poetSql.constData(), -1, &m_insertPoet, nullptr) != SQLITE_OK)
         return fail(error);
@@ -179,4 +181,4 @@ LibraryWriter::Result LibraryWriter::add(const PreparedPoem &p, QString *error)
     return Result::Added;
 }
 
-} // namespace qinvera::admin
+}  // namespace qinvera::admin

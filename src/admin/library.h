@@ -67,4 +67,4 @@ private:
     qint64 m_added = 0, m_duplicates = 0, m_authorsAdded = 0;
 };
 
-} // namespace qinvera::admin
+}  // namespace qinvera::admin

@@ -34,8 +34,7 @@ void usage()
     }
 }
 
-} // namespace
-
+}  // namespace
 
 int main(int argc, char **argv)
 {

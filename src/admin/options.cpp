@@ -7,9 +7,8 @@ bool parseOptions(const QStringList &args, const QStringList &known, QHash<QStri
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (!known.contains(a)) {
-            *error = a.startsWith(QLatin1String("--"))
-                         ? QStringLiteral("不认识的选项“%1”（unknown option）").arg(a)
-                         : QStringLiteral("多余的参数“%1”（unexpected argument）").arg(a);
+            *error = a.startsWith(QLatin1String("--")) ? QStringLiteral("不认识的选项“%1”（unknown option）").arg(a)
+                                                       : QStringLiteral("多余的参数“%1”（unexpected argument）").arg(a);
             return false;
         }
         if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--"))) {
@@ -21,4 +20,4 @@ bool parseOptions(const QStringList &args, const QStringList &known, QHash<QStri
     return true;
 }
 
-} // namespace qinvera::admin
+}  // namespace qinvera::admin

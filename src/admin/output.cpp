@@ -16,4 +16,4 @@ void err(const QString &text)
     std::fflush(stderr);
 }
 
-} // namespace qinvera::admin
+}  // namespace qinvera::admin

@@ -15,7 +15,7 @@
 #include "store/text.h"
 #include "store/workarea.h"
 
-static void initAdminData() { Q_INIT_RESOURCE(admindata); }
+static void initAdminData() { Q_INIT_RESOURCE(admin); }
 
 namespace qinvera::admin {
 
@@ -54,7 +54,8 @@ bool fillList(store::Store &s, const QString &table, const QString &field, const
     for (const QString &v : values) {
         if (have.contains(v))
             continue;
-        if (!s.db().run(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(store::quoteIdent(table), store::quoteIdent(field)),
+        if (!s.db().run(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
+                            .arg(store::quoteIdent(table), store::quoteIdent(field)),
                         {v}, error))
             return false;
         have.insert(v);
@@ -63,7 +64,7 @@ bool fillList(store::Store &s, const QString &table, const QString &field, const
     return true;
 }
 
-} // namespace
+}  // namespace
 
 QHash<QString, QStringList> tuneAliases()
 {
@@ -133,14 +134,22 @@ bool seedLists(store::Store &s, QStringList *report, QString *error)
         QStringLiteral("骚体"), QStringLiteral("六言"), QStringLiteral("杂言"), QStringLiteral("歌行")};
     // Every table that backup offers, with its description.
     static const QList<QPair<QString, QString>> backups = {
-        {QStringLiteral("poem"), QStringLiteral("古典诗词")},      {QStringLiteral("poet"), QStringLiteral("诗人资料")},
-        {QStringLiteral("poemuser"), QStringLiteral("网友资料")},  {QStringLiteral("userpoem"), QStringLiteral("网友作品")},
-        {QStringLiteral("poemsc"), QStringLiteral("个人收藏")},    {QStringLiteral("poemsq"), QStringLiteral("书签")},
-        {QStringLiteral("poemtj"), QStringLiteral("查询条件")},    {QStringLiteral("poemlb"), QStringLiteral("诗词类别")},
-        {QStringLiteral("poemtc"), QStringLiteral("诗词体裁")},    {QStringLiteral("poemyl"), QStringLiteral("韵表（平水韵与词韵）")},
-        {QStringLiteral("poemcp"), QStringLiteral("词牌格律")},    {QStringLiteral("poemcs"), QStringLiteral("诗词知识")},
-        {QStringLiteral("poemsoun"), QStringLiteral("配音诗词")},  {QStringLiteral("py"), QStringLiteral("汉字拼音")},
-        {QStringLiteral("ctc"), QStringLiteral("对仗词表")},       {QStringLiteral("tjjg"), QStringLiteral("用字统计结果")},
+        {QStringLiteral("poem"), QStringLiteral("古典诗词")},
+        {QStringLiteral("poet"), QStringLiteral("诗人资料")},
+        {QStringLiteral("poemuser"), QStringLiteral("网友资料")},
+        {QStringLiteral("userpoem"), QStringLiteral("网友作品")},
+        {QStringLiteral("poemsc"), QStringLiteral("个人收藏")},
+        {QStringLiteral("poemsq"), QStringLiteral("书签")},
+        {QStringLiteral("poemtj"), QStringLiteral("查询条件")},
+        {QStringLiteral("poemlb"), QStringLiteral("诗词类别")},
+        {QStringLiteral("poemtc"), QStringLiteral("诗词体裁")},
+        {QStringLiteral("poemyl"), QStringLiteral("韵表（平水韵与词韵）")},
+        {QStringLiteral("poemcp"), QStringLiteral("词牌格律")},
+        {QStringLiteral("poemcs"), QStringLiteral("诗词知识")},
+        {QStringLiteral("poemsoun"), QStringLiteral("配音诗词")},
+        {QStringLiteral("py"), QStringLiteral("汉字拼音")},
+        {QStringLiteral("ctc"), QStringLiteral("对仗词表")},
+        {QStringLiteral("tjjg"), QStringLiteral("用字统计结果")},
         {QStringLiteral("poemxt"), QStringLiteral("系统设置")}};
     store::Transaction tx(s.db());
     int lb = 0, tc = 0, sb = 0;
@@ -156,8 +165,8 @@ bool seedLists(store::Store &s, QStringList *report, QString *error)
     for (const auto &b : backups) {
         if (have.contains(b.first))
             continue;
-        if (!s.db().run(QStringLiteral("INSERT INTO sysback (filename, item, back) VALUES (?, ?, 0)"), {b.first, b.second},
-                        error))
+        if (!s.db().run(QStringLiteral("INSERT INTO sysback (filename, item, back) VALUES (?, ?, 0)"),
+                        {b.first, b.second}, error))
             return false;
         ++sb;
     }
@@ -170,7 +179,8 @@ bool seedLists(store::Store &s, QStringList *report, QString *error)
         return false;
     }
     if (report)
-        *report << QStringLiteral("类别 poemlb 新增 %1 项，体裁 poemtc 新增 %2 项，备份表 sysback 新增 %3 项，设置 poemxt 就绪")
+        *report << QStringLiteral(
+                       "类别 poemlb 新增 %1 项，体裁 poemtc 新增 %2 项，备份表 sysback 新增 %3 项，设置 poemxt 就绪")
                        .arg(lb)
                        .arg(tc)
                        .arg(sb);
@@ -197,7 +207,8 @@ bool seedRhymeTable(store::Store &s, const QString &tsvPath, QStringList *report
                               QStringLiteral("词韵平仄"), QStringLiteral("词韵描述")};
     if (header != want) {
         if (report)
-            *report << QStringLiteral("%1 的表头不是“%2”，韵表 poemyl 未填入").arg(tsvPath, want.join(QLatin1Char('\t')));
+            *report
+                << QStringLiteral("%1 的表头不是“%2”，韵表 poemyl 未填入").arg(tsvPath, want.join(QLatin1Char('\t')));
         return true;
     }
     store::Transaction tx(s.db());
@@ -213,7 +224,8 @@ bool seedRhymeTable(store::Store &s, const QString &tsvPath, QStringList *report
             ++bad;
             continue;
         }
-        if (!s.db().run(QStringLiteral("INSERT INTO poemyl (字名, 诗韵平仄, 诗韵描述, 词韵平仄, 词韵描述) VALUES (?, ?, ?, ?, ?)"),
+        if (!s.db().run(QStringLiteral(
+                            "INSERT INTO poemyl (字名, 诗韵平仄, 诗韵描述, 词韵平仄, 词韵描述) VALUES (?, ?, ?, ?, ?)"),
                         {f[0], f[1], cutField(QStringLiteral("poemyl"), QStringLiteral("诗韵描述"), f[2]), f[3],
                          cutField(QStringLiteral("poemyl"), QStringLiteral("词韵描述"), f[4])},
                         error))
@@ -280,7 +292,8 @@ bool seedTunes(store::Store &s, const QString &jsonlPath, const QHash<QString, Q
             named.insert(t.name);
         }
         if (!s.db().run(QStringLiteral("INSERT INTO poemcp (词牌名, 说明, 格律) VALUES (?, ?, ?)"),
-                        {cutField(QStringLiteral("poemcp"), QStringLiteral("词牌名"), t.name), t.desc, t.pattern}, error))
+                        {cutField(QStringLiteral("poemcp"), QStringLiteral("词牌名"), t.name), t.desc, t.pattern},
+                        error))
             return false;
         ++n;
     }
@@ -323,8 +336,10 @@ bool seedPinyin(store::Store &s, const QString &unihanPath, QStringList *report,
     QString why;
     if (unihanPath.isEmpty() || !store::pinyin::readUnihan(unihanPath, readings, &why)) {
         if (report)
-            *report << (unihanPath.isEmpty() ? QStringLiteral("找不到汉字读音文件 Unihan_Readings（软件包 unicode-data），拼音 py 未填入")
-                                             : why + QStringLiteral("，拼音 py 未填入"));
+            *report << (unihanPath.isEmpty()
+                            ? QStringLiteral(
+                                  "找不到汉字读音文件 Unihan_Readings（软件包 unicode-data），拼音 py 未填入")
+                            : why + QStringLiteral("，拼音 py 未填入"));
         return true;
     }
     QList<char32_t> chars = readings.keys();
@@ -412,8 +427,11 @@ bool seed(store::Store &s, const SeedOptions &o, QStringList *report, QString *e
     const QString ref = o.referenceDir;
     if (ref.isEmpty() || !QFileInfo(ref).isDir()) {
         if (report)
-            *report << (ref.isEmpty() ? QStringLiteral("未指定参考数据包（--reference 目录）：韵表 poemyl、词牌 poemcp 与韵书文章均未填入")
-                                      : QStringLiteral("参考数据包目录“%1”不存在：韵表 poemyl、词牌 poemcp 与韵书文章均未填入").arg(ref));
+            *report << (ref.isEmpty()
+                            ? QStringLiteral(
+                                  "未指定参考数据包（--reference 目录）：韵表 poemyl、词牌 poemcp 与韵书文章均未填入")
+                            : QStringLiteral("参考数据包目录“%1”不存在：韵表 poemyl、词牌 poemcp 与韵书文章均未填入")
+                                  .arg(ref));
     } else {
         step(QStringLiteral("正在填入韵表 poemyl……"));
         if (!seedRhymeTable(s, ref + QStringLiteral("/poemyl.tsv"), report, error))
@@ -433,7 +451,8 @@ bool seed(store::Store &s, const SeedOptions &o, QStringList *report, QString *e
             if (!seedArticle(s, title, QStringLiteral("参考数据包"), content, &added, error) || !tx.commit())
                 return false;
             if (report)
-                *report << (added ? QStringLiteral("文章“%1”已填入").arg(title) : QStringLiteral("文章“%1”已有，保留不动").arg(title));
+                *report << (added ? QStringLiteral("文章“%1”已填入").arg(title)
+                                  : QStringLiteral("文章“%1”已有，保留不动").arg(title));
         }
     }
 
@@ -461,7 +480,7 @@ bool seed(store::Store &s, const SeedOptions &o, QStringList *report, QString *e
         return false;
 
     step(QStringLiteral("正在建立诗词索引……"));
-    if (!store::mcdx(s, error))
+    if (!store::buildPoemIndexes(s, error))
         return false;
 
     step(QStringLiteral("正在生成对仗词表 ctc……"));
@@ -473,4 +492,4 @@ bool seed(store::Store &s, const SeedOptions &o, QStringList *report, QString *e
     return true;
 }
 
-} // namespace qinvera::admin
+}  // namespace qinvera::admin

@@ -35,8 +35,8 @@ bool seedLists(store::Store &store, QStringList *report, QString *error);
 bool seedRhymeTable(store::Store &store, const QString &tsvPath, QStringList *report, QString *error);
 bool seedTunes(store::Store &store, const QString &jsonlPath, const QHash<QString, QStringList> &aliases,
                QStringList *report, QString *error);
-bool seedArticle(store::Store &store, const QString &title, const QString &author, const QString &content,
-                 bool *added, QString *error);
+bool seedArticle(store::Store &store, const QString &title, const QString &author, const QString &content, bool *added,
+                 QString *error);
 bool seedPinyin(store::Store &store, const QString &unihanPath, QStringList *report, QString *error);
 bool seedStarter(store::Store &store, const QString &corpusDir, QStringList *report, QString *error);
 
@@ -50,4 +50,4 @@ QList<Article> ownArticles();
 // Tone of each character by the rhyme book, from poemyl.
 ToneMap loadTones(store::Store &store);
 
-} // namespace qinvera::admin
+}  // namespace qinvera::admin

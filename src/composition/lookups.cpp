@@ -12,7 +12,7 @@ namespace {
 QChar openingBracket(RhymeBook b) { return b == RhymeBook::Pingshui ? QChar(u'［') : QChar(u'【'); }
 QChar closingBracket(RhymeBook b) { return b == RhymeBook::Pingshui ? QChar(u'］') : QChar(u'】'); }
 
-} // namespace
+}  // namespace
 
 QString sameRhymeGroups(const QString &article, const QString &t, RhymeBook book)
 {
@@ -53,7 +53,7 @@ SameRhymeResult sameRhyme(store::Store &store, const QString &lookupText, RhymeB
     const QString article = found ? cs.text(QStringLiteral("内容")) : QString();
     if (!found) {
         r.kind = SameRhymeResult::MissingArticle;
-        r.message = shell::Message::warning(QStringLiteral("数据库中没有") + title);
+        r.message = store::Message::warning(QStringLiteral("数据库中没有") + title);
         return r;
     }
     const QString t = store::text::trimBlanks(lookupText);
@@ -66,7 +66,7 @@ SameRhymeResult sameRhyme(store::Store &store, const QString &lookupText, RhymeB
     return r;
 }
 
-shell::Message antithesis(store::Store &store, const QString &lookupText)
+store::Message antithesis(store::Store &store, const QString &lookupText)
 {
     const QString w = store::text::trimBlanks(lookupText);
     struct Row {
@@ -94,7 +94,7 @@ shell::Message antithesis(store::Store &store, const QString &lookupText)
         }
     }
     if (rows.isEmpty())
-        return shell::Message::warning(QStringLiteral("找不到对偶字!"));
+        return store::Message::warning(QStringLiteral("找不到对偶字!"));
     // Highest count first; equal counts keep the order of the table.
     std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.count > b.count; });
     const store::FieldDef *f = store::schema::find(QStringLiteral("ctc"))->field(QStringLiteral("对词"));
@@ -103,7 +103,7 @@ shell::Message antithesis(store::Store &store, const QString &lookupText)
     for (int i = 0; i < rows.size() && i < 11; ++i)
         text += QString(7, QLatin1Char(' ')) + store::text::padToWidth(rows[i].partner, width) +
                 store::text::padLeftToWidth(QString::number(rows[i].count), 10) + QLatin1Char('\n');
-    return shell::Message::warning(text);
+    return store::Message::warning(text);
 }
 
-} // namespace qinvera::composition
+}  // namespace qinvera::composition

@@ -4,7 +4,7 @@
 // word from ctc (查对偶字).  Neither moves the workbench's own table.
 #include <QString>
 
-#include "shell/prompt.h"
+#include "store/prompt.h"
 
 namespace qinvera::store {
 class Store;
@@ -19,12 +19,12 @@ enum class RhymeBook {
 
 struct SameRhymeResult {
     enum Kind {
-        Shown,           // text holds the result box's content
-        NothingFound,    // nothing visible happens
-        MissingArticle   // message holds the refusal
+        Shown,          // text holds the result box's content
+        NothingFound,   // nothing visible happens
+        MissingArticle  // message holds the refusal
     } kind = NothingFound;
     QString text;
-    shell::Message message;
+    store::Message message;
 };
 
 // The groups of `article` (pure) that hold `lookup`, joined; empty when it
@@ -35,6 +35,6 @@ SameRhymeResult sameRhyme(store::Store &store, const QString &lookupText, RhymeB
 
 // The antithesis look-up for the text of the look-up box: the message to
 // show (exclamation icon, "系统提示").
-shell::Message antithesis(store::Store &store, const QString &lookupText);
+store::Message antithesis(store::Store &store, const QString &lookupText);
 
-} // namespace qinvera::composition
+}  // namespace qinvera::composition

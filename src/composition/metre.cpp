@@ -1,17 +1,17 @@
 #include "composition/metre.h"
 
-#include "composition/gljy.h"
 #include "composition/rhymetable.h"
 #include "composition/tonestrip.h"
+#include "composition/versecheck.h"
 #include "store/condition.h"
 #include "store/store.h"
 #include "store/text.h"
 
 namespace qinvera::composition {
 
-shell::Message gljy(store::Store &store, const QString &content, const QString &genre)
+store::Message checkRegulatedVerse(store::Store &store, const QString &content, const QString &genre)
 {
-    return gljyReport(RhymeTable::of(store), content, genre, store.settings().equality());
+    return regulatedVerseReport(RhymeTable::of(store), content, genre, store.settings().equality());
 }
 
 QString tunePattern(store::Store &store, const QString &tune, bool *found)
@@ -35,17 +35,20 @@ QString tunePattern(store::Store &store, const QString &tune, bool *found)
     return pattern;
 }
 
-shell::Message gljyc(store::Store &store, const QString &content, const QString &tune)
+store::Message checkCi(store::Store &store, const QString &content, const QString &tune)
 {
-    return gljycReport(RhymeTable::of(store), content, tunePattern(store, tune, nullptr));
+    return ciReport(RhymeTable::of(store), content, tunePattern(store, tune, nullptr));
 }
 
-QString myl(store::Store &store, const QString &text, Workbench wb) { return myl(RhymeTable::of(store), text, wb); }
-
-StripUpdate myl2(store::Store &store, const QString &text, int cursorBytes, StripKey key, EditMode mode,
-                 const QString &strip, Workbench wb, const QString &pattern)
+QString toneStrip(store::Store &store, const QString &text, Workbench wb)
 {
-    return myl2(RhymeTable::of(store), text, cursorBytes, key, mode, strip, wb, pattern);
+    return toneStrip(RhymeTable::of(store), text, wb);
+}
+
+StripUpdate updateToneStrip(store::Store &store, const QString &text, int cursorBytes, StripKey key, EditMode mode,
+                            const QString &strip, Workbench wb, const QString &pattern)
+{
+    return updateToneStrip(RhymeTable::of(store), text, cursorBytes, key, mode, strip, wb, pattern);
 }
 
 QString toneMarkPage(const RhymeTable &table, const QString &user, const QString &content, const QString &genre)
@@ -62,11 +65,12 @@ QString toneMarkPage(const RhymeTable &table, const QString &user, const QString
         rhyme = table.find(cs[stop - 1]);
     const QString ciGroup = rhyme ? store::text::trimBlanks(rhyme->ciGroup) : QString();
 
-    QString page = QStringLiteral(
-                       "注：本软件依平水韵区分平仄和韵部，本表中平仄系由软件自动判断而成，其中\"可平可仄\"非代表此处格律"
-                       "\"可平可仄\"，而表示此字可能读作平声，也可能读作仄声，软件无法判断此处究竟读作何声，只好暂且如此"
-                       "标注，还请%1自已多加斟酌！\n○平声  ●仄声  ⊙可平可仄  △平韵   ▲仄韵\n\n")
-                       .arg(store::text::trimBlanks(user));
+    QString page =
+        QStringLiteral(
+            "注：本软件依平水韵区分平仄和韵部，本表中平仄系由软件自动判断而成，其中\"可平可仄\"非代表此处格律"
+            "\"可平可仄\"，而表示此字可能读作平声，也可能读作仄声，软件无法判断此处究竟读作何声，只好暂且如此"
+            "标注，还请%1自已多加斟酌！\n○平声  ●仄声  ⊙可平可仄  △平韵   ▲仄韵\n\n")
+            .arg(store::text::trimBlanks(user));
     if (rhyme && !ciGroup.isEmpty())
         page += QStringLiteral("本作的韵脚是：") + store::text::trimBlanks(rhyme->shiGroup) + QStringLiteral("；可\"") +
                 ciGroup + QStringLiteral("\"通押。\n\n");
@@ -94,4 +98,4 @@ QString toneMarkPage(store::Store &store, const QString &user, const QString &co
     return toneMarkPage(RhymeTable::of(store), user, content, genre);
 }
 
-} // namespace qinvera::composition
+}  // namespace qinvera::composition

@@ -5,7 +5,7 @@
 // The rhyme table is read from the store once and kept (rhymetable.h).
 #include <QString>
 
-#include "shell/prompt.h"
+#include "store/prompt.h"
 
 namespace qinvera::store {
 class Store;
@@ -16,9 +16,9 @@ namespace qinvera::composition {
 class RhymeTable;
 
 // Regulated-verse check of `content` as genre (五绝, 七绝, 五律, 七律).
-shell::Message gljy(store::Store &store, const QString &content, const QString &genre);
+store::Message checkRegulatedVerse(store::Store &store, const QString &content, const QString &genre);
 // Ci check of `content` against the tune named `tune`.
-shell::Message gljyc(store::Store &store, const QString &content, const QString &tune);
+store::Message checkCi(store::Store &store, const QString &content, const QString &tune);
 // Text of the browser's tone-mark page for one poem; `user` is the signed-in member.
 QString toneMarkPage(store::Store &store, const QString &user, const QString &content, const QString &genre);
 QString toneMarkPage(const RhymeTable &table, const QString &user, const QString &content, const QString &genre);
@@ -28,4 +28,4 @@ QString toneMarkPage(const RhymeTable &table, const QString &user, const QString
 // whose description holds the name.  *found tells whether a tune was found.
 QString tunePattern(store::Store &store, const QString &tune, bool *found = nullptr);
 
-} // namespace qinvera::composition
+}  // namespace qinvera::composition

@@ -37,7 +37,7 @@ const char *databaseFile(store::Store &st)
     return f ? f : "";
 }
 
-} // namespace
+}  // namespace
 
 Tone RhymeTable::toneOf(const QString &value)
 {
@@ -52,9 +52,12 @@ Tone RhymeTable::toneOf(const QString &value)
 QString toneMark(Tone t)
 {
     switch (t) {
-    case Tone::Level: return QStringLiteral("○");
-    case Tone::Oblique: return QStringLiteral("●");
-    case Tone::Either: break;
+    case Tone::Level:
+        return QStringLiteral("○");
+    case Tone::Oblique:
+        return QStringLiteral("●");
+    case Tone::Either:
+        break;
     }
     return QStringLiteral("⊙");
 }
@@ -97,7 +100,7 @@ RhymeTable RhymeTable::load(store::Store &st)
             continue;
         RhymeRecord r;
         r.ch = name.at(0).isHighSurrogate() && name.size() > 1 ? QChar::surrogateToUcs4(name.at(0), name.at(1))
-                                                                : char32_t(name.at(0).unicode());
+                                                               : char32_t(name.at(0).unicode());
         r.shiTone = store::text::trimBlanks(s.text(1));
         r.shiGroup = s.text(2);
         r.ciTone = store::text::trimBlanks(s.text(3));
@@ -137,4 +140,4 @@ const RhymeTable &RhymeTable::of(store::Store &st)
     return kept.front()->table;
 }
 
-} // namespace qinvera::composition
+}  // namespace qinvera::composition

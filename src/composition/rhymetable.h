@@ -18,10 +18,10 @@ enum class Tone : unsigned char { Level, Oblique, Either };
 
 struct RhymeRecord {
     char32_t ch = 0;
-    QString shiTone;   // 诗韵平仄 as stored ("平", "仄", "重" …)
-    QString shiGroup;  // 诗韵描述
-    QString ciTone;    // 词韵平仄
-    QString ciGroup;   // 词韵描述
+    QString shiTone;          // 诗韵平仄 as stored ("平", "仄", "重" …)
+    QString shiGroup;         // 诗韵描述
+    QString ciTone;           // 词韵平仄
+    QString ciGroup;          // 词韵描述
     Tone shi = Tone::Either;  // 诗韵平仄 read as a tone
     Tone ci = Tone::Either;   // 词韵平仄 read as a tone
 };
@@ -58,4 +58,4 @@ private:
 // The mark of a tone: ○ level, ● oblique, ⊙ either.
 QString toneMark(Tone t);
 
-} // namespace qinvera::composition
+}  // namespace qinvera::composition

@@ -1,6 +1,6 @@
 #include "composition/tonestrip.h"
 
-#include "composition/gljy.h"
+#include "composition/versecheck.h"
 #include "store/text.h"
 
 #include <algorithm>
@@ -199,7 +199,7 @@ bool consistent(const QList<StripLine> &strip, const QList<Span> &spans, const C
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool isSentenceEnd(char32_t c) { return c == U'。' || c == U'？' || c == U'！'; }
 
@@ -240,7 +240,7 @@ QStringList markLine(const QString &line, const LineMarking &m)
     return markSpan(cs.constData(), cs.constData() + cs.size(), m);
 }
 
-QString myl(const RhymeTable &table, const QString &text, Workbench wb)
+QString toneStrip(const RhymeTable &table, const QString &text, Workbench wb)
 {
     const Chars cs = store::text::chars(text);
     LineMarking m;
@@ -265,12 +265,12 @@ QString myl(const RhymeTable &table, const QString &text, Workbench wb)
     return out;
 }
 
-StripUpdate myl2(const RhymeTable &table, const QString &text, int cursorBytes, StripKey key, EditMode,
-                 const QString &strip, Workbench wb, const QString &pattern)
+StripUpdate updateToneStrip(const RhymeTable &table, const QString &text, int cursorBytes, StripKey key, EditMode,
+                            const QString &strip, Workbench wb, const QString &pattern)
 {
     StripUpdate u;
     if (key == StripKey::Paste) {
-        u.strip = myl(table, text, wb);
+        u.strip = toneStrip(table, text, wb);
         u.recomputed = true;
         return u;
     }
@@ -366,7 +366,7 @@ StripUpdate myl2(const RhymeTable &table, const QString &text, int cursorBytes, 
     }
 
     if (!consistent(lines, spans, cs)) {
-        lines = parseStrip(myl(table, text, wb));
+        lines = parseStrip(toneStrip(table, text, wb));
         u.recomputed = true;
     }
     u.strip = joinStrip(lines);
@@ -398,4 +398,4 @@ StripUpdate cursorSelection(const QString &text, int cursorBytes, const QString 
     return u;
 }
 
-} // namespace qinvera::composition
+}  // namespace qinvera::composition

@@ -7,7 +7,7 @@
 // text line, so that in a line without single-byte characters every cell
 // stands at the byte offset of its character.
 //
-// myl recomputes a whole strip; myl2 updates a strip after one change of
+// toneStrip recomputes a whole strip; updateToneStrip updates a strip after one change of
 // the text.  Both are pure: the workbench screens hand in the text, the
 // cursor, the last key, the edit mode, the strip shown and (for ci) the
 // pattern, and show what comes back.
@@ -50,8 +50,8 @@ struct StripUpdate {
 };
 
 // Full recompute.
-QString myl(const RhymeTable &table, const QString &text, Workbench wb);
-QString myl(store::Store &store, const QString &text, Workbench wb);
+QString toneStrip(const RhymeTable &table, const QString &text, Workbench wb);
+QString toneStrip(store::Store &store, const QString &text, Workbench wb);
 
 // Update after one change.  `cursorBytes` is the writing box's cursor
 // after the change, in bytes from the start.  A paste recomputes the whole
@@ -62,10 +62,10 @@ QString myl(store::Store &store, const QString &text, Workbench wb);
 // text itself (its line then holds one double-byte character more than the
 // strip line has cells, or as many), so the edit mode cannot misplace a
 // cell; it is taken for the callers' convenience.
-StripUpdate myl2(const RhymeTable &table, const QString &text, int cursorBytes, StripKey key, EditMode mode,
-                 const QString &strip, Workbench wb, const QString &pattern = QString());
-StripUpdate myl2(store::Store &store, const QString &text, int cursorBytes, StripKey key, EditMode mode,
-                 const QString &strip, Workbench wb, const QString &pattern = QString());
+StripUpdate updateToneStrip(const RhymeTable &table, const QString &text, int cursorBytes, StripKey key, EditMode mode,
+                            const QString &strip, Workbench wb, const QString &pattern = QString());
+StripUpdate updateToneStrip(store::Store &store, const QString &text, int cursorBytes, StripKey key, EditMode mode,
+                            const QString &strip, Workbench wb, const QString &pattern = QString());
 
 // Cursor keys: the selections at the cursor's offset before the key moves
 // it (the cell of the character after the cursor, and the pattern's two
@@ -89,12 +89,12 @@ struct LineMarking {
     const RhymeTable *table = nullptr;
     bool ciTones = false;
     CommaRule commaRule = CommaRule::None;
-    QString referenceGroup;            // 词韵描述 the first clause must share; empty: no test
-    bool *sentenceEndSeen = nullptr;   // for FirstSentenceEnd
+    QString referenceGroup;           // 词韵描述 the first clause must share; empty: no test
+    bool *sentenceEndSeen = nullptr;  // for FirstSentenceEnd
 };
 QStringList markLine(const QString &line, const LineMarking &m);
 
 QString rhymeMark(const QString &cell);  // △ for ○ and ⊙, else ▲
 bool isSentenceEnd(char32_t c);
 
-} // namespace qinvera::composition
+}  // namespace qinvera::composition

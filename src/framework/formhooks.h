@@ -15,13 +15,13 @@ namespace qinvera::framework {
 using FormCommand = std::function<void(shell::Context &ctx, QWidget *form)>;
 
 struct FormHooks {
-    FormCommand mlocacon;   // 查找下一个: continue the last locate
-    FormCommand msearch;    // 搜索: set a condition and search
-    FormCommand poemsearch; // the record toolbar's 查找 button
-    FormCommand poemtotxt;  // 生成文本文件
-    FormCommand poemtodbf;  // 引出到交换数据库中
-    FormCommand poemxt;     // 系统设置
-    FormCommand mpaste;     // 粘贴 (the framework pastes into the focused field when unset)
+    FormCommand locateNext;           // 查找下一个: continue the last locate
+    FormCommand searchWithCondition;  // 搜索: set a condition and search
+    FormCommand findRecord;           // the record toolbar's 查找 button
+    FormCommand poemtotxt;            // 生成文本文件
+    FormCommand poemtodbf;            // 引出到交换数据库中
+    FormCommand poemxt;               // 系统设置
+    FormCommand pasteIntoFocusedBox;  // 粘贴 (the framework pastes into the focused field when unset)
 };
 
 // The one table of hooks of the run.

@@ -10,31 +10,39 @@ namespace {
 Qt::ToolBarArea areaOf(int dock)
 {
     switch (dock) {
-    case 1: return Qt::LeftToolBarArea;
-    case 2: return Qt::RightToolBarArea;
-    case 3: return Qt::BottomToolBarArea;
-    default: return Qt::TopToolBarArea;
+    case 1:
+        return Qt::LeftToolBarArea;
+    case 2:
+        return Qt::RightToolBarArea;
+    case 3:
+        return Qt::BottomToolBarArea;
+    default:
+        return Qt::TopToolBarArea;
     }
 }
 int dockOf(Qt::ToolBarArea a)
 {
     switch (a) {
-    case Qt::LeftToolBarArea: return 1;
-    case Qt::RightToolBarArea: return 2;
-    case Qt::BottomToolBarArea: return 3;
-    default: return 0;
+    case Qt::LeftToolBarArea:
+        return 1;
+    case Qt::RightToolBarArea:
+        return 2;
+    case Qt::BottomToolBarArea:
+        return 3;
+    default:
+        return 0;
     }
 }
 }  // namespace
 
-formtoolbar::formtoolbar(const QString &caption, QWidget *parent) : QToolBar(caption, parent)
+FormToolbar::FormToolbar(const QString &caption, QWidget *parent) : QToolBar(caption, parent)
 {
     setMovable(true);
     setFloatable(true);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
 }
 
-bool formtoolbar::restorewindowpos(QMainWindow *host, const QString &iniFile)
+bool FormToolbar::restorePosition(QMainWindow *host, const QString &iniFile)
 {
     const std::optional<ToolbarPos> pos = readToolbarPos(iniFile, windowTitle());
     if (!pos) {
@@ -50,14 +58,14 @@ bool formtoolbar::restorewindowpos(QMainWindow *host, const QString &iniFile)
     return true;
 }
 
-void formtoolbar::floatAt(int top, int left)
+void FormToolbar::floatAt(int top, int left)
 {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
     adjustSize();
     move(left, top);
 }
 
-void formtoolbar::savewindowpos(QMainWindow *host, const QString &iniFile)
+void FormToolbar::savePosition(QMainWindow *host, const QString &iniFile)
 {
     ToolbarPos p;
     if (isFloating()) {

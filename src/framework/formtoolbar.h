@@ -7,18 +7,18 @@ class QMainWindow;
 
 namespace qinvera::framework {
 
-class formtoolbar : public QToolBar {
+class FormToolbar : public QToolBar {
     Q_OBJECT
 public:
-    formtoolbar(const QString &caption, QWidget *parent = nullptr);
+    FormToolbar(const QString &caption, QWidget *parent = nullptr);
 
     // Adds the toolbar to `host` where poem.ini says (floating at top,left
     // or docked at the stored position); docks it at the top and answers
     // false when there is no value.
-    bool restorewindowpos(QMainWindow *host, const QString &iniFile);
+    bool restorePosition(QMainWindow *host, const QString &iniFile);
     // Writes the position under the caption (dock number when docked,
     // "{top},{left}" when floating) and hides the toolbar.
-    void savewindowpos(QMainWindow *host, const QString &iniFile);
+    void savePosition(QMainWindow *host, const QString &iniFile);
     // Makes the toolbar float with its top-left corner at (left, top).
     void floatAt(int top, int left);
 };

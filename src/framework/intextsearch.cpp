@@ -6,7 +6,7 @@
 #include <QTextEdit>
 
 #include "framework/textsearch.h"
-#include "shell/prompt.h"
+#include "store/prompt.h"
 
 namespace qinvera::framework {
 
@@ -21,12 +21,12 @@ QString plainOf(QTextDocument *doc)
 }
 
 template <typename Edit>
-bool search(shell::Prompt &prompt, Edit *edit, QLineEdit *txtnr)
+bool search(store::Prompt &prompt, Edit *edit, QLineEdit *searchBox)
 {
-    const QString target = txtnr->text().trimmed();
+    const QString target = searchBox->text().trimmed();
     if (target.isEmpty()) {
         prompt.transient(QStringLiteral("您尚未輸入目的字串"));
-        txtnr->setFocus(Qt::OtherFocusReason);
+        searchBox->setFocus(Qt::OtherFocusReason);
         return false;
     }
     QTextDocument *doc = edit->document();
@@ -48,26 +48,31 @@ bool search(shell::Prompt &prompt, Edit *edit, QLineEdit *txtnr)
             break;
         }
         window->setUpdatesEnabled(true);
-        shell::Message m;
+        store::Message m;
         m.title = QStringLiteral("無此字串");
         m.text = QStringLiteral("無此字串,是否由本文起始搜尋?");
-        m.icon = shell::Icon::Information;
-        m.buttons = shell::Buttons::YesNo;
-        m.defaultButton = shell::Answer::Yes;
-        if (prompt.show(m) != shell::Answer::Yes) break;
+        m.icon = store::Icon::Information;
+        m.buttons = store::Buttons::YesNo;
+        m.defaultButton = store::Answer::Yes;
+        if (prompt.show(m) != store::Answer::Yes)
+            break;
         window->setUpdatesEnabled(false);
         from = 0;
     }
     window->setUpdatesEnabled(true);
-    if (found) edit->ensureCursorVisible();
+    if (found)
+        edit->ensureCursorVisible();
     return found;
 }
 }  // namespace
 
-bool inTextSearch(shell::Prompt &prompt, QTextEdit *edit, QLineEdit *txtnr) { return search(prompt, edit, txtnr); }
-bool inTextSearch(shell::Prompt &prompt, QPlainTextEdit *edit, QLineEdit *txtnr)
+bool inTextSearch(store::Prompt &prompt, QTextEdit *edit, QLineEdit *searchBox)
 {
-    return search(prompt, edit, txtnr);
+    return search(prompt, edit, searchBox);
+}
+bool inTextSearch(store::Prompt &prompt, QPlainTextEdit *edit, QLineEdit *searchBox)
+{
+    return search(prompt, edit, searchBox);
 }
 
 }  // namespace qinvera::framework

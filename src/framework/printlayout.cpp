@@ -22,60 +22,68 @@ QHash<QString, LayoutFunction> &registry()
 }
 }  // namespace
 
-QString layoutName(const QString &repfile)
+QString layoutName(const QString &printLayout)
 {
-    QString s = repfile.trimmed();
+    QString s = printLayout.trimmed();
     const qsizetype cut = std::max(s.lastIndexOf(u'\\'), s.lastIndexOf(u'/'));
-    if (cut >= 0) s = s.mid(cut + 1);
+    if (cut >= 0)
+        s = s.mid(cut + 1);
     const qsizetype dot = s.lastIndexOf(u'.');
-    if (dot > 0) s = s.left(dot);
+    if (dot > 0)
+        s = s.left(dot);
     return s.toLower();
 }
 
 void registerLayout(const QString &name, LayoutFunction f) { registry().insert(layoutName(name), std::move(f)); }
 
-bool hasLayout(const QString &repfile)
+bool hasLayout(const QString &printLayout)
 {
-    const QString n = layoutName(repfile);
+    const QString n = layoutName(printLayout);
     return !n.isEmpty() && registry().contains(n);
 }
 
-QString layoutHtml(shell::Context &ctx, const QString &repfile)
+QString layoutHtml(shell::Context &ctx, const QString &printLayout)
 {
-    auto it = registry().constFind(layoutName(repfile));
-    if (it == registry().constEnd()) return QString();
+    auto it = registry().constFind(layoutName(printLayout));
+    if (it == registry().constEnd())
+        return QString();
     return (*it)(ctx);
 }
 
-std::unique_ptr<QTextDocument> renderLayout(shell::Context &ctx, const QString &repfile)
+std::unique_ptr<QTextDocument> renderLayout(shell::Context &ctx, const QString &printLayout)
 {
-    if (!hasLayout(repfile)) return nullptr;
+    if (!hasLayout(printLayout))
+        return nullptr;
     auto doc = std::make_unique<QTextDocument>();
     QFont f(QStringLiteral("Noto Serif CJK SC"), 12);
     f.setStyleHint(QFont::Serif);
     doc->setDefaultFont(f);
-    doc->setHtml(layoutHtml(ctx, repfile));
+    doc->setHtml(layoutHtml(ctx, printLayout));
     return doc;
 }
 
-bool saveLayoutPdf(shell::Context &ctx, const QString &repfile, const QString &pdfPath)
+bool saveLayoutPdf(shell::Context &ctx, const QString &printLayout, const QString &pdfPath)
 {
-    std::unique_ptr<QTextDocument> doc = renderLayout(ctx, repfile);
-    if (!doc) return false;
+    std::unique_ptr<QTextDocument> doc = renderLayout(ctx, printLayout);
+    if (!doc)
+        return false;
     QPdfWriter writer(pdfPath);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
-    writer.setTitle(layoutName(repfile));
+    writer.setTitle(layoutName(printLayout));
     doc->print(&writer);
     return QFile::exists(pdfPath) && QFileInfo(pdfPath).size() > 0;
 }
 
-QString alignmentOf(int mdqfs)
+QString alignmentOf(int printAlignment)
 {
-    switch (mdqfs) {
-    case 2: return QStringLiteral("right");
-    case 3: return QStringLiteral("center");
-    default: return QStringLiteral("left");
+    switch (printAlignment) {
+    case 2:
+        return QStringLiteral("right");
+    case 3:
+        return QStringLiteral("center");
+    default:
+        return QStringLiteral("left");
     }
 }
 

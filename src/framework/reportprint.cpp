@@ -12,27 +12,29 @@
 
 namespace qinvera::framework {
 
-bool printReport(shell::Context &ctx, const QString &repfile, QWidget *parent, QWidget *toolbar)
+bool printReport(shell::Context &ctx, const QString &printLayout, QWidget *parent, QWidget *toolbar)
 {
-    if (repfile.trimmed().isEmpty()) return false;
-    std::unique_ptr<QTextDocument> doc = renderLayout(ctx, repfile);
+    if (printLayout.trimmed().isEmpty())
+        return false;
+    std::unique_ptr<QTextDocument> doc = renderLayout(ctx, printLayout);
     if (!doc) {
         store::NotYet(ctx.prompt());
         return false;
     }
     const qint64 mode = store::Poemxt(ctx.store()).number(QStringLiteral("打印方式"));
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(layoutName(repfile));
+    printer.setDocName(layoutName(printLayout));
     if (mode == 1) {
         const bool wasVisible = toolbar && toolbar->isVisible();
-        if (wasVisible) toolbar->hide();
+        if (wasVisible)
+            toolbar->hide();
         QPrintPreviewDialog preview(&printer, parent);
         preview.setWindowTitle(QStringLiteral("打印预览"));
         QTextDocument *d = doc.get();
-        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                         [d](QPrinter *p) { d->print(p); });
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [d](QPrinter *p) { d->print(p); });
         ctx.runner().run(&preview);
-        if (wasVisible) toolbar->show();
+        if (wasVisible)
+            toolbar->show();
     } else {
         QPrintDialog dialog(&printer, parent);
         if (ctx.runner().run(&dialog) == QDialog::Accepted)

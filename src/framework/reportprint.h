@@ -12,7 +12,7 @@ class Context;
 
 namespace qinvera::framework {
 
-// Answers false when nothing was shown (empty repfile or no such layout).
-bool printReport(shell::Context &ctx, const QString &repfile, QWidget *parent, QWidget *toolbar = nullptr);
+// Answers false when nothing was shown (empty printLayout or no such layout).
+bool printReport(shell::Context &ctx, const QString &printLayout, QWidget *parent, QWidget *toolbar = nullptr);
 
 }  // namespace qinvera::framework

@@ -5,7 +5,8 @@ namespace qinvera::framework {
 MenuBar &RightMenu::slot(int number)
 {
     for (MenuBar &b : m_bars)
-        if (b.number == number) return b;
+        if (b.number == number)
+            return b;
     m_bars.append(MenuBar{number});
     return m_bars.last();
 }
@@ -20,19 +21,22 @@ void RightMenu::separator(int number) { slot(number) = MenuBar{number}; }
 void RightMenu::setEnabled(int number, bool on)
 {
     for (MenuBar &b : m_bars)
-        if (b.number == number) b.enabled = on;
+        if (b.number == number)
+            b.enabled = on;
 }
 
 void RightMenu::setAction(int number, const QString &action)
 {
     for (MenuBar &b : m_bars)
-        if (b.number == number) b.action = action;
+        if (b.number == number)
+            b.action = action;
 }
 
 const MenuBar *RightMenu::bar(int number) const
 {
     for (const MenuBar &b : m_bars)
-        if (b.number == number) return &b;
+        if (b.number == number)
+            return &b;
     return nullptr;
 }
 

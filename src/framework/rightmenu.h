@@ -1,8 +1,8 @@
 #pragma once
-// The right-click menu edtshort as data: numbered bars in the order they
+// The right-click menu contextMenu as data: numbered bars in the order they
 // were first defined, each with its prompt (an access key after "&"), its
 // message (shown as tooltip and in the status line) and the action it runs.
-// A screen's mrightmenu adds or redefines bars; redefining a number keeps
+// A screen's buildContextMenu adds or redefines bars; redefining a number keeps
 // the bar's place.
 #include <QList>
 #include <QString>
@@ -23,7 +23,7 @@ inline const QString kToExchange = QStringLiteral("poemtodbf");
 
 struct MenuBar {
     int number = 0;
-    QString prompt;   // empty for a separator
+    QString prompt;  // empty for a separator
     QString message;
     QString action;
     bool enabled = true;
@@ -37,7 +37,7 @@ public:
     void define(int number, const QString &prompt, const QString &message, const QString &action);
     void separator(int number);
     void setEnabled(int number, bool on);
-    // Ties a bar to another action (the extension's mrightdo step).
+    // Ties a bar to another action (the extension's runContextAction step).
     void setAction(int number, const QString &action);
     const MenuBar *bar(int number) const;
     const QList<MenuBar> &bars() const { return m_bars; }

@@ -1,21 +1,18 @@
 #pragma once
 // The background music's player (shell::MusicPort) on the sound player, so
 // that MIDI files play through FluidSynth as well as audio files through
-// Qt Multimedia.  The lead wires it in place of shell::makeSystemMusicPort().
+// Qt Multimedia.  The program's composition root hands it to the start-up.
 #include <memory>
 
 #include "shell/music.h"
-
-namespace qinvera::shell {
-class Prompt;
-}
+#include "store/prompt.h"
 
 namespace qinvera::framework {
 
 class SoundBackend;
 
 // Uses `backend` (the system backend when null) and reports errors through `prompt`.
-std::unique_ptr<shell::MusicPort> makeSoundPlayerMusicPort(shell::Prompt &prompt,
+std::unique_ptr<shell::MusicPort> makeSoundPlayerMusicPort(store::Prompt &prompt,
                                                            std::unique_ptr<SoundBackend> backend = nullptr);
 
 }  // namespace qinvera::framework

@@ -3,7 +3,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-#include "shell/prompt.h"
+#include "store/prompt.h"
 
 namespace qinvera::framework {
 
@@ -15,81 +15,81 @@ struct BusyPointer {
 };
 }  // namespace
 
-SoundPlayer::SoundPlayer(SoundBackend &backend, shell::Prompt &prompt, const QString &name, QObject *parent)
+SoundPlayer::SoundPlayer(SoundBackend &backend, store::Prompt &prompt, const QString &name, QObject *parent)
     : QObject(parent), m_backend(backend), m_prompt(prompt), m_name(name)
 {
     setObjectName(name);
     m_timer.setInterval(0);
     connect(&m_timer, &QTimer::timeout, this, &SoundPlayer::checkMode);
-    m_enabled = soundcard();
+    m_enabled = testDevice();
 }
 
 SoundPlayer::~SoundPlayer()
 {
     m_timer.stop();
-    const QString alias = mcialias.isEmpty() ? m_name : mcialias;
+    const QString alias = deviceAlias.isEmpty() ? m_name : deviceAlias;
     if (m_backend.ready(alias))
         m_backend.close(alias);
 }
 
-bool SoundPlayer::soundcard() { return m_backend.deviceExists(); }
+bool SoundPlayer::testDevice() { return m_backend.deviceExists(); }
 
 bool SoundPlayer::take(const SoundResult &r)
 {
-    mcierror = r.error;
-    mcierrorstring = r.error ? r.errorText : QString();
+    errorCode = r.error;
+    errorText = r.error ? r.errorText : QString();
     return r.error == 0;
 }
 
 qint64 SoundPlayer::numberOf(const SoundResult &r) const { return r.answer.trimmed().toLongLong(); }
 
-void SoundPlayer::showmcierror()
+void SoundPlayer::showError()
 {
     // The number right-aligned in ten places, as the error numbers were
     // always written.
-    m_prompt.show(shell::Message::warning(QStringLiteral("%1: %2出错！").arg(mcierror, 10).arg(mcierrorstring)));
+    m_prompt.show(store::Message::warning(QStringLiteral("%1: %2出错！").arg(errorCode, 10).arg(errorText)));
 }
 
-void SoundPlayer::opensound()
+void SoundPlayer::openSound()
 {
     QString path;
-    if (!controlsource.trimmed().isEmpty()) {
-        std::optional<QString> v = m_resolver ? m_resolver(controlsource.trimmed()) : std::nullopt;
+    if (!controlSource.trimmed().isEmpty()) {
+        std::optional<QString> v = m_resolver ? m_resolver(controlSource.trimmed()) : std::nullopt;
         if (!v) {
-            mcierror = sounderror::kNoSuchName;
-            mcierrorstring = QStringLiteral("Invalid controlSource specified.");
-            m_prompt.show(shell::Message::warning(mcierrorstring));
+            errorCode = sounderror::kNoSuchName;
+            errorText = QStringLiteral("Invalid controlSource specified.");
+            m_prompt.show(store::Message::warning(errorText));
             return;
         }
         path = v->trimmed();
         if (path.isEmpty())
             return;
     } else {
-        if (soundfile.trimmed().isEmpty()) {
-            m_prompt.show(shell::Message::warning(QStringLiteral("No filename or control source specified!")));
+        if (soundFile.trimmed().isEmpty()) {
+            m_prompt.show(store::Message::warning(QStringLiteral("No filename or control source specified!")));
             return;
         }
-        path = soundfile.trimmed();
+        path = soundFile.trimmed();
     }
-    if (mcialias.isEmpty())
-        mcialias = m_name;
+    if (deviceAlias.isEmpty())
+        deviceAlias = m_name;
 
     BusyPointer busy;
     m_timer.stop();
-    if (m_backend.ready(mcialias))
-        take(m_backend.close(mcialias));
-    if (!take(m_backend.open(path, mcialias))) {
-        m_prompt.show(shell::Message::warning(mcierrorstring));
+    if (m_backend.ready(deviceAlias))
+        take(m_backend.close(deviceAlias));
+    if (!take(m_backend.open(path, deviceAlias))) {
+        m_prompt.show(store::Message::warning(errorText));
         return;
     }
-    take(m_backend.setTimeFormatMilliseconds(mcialias));
-    if (autoplay)
-        playsound();
+    take(m_backend.setTimeFormatMilliseconds(deviceAlias));
+    if (autoPlay)
+        playSound();
 }
 
-void SoundPlayer::playsound()
+void SoundPlayer::playSound()
 {
-    const QString alias = mcialias.isEmpty() ? m_name : mcialias;
+    const QString alias = deviceAlias.isEmpty() ? m_name : deviceAlias;
     const SoundResult len = m_backend.length(alias);
     const SoundResult pos = m_backend.position(alias);
     if (len.ok() && pos.ok() && numberOf(pos) >= numberOf(len))
@@ -98,43 +98,43 @@ void SoundPlayer::playsound()
         // A sound that cannot play is not retried by the timer: that would
         // repeat the message every 300 ms.
         m_timer.stop();
-        showmcierror();
+        showError();
         return;
     }
-    if (autorepeat) {
+    if (autoRepeat) {
         m_timer.setInterval(300);
         if (!m_timer.isActive())
             m_timer.start();
     }
 }
 
-void SoundPlayer::pausesound()
+void SoundPlayer::pauseSound()
 {
-    const QString alias = mcialias.isEmpty() ? m_name : mcialias;
+    const QString alias = deviceAlias.isEmpty() ? m_name : deviceAlias;
     if (m_backend.mode(alias).answer == QLatin1String("playing")) {
         if (!take(m_backend.pause(alias)))
-            showmcierror();
+            showError();
     }
-    if (autorepeat) {
+    if (autoRepeat) {
         m_timer.stop();
         m_timer.setInterval(0);
     }
 }
 
-void SoundPlayer::closesound()
+void SoundPlayer::closeSound()
 {
-    const QString alias = mcialias.isEmpty() ? m_name : mcialias;
+    const QString alias = deviceAlias.isEmpty() ? m_name : deviceAlias;
     m_timer.stop();
     m_timer.setInterval(0);
     if (m_backend.ready(alias)) {
         if (!take(m_backend.close(alias)))
-            showmcierror();
+            showError();
     }
 }
 
-QString SoundPlayer::getposition()
+QString SoundPlayer::position()
 {
-    const QString alias = mcialias.isEmpty() ? m_name : mcialias;
+    const QString alias = deviceAlias.isEmpty() ? m_name : deviceAlias;
     const SoundResult len = m_backend.length(alias);
     const SoundResult pos = m_backend.position(alias);
     if (len.ok() && pos.ok() && numberOf(pos) >= numberOf(len))
@@ -144,15 +144,15 @@ QString SoundPlayer::getposition()
 
 void SoundPlayer::refresh()
 {
-    if (autoopen)
-        opensound();
+    if (autoOpen)
+        openSound();
 }
 
 void SoundPlayer::checkMode()
 {
-    const QString alias = mcialias.isEmpty() ? m_name : mcialias;
+    const QString alias = deviceAlias.isEmpty() ? m_name : deviceAlias;
     if (m_backend.mode(alias).answer == QLatin1String("stopped"))
-        playsound();
+        playSound();
 }
 
 }  // namespace qinvera::framework

@@ -7,19 +7,16 @@
 // and MIDI files through FluidSynth with the General MIDI sound font.  Tests
 // hand in a recording fake.
 //
-// Screens never touch media classes: they own a SoundPlayer, set soundfile
-// (or controlsource), call refresh()/opensound()/playsound()/pausesound()/
-// closesound(), and leave a player alone whose soundcard() is false.
+// Screens never touch media classes: they own a SoundPlayer, set soundFile
+// (or controlSource), call refresh()/openSound()/playSound()/pauseSound()/
+// closeSound(), and leave a player alone whose testDevice() is false.
+#include "store/prompt.h"
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace qinvera::shell {
-class Prompt;
-}
 
 namespace qinvera::framework {
 
@@ -34,11 +31,11 @@ struct SoundResult {
 
 // Error numbers the backends use.
 namespace sounderror {
-inline constexpr int kNoSuchName = 12;     // a control source that names nothing
-inline constexpr int kCannotOpen = 275;    // the file cannot be found or opened
-inline constexpr int kNotOpen = 263;       // the alias is not open
-inline constexpr int kNoDevice = 296;      // no output device
-inline constexpr int kBadFormat = 277;     // a file the player cannot decode
+inline constexpr int kNoSuchName = 12;   // a control source that names nothing
+inline constexpr int kCannotOpen = 275;  // the file cannot be found or opened
+inline constexpr int kNotOpen = 263;     // the alias is not open
+inline constexpr int kNoDevice = 296;    // no output device
+inline constexpr int kBadFormat = 277;   // a file the player cannot decode
 }  // namespace sounderror
 
 class SoundBackend {
@@ -79,48 +76,48 @@ public:
 
     // `name` is the control's name (the alias of the first opening).  The
     // player is enabled only when the backend finds a sound device.
-    SoundPlayer(SoundBackend &backend, shell::Prompt &prompt,
-                const QString &name = QStringLiteral("soundplayer1"), QObject *parent = nullptr);
-    ~SoundPlayer() override;  // closesound
+    SoundPlayer(SoundBackend &backend, store::Prompt &prompt, const QString &name = QStringLiteral("soundplayer1"),
+                QObject *parent = nullptr);
+    ~SoundPlayer() override;  // closeSound
 
     // ---- properties
-    QString soundfile;
-    QString controlsource;
-    bool autoopen = true;
-    bool autoplay = true;
-    bool autorepeat = true;
-    QString mcialias;
-    int mcierror = 0;
-    QString mcierrorstring;
+    QString soundFile;
+    QString controlSource;
+    bool autoOpen = true;
+    bool autoPlay = true;
+    bool autoRepeat = true;
+    QString deviceAlias;
+    int errorCode = 0;
+    QString errorText;
     // Runs the device test.
-    bool soundcard();
+    bool testDevice();
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool on) { m_enabled = on; }
     void setSourceResolver(SourceResolver r) { m_resolver = std::move(r); }
     QString name() const { return m_name; }
 
     // ---- operations
-    void opensound();
-    void playsound();
-    void pausesound();
-    void closesound();
+    void openSound();
+    void playSound();
+    void pauseSound();
+    void closeSound();
     // "end" when the position is at or past the length, otherwise "".
-    QString getposition();
-    // The refresh of the control: opensound when autoopen.
+    QString position();
+    // The refresh of the control: openSound when autoOpen.
     void refresh();
 
     // The repeat timer (interval 0 while off, 300 ms while a repeating sound plays).
-    QTimer &tmrCheckMode() { return m_timer; }
+    QTimer &repeatTimer() { return m_timer; }
     // One tick of the repeat timer (the timer's own slot).
     void checkMode();
 
 private:
-    void showmcierror();
-    bool take(const SoundResult &r);  // records mcierror/mcierrorstring; true on success
+    void showError();
+    bool take(const SoundResult &r);  // records errorCode/errorText; true on success
     qint64 numberOf(const SoundResult &r) const;
 
     SoundBackend &m_backend;
-    shell::Prompt &m_prompt;
+    store::Prompt &m_prompt;
     QString m_name;
     SourceResolver m_resolver;
     QTimer m_timer;

@@ -6,12 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <unordered_map>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QTimer>
 #include <QUrl>
 #include <fluidsynth.h>
+#include <unordered_map>
 
 #include "framework/soundplayer.h"
 
@@ -77,9 +77,12 @@ public:
     QString mode() override
     {
         switch (m_player.playbackState()) {
-        case QMediaPlayer::PlayingState: return QStringLiteral("playing");
-        case QMediaPlayer::PausedState: return QStringLiteral("paused");
-        default: return QStringLiteral("stopped");
+        case QMediaPlayer::PlayingState:
+            return QStringLiteral("playing");
+        case QMediaPlayer::PausedState:
+            return QStringLiteral("paused");
+        default:
+            return QStringLiteral("stopped");
         }
     }
     void seekToStart() override { m_player.setPosition(0); }
@@ -98,7 +101,8 @@ private:
 // FluidSynth's own messages go to Qt's log instead of the terminal.
 void fluidLog(int level, const char *message, void *)
 {
-    if (level <= FLUID_ERR) qWarning("fluidsynth: %s", message);
+    if (level <= FLUID_ERR)
+        qWarning("fluidsynth: %s", message);
 }
 
 void routeFluidLog()
@@ -115,10 +119,14 @@ class MidiTrack : public Track {
 public:
     ~MidiTrack() override
     {
-        if (m_driver) delete_fluid_audio_driver(m_driver);
-        if (m_player) delete_fluid_player(m_player);
-        if (m_synth) delete_fluid_synth(m_synth);
-        if (m_settings) delete_fluid_settings(m_settings);
+        if (m_driver)
+            delete_fluid_audio_driver(m_driver);
+        if (m_player)
+            delete_fluid_player(m_player);
+        if (m_synth)
+            delete_fluid_synth(m_synth);
+        if (m_settings)
+            delete_fluid_settings(m_settings);
     }
     bool load(const QString &path, QString *error)
     {
@@ -163,9 +171,10 @@ public:
     }
     QString mode() override
     {
-        if (m_paused) return QStringLiteral("paused");
+        if (m_paused)
+            return QStringLiteral("paused");
         return fluid_player_get_status(m_player) == FLUID_PLAYER_PLAYING ? QStringLiteral("playing")
-                                                                          : QStringLiteral("stopped");
+                                                                         : QStringLiteral("stopped");
     }
     void seekToStart() override
     {
@@ -262,20 +271,23 @@ public:
     SoundResult seekToStart(const QString &alias) override
     {
         Track *t = find(alias);
-        if (!t) return notOpen();
+        if (!t)
+            return notOpen();
         t->seekToStart();
         return okAnswer();
     }
     SoundResult play(const QString &alias) override
     {
         Track *t = find(alias);
-        if (!t) return notOpen();
+        if (!t)
+            return notOpen();
         return t->play() ? okAnswer() : fail(sounderror::kBadFormat, QStringLiteral("无法播放此文件。"));
     }
     SoundResult pause(const QString &alias) override
     {
         Track *t = find(alias);
-        if (!t) return notOpen();
+        if (!t)
+            return notOpen();
         t->pause();
         return okAnswer();
     }

@@ -11,9 +11,11 @@ QChar foldLatin(QChar c)
 
 bool sameAt(const QString &text, qsizetype pos, const QString &target)
 {
-    if (pos + target.size() > text.size()) return false;
+    if (pos + target.size() > text.size())
+        return false;
     for (qsizetype i = 0; i < target.size(); ++i)
-        if (foldLatin(text[pos + i]) != foldLatin(target[i])) return false;
+        if (foldLatin(text[pos + i]) != foldLatin(target[i]))
+            return false;
     return true;
 }
 }  // namespace
@@ -22,9 +24,11 @@ bool sameForSearch(const QString &a, const QString &b) { return a.size() == b.si
 
 qsizetype findInText(const QString &text, const QString &target, qsizetype from)
 {
-    if (target.isEmpty()) return -1;
+    if (target.isEmpty())
+        return -1;
     for (qsizetype p = std::max<qsizetype>(0, from); p + target.size() <= text.size(); ++p)
-        if (sameAt(text, p, target)) return p;
+        if (sameAt(text, p, target))
+            return p;
     return -1;
 }
 

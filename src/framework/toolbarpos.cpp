@@ -24,9 +24,11 @@ int leadingNumber(QStringView s)
     for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) {
         any = true;
         n = n * 10 + (s[i].unicode() - u'0');
-        if (n > 1000000000) break;
+        if (n > 1000000000)
+            break;
     }
-    if (!any) return 0;
+    if (!any)
+        return 0;
     return int(negative ? -n : n);
 }
 }  // namespace
@@ -44,7 +46,8 @@ ToolbarPos parseToolbarPos(const QString &value)
         p.left = leadingNumber(v.mid(comma + 1));
     } else {
         p.dock = leadingNumber(v);
-        if (p.dock < 0 || p.dock > 3) p.dock = 0;
+        if (p.dock < 0 || p.dock > 3)
+            p.dock = 0;
     }
     return p;
 }
@@ -59,7 +62,8 @@ std::optional<ToolbarPos> readToolbarPos(const QString &iniFile, const QString &
     QSettings s(iniFile, QSettings::IniFormat);
     s.beginGroup(kSection);
     const QVariant v = s.value(caption);
-    if (!v.isValid()) return std::nullopt;
+    if (!v.isValid())
+        return std::nullopt;
     // A value with a comma comes back from QSettings as a list.
     const QString text = v.typeId() == QMetaType::QStringList ? v.toStringList().join(u',') : v.toString();
     return parseToolbarPos(text);

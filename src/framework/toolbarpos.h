@@ -1,7 +1,7 @@
 #pragma once
 // Toolbar positions in poem.ini (INI settings in the home folder), section
-// "WindowPositions", one key per toolbar caption: every mytoolbar shares the
-// key "常用" and every emptytoolbar "Toolbar1".  The value is "{top},{left}"
+// "WindowPositions", one key per toolbar caption: every RecordToolbar shares the
+// key "常用" and every SimpleToolbar "Toolbar1".  The value is "{top},{left}"
 // in pixels for a floating toolbar, or the dock position number for a docked
 // one (0 top, 1 left, 2 right, 3 bottom).  At most 10 characters of a value
 // are read; a part that is not a number reads as 0.

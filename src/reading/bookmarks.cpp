@@ -10,7 +10,7 @@ const QString kTable = QStringLiteral("poemsq");
 const QString kNumber = QStringLiteral("编号");
 const QString kTitle = QStringLiteral("题目");
 const QString kDesc = QStringLiteral("说明");
-} // namespace
+}  // namespace
 
 QString Bookmarks::entryText(qint64 number, const QString &title)
 {
@@ -65,4 +65,4 @@ bool Bookmarks::remove(const QString &description, qint64 number)
     return m_store.area(kTable).mark();
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -35,4 +35,4 @@ private:
     store::Store &m_store;
 };
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

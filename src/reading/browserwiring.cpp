@@ -3,18 +3,17 @@
 #include <QDialog>
 
 #include "framework/formhooks.h"
-#include "framework/myform.h"
 #include "framework/printlayout.h"
-#include "reading/browser.h"
-#include "reading/poemll.h"
-#include "reading/poemsearch.h"
-#include "reading/poemsearchlogic.h"
+#include "framework/recordform.h"
+#include "reading/browsersession.h"
+#include "reading/browserwindow.h"
 #include "reading/printlayouts.h"
+#include "reading/searchdialog.h"
+#include "reading/searchlocate.h"
 #include "shell/context.h"
 #include "store/store.h"
 
 namespace qinvera::reading {
-
 
 void registerBrowserHooks()
 {
@@ -24,7 +23,7 @@ void registerBrowserHooks()
     done = true;
     const auto options = [](shell::Context &ctx) {
         const shell::SharedState &s = ctx.state();
-        return PrintOptions{s.mrezs, s.mregx, s.mrecc, s.mdqfs};
+        return PrintOptions{s.printNotes, s.printImpressions, s.printSource, s.printAlignment};
     };
     framework::registerLayout(QStringLiteral("poemmain"), [options](shell::Context &ctx) {
         return layoutHtml(ctx.store(), Layout::PoemMain, options(ctx));
@@ -34,39 +33,39 @@ void registerBrowserHooks()
     });
     // The search commands of every other form work on the form's table.
     const auto areaOf = [](shell::Context &ctx, QWidget *form) -> store::WorkArea & {
-        auto *f = qobject_cast<framework::myform *>(form);
+        auto *f = qobject_cast<framework::RecordForm *>(form);
         return f && f->area() ? *f->area() : ctx.store().poem();
     };
     const auto refreshForm = [](QWidget *form) {
-        if (auto *f = qobject_cast<framework::myform *>(form)) {
-            f->runMrecord();
-            f->mrefresh();
+        if (auto *f = qobject_cast<framework::RecordForm *>(form)) {
+            f->loadFieldsQuietly();
+            f->refreshView();
         }
     };
     framework::FormHooks &h = framework::formHooks();
-    if (!h.mlocacon)
-        h.mlocacon = [areaOf, refreshForm](shell::Context &ctx, QWidget *form) {
-            mlocacon(ctx, areaOf(ctx, form));
+    if (!h.locateNext)
+        h.locateNext = [areaOf, refreshForm](shell::Context &ctx, QWidget *form) {
+            locateNext(ctx, areaOf(ctx, form));
             refreshForm(form);
         };
     const framework::FormCommand search = [areaOf, refreshForm](shell::Context &ctx, QWidget *form) {
-        auto *dlg = new Poemsearch(ctx, areaOf(ctx, form), form);
+        auto *dlg = new SearchDialog(ctx, areaOf(ctx, form), form);
         dlg->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(dlg, &QDialog::finished, form, [refreshForm, form](int) { refreshForm(form); });
         ctx.runner().run(dlg);
     };
-    if (!h.msearch)
-        h.msearch = search;
-    if (!h.poemsearch)
-        h.poemsearch = search;
+    if (!h.searchWithCondition)
+        h.searchWithCondition = search;
+    if (!h.findRecord)
+        h.findRecord = search;
 }
 
 void openBrowser(shell::Context &ctx, qint64 count)
 {
     registerBrowserHooks();
-    auto *w = new Poemll(ctx, count, ctx.mainWindow);
+    auto *w = new BrowserWindow(ctx, count, ctx.mainWindow);
     w->setAttribute(Qt::WA_DeleteOnClose);
     ctx.runner().run(w);
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

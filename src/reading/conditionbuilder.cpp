@@ -10,9 +10,9 @@ namespace qinvera::reading {
 
 QStringList comparisonCaptions()
 {
-    return {QStringLiteral("包含"),   QStringLiteral("不包含"), QStringLiteral("等于"),
-            QStringLiteral("完全等于"), QStringLiteral("不等于"), QStringLiteral("小于"),
-            QStringLiteral("小于或等于"), QStringLiteral("大于"), QStringLiteral("大于或等于")};
+    return {QStringLiteral("包含"),       QStringLiteral("不包含"), QStringLiteral("等于"),
+            QStringLiteral("完全等于"),   QStringLiteral("不等于"), QStringLiteral("小于"),
+            QStringLiteral("小于或等于"), QStringLiteral("大于"),   QStringLiteral("大于或等于")};
 }
 
 QStringList comparableFields(const store::TableDef &table)
@@ -53,7 +53,7 @@ QString tableName(const store::TableDef &t)
         n[0] = n[0].toUpper();
     return n;
 }
-} // namespace
+}  // namespace
 
 QString comparisonText(const store::TableDef &table, const ComparisonRow &row, QString *error)
 {
@@ -110,4 +110,4 @@ QString buildCondition(const store::TableDef &table, const QList<ComparisonRow> 
     return out;
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -34,4 +34,4 @@ QString comparisonText(const store::TableDef &table, const ComparisonRow &row, Q
 // The rows joined; rows with an empty value on a text field are left out.
 QString buildCondition(const store::TableDef &table, const QList<ComparisonRow> &rows, QString *error = nullptr);
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -9,7 +9,7 @@ namespace {
 const QString kTable = QStringLiteral("poemtj");
 const QString kDesc = QStringLiteral("说明");
 const QString kCond = QStringLiteral("条件");
-} // namespace
+}  // namespace
 
 QStringList SavedConditions::descriptions()
 {
@@ -48,4 +48,4 @@ bool SavedConditions::remove(const QString &description)
     return m_store.area(kTable).mark();
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -34,4 +34,4 @@ private:
     store::Store &m_store;
 };
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -11,11 +11,10 @@ using store::text::trimBlanks;
 
 QString favouriteAddedText(const QString &user, const QString &title)
 {
-    return QStringLiteral("%1,\"%2\"已成功加入到收藏夹.你可以在\"查询-->我的收藏\"里查看")
-        .arg(user, trimBlanks(title));
+    return QStringLiteral("%1,\"%2\"已成功加入到收藏夹.你可以在\"查询-->我的收藏\"里查看").arg(user, trimBlanks(title));
 }
 
-shell::Message addFavourite(store::Store &store, const QString &user, qint64 number, const QString &title)
+store::Message addFavourite(store::Store &store, const QString &user, qint64 number, const QString &title)
 {
     const QString who = trimBlanks(user);
     // The pair is looked up with whole-text equality and among the live
@@ -30,16 +29,16 @@ shell::Message addFavourite(store::Store &store, const QString &user, qint64 num
                        {QStringLiteral("编号"), number},
                        {QStringLiteral("题目"), trimBlanks(title)}},
                       &error) == 0)
-            return shell::Message::warning(error);
+            return store::Message::warning(error);
     }
-    return shell::Message::info(favouriteAddedText(who, title));
+    return store::Message::info(favouriteAddedText(who, title));
 }
 
-shell::Message addCurrentPoem(store::Store &store, const QString &user)
+store::Message addCurrentPoem(store::Store &store, const QString &user)
 {
     store::WorkArea &poem = store.poem();
     if (poem.eof() || poem.recno() == 0)
-        return shell::Message::warning(QStringLiteral("当前没有诗词可以收藏"));
+        return store::Message::warning(QStringLiteral("当前没有诗词可以收藏"));
     return addFavourite(store, user, poem.number(QStringLiteral("编号")), poem.text(QStringLiteral("题目")));
 }
 
@@ -64,8 +63,8 @@ AuthorTexts authorTexts(store::Store &store, qint64 authorNumber)
     AuthorTexts t;
     if (authorNumber <= 0)
         return t;
-    store::Statement st = store.db().prepare(QStringLiteral(
-        "SELECT 简介, 评述 FROM main.poet WHERE 作者编号 = ? AND _del = 0 ORDER BY rowid LIMIT 1"));
+    store::Statement st = store.db().prepare(
+        QStringLiteral("SELECT 简介, 评述 FROM main.poet WHERE 作者编号 = ? AND _del = 0 ORDER BY rowid LIMIT 1"));
     st.bindAll({authorNumber});
     if (st.step()) {
         t.profile = st.text(0);
@@ -83,11 +82,11 @@ QString para(const QString &text, const QString &align)
     return QStringLiteral("<p align=\"%1\">%2</p>").arg(align, html);
 }
 
-} // namespace
+}  // namespace
 
 QString poemcsHtml(const QList<PrintedPoem> &poems, const PoemPrintOptions &o, const QString &heading)
 {
-    const QString align = o.alignment == 2 ? QStringLiteral("right")
+    const QString align = o.alignment == 2   ? QStringLiteral("right")
                           : o.alignment == 3 ? QStringLiteral("center")
                                              : QStringLiteral("left");
     QString html = QStringLiteral("<html><body>");
@@ -107,7 +106,8 @@ QString poemcsHtml(const QList<PrintedPoem> &poems, const PoemPrintOptions &o, c
         html += para(p.content.trimmed(), align);
         auto section = [&](bool on, const QString &caption, const QString &body) {
             if (on && !body.trimmed().isEmpty())
-                html += QStringLiteral("<p align=\"%1\"><b>%2</b></p>").arg(align, caption) + para(body.trimmed(), align);
+                html +=
+                    QStringLiteral("<p align=\"%1\"><b>%2</b></p>").arg(align, caption) + para(body.trimmed(), align);
         };
         section(o.notes, QStringLiteral("【注释】"), p.notes);
         section(o.impressions, QStringLiteral("【感想】"), p.impressions);
@@ -134,4 +134,4 @@ QList<PrintedPoem> favouritesForPrint(store::WorkArea &view)
     return out;
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -9,12 +9,12 @@
 #include <QString>
 #include <QStringList>
 
-#include "shell/prompt.h"
+#include "store/prompt.h"
 
 namespace qinvera::store {
 class Store;
 class WorkArea;
-}
+}  // namespace qinvera::store
 
 namespace qinvera::reading {
 
@@ -25,10 +25,10 @@ QString favouriteAddedText(const QString &user, const QString &title);
 // Adds poem `number` (title `title`) to `user`'s favourites unless the pair
 // (user, number) is already there (compared exactly, whatever the run-wide
 // text equality).  Answers the message to show.
-shell::Message addFavourite(store::Store &store, const QString &user, qint64 number, const QString &title);
+store::Message addFavourite(store::Store &store, const QString &user, qint64 number, const QString &title);
 // The same for the current poem of the poem work area; a notice when no poem
 // is current.
-shell::Message addCurrentPoem(store::Store &store, const QString &user);
+store::Message addCurrentPoem(store::Store &store, const QString &user);
 
 // Restricts the view to `user`'s favourites and goes to the first row.
 void openFavouriteSet(store::Store &store, const QString &user);
@@ -63,4 +63,4 @@ QString poemcsHtml(const QList<PrintedPoem> &poems, const PoemPrintOptions &opti
 // Every row of the view's record set (the member's favourites) as printed poems.
 QList<PrintedPoem> favouritesForPrint(store::WorkArea &view);
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

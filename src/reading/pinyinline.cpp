@@ -31,4 +31,4 @@ QString pinyinLine(store::Store &store, const QString &character)
            py.text(QStringLiteral("dyz"));
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -20,4 +20,4 @@ QString characterAtCaret(const QString &text, int caret, int selStart, int selEn
 // or "{character}：拼音未查到!"; empty for an empty character.
 QString pinyinLine(store::Store &store, const QString &character);
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -51,7 +51,7 @@ QString captionOf(store::Store &store)
     return c.isEmpty() ? QStringLiteral("全部诗词") : QStringLiteral("条件：") + esc(c);
 }
 
-} // namespace
+}  // namespace
 
 QString layoutHtml(store::Store &store, Layout layout, const PrintOptions &o)
 {
@@ -68,14 +68,15 @@ QString layoutHtml(store::Store &store, Layout layout, const PrintOptions &o)
         h += QStringLiteral("<table width=\"100%\" cellspacing=\"0\"><tr><td><b>序号</b></td><td><b>编号</b></td>"
                             "<td><b>题目</b></td><td><b>作者</b></td><td><b>年代</b></td><td><b>体裁</b></td></tr>");
         qint64 n = 0;
-        eachRow(store, {QStringLiteral("编号"), QStringLiteral("题目"), QStringLiteral("作者"), QStringLiteral("年代"),
-                        QStringLiteral("体裁")},
+        eachRow(store,
+                {QStringLiteral("编号"), QStringLiteral("题目"), QStringLiteral("作者"), QStringLiteral("年代"),
+                 QStringLiteral("体裁")},
                 [&](const store::WorkArea::Row &r) {
                     h += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td><td>%6</td></tr>")
                              .arg(++n)
                              .arg(r.values[0].toLongLong())
-                             .arg(esc(r.values[1].toString()), esc(r.values[2].toString()),
-                                  esc(r.values[3].toString()), esc(r.values[4].toString()));
+                             .arg(esc(r.values[1].toString()), esc(r.values[2].toString()), esc(r.values[3].toString()),
+                                  esc(r.values[4].toString()));
                 });
         h += QStringLiteral("</table><p class=\"by\">共%1首</p>").arg(n);
     } else {
@@ -122,4 +123,4 @@ bool saveLayoutPdf(QTextDocument &doc, const QString &path)
     return f.size() > 0;
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -16,10 +16,10 @@ namespace qinvera::reading {
 enum class Layout { PoemMain, PoemMl };
 
 struct PrintOptions {
-    bool notes = true;        // mrezs: print 考证
-    bool impressions = true;  // mregx: print 感想
-    bool source = true;       // mrecc: print 出处
-    int alignment = 1;        // mdqfs: 1 left, 2 right, 3 centred
+    bool notes = true;        // printNotes: print 考证
+    bool impressions = true;  // printImpressions: print 感想
+    bool source = true;       // printSource: print 出处
+    int alignment = 1;        // printAlignment: 1 left, 2 right, 3 centred
 };
 
 // HTML of a layout over the record set, in its current order (read from
@@ -29,4 +29,4 @@ std::unique_ptr<QTextDocument> renderLayout(store::Store &store, Layout layout, 
 // Saves a rendered layout as a PDF file; false when it cannot be written.
 bool saveLayoutPdf(QTextDocument &doc, const QString &path);
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

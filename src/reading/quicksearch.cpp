@@ -10,10 +10,9 @@ struct Entry {
     const char *entry;
     const char *field;
 };
-const Entry kEntries[] = {{"全部", ""},     {"内容", "内容"}, {"题目", "题目"}, {"作者", "作者"},
-                          {"年代", "年代"}, {"体裁", "体裁"}, {"类别", "类别"}, {"注释", "考证"},
-                          {"感想", "感想"}, {"出处", "出处"}};
-} // namespace
+const Entry kEntries[] = {{"全部", ""},     {"内容", "内容"}, {"题目", "题目"}, {"作者", "作者"}, {"年代", "年代"},
+                          {"体裁", "体裁"}, {"类别", "类别"}, {"注释", "考证"}, {"感想", "感想"}, {"出处", "出处"}};
+}  // namespace
 
 QStringList quickSearchEntries()
 {
@@ -89,9 +88,10 @@ QString captionCurrent(const QString &condition, bool restored)
 
 QStringList eraList()
 {
-    return QStringLiteral("先秦,秦,汉,魏晋,南北,隋,唐,宋,南宋,北宋,辽,金,元,明,清,近代,现代,当代").split(QLatin1Char(','));
+    return QStringLiteral("先秦,秦,汉,魏晋,南北,隋,唐,宋,南宋,北宋,辽,金,元,明,清,近代,现代,当代")
+        .split(QLatin1Char(','));
 }
 
 QStringList sortEntries() { return QStringLiteral("编号,作者,题目,体裁,类别,年代,第一句").split(QLatin1Char(',')); }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -26,8 +26,8 @@ QString quickSearchCondition(const QString &typed, const QString &entry);
 QString highlightTerm(const QString &condition);
 
 // Captions of the browser window.
-QString captionAll(qint64 count);                                    // Qinvera共有记录{n}条
-QString captionCounted(const QString &condition, qint64 count);      // 符合条件： [c] 的记录共有{n}条
+QString captionAll(qint64 count);                                // Qinvera共有记录{n}条
+QString captionCounted(const QString &condition, qint64 count);  // 符合条件： [c] 的记录共有{n}条
 // 当前条件： [c]; `restored` adds the one blank of the restore at opening.
 QString captionCurrent(const QString &condition, bool restored = false);
 
@@ -37,4 +37,4 @@ QStringList eraList();
 QStringList sortEntries();
 inline const QString kSortPrompt = QStringLiteral("排序方式选择");
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

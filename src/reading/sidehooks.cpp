@@ -1,15 +1,15 @@
 #include "reading/sidehooks.h"
 
+#include "reading/authorprofiledialog.h"
 #include "reading/favourites.h"
-#include "reading/mygx.h"
-#include "reading/myzs.h"
-#include "reading/poemsc.h"
-#include "reading/poemzdh1.h"
-#include "reading/poetxx.h"
-#include "reading/pyzslr.h"
-#include "reading/pyzslr2.h"
+#include "reading/favouriteswindow.h"
+#include "reading/impressionsdialog.h"
+#include "reading/notesdialog.h"
+#include "reading/pinyincompanionwindow.h"
+#include "reading/pinyinentrywindow.h"
+#include "reading/singlepagewindow.h"
 #include "shell/context.h"
-#include "shell/prompt.h"
+#include "store/prompt.h"
 #include "store/store.h"
 
 namespace qinvera::reading {
@@ -25,13 +25,13 @@ qint64 currentNumber(shell::Context &ctx)
 
 QWidget *parentOf(shell::Context &ctx, QWidget *parent) { return parent ? parent : ctx.mainWindow; }
 
-} // namespace
+}  // namespace
 
 bool openAuthorProfile(shell::Context &ctx, QWidget *parent)
 {
     store::WorkArea &poem = ctx.store().poem();
     const qint64 author = poem.eof() ? 0 : poem.number(QStringLiteral("作者编号"));
-    poetxx dialog(ctx, author, parentOf(ctx, parent));
+    AuthorProfileDialog dialog(ctx, author, parentOf(ctx, parent));
     ctx.runner().run(&dialog);
     return dialog.worksShown();
 }
@@ -41,7 +41,7 @@ void openImpressions(shell::Context &ctx, QWidget *parent)
     const qint64 n = currentNumber(ctx);
     if (n <= 0)
         return;
-    mygx dialog(ctx, n, parentOf(ctx, parent));
+    ImpressionsDialog dialog(ctx, n, parentOf(ctx, parent));
     ctx.runner().run(&dialog);
 }
 
@@ -50,13 +50,13 @@ void openNotes(shell::Context &ctx, QWidget *parent)
     const qint64 n = currentNumber(ctx);
     if (n <= 0)
         return;
-    myzs dialog(ctx, n, parentOf(ctx, parent));
+    NotesDialog dialog(ctx, n, parentOf(ctx, parent));
     ctx.runner().run(&dialog);
 }
 
 void openSinglePage(shell::Context &ctx, QWidget *parent)
 {
-    poemzdh1 view(ctx, makePageMusic(ctx.prompt()), parentOf(ctx, parent));
+    SinglePageWindow view(ctx, makePageMusic(ctx.prompt()), parentOf(ctx, parent));
     ctx.runner().run(&view);
 }
 
@@ -64,27 +64,28 @@ void openPinyinNote(shell::Context &ctx, QWidget *parent, const QString &charact
 {
     QWidget *owner = parentOf(ctx, parent);
     // One window per browser, hidden between uses.
-    pyzslr2 *w = owner ? owner->findChild<pyzslr2 *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    PinyinCompanionWindow *w =
+        owner ? owner->findChild<PinyinCompanionWindow *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
     if (!w) {
-        w = new pyzslr2(ctx, owner);
+        w = new PinyinCompanionWindow(ctx, owner);
         if (!owner)
             w->setAttribute(Qt::WA_DeleteOnClose);
     }
     w->showFor(character);
 }
 
-void addFavourite(shell::Context &ctx) { ctx.prompt().show(addCurrentPoem(ctx.store(), ctx.state().muser)); }
+void addFavourite(shell::Context &ctx) { ctx.prompt().show(addCurrentPoem(ctx.store(), ctx.state().signedInMember)); }
 
 void openFavourites(shell::Context &ctx)
 {
-    poemsc screen(ctx, ctx.mainWindow);
+    FavouritesWindow screen(ctx, ctx.mainWindow);
     ctx.runner().run(&screen);
 }
 
 void openPinyinEntry(shell::Context &ctx)
 {
-    pyzslr screen(ctx, ctx.mainWindow);
+    PinyinEntryWindow screen(ctx, ctx.mainWindow);
     ctx.runner().run(&screen);
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

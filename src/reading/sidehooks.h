@@ -31,4 +31,4 @@ void openFavourites(shell::Context &ctx);
 // Menu bar 单字拼音注释录入: the pinyin annotation screen.
 void openPinyinEntry(shell::Context &ctx);
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

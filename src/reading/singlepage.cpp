@@ -40,7 +40,8 @@ QString pageTitle(const PagePoem &p) { return QStringLiteral("【%1】").arg(tri
 
 QString pageInfo(const PagePoem &p)
 {
-    return QStringLiteral("作者：%1（%2）   体裁：%3").arg(trimBlanks(p.author), trimBlanks(p.era), trimBlanks(p.genre));
+    return QStringLiteral("作者：%1（%2）   体裁：%3")
+        .arg(trimBlanks(p.author), trimBlanks(p.era), trimBlanks(p.genre));
 }
 
 QString pageContent(const PagePoem &p)
@@ -69,12 +70,12 @@ QString pick(const QStringList &list, QRandomGenerator &rng)
     return list.isEmpty() ? QString() : list.at(int(rng.bounded(quint32(list.size()))));
 }
 
-} // namespace
+}  // namespace
 
 QStringList pictureFiles(const QStringList &names)
 {
-    return containing(names, {QStringLiteral("jpg"), QStringLiteral("bmp"), QStringLiteral("gif"),
-                              QStringLiteral("pcx")});
+    return containing(names,
+                      {QStringLiteral("jpg"), QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("pcx")});
 }
 
 QStringList musicFiles(const QStringList &names)
@@ -119,13 +120,13 @@ QString tuneName(const QString &title)
     return t;
 }
 
-shell::Message checkPageMetre(store::Store &store, const PagePoem &p)
+store::Message checkPageMetre(store::Store &store, const PagePoem &p)
 {
     const QString genre = trimBlanks(p.genre);
     const QString content = trimBlanks(p.content);
     if (genre == QStringLiteral("词"))
-        return composition::gljyc(store, content, tuneName(p.title));
-    return composition::gljy(store, content, genre);
+        return composition::checkCi(store, content, tuneName(p.title));
+    return composition::checkRegulatedVerse(store, content, genre);
 }
 
 bool pageLocate(store::WorkArea &poem, const QString &field, const QString &text)
@@ -151,8 +152,8 @@ QString verticalForm(char32_t c)
         {U'，', U'︐'}, {U'、', U'︑'}, {U'。', U'︒'}, {U'：', U'︓'}, {U'；', U'︔'}, {U'！', U'︕'},
         {U'？', U'︖'}, {U'（', U'︵'}, {U'）', U'︶'}, {U'【', U'︻'}, {U'】', U'︼'}, {U'《', U'︽'},
         {U'》', U'︾'}, {U'〈', U'︿'}, {U'〉', U'﹀'}, {U'「', U'﹁'}, {U'」', U'﹂'}, {U'『', U'﹃'},
-        {U'』', U'﹄'}, {U'—', U'︱'}, {U'…', U'︙'}, {U'-', U'︱'}, {U'(', U'︵'}, {U')', U'︶'},
-        {U',', U'︐'}, {U'.', U'︒'}, {U':', U'︓'}, {U';', U'︔'}, {U'!', U'︕'}, {U'?', U'︖'}};
+        {U'』', U'﹄'}, {U'—', U'︱'},  {U'…', U'︙'},  {U'-', U'︱'},  {U'(', U'︵'},  {U')', U'︶'},
+        {U',', U'︐'},  {U'.', U'︒'},  {U':', U'︓'},  {U';', U'︔'},  {U'!', U'︕'},  {U'?', U'︖'}};
     const char32_t v = forms.value(c, c);
     return QString::fromUcs4(&v, 1);
 }
@@ -199,7 +200,7 @@ void writeVerticalMode(const QString &iniPath, bool vertical)
     ini.sync();
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading
 
 namespace qinvera::reading {
 
@@ -208,7 +209,8 @@ QFont fontFromSetting(const QString &setting, const QFont &base)
     QFont f = base;
     const QStringList parts = setting.split(QLatin1Char(','));
     if (!parts.value(0).trimmed().isEmpty())
-        f.setFamilies({parts.value(0).trimmed(), QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+        f.setFamilies(
+            {parts.value(0).trimmed(), QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
     bool ok = false;
     const double size = parts.value(1).trimmed().toDouble(&ok);
     if (ok && size > 0)
@@ -226,4 +228,4 @@ QColor colourFromSetting(qint64 number)
     return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -1,5 +1,5 @@
 #pragma once
-// Rules of the single-page view 单页显示 (poemzdh1): the texts it shows for
+// Rules of the single-page view 单页显示 (SinglePageWindow): the texts it shows for
 // the current poem, the picture and music choice from the home folder's
 // graph and midi folders, the locate line, the tune name of a ci for the
 // metre check, and the vertical reading mode (竖排: characters top to
@@ -9,12 +9,12 @@
 #include <QString>
 #include <QStringList>
 
-#include "shell/prompt.h"
+#include "store/prompt.h"
 
 namespace qinvera::store {
 class Store;
 class WorkArea;
-}
+}  // namespace qinvera::store
 
 namespace qinvera::reading {
 
@@ -29,9 +29,9 @@ struct PagePoem {
 // empty value (recno 0) at the end position.
 PagePoem currentPagePoem(store::Store &store);
 
-QString pageCaption(const PagePoem &p);    // "第{编号}首"
-QString pageTitle(const PagePoem &p);      // "【{题目}】"
-QString pageInfo(const PagePoem &p);       // "作者：{作者}（{年代}）   体裁：{体裁}"
+QString pageCaption(const PagePoem &p);  // "第{编号}首"
+QString pageTitle(const PagePoem &p);    // "【{题目}】"
+QString pageInfo(const PagePoem &p);     // "作者：{作者}（{年代}）   体裁：{体裁}"
 // The poem text, and when there is a source: a line break, 30 minus signs,
 // a line break, "【出处】", a line break and the source.
 QString pageContent(const PagePoem &p);
@@ -66,7 +66,7 @@ QString musicTick(PageMusic &music, const QString &chosen, const QStringList &na
 QString tuneName(const QString &title);
 // "格律校验": the ci check with the tune name for a ci, otherwise the
 // regulated-verse check with the genre.
-shell::Message checkPageMetre(store::Store &store, const PagePoem &p);
+store::Message checkPageMetre(store::Store &store, const PagePoem &p);
 
 // The locate line (the browser's quick-search field list and condition,
 // quicksearch.h): first poem of the record set that satisfies the quick
@@ -84,11 +84,11 @@ QList<QStringList> verticalColumns(const QString &text, int rows);
 // it has none).
 QString verticalForm(char32_t c);
 
-// The reading mode remembered in poem.ini (group poemzdh1, key vertical).
+// The reading mode remembered in poem.ini (group SinglePageWindow, key vertical).
 bool readVerticalMode(const QString &iniPath);
 void writeVerticalMode(const QString &iniPath, bool vertical);
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading
 
 #include <QColor>
 #include <QFont>
@@ -98,12 +98,12 @@ namespace qinvera::reading {
 // the colour number of 颜色 (red + green·256 + blue·65536).
 QFont fontFromSetting(const QString &setting, const QFont &base = QFont());
 QColor colourFromSetting(qint64 number);
-} // namespace qinvera::reading
+}  // namespace qinvera::reading
 
 #include <memory>
 
 namespace qinvera::reading {
 // The background music of the running program for the single-page view:
 // the sound player on the system's backend; null without a sound device.
-std::unique_ptr<PageMusic> makePageMusic(shell::Prompt &prompt);
-} // namespace qinvera::reading
+std::unique_ptr<PageMusic> makePageMusic(store::Prompt &prompt);
+}  // namespace qinvera::reading

@@ -8,29 +8,29 @@ namespace {
 
 class PlayerMusic : public PageMusic {
 public:
-    PlayerMusic(std::unique_ptr<framework::SoundBackend> backend, shell::Prompt &prompt)
+    PlayerMusic(std::unique_ptr<framework::SoundBackend> backend, store::Prompt &prompt)
         : m_backend(std::move(backend)), m_player(*m_backend, prompt, QStringLiteral("poemzdh1music"))
     {
-        m_player.autorepeat = false;  // a new piece is chosen when one ends
-        m_player.autoplay = true;
+        m_player.autoRepeat = false;  // a new piece is chosen when one ends
+        m_player.autoPlay = true;
     }
-    bool available() { return m_player.soundcard(); }
+    bool available() { return m_player.testDevice(); }
     void play(const QString &path) override
     {
-        m_player.soundfile = path;
-        m_player.opensound();
+        m_player.soundFile = path;
+        m_player.openSound();
     }
-    bool finished() override { return m_player.getposition() == QStringLiteral("end"); }
-    void stop() override { m_player.closesound(); }
+    bool finished() override { return m_player.position() == QStringLiteral("end"); }
+    void stop() override { m_player.closeSound(); }
 
 private:
     std::unique_ptr<framework::SoundBackend> m_backend;
     framework::SoundPlayer m_player;
 };
 
-} // namespace
+}  // namespace
 
-std::unique_ptr<PageMusic> makePageMusic(shell::Prompt &prompt)
+std::unique_ptr<PageMusic> makePageMusic(store::Prompt &prompt)
 {
     auto music = std::make_unique<PlayerMusic>(framework::makeSystemSoundBackend(), prompt);
     if (!music->available())
@@ -38,4 +38,4 @@ std::unique_ptr<PageMusic> makePageMusic(shell::Prompt &prompt)
     return music;
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

@@ -67,4 +67,4 @@ void VerticalText::paintEvent(QPaintEvent *)
     }
 }
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

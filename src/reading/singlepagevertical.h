@@ -31,4 +31,4 @@ private:
     QColor m_color = Qt::black;
 };
 
-} // namespace qinvera::reading
+}  // namespace qinvera::reading

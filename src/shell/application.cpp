@@ -7,23 +7,23 @@
 #include <QSessionManager>
 #include <QToolBar>
 
+#include "shell/backgroundwindow.h"
 #include "shell/context.h"
-#include "shell/log.h"
 #include "shell/mainmenu.h"
 #include "shell/mainwindow.h"
 #include "shell/menuactions.h"
-#include "shell/prompt.h"
 #include "store/maintenance.h"
+#include "store/prompt.h"
 #include "store/store.h"
 
 namespace qinvera::shell {
 
-Application::Application(Context &ctx, mainwindow *main, log *background)
-    : m_ctx(ctx), m_main(main), m_log(background), m_env(ctx.store().settings())
+Application::Application(Context &ctx, MainWindow *main, BackgroundWindow *background)
+    : m_ctx(ctx), m_main(main), m_background(background), m_env(ctx.store().settings())
 {
     if (m_main) {
-        coldwindcaption = m_main->windowTitle();
-        m_main->setWindowTitle(cmainwindcaption);
+        previousCaption = m_main->windowTitle();
+        m_main->setWindowTitle(mainCaption);
         m_main->quitRequest = [this] { return end(); };
     }
     m_env.set();
@@ -33,8 +33,8 @@ Application::Application(Context &ctx, mainwindow *main, log *background)
 
 Application::~Application()
 {
-    if (!lisclean)
-        cleanup();
+    if (!cleanedUp)
+        closeOtherWindows();
     if (m_main)
         m_main->quitRequest = nullptr;
     m_env.reset();
@@ -53,8 +53,8 @@ void Application::loopPass()
 {
     store::checkPoemIndexes(m_ctx.store(), m_ctx.prompt());
     const QString initial = readRunValues(m_ctx.store(), m_ctx.state());
-    if (m_ctx.state().mpoemfirst) {
-        m_ctx.state().mpoemfirst = false;
+    if (m_ctx.state().firstScreenPending) {
+        m_ctx.state().firstScreenPending = false;
         runCommand(m_ctx, firstScreenCommand(initial));
     }
 }
@@ -66,13 +66,13 @@ void Application::run(bool wait)
         loopPass();
         if (!wait)
             return;
-        if (!lquitting)
+        if (!quitting)
             m_wait.exec();
-        if (cleanup()) {
-            cleanup2();
+        if (closeOtherWindows()) {
+            restoreMainWindowAtExit();
             return;
         }
-        lquitting = false;
+        quitting = false;
         connect(qApp, &QGuiApplication::commitDataRequest, this, &Application::commitData, Qt::UniqueConnection);
     }
 }
@@ -95,16 +95,16 @@ bool Application::end()
 {
     if (!confirmQuit(m_ctx.prompt(), otherWindowOpen()))
         return false;
-    lquitting = true;
+    quitting = true;
     // The shutdown handler is removed; the background window's music stops.
     disconnect(qApp, &QGuiApplication::commitDataRequest, this, &Application::commitData);
-    if (m_log)
-        m_log->stopMusic();
+    if (m_background)
+        m_background->stopMusic();
     m_wait.quit();
     return true;
 }
 
-bool Application::cleanup()
+bool Application::closeOtherWindows()
 {
     const auto tops = QApplication::topLevelWidgets();
     for (QWidget *w : tops) {
@@ -116,20 +116,20 @@ bool Application::cleanup()
     return true;
 }
 
-void Application::cleanup2()
+void Application::restoreMainWindowAtExit()
 {
     if (m_main) {
-        m_main->setWindowTitle(coldwindcaption.isEmpty() ? cmainwindcaption : coldwindcaption);
+        m_main->setWindowTitle(previousCaption.isEmpty() ? mainCaption : previousCaption);
         m_main->menuBar()->clear();
         m_main->closing = true;
     }
     m_wait.quit();
-    lisclean = true;
+    cleanedUp = true;
 }
 
 void Application::commitData(QSessionManager &manager)
 {
-    if (lquitting)
+    if (quitting)
         return;
     if (!manager.allowsInteraction()) {
         if (otherWindowOpen())
@@ -142,4 +142,4 @@ void Application::commitData(QSessionManager &manager)
         manager.cancel();
 }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

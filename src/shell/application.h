@@ -14,21 +14,21 @@ class QSessionManager;
 namespace qinvera::shell {
 
 class Context;
-class mainwindow;
-class log;
+class MainWindow;
+class BackgroundWindow;
 
 class Application : public QObject {
     Q_OBJECT
 public:
-    // Records the main window's title, sets cmainwindcaption, creates the
+    // Records the main window's title, sets mainCaption, creates the
     // Environment and runs its set().
-    Application(Context &ctx, mainwindow *main, log *background);
+    Application(Context &ctx, MainWindow *main, BackgroundWindow *background);
     ~Application() override;
 
-    QString cmainwindcaption = kMainCaption;
-    QString coldwindcaption;
-    bool lquitting = false;
-    bool lisclean = false;
+    QString mainCaption = kMainCaption;
+    QString previousCaption;
+    bool quitting = false;
+    bool cleanedUp = false;
     Environment &environment() { return m_env; }
 
     // Application.do: builds the menu and runs the main loop until the quit
@@ -43,8 +43,8 @@ public:
     // The quit request: false when refused (another window is open, or the
     // question is not answered OK).
     bool end();
-    bool cleanup();
-    void cleanup2();
+    bool closeOtherWindows();
+    void restoreMainWindowAtExit();
     // Whether a window other than the background window is open.
     bool otherWindowOpen() const;
 
@@ -52,10 +52,10 @@ private:
     void commitData(QSessionManager &manager);
 
     Context &m_ctx;
-    QPointer<mainwindow> m_main;
-    QPointer<log> m_log;
+    QPointer<MainWindow> m_main;
+    QPointer<BackgroundWindow> m_background;
     Environment m_env;
     QEventLoop m_wait;
 };
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

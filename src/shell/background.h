@@ -14,10 +14,10 @@ public:
     virtual void setPicture(const QString &path) = 0;
     virtual QString picture() const = 0;
 
-    // mopens: plays a sound file over and over (the file of the same name in
+    // playBackgroundMusic: plays a sound file over and over (the file of the same name in
     // the program's folder when none exists at the path); nothing happens
     // without a sound device or when neither file exists.
-    virtual void mopens(const QString &path) = 0;
+    virtual void playBackgroundMusic(const QString &path) = 0;
     // Stops the music, and the player no longer starts by itself.
     virtual void stopMusic() = 0;
     // The opening steps again: plays poemxt.声音 when poemxt.声音开关 is on.
@@ -25,4 +25,4 @@ public:
     virtual bool musicPlaying() const = 0;
 };
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

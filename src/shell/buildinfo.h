@@ -10,4 +10,4 @@ inline const QString kWebsite = QStringLiteral("https://qinvera.example.org/");
 inline const QString kMessenger = QStringLiteral("QQ：100200300");
 inline const QString kMailSubject = QStringLiteral("关于Qinvera");
 
-} // namespace qinvera::shell::build
+}  // namespace qinvera::shell::build

@@ -6,4 +6,4 @@ namespace qinvera::shell {
 
 int ScreenRunner::run(QDialog *screen) { return screen->exec(); }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -2,6 +2,7 @@
 // The shared state of one run, handed to every screen and procedure: the
 // table store, the prompt service, the run's values (signed-in member, print
 // options, …) and the hooks through which screens reach the main window.
+#include "store/prompt.h"
 #include <QString>
 #include <functional>
 
@@ -14,22 +15,21 @@ class Store;
 
 namespace qinvera::shell {
 
-class Prompt;
 class MenuActions;
 class Background;
 
 // Values of the run visible to every screen, with their start values.
 struct SharedState {
-    QString muser;          // signed-in member (then poemxt.使用者, then the sign-in)
-    QString gclevel;        // user level; "系统管理员" enables 数据恢复 (nothing assigns it)
-    bool gcbf = false;      // alternative data folders in backup and restore (never set)
-    QString gdbfpath;       // prefix of the data and backup folders (never set)
-    QString mretj;          // description of the saved condition applied in the browser
-    bool mrezs = false;     // print annotations (poemxt.打印注释)
-    bool mregx = false;     // print impressions (poemxt.打印感想)
-    bool mrecc = false;     // print source (poemxt.打印出处)
-    int mdqfs = 1;          // alignment in print: 1 left, 2 right, 3 centred (poemxt.对齐方式)
-    bool mpoemfirst = true; // true until the first screen has been opened
+    QString signedInMember;               // signed-in member (then poemxt.使用者, then the sign-in)
+    QString userLevel;                    // user level; "系统管理员" enables 数据恢复 (nothing assigns it)
+    bool alternativeFolders = false;      // alternative data folders in backup and restore (never set)
+    QString dataFolderPrefix;             // prefix of the data and backup folders (never set)
+    QString appliedConditionDescription;  // description of the saved condition applied in the browser
+    bool printNotes = false;              // print annotations (poemxt.打印注释)
+    bool printImpressions = false;        // print impressions (poemxt.打印感想)
+    bool printSource = false;             // print source (poemxt.打印出处)
+    int printAlignment = 1;               // alignment in print: 1 left, 2 right, 3 centred (poemxt.对齐方式)
+    bool firstScreenPending = true;       // true until the first screen has been opened
 };
 
 // Opening a screen and waiting for it goes through this, so that tests can
@@ -44,10 +44,10 @@ public:
 
 class Context {
 public:
-    Context(store::Store &store, Prompt &prompt) : m_store(store), m_prompt(prompt) {}
+    Context(store::Store &store, store::Prompt &prompt) : m_store(store), m_prompt(prompt) {}
 
     store::Store &store() { return m_store; }
-    Prompt &prompt() { return m_prompt; }
+    store::Prompt &prompt() { return m_prompt; }
     SharedState &state() { return m_state; }
     ScreenRunner &runner() { return m_runner ? *m_runner : m_defaultRunner; }
     void setRunner(ScreenRunner *r) { m_runner = r; }
@@ -67,10 +67,10 @@ public:
 
 private:
     store::Store &m_store;
-    Prompt &m_prompt;
+    store::Prompt &m_prompt;
     SharedState m_state;
     ScreenRunner m_defaultRunner;
     ScreenRunner *m_runner = nullptr;
 };
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -10,7 +10,7 @@ UrlOpener &opener()
     static UrlOpener o;
     return o;
 }
-} // namespace
+}  // namespace
 
 bool openUrl(const QUrl &url)
 {
@@ -42,4 +42,4 @@ QUrl mailtoUrl(const QString &address, const QString &subject)
     return u;
 }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -19,4 +19,4 @@ UrlOpener setUrlOpener(UrlOpener opener);
 // A mailto address with a subject, percent-encoded.
 QUrl mailtoUrl(const QString &address, const QString &subject = QString());
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -27,15 +27,17 @@ struct Mapping {
 };
 // Windows' Chinese fonts and the installed families that stand for them.
 const Mapping kMappings[] = {
-    {"宋体", "Noto Serif CJK SC"},      {"新宋体", "Noto Serif CJK SC"}, {"SimSun", "Noto Serif CJK SC"},
-    {"NSimSun", "Noto Serif CJK SC"},   {"仿宋", "Noto Serif CJK SC"},   {"仿宋_GB2312", "Noto Serif CJK SC"},
-    {"FangSong", "Noto Serif CJK SC"},  {"楷体", "Noto Serif CJK SC"},   {"楷体_GB2312", "Noto Serif CJK SC"},
-    {"KaiTi", "Noto Serif CJK SC"},     {"隶书", "Noto Serif CJK SC"},   {"LiSu", "Noto Serif CJK SC"},
-    {"华文行楷", "Noto Serif CJK SC"}, {"黑体", "Noto Sans CJK SC"},    {"SimHei", "Noto Sans CJK SC"},
-    {"微软雅黑", "Noto Sans CJK SC"},  {"Microsoft YaHei", "Noto Sans CJK SC"},
-    {"幼圆", "Noto Sans CJK SC"},
+    {"宋体", "Noto Serif CJK SC"},           {"新宋体", "Noto Serif CJK SC"},
+    {"SimSun", "Noto Serif CJK SC"},         {"NSimSun", "Noto Serif CJK SC"},
+    {"仿宋", "Noto Serif CJK SC"},           {"仿宋_GB2312", "Noto Serif CJK SC"},
+    {"FangSong", "Noto Serif CJK SC"},       {"楷体", "Noto Serif CJK SC"},
+    {"楷体_GB2312", "Noto Serif CJK SC"},    {"KaiTi", "Noto Serif CJK SC"},
+    {"隶书", "Noto Serif CJK SC"},           {"LiSu", "Noto Serif CJK SC"},
+    {"华文行楷", "Noto Serif CJK SC"},       {"黑体", "Noto Sans CJK SC"},
+    {"SimHei", "Noto Sans CJK SC"},          {"微软雅黑", "Noto Sans CJK SC"},
+    {"Microsoft YaHei", "Noto Sans CJK SC"}, {"幼圆", "Noto Sans CJK SC"},
 };
-} // namespace
+}  // namespace
 
 QString displayFamily(const QString &storedName)
 {
@@ -78,4 +80,4 @@ qint64 colourNumber(const QColor &c)
     return qint64(c.red()) + qint64(c.green()) * 256 + qint64(c.blue()) * 65536;
 }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

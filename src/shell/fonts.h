@@ -13,7 +13,7 @@ namespace qinvera::shell {
 struct FontSetting {
     QString name;     // as stored
     double size = 0;  // points; 0 when the setting names none
-    QString style;    // not applied by mfontset
+    QString style;    // not applied by applyFontToOpenScreens
     bool valid() const { return !name.isEmpty(); }
 };
 
@@ -29,4 +29,4 @@ void installFontSubstitutions();
 QColor colourFromNumber(qint64 n);
 qint64 colourNumber(const QColor &c);
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

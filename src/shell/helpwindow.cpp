@@ -12,7 +12,7 @@
 
 namespace qinvera::shell {
 
-helpwindow::helpwindow(QWidget *parent) : QWidget(parent, Qt::Window)
+HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("helpwindow"));
     setWindowTitle(QStringLiteral("Qinvera 使用说明"));
@@ -36,9 +36,9 @@ QUrl helpStartPage(const QString &home)
 void openHelp(Context &ctx)
 {
     initResources();
-    static QPointer<helpwindow> window;
+    static QPointer<HelpWindow> window;
     if (!window) {
-        window = new helpwindow(ctx.mainWindow);
+        window = new HelpWindow(ctx.mainWindow);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->browser()->setSource(helpStartPage(ctx.store().homeDir()));
     }
@@ -47,4 +47,4 @@ void openHelp(Context &ctx)
     window->activateWindow();
 }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -9,10 +9,10 @@ namespace qinvera::shell {
 
 class Context;
 
-class helpwindow : public QWidget {
+class HelpWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit helpwindow(QWidget *parent = nullptr);
+    explicit HelpWindow(QWidget *parent = nullptr);
     QTextBrowser *browser() const { return m_browser; }
 
 private:
@@ -26,4 +26,4 @@ void openHelp(Context &ctx);
 // The first page shown.
 QUrl helpStartPage(const QString &home);
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -11,24 +11,24 @@
 
 namespace qinvera::shell {
 
-std::optional<Message> smallScreenWarning(QSize screen)
+std::optional<store::Message> smallScreenWarning(QSize screen)
 {
     if (screen.width() >= 800 && screen.height() >= 600)
         return std::nullopt;
-    Message m;
+    store::Message m;
     m.title = kSmallScreenTitle;
     m.text = QStringLiteral("你目前的显示分辨率是%1＊%2，\n本系统要求在800＊600以上，\n你一定要强行进入吗？")
                  .arg(screen.width())
                  .arg(screen.height());
-    m.icon = Icon::Stop;
-    m.buttons = Buttons::YesNo;
-    m.defaultButton = Answer::Yes;
+    m.icon = store::Icon::Stop;
+    m.buttons = store::Buttons::YesNo;
+    m.defaultButton = store::Answer::Yes;
     return m;
 }
 
 QStringList searchFolders(const QString &home)
 {
-    static const char *const subs[] = {"PROGS", "FORMs",   "data",    "MENUS",    "OTHER",
+    static const char *const subs[] = {"PROGS",   "FORMs",   "data", "MENUS",    "OTHER",
                                        "REPORTs", "INCLUDE", "HELP", "graphics", "libs"};
     QStringList out{home};
     const QDir h(home);
@@ -104,11 +104,11 @@ void Environment::reset()
 QString readRunValues(store::Store &store, SharedState &state)
 {
     store::Poemxt xt(store);
-    state.mrezs = xt.logical(QStringLiteral("打印注释"));
-    state.mregx = xt.logical(QStringLiteral("打印感想"));
-    state.mrecc = xt.logical(QStringLiteral("打印出处"));
+    state.printNotes = xt.logical(QStringLiteral("打印注释"));
+    state.printImpressions = xt.logical(QStringLiteral("打印感想"));
+    state.printSource = xt.logical(QStringLiteral("打印出处"));
     const qint64 align = xt.number(QStringLiteral("对齐方式"));
-    state.mdqfs = (align >= 1 && align <= 3) ? int(align) : 1;
+    state.printAlignment = (align >= 1 && align <= 3) ? int(align) : 1;
     return xt.text(QStringLiteral("初始"));
 }
 
@@ -116,45 +116,45 @@ QString firstScreenCommand(const QString &initial)
 {
     const QString v = initial.trimmed();
     if (v == QStringLiteral("新增"))
-        return cmd::poemlr;
+        return commands::poemEntry;
     if (v == QStringLiteral("条件查询"))
-        return cmd::poemfilt;
+        return commands::filterQuery;
     if (v == QStringLiteral("小测验"))
-        return cmd::poemjr;  // the sign-in, not the quiz
+        return commands::signIn;  // the sign-in, not the quiz
     if (v == QStringLiteral("个人收藏"))
-        return cmd::poemsc;
-    return cmd::poemll;  // 浏览 and every other value
+        return commands::favourites;
+    return commands::browser;  // 浏览 and every other value
 }
 
-Message quitRefusedMessage()
+store::Message quitRefusedMessage()
 {
-    Message m;
+    store::Message m;
     m.title = kQuitTitle;
     m.text = QStringLiteral("你还没有退出当前窗口！\n退出当前窗口后方可使用菜单条上其他功能或关闭本系统。");
-    m.icon = Icon::Question;
-    m.buttons = Buttons::Ok;
-    m.defaultButton = Answer::Ok;
+    m.icon = store::Icon::Question;
+    m.buttons = store::Buttons::Ok;
+    m.defaultButton = store::Answer::Ok;
     return m;
 }
 
-Message quitQuestion()
+store::Message quitQuestion()
 {
-    Message m;
+    store::Message m;
     m.title = kQuitTitle;
     m.text = QStringLiteral("真的要退出本系统吗？  请确认  ");
-    m.icon = Icon::Question;
-    m.buttons = Buttons::OkCancel;
-    m.defaultButton = Answer::Cancel;
+    m.icon = store::Icon::Question;
+    m.buttons = store::Buttons::OkCancel;
+    m.defaultButton = store::Answer::Cancel;
     return m;
 }
 
-bool confirmQuit(Prompt &prompt, bool otherWindowOpen)
+bool confirmQuit(store::Prompt &prompt, bool otherWindowOpen)
 {
     if (otherWindowOpen) {
         prompt.show(quitRefusedMessage());
         return false;
     }
-    return prompt.show(quitQuestion()) == Answer::Ok;
+    return prompt.show(quitQuestion()) == store::Answer::Ok;
 }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -8,13 +8,13 @@
 #include <QStringList>
 #include <optional>
 
-#include "shell/prompt.h"
+#include "store/prompt.h"
 #include "store/runsettings.h"
 
 namespace qinvera::store {
 class Store;
 class RunSettings;
-}
+}  // namespace qinvera::store
 
 namespace qinvera::shell {
 
@@ -26,7 +26,7 @@ inline const QString kSmallScreenTitle = QStringLiteral("系统警告");
 
 // The warning for a screen below 800×600 (Yes goes on, No ends the run);
 // nothing for a screen large enough.
-std::optional<Message> smallScreenWarning(QSize screen);
+std::optional<store::Message> smallScreenWarning(QSize screen);
 
 // The folders searched for a file named without a folder: the home folder,
 // then its sub-folders in the system's order, then the installed resource
@@ -69,10 +69,10 @@ QString readRunValues(store::Store &store, SharedState &state);
 QString firstScreenCommand(const QString &initial);
 
 // The quit request's two messages.
-Message quitRefusedMessage();
-Message quitQuestion();
+store::Message quitRefusedMessage();
+store::Message quitQuestion();
 // The quit request's decision: false (after the refusal) while another
 // window is open, false unless the question is answered OK.
-bool confirmQuit(Prompt &prompt, bool otherWindowOpen);
+bool confirmQuit(store::Prompt &prompt, bool otherWindowOpen);
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -28,7 +28,7 @@ void buildMainMenu(QMenuBar *menuBar, Context &ctx)
             const QString command = b.command;
             Context *c = &ctx;
             QObject::connect(a, &QAction::triggered, menu, [c, command] { runCommand(*c, command); });
-            if (!barEnabled(b, ctx.state()) || b.command == cmd::restore)
+            if (!barEnabled(b, ctx.state()) || b.command == commands::restore)
                 rules.append({a, b});
             a->setEnabled(barEnabled(b, ctx.state()));
         }
@@ -42,4 +42,4 @@ void buildMainMenu(QMenuBar *menuBar, Context &ctx)
     }
 }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -11,4 +11,4 @@ class Context;
 // a bar is evaluated each time its list opens.
 void buildMainMenu(QMenuBar *bar, Context &ctx);
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -6,14 +6,14 @@
 
 namespace qinvera::shell {
 
-mainwindow::mainwindow(QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("mainwindow"));
     setWindowTitle(kMainCaption);
     resize(1024, 700);
 }
 
-void mainwindow::closeEvent(QCloseEvent *e)
+void MainWindow::closeEvent(QCloseEvent *e)
 {
     if (closing) {
         e->accept();
@@ -26,4 +26,4 @@ void mainwindow::closeEvent(QCloseEvent *e)
         quitRequest();
 }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

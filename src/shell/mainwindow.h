@@ -6,10 +6,10 @@
 
 namespace qinvera::shell {
 
-class mainwindow : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit mainwindow(QWidget *parent = nullptr);
+    explicit MainWindow(QWidget *parent = nullptr);
 
     // The quit request run by the close box (the window itself closes only
     // once `closing` is set).
@@ -21,4 +21,4 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 };
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

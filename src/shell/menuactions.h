@@ -4,8 +4,8 @@
 // screen's system name, with the argument after a colon where the screen
 // takes one); this table maps each word to the code that opens the screen.
 //
-// A subsystem wires its screen by adding one line to MenuActions::standard()
-// in menuactions.cpp; the menu code itself never changes.  A command with no
+// A subsystem wires its screen by adding one line to the program's command
+// table (src/app/commandtable.cpp); the menu code itself never changes.  A command with no
 // entry shows "正在建造中" (store::NotYet).
 #include <QHash>
 #include <QString>
@@ -18,48 +18,50 @@ class Context;
 
 using Action = std::function<void(Context &)>;
 
-namespace cmd {
+namespace commands {
 // 录入与引入
-inline const QString poemlr = QStringLiteral("poemlr");      // 诗词录入
-inline const QString poetlr = QStringLiteral("poetlr");      // 作者信息录入
-inline const QString userxx = QStringLiteral("userxx");      // 网友信息录入
-inline const QString poemcslr = QStringLiteral("poemcslr");  // 诗词常识录入
-inline const QString poemcplr = QStringLiteral("poemcplr");  // 词牌信息录入
-inline const QString poemlblr = QStringLiteral("poemlblr");  // 类别录入
-inline const QString poemtclr = QStringLiteral("poemtclr");  // 体裁录入
-inline const QString poemyrPoem = QStringLiteral("poemyr:poemexch");  // 从数据库引入古代诗词
-inline const QString pfromtxt = QStringLiteral("pfromtxt");           // 从文本文件引入古代诗词
-inline const QString poemyrUser = QStringLiteral("poemyr:userexch");  // 从数据库引入网友诗词
-inline const QString ufromtxt = QStringLiteral("ufromtxt");           // 从文本文件引入网友诗词
-inline const QString pyzslr = QStringLiteral("pyzslr");               // 单字拼音注释录入
+inline const QString poemEntry = QStringLiteral("poemlr");                      // 诗词录入
+inline const QString authorEntry = QStringLiteral("poetlr");                    // 作者信息录入
+inline const QString memberEntry = QStringLiteral("userxx");                    // 网友信息录入
+inline const QString articleEntry = QStringLiteral("poemcslr");                 // 诗词常识录入
+inline const QString tuneEntry = QStringLiteral("poemcplr");                    // 词牌信息录入
+inline const QString categoryList = QStringLiteral("poemlblr");                 // 类别录入
+inline const QString genreList = QStringLiteral("poemtclr");                    // 体裁录入
+inline const QString importPoemExchange = QStringLiteral("poemyr:poemexch");    // 从数据库引入古代诗词
+inline const QString importPoemText = QStringLiteral("pfromtxt");               // 从文本文件引入古代诗词
+inline const QString importMemberExchange = QStringLiteral("poemyr:userexch");  // 从数据库引入网友诗词
+inline const QString importMemberText = QStringLiteral("ufromtxt");             // 从文本文件引入网友诗词
+inline const QString pinyinEntry = QStringLiteral("pyzslr");                    // 单字拼音注释录入
 // 查询与统计
-inline const QString mll = QStringLiteral("mll");            // 诗词浏览: all poems
-inline const QString poemll = QStringLiteral("poemll");      // the browser with argument 1
-inline const QString poemfilt = QStringLiteral("poemfilt");  // 设定条件查询
-inline const QString tjsd = QStringLiteral("tjsd");          // 诗词条数统计
-inline const QString tjjgll = QStringLiteral("tjjgll");      // 用字频率统计结果一览
-inline const QString poemsc = QStringLiteral("poemsc");      // 个人经典收藏
-inline const QString poemsoun = QStringLiteral("poemsoun");  // 已配音诗词欣赏
+inline const QString browseAll = QStringLiteral("mll");            // 诗词浏览: all poems
+inline const QString browser = QStringLiteral("poemll");           // the browser with argument 1
+inline const QString filterQuery = QStringLiteral("poemfilt");     // 设定条件查询
+inline const QString countStatistics = QStringLiteral("tjsd");     // 诗词条数统计
+inline const QString frequencyResults = QStringLiteral("tjjgll");  // 用字频率统计结果一览
+inline const QString favourites = QStringLiteral("poemsc");        // 个人经典收藏
+inline const QString readings = QStringLiteral("poemsoun");        // 已配音诗词欣赏
 // 小测验, 吟诗填词
-inline const QString poemxcy = QStringLiteral("poemxcy");
-inline const QString poemzs = QStringLiteral("poemzs");  // 我要吟诗 (member: muser)
-inline const QString poemtc = QStringLiteral("poemtc");  // 我要填词 (member: muser)
+inline const QString quiz = QStringLiteral("poemxcy");
+inline const QString composePoem = QStringLiteral("poemzs");  // 我要吟诗 (member: signedInMember)
+inline const QString fillCi = QStringLiteral("poemtc");       // 我要填词 (member: signedInMember)
 // 系统管理
-inline const QString end = QStringLiteral("end");            // 退出Qinvera
-inline const QString poemjr = QStringLiteral("poemjr");      // 重新登录
-inline const QString mreindex = QStringLiteral("mreindex");  // 重建索引
-inline const QString mscdyj = QStringLiteral("mscdyj");      // 重新生成第一句
-inline const QString backup = QStringLiteral("sys_back:1");  // 数据备份
-inline const QString restore = QStringLiteral("sys_back:2"); // 数据恢复
-inline const QString help = QStringLiteral("help");          // 使用说明
-inline const QString about = QStringLiteral("about");        // 关于...
-inline const QString settings = QStringLiteral("poemxt");    // 系统设置
-} // namespace cmd
+inline const QString quit = QStringLiteral("end");                     // 退出Qinvera
+inline const QString signIn = QStringLiteral("poemjr");                // 重新登录
+inline const QString rebuildIndexes = QStringLiteral("mreindex");      // 重建索引
+inline const QString regenerateFirstLines = QStringLiteral("mscdyj");  // 重新生成第一句
+inline const QString backup = QStringLiteral("sys_back:1");            // 数据备份
+inline const QString restore = QStringLiteral("sys_back:2");           // 数据恢复
+inline const QString help = QStringLiteral("help");                    // 使用说明
+inline const QString about = QStringLiteral("about");                  // 关于...
+inline const QString settings = QStringLiteral("poemxt");              // 系统设置
+}  // namespace commands
 
 class MenuActions {
 public:
-    // The table of every screen built so far (see menuactions.cpp).
-    static MenuActions standard();
+    // The shell's own commands (about, help, sign-in, index rebuild, first
+    // lines, all poems).  The program's composition root (src/app/) adds the
+    // screens of every subsystem above the shell.
+    static MenuActions shellCommands();
 
     void set(const QString &command, Action a) { m_actions.insert(command, std::move(a)); }
     void remove(const QString &command) { m_actions.remove(command); }
@@ -76,4 +78,4 @@ private:
 // context has no table or the table no entry).
 void runCommand(Context &ctx, const QString &command);
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

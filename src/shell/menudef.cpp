@@ -8,32 +8,36 @@ namespace qinvera::shell {
 namespace {
 MenuBar bar(const char *prompt, const QString &command) { return {QString::fromUtf8(prompt), command}; }
 MenuBar sep() { return {QStringLiteral("\\-"), QString()}; }
-} // namespace
+}  // namespace
 
 const QList<MenuPad> &mainMenu()
 {
     static const QList<MenuPad> menu = {
         {QStringLiteral("录入与引入(\\<L)"),
          QStringLiteral("录入与引入"),
-         {bar("诗词录入", cmd::poemlr), sep(), bar("作者信息录入", cmd::poetlr), bar("网友信息录入", cmd::userxx), sep(),
-          bar("诗词常识录入", cmd::poemcslr), bar("词牌信息录入", cmd::poemcplr), sep(), bar("类别录入", cmd::poemlblr),
-          bar("体裁录入", cmd::poemtclr), sep(), bar("从数据库引入古代诗词", cmd::poemyrPoem),
-          bar("从文本文件引入古代诗词", cmd::pfromtxt), bar("从数据库引入网友诗词", cmd::poemyrUser),
-          bar("从文本文件引入网友诗词", cmd::ufromtxt), sep(), bar("单字拼音注释录入", cmd::pyzslr)}},
+         {bar("诗词录入", commands::poemEntry), sep(), bar("作者信息录入", commands::authorEntry),
+          bar("网友信息录入", commands::memberEntry), sep(), bar("诗词常识录入", commands::articleEntry),
+          bar("词牌信息录入", commands::tuneEntry), sep(), bar("类别录入", commands::categoryList),
+          bar("体裁录入", commands::genreList), sep(), bar("从数据库引入古代诗词", commands::importPoemExchange),
+          bar("从文本文件引入古代诗词", commands::importPoemText),
+          bar("从数据库引入网友诗词", commands::importMemberExchange),
+          bar("从文本文件引入网友诗词", commands::importMemberText), sep(),
+          bar("单字拼音注释录入", commands::pinyinEntry)}},
         {QStringLiteral("查询与统计(\\<C)"),
          QStringLiteral("查询与统计"),
-         {bar("诗词浏览", cmd::mll), bar("设定条件查询", cmd::poemfilt), sep(), bar("诗词条数统计", cmd::tjsd),
-          bar("用字频率统计结果一览", cmd::tjjgll), sep(), bar("个人经典收藏", cmd::poemsc),
-          bar("已配音诗词欣赏", cmd::poemsoun)}},
-        {QStringLiteral("小测验(\\<X)"), QStringLiteral("小测验X"), {bar("小测验", cmd::poemxcy)}},
+         {bar("诗词浏览", commands::browseAll), bar("设定条件查询", commands::filterQuery), sep(),
+          bar("诗词条数统计", commands::countStatistics), bar("用字频率统计结果一览", commands::frequencyResults),
+          sep(), bar("个人经典收藏", commands::favourites), bar("已配音诗词欣赏", commands::readings)}},
+        {QStringLiteral("小测验(\\<X)"), QStringLiteral("小测验X"), {bar("小测验", commands::quiz)}},
         {QStringLiteral("吟诗填词(\\<Y)"),
          QStringLiteral("吟诗填词Y"),
-         {bar("我要吟诗", cmd::poemzs), bar("我要填词", cmd::poemtc)}},
+         {bar("我要吟诗", commands::composePoem), bar("我要填词", commands::fillCi)}},
         {QStringLiteral("系统管理(\\<T)"),
          QStringLiteral("系统管理T"),
-         {bar("退出Qinvera", cmd::end), bar("重新登录", cmd::poemjr), sep(), bar("重建索引", cmd::mreindex),
-          bar("重新生成第一句", cmd::mscdyj), sep(), bar("数据备份", cmd::backup), bar("数据恢复", cmd::restore), sep(),
-          bar("使用说明", cmd::help), bar("关于...", cmd::about), sep(), bar("系统设置", cmd::settings)}},
+         {bar("退出Qinvera", commands::quit), bar("重新登录", commands::signIn), sep(),
+          bar("重建索引", commands::rebuildIndexes), bar("重新生成第一句", commands::regenerateFirstLines), sep(),
+          bar("数据备份", commands::backup), bar("数据恢复", commands::restore), sep(), bar("使用说明", commands::help),
+          bar("关于...", commands::about), sep(), bar("系统设置", commands::settings)}},
     };
     return menu;
 }
@@ -56,9 +60,9 @@ QString qtCaption(const QString &prompt)
 
 bool barEnabled(const MenuBar &bar, const SharedState &state)
 {
-    if (bar.command == cmd::restore)
-        return state.gclevel == kAdministratorLevel;
+    if (bar.command == commands::restore)
+        return state.userLevel == kAdministratorLevel;
     return !bar.isSeparator();
 }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -33,4 +33,4 @@ bool barEnabled(const MenuBar &bar, const SharedState &state);
 
 inline const QString kAdministratorLevel = QStringLiteral("系统管理员");
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -1,6 +1,5 @@
 #include "shell/music.h"
 
-#include "framework/soundplayer.h"
 #include "shell/lifecycle.h"
 
 namespace qinvera::shell {
@@ -9,10 +8,10 @@ void BackgroundMusic::start(const QString &stored, bool on)
 {
     if (!on)
         return;
-    mopens(stored);
+    playBackgroundMusic(stored);
 }
 
-void BackgroundMusic::mopens(const QString &path)
+void BackgroundMusic::playBackgroundMusic(const QString &path)
 {
     m_autoplay = true;
     if (!m_port.deviceExists())
@@ -34,59 +33,17 @@ void BackgroundMusic::stop()
 
 namespace {
 
-// The background player of `log`: the framework's sound player over the
-// system's sound backend (audio files through Qt Multimedia, MIDI through
-// FluidSynth), with repeat on.
-class SoundPlayerPort : public MusicPort {
+// The player of a run that was given none: no sound device, so nothing plays.
+class SilentMusicPort : public MusicPort {
 public:
-    SoundPlayerPort(std::unique_ptr<framework::SoundBackend> backend, Prompt &prompt)
-        : m_backend(std::move(backend)), m_player(*m_backend, prompt, QStringLiteral("logsound"))
-    {
-        m_player.autorepeat = true;
-        m_player.autoopen = false;
-    }
-
-    bool deviceExists() override { return m_player.isEnabled(); }
-
-    bool playRepeating(const QString &path) override
-    {
-        m_player.closesound();
-        m_player.soundfile = path;
-        m_player.autoplay = true;
-        m_player.autorepeat = true;
-        m_player.autoopen = true;
-        m_player.opensound();
-        return m_player.mcierror == 0;
-    }
-
-    void close() override
-    {
-        m_player.autoplay = false;
-        m_player.autoopen = false;
-        m_player.closesound();
-    }
-
-    bool playing() const override
-    {
-        const QString alias = m_player.mcialias.isEmpty() ? m_player.name() : m_player.mcialias;
-        return m_backend->ready(alias) && m_backend->mode(alias).answer == QLatin1String("playing");
-    }
-
-private:
-    std::unique_ptr<framework::SoundBackend> m_backend;
-    mutable framework::SoundPlayer m_player;
+    bool deviceExists() override { return false; }
+    bool playRepeating(const QString &) override { return false; }
+    void close() override {}
+    bool playing() const override { return false; }
 };
 
-} // namespace
+}  // namespace
 
-std::unique_ptr<MusicPort> makePlayerMusicPort(std::unique_ptr<framework::SoundBackend> backend, Prompt &prompt)
-{
-    return std::make_unique<SoundPlayerPort>(std::move(backend), prompt);
-}
+std::unique_ptr<MusicPort> makeSilentMusicPort() { return std::make_unique<SilentMusicPort>(); }
 
-std::unique_ptr<MusicPort> makeSystemMusicPort(Prompt &prompt)
-{
-    return makePlayerMusicPort(framework::makeSystemSoundBackend(), prompt);
-}
-
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -1,13 +1,10 @@
 #pragma once
 // The background music of the window `log`: one file played over and over.
 // The player behind it is replaceable (a recording fake in tests).
+#include "store/prompt.h"
 #include <QString>
 #include <QStringList>
 #include <memory>
-
-namespace qinvera::framework {
-class SoundBackend;
-}
 
 namespace qinvera::shell {
 
@@ -23,28 +20,23 @@ public:
     virtual bool playing() const = 0;
 };
 
-class Prompt;
+// A player without a sound device (the sound player of the framework is
+// handed in by the program's composition root, framework/soundmusicport.h).
+std::unique_ptr<MusicPort> makeSilentMusicPort();
 
-// The player of the running program (the framework's sound player; its
-// error messages go to `prompt`).
-std::unique_ptr<MusicPort> makeSystemMusicPort(Prompt &prompt);
-// The same over any sound backend.
-std::unique_ptr<MusicPort> makePlayerMusicPort(std::unique_ptr<framework::SoundBackend> backend, Prompt &prompt);
-
-// The music logic of `log` and of mopens.
+// The music logic of `log` and of playBackgroundMusic.
 class BackgroundMusic {
 public:
-    BackgroundMusic(MusicPort &port, QStringList programFolders)
-        : m_port(port), m_folders(std::move(programFolders)) {}
+    BackgroundMusic(MusicPort &port, QStringList programFolders) : m_port(port), m_folders(std::move(programFolders)) {}
 
     // Opening steps: plays `stored` when `on` and a sound device exists.
     void start(const QString &stored, bool on);
-    // mopens: plays the file (or its namesake in the program's folder).
-    void mopens(const QString &path);
+    // playBackgroundMusic: plays the file (or its namesake in the program's folder).
+    void playBackgroundMusic(const QString &path);
     // Stops, and the player does not start by itself any more.
     void stop();
     bool playing() const { return m_port.playing(); }
-    bool autoplay() const { return m_autoplay; }
+    bool autoPlay() const { return m_autoplay; }
     QString current() const { return m_current; }
 
 private:
@@ -54,4 +46,4 @@ private:
     QString m_current;
 };
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

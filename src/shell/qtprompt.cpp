@@ -20,8 +20,7 @@ namespace qinvera::shell {
 class CornerNotice : public QWidget {
 public:
     CornerNotice()
-        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                                | Qt::WindowDoesNotAcceptFocus)
+        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     {
         setObjectName(QStringLiteral("cornerNotice"));
         setAttribute(Qt::WA_ShowWithoutActivating);
@@ -30,8 +29,9 @@ public:
         m_label = new QLabel(this);
         m_label->setObjectName(QStringLiteral("noticeText"));
         lay->addWidget(m_label);
-        setStyleSheet(QStringLiteral("CornerNotice, QWidget#cornerNotice { background: #fffbe6; border: 1px solid #8a6d3b; }"
-                                     "QLabel { color: #333; }"));
+        setStyleSheet(
+            QStringLiteral("CornerNotice, QWidget#cornerNotice { background: #fffbe6; border: 1px solid #8a6d3b; }"
+                           "QLabel { color: #333; }"));
     }
     ~CornerNotice() override { stopWatching(); }
 
@@ -112,10 +112,7 @@ private:
 
 QtPrompt::QtPrompt() = default;
 
-QtPrompt::~QtPrompt()
-{
-    delete m_notice.data();
-}
+QtPrompt::~QtPrompt() { delete m_notice.data(); }
 
 QWidget *QtPrompt::parentWindow() const
 {
@@ -124,112 +121,115 @@ QWidget *QtPrompt::parentWindow() const
     return QApplication::activeWindow();
 }
 
-static QMessageBox::Icon boxIcon(Icon i)
+static QMessageBox::Icon boxIcon(store::Icon i)
 {
     switch (i) {
-    case Icon::Information:
+    case store::Icon::Information:
         return QMessageBox::Information;
-    case Icon::Exclamation:
+    case store::Icon::Exclamation:
         return QMessageBox::Warning;
-    case Icon::Question:
+    case store::Icon::Question:
         return QMessageBox::Question;
-    case Icon::Stop:
+    case store::Icon::Stop:
         return QMessageBox::Critical;
-    case Icon::None:
+    case store::Icon::None:
         break;
     }
     return QMessageBox::NoIcon;
 }
 
-static QMessageBox::StandardButton standardFor(Answer a)
+static QMessageBox::StandardButton standardFor(store::Answer a)
 {
     switch (a) {
-    case Answer::Ok:
+    case store::Answer::Ok:
         return QMessageBox::Ok;
-    case Answer::Cancel:
+    case store::Answer::Cancel:
         return QMessageBox::Cancel;
-    case Answer::Yes:
+    case store::Answer::Yes:
         return QMessageBox::Yes;
-    case Answer::No:
+    case store::Answer::No:
         return QMessageBox::No;
-    case Answer::Retry:
+    case store::Answer::Retry:
         return QMessageBox::Retry;
     }
     return QMessageBox::Ok;
 }
 
-void QtPrompt::configure(QMessageBox &box, const Message &m)
+void QtPrompt::configure(QMessageBox &box, const store::Message &m)
 {
-    box.setWindowTitle(m.title.isEmpty() ? kDefaultTitle : m.title);
+    box.setWindowTitle(m.title.isEmpty() ? store::kDefaultTitle : m.title);
     box.setText(m.text);
     box.setIcon(boxIcon(m.icon));
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton escape = QMessageBox::NoButton;
     switch (m.buttons) {
-    case Buttons::Ok:
+    case store::Buttons::Ok:
         buttons = QMessageBox::Ok;
         escape = QMessageBox::Ok;
         break;
-    case Buttons::OkCancel:
+    case store::Buttons::OkCancel:
         buttons = QMessageBox::Ok | QMessageBox::Cancel;
         escape = QMessageBox::Cancel;
         break;
-    case Buttons::YesNo:
+    case store::Buttons::YesNo:
         buttons = QMessageBox::Yes | QMessageBox::No;
         escape = QMessageBox::No;
         break;
-    case Buttons::YesNoCancel:
+    case store::Buttons::YesNoCancel:
         buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         escape = QMessageBox::Cancel;
         break;
-    case Buttons::RetryCancel:
+    case store::Buttons::RetryCancel:
         buttons = QMessageBox::Retry | QMessageBox::Cancel;
         escape = QMessageBox::Cancel;
         break;
     }
     box.setStandardButtons(buttons);
     // Chinese captions on the buttons, whatever translations are installed.
-    const std::pair<QMessageBox::StandardButton, const char *> captions[] = {
-        {QMessageBox::Ok, "确定"}, {QMessageBox::Cancel, "取消"}, {QMessageBox::Yes, "是(&Y)"},
-        {QMessageBox::No, "否(&N)"}, {QMessageBox::Retry, "重试(&R)"}};
+    const std::pair<QMessageBox::StandardButton, const char *> captions[] = {{QMessageBox::Ok, "确定"},
+                                                                             {QMessageBox::Cancel, "取消"},
+                                                                             {QMessageBox::Yes, "是(&Y)"},
+                                                                             {QMessageBox::No, "否(&N)"},
+                                                                             {QMessageBox::Retry, "重试(&R)"}};
     for (const auto &[b, caption] : captions)
         if (QAbstractButton *btn = box.button(b))
             btn->setText(QString::fromUtf8(caption));
     QMessageBox::StandardButton def = standardFor(m.defaultButton);
     if (!(buttons & def)) {
         // A default that the buttons do not offer: the first button.
-        def = (m.buttons == Buttons::YesNo || m.buttons == Buttons::YesNoCancel) ? QMessageBox::Yes
-              : (m.buttons == Buttons::RetryCancel)                              ? QMessageBox::Retry
-                                                                                 : QMessageBox::Ok;
+        def = (m.buttons == store::Buttons::YesNo || m.buttons == store::Buttons::YesNoCancel) ? QMessageBox::Yes
+              : (m.buttons == store::Buttons::RetryCancel)                                     ? QMessageBox::Retry
+                                                                                               : QMessageBox::Ok;
     }
     box.setDefaultButton(def);
     box.setEscapeButton(escape);
 }
 
-Answer QtPrompt::answerFor(int standardButton)
+store::Answer QtPrompt::answerFor(int standardButton)
 {
     switch (standardButton) {
     case QMessageBox::Ok:
-        return Answer::Ok;
+        return store::Answer::Ok;
     case QMessageBox::Yes:
-        return Answer::Yes;
+        return store::Answer::Yes;
     case QMessageBox::No:
-        return Answer::No;
+        return store::Answer::No;
     case QMessageBox::Retry:
-        return Answer::Retry;
+        return store::Answer::Retry;
     default:
-        return Answer::Cancel;
+        return store::Answer::Cancel;
     }
 }
 
-Answer QtPrompt::show(const Message &m)
+store::Answer QtPrompt::show(const store::Message &m)
 {
     hideNotice();
     QMessageBox box(parentWindow());
     configure(box, m);
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
-    const int sb = clicked ? int(box.standardButton(clicked)) : int(box.escapeButton() ? box.standardButton(box.escapeButton()) : QMessageBox::Cancel);
+    const int sb = clicked ? int(box.standardButton(clicked))
+                           : int(box.escapeButton() ? box.standardButton(box.escapeButton()) : QMessageBox::Cancel);
     return answerFor(sb);
 }
 
@@ -240,10 +240,7 @@ CornerNotice *QtPrompt::notice()
     return m_notice;
 }
 
-void QtPrompt::transient(const QString &text)
-{
-    notice()->present(text, false);
-}
+void QtPrompt::transient(const QString &text) { notice()->present(text, false); }
 
 void QtPrompt::waitNotice(const QString &text)
 {
@@ -252,10 +249,7 @@ void QtPrompt::waitNotice(const QString &text)
     n->waitForKey();
 }
 
-QWidget *QtPrompt::cornerNotice() const
-{
-    return (m_notice && m_notice->isVisible()) ? m_notice.data() : nullptr;
-}
+QWidget *QtPrompt::cornerNotice() const { return (m_notice && m_notice->isVisible()) ? m_notice.data() : nullptr; }
 
 void QtPrompt::hideNotice()
 {
@@ -263,13 +257,13 @@ void QtPrompt::hideNotice()
         m_notice->dismiss();
 }
 
-QString QtPrompt::openFile(const FileRequest &r)
+QString QtPrompt::openFile(const store::FileRequest &r)
 {
     hideNotice();
     return QFileDialog::getOpenFileName(parentWindow(), r.title, r.directory, r.filter);
 }
 
-QString QtPrompt::saveFile(const FileRequest &r)
+QString QtPrompt::saveFile(const store::FileRequest &r)
 {
     hideNotice();
     QString start = r.directory;
@@ -278,10 +272,10 @@ QString QtPrompt::saveFile(const FileRequest &r)
     return QFileDialog::getSaveFileName(parentWindow(), r.title, start, r.filter);
 }
 
-QString QtPrompt::chooseDirectory(const FileRequest &r)
+QString QtPrompt::chooseDirectory(const store::FileRequest &r)
 {
     hideNotice();
     return QFileDialog::getExistingDirectory(parentWindow(), r.title, r.directory);
 }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

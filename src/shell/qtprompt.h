@@ -5,7 +5,7 @@
 // notice that waits for a key or a click, and the standard file dialogs.
 #include <QPointer>
 
-#include "shell/prompt.h"
+#include "store/prompt.h"
 
 class QMessageBox;
 class QWidget;
@@ -14,23 +14,23 @@ namespace qinvera::shell {
 
 class CornerNotice;
 
-class QtPrompt : public Prompt {
+class QtPrompt : public store::Prompt {
 public:
     QtPrompt();
     ~QtPrompt() override;
 
-    Answer show(const Message &m) override;
+    store::Answer show(const store::Message &m) override;
     void transient(const QString &text) override;
     void waitNotice(const QString &text) override;
-    QString openFile(const FileRequest &r) override;
-    QString saveFile(const FileRequest &r) override;
-    QString chooseDirectory(const FileRequest &r) override;
+    QString openFile(const store::FileRequest &r) override;
+    QString saveFile(const store::FileRequest &r) override;
+    QString chooseDirectory(const store::FileRequest &r) override;
 
     // Sets up a message box for a message: title, text, icon, buttons and
     // the default button (also the Esc button when it answers no or cancel).
-    static void configure(QMessageBox &box, const Message &m);
+    static void configure(QMessageBox &box, const store::Message &m);
     // The answer for the button a message box ended with.
-    static Answer answerFor(int standardButton);
+    static store::Answer answerFor(int standardButton);
 
     // The corner window of the last notice (null when none is shown); for
     // tests and for screens that want to close it themselves.
@@ -43,4 +43,4 @@ private:
     QPointer<CornerNotice> m_notice;
 };
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

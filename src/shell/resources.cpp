@@ -1,13 +1,10 @@
 #include "shell/resources.h"
 
-#include <QtCore/qglobal.h>
 #include <QDir>
+#include <QtCore/qglobal.h>
 
 // Q_INIT_RESOURCE must be used at global scope.
-static void registerShellResources()
-{
-    Q_INIT_RESOURCE(shell);
-}
+static void registerShellResources() { Q_INIT_RESOURCE(shell); }
 
 namespace qinvera::shell {
 
@@ -20,4 +17,4 @@ void initResources()
     (void)done;
 }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -11,7 +11,7 @@ namespace qinvera::shell {
 namespace {
 const QString kMembers = QStringLiteral("poemuser");
 const QString kName = QStringLiteral("姓名");
-} // namespace
+}  // namespace
 
 QStringList memberNames(store::Store &store)
 {
@@ -26,9 +26,9 @@ QStringList memberNames(store::Store &store)
     return out;
 }
 
-QString signInTitle(const QString &muser)
+QString signInTitle(const QString &signedInMember)
 {
-    const QString who = muser.trimmed();
+    const QString who = signedInMember.trimmed();
     return who.isEmpty() ? QStringLiteral("您好！欢迎进入【Qinvera】")
                          : QStringLiteral("%1，您好！欢迎进入【Qinvera】").arg(who);
 }
@@ -60,7 +60,7 @@ bool signIn(store::Store &store, SharedState &state, const QString &typed, bool 
                 return false;
         }
     }
-    state.muser = name;
+    state.signedInMember = name;
     return store::Poemxt(store).set(QStringLiteral("使用者"), name, error);
 }
 
@@ -69,9 +69,6 @@ bool setAutoSignIn(store::Store &store, bool on, QString *error)
     return store::Poemxt(store).set(QStringLiteral("自动登录"), on, error);
 }
 
-bool autoSignIn(store::Store &store)
-{
-    return store::Poemxt(store).logical(QStringLiteral("自动登录"));
-}
+bool autoSignIn(store::Store &store) { return store::Poemxt(store).logical(QStringLiteral("自动登录")); }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

@@ -1,4 +1,6 @@
 #include "shell/smallcommands.h"
+#include <QGuiApplication>
+#include <QWindow>
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -17,13 +19,22 @@
 
 namespace qinvera::shell {
 
-void mll(Context &ctx)
+bool anyScreenOpen()
 {
-    ctx.store().poem().clearFilter();
-    runCommand(ctx, cmd::poemll);
+    const QWindow *w = QGuiApplication::focusWindow();
+    if (!w)
+        return false;
+    const Qt::WindowType t = w->type();
+    return t == Qt::Window || t == Qt::Dialog || t == Qt::Sheet;
 }
 
-void mpaste()
+void openBrowserOnAllPoems(Context &ctx)
+{
+    ctx.store().poem().clearFilter();
+    runCommand(ctx, commands::browser);
+}
+
+void pasteIntoFocusedBox()
 {
     QWidget *w = QApplication::focusWidget();
     if (!w)
@@ -45,7 +56,7 @@ void mpaste()
     }
 }
 
-void mundo()
+void undoInFocusedBox()
 {
     QWidget *w = QApplication::focusWidget();
     if (!w)
@@ -64,8 +75,8 @@ namespace {
 
 bool isEntryControl(QWidget *w)
 {
-    return qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QTextEdit *>(w)
-           || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w);
+    return qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QTextEdit *>(w) ||
+           qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w);
 }
 
 // Calls f on every entry control placed directly on a page of a page frame
@@ -96,7 +107,7 @@ int forEachPageControl(QWidget *window, F f)
     return n;
 }
 
-} // namespace
+}  // namespace
 
 int applyFontTo(QWidget *window, const QString &setting)
 {
@@ -125,7 +136,7 @@ int applyColourTo(QWidget *window, qint64 colourNumber)
     });
 }
 
-int mfontset(const QString &setting)
+int applyFontToOpenScreens(const QString &setting)
 {
     int n = 0;
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -133,7 +144,7 @@ int mfontset(const QString &setting)
     return n;
 }
 
-int mcoloset(qint64 colourNumber)
+int applyColourToOpenScreens(qint64 colourNumber)
 {
     int n = 0;
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -141,10 +152,10 @@ int mcoloset(qint64 colourNumber)
     return n;
 }
 
-void mopens(Context &ctx, const QString &path)
+void playBackgroundMusic(Context &ctx, const QString &path)
 {
     if (ctx.background)
-        ctx.background->mopens(path);
+        ctx.background->playBackgroundMusic(path);
 }
 
-} // namespace qinvera::shell
+}  // namespace qinvera::shell

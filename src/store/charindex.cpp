@@ -51,14 +51,18 @@ fts5_api *ftsApi(sqlite3 *db)
 
 const char *kTriggers =
     "CREATE TRIGGER IF NOT EXISTS main.poem_ci_ins AFTER INSERT ON poem BEGIN "
-    "INSERT INTO poem_ci(rowid, 题目, 作者, 年代, 内容) VALUES (new.rowid, new.题目, new.作者, new.年代, new.内容); END;"
+    "INSERT INTO poem_ci(rowid, 题目, 作者, 年代, 内容) VALUES (new.rowid, new.题目, new.作者, new.年代, new.内容); "
+    "END;"
     "CREATE TRIGGER IF NOT EXISTS main.poem_ci_del AFTER DELETE ON poem BEGIN "
-    "INSERT INTO poem_ci(poem_ci, rowid, 题目, 作者, 年代, 内容) VALUES ('delete', old.rowid, old.题目, old.作者, old.年代, old.内容); END;"
+    "INSERT INTO poem_ci(poem_ci, rowid, 题目, 作者, 年代, 内容) VALUES ('delete', old.rowid, old.题目, old.作者, "
+    "old.年代, old.内容); END;"
     "CREATE TRIGGER IF NOT EXISTS main.poem_ci_upd AFTER UPDATE OF 题目, 作者, 年代, 内容 ON poem BEGIN "
-    "INSERT INTO poem_ci(poem_ci, rowid, 题目, 作者, 年代, 内容) VALUES ('delete', old.rowid, old.题目, old.作者, old.年代, old.内容); "
-    "INSERT INTO poem_ci(rowid, 题目, 作者, 年代, 内容) VALUES (new.rowid, new.题目, new.作者, new.年代, new.内容); END;";
+    "INSERT INTO poem_ci(poem_ci, rowid, 题目, 作者, 年代, 内容) VALUES ('delete', old.rowid, old.题目, old.作者, "
+    "old.年代, old.内容); "
+    "INSERT INTO poem_ci(rowid, 题目, 作者, 年代, 内容) VALUES (new.rowid, new.题目, new.作者, new.年代, new.内容); "
+    "END;";
 
-} // namespace
+}  // namespace
 
 bool registerTokenizer(sqlite3 *db)
 {
@@ -78,7 +82,8 @@ bool covers(const QString &field)
 bool present(Database &db)
 {
     return db.tableExists(QStringLiteral("poem_ci")) &&
-           db.scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type='trigger' AND name='poem_ci_ins'"))
+           db.scalar(
+                 QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type='trigger' AND name='poem_ci_ins'"))
                    .toLongLong() > 0;
 }
 
@@ -90,10 +95,9 @@ bool ensure(Database &db, QString *error)
     if (present(db))
         return true;
     const bool existed = db.tableExists(QStringLiteral("poem_ci"));
-    if (!existed &&
-        !db.exec(QStringLiteral("CREATE VIRTUAL TABLE main.poem_ci USING fts5(题目, 作者, 年代, 内容, "
-                                "content='poem', content_rowid='rowid', tokenize='qvchar')"),
-                 error))
+    if (!existed && !db.exec(QStringLiteral("CREATE VIRTUAL TABLE main.poem_ci USING fts5(题目, 作者, 年代, 内容, "
+                                            "content='poem', content_rowid='rowid', tokenize='qvchar')"),
+                             error))
         return false;
     if (!db.exec(QString::fromUtf8(kTriggers), error))
         return false;
@@ -120,4 +124,4 @@ QString phrase(const QString &text)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
-} // namespace qinvera::store::charindex
+}  // namespace qinvera::store::charindex

@@ -27,5 +27,5 @@ bool resume(Database &db, QString *error = nullptr);
 // The FTS5 phrase for a literal text: every character one token.
 QString phrase(const QString &text);
 
-} // namespace charindex
-} // namespace qinvera::store
+}  // namespace charindex
+}  // namespace qinvera::store

@@ -13,10 +13,10 @@ enum class ValueType { Text, Number, Logical, Date };
 struct ConditionNode {
     enum class Kind { Literal, Field, Binary, Not, And, Or } kind;
     ValueType type = ValueType::Logical;
-    QVariant literal;         // Literal
-    QString field;            // Field (exact name from the schema)
+    QVariant literal;  // Literal
+    QString field;     // Field (exact name from the schema)
     FieldKind fieldKind = FieldKind::Char;
-    QString op;               // Binary: $ = == <> < <= > >= + -
+    QString op;  // Binary: $ = == <> < <= > >= + -
     std::shared_ptr<const ConditionNode> a, b;
 };
 
@@ -57,10 +57,12 @@ public:
             }
             if (c == QLatin1Char('.')) {
                 // .and. .or. .not. .t. .f.
-                static const struct { const char *w; Token::T t; } words[] = {
-                    {".and.", Token::T::And}, {".or.", Token::T::Or}, {".not.", Token::T::Not},
-                    {".t.", Token::T::True},  {".f.", Token::T::False}, {".y.", Token::T::True},
-                    {".n.", Token::T::False}};
+                static const struct {
+                    const char *w;
+                    Token::T t;
+                } words[] = {{".and.", Token::T::And}, {".or.", Token::T::Or},   {".not.", Token::T::Not},
+                             {".t.", Token::T::True},  {".f.", Token::T::False}, {".y.", Token::T::True},
+                             {".n.", Token::T::False}};
                 bool matched = false;
                 for (const auto &w : words) {
                     const QString word = QString::fromLatin1(w.w);
@@ -270,8 +272,8 @@ private:
             NodePtr right = parsePrimary();
             if (!right)
                 return nullptr;
-            const bool textOk = op.text == QLatin1String("+") && left->type == ValueType::Text &&
-                                right->type == ValueType::Text;
+            const bool textOk =
+                op.text == QLatin1String("+") && left->type == ValueType::Text && right->type == ValueType::Text;
             const bool numOk = left->type == ValueType::Number && right->type == ValueType::Number;
             if (!textOk && !numOk)
                 return fail(QStringLiteral("第%1个字符处：“%2”两边的类型不能相加减").arg(op.pos).arg(op.text));
@@ -303,8 +305,14 @@ private:
         case Token::T::True:
         case Token::T::False: {
             take();
-            return make({ConditionNode::Kind::Literal, ValueType::Logical, QVariant(t.t == Token::T::True), {}, {},
-                         {}, {}, {}});
+            return make({ConditionNode::Kind::Literal,
+                         ValueType::Logical,
+                         QVariant(t.t == Token::T::True),
+                         {},
+                         {},
+                         {},
+                         {},
+                         {}});
         }
         case Token::T::LParen: {
             take();
@@ -418,7 +426,8 @@ public:
             }
             QStringList parts;
             for (int k = 0; k < literals.size(); ++k)
-                parts << QStringLiteral("({%1} : %2)").arg(fields[k].join(QLatin1Char(' ')), charindex::phrase(literals[k]));
+                parts << QStringLiteral("({%1} : %2)")
+                             .arg(fields[k].join(QLatin1Char(' ')), charindex::phrase(literals[k]));
             parts += others;
             return parts.join(QStringLiteral(" OR "));
         }
@@ -572,7 +581,7 @@ private:
     bool m_charIndex;
 };
 
-} // namespace
+}  // namespace
 
 std::optional<Condition> Condition::parse(const QString &text, const TableDef &table, QString *error)
 {
@@ -635,4 +644,4 @@ QString conditionLiteral(const QString &value)
     return parts.join(QLatin1Char('+'));
 }
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

@@ -24,8 +24,8 @@
 namespace qinvera::store {
 
 struct CompiledCondition {
-    QString sql;           // empty: no condition
-    QVariantList params;   // bound in order to the '?' of sql
+    QString sql;          // empty: no condition
+    QVariantList params;  // bound in order to the '?' of sql
 };
 
 struct ConditionNode;
@@ -57,4 +57,4 @@ private:
 // joined with +, which the parser reads as concatenation).
 QString conditionLiteral(const QString &value);
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

@@ -154,8 +154,8 @@ QVariant Statement::value(int i) const
     case SQLITE_NULL:
         return QVariant();
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, i)),
-                                   sqlite3_column_bytes(m_stmt, i)));
+        return QVariant(
+            QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, i)), sqlite3_column_bytes(m_stmt, i)));
     default:
         return QVariant(text(i));
     }
@@ -239,8 +239,8 @@ Statement Database::prepare(const QString &sql, QString *error, bool cached)
     }
     sqlite3_stmt *s = nullptr;
     const QByteArray b = sql.toUtf8();
-    const int rc = sqlite3_prepare_v3(m_db, b.constData(), int(b.size()),
-                                      cached ? SQLITE_PREPARE_PERSISTENT : 0, &s, nullptr);
+    const int rc =
+        sqlite3_prepare_v3(m_db, b.constData(), int(b.size()), cached ? SQLITE_PREPARE_PERSISTENT : 0, &s, nullptr);
     if (rc != SQLITE_OK) {
         if (error)
             *error = QString::fromUtf8(sqlite3_errmsg(m_db));
@@ -357,4 +357,4 @@ bool Database::indexExists(const QString &name, const QString &schema)
                .toLongLong() > 0;
 }
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

@@ -54,8 +54,7 @@ private:
     friend class Database;
     Statement(sqlite3_stmt *s, Database *db, bool cached, const QString &key = QString())
         : m_stmt(s), m_db(db), m_cached(cached), m_key(key)
-    {
-    }
+    {}
     sqlite3_stmt *m_stmt = nullptr;
     Database *m_db = nullptr;
     bool m_cached = false;
@@ -145,4 +144,4 @@ private:
 // schema, never from user input).
 QString quoteIdent(const QString &name);
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

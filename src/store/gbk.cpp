@@ -43,8 +43,8 @@ const Tables &tables()
                 iconv(cd, nullptr, nullptr, nullptr, nullptr);
                 if (iconv(cd, &pin, &nin, &pout, &nout) == size_t(-1) || nout != 4)
                     continue;
-                const uint32_t cp = uint8_t(out[0]) | uint8_t(out[1]) << 8 | uint8_t(out[2]) << 16 |
-                                    uint32_t(uint8_t(out[3])) << 24;
+                const uint32_t cp =
+                    uint8_t(out[0]) | uint8_t(out[1]) << 8 | uint8_t(out[2]) << 16 | uint32_t(uint8_t(out[3])) << 24;
                 const uint16_t code = uint16_t(hi << 8 | lo);
                 if (cp < 0x10000 && cp >= 0x80 && t.toGbk[cp] == 0) {
                     t.toGbk[cp] = code;
@@ -92,7 +92,7 @@ int collate(void *, int na, const void *a, int nb, const void *b)
     return compareUtf8(static_cast<const char *>(a), na, static_cast<const char *>(b), nb);
 }
 
-} // namespace
+}  // namespace
 
 uint32_t sortKey(char32_t c) { return keyOf(tables(), c); }
 
@@ -149,4 +149,4 @@ bool registerCollation(sqlite3 *db)
     return sqlite3_create_collation(db, "GBK", SQLITE_UTF8, nullptr, &collate) == SQLITE_OK;
 }
 
-} // namespace qinvera::store::gbk
+}  // namespace qinvera::store::gbk

@@ -26,4 +26,4 @@ int compareUtf8(const char *a, int na, const char *b, int nb);
 // Registers the collation "GBK" on a connection.
 bool registerCollation(sqlite3 *db);
 
-} // namespace qinvera::store::gbk
+}  // namespace qinvera::store::gbk

@@ -1,17 +1,15 @@
 #include "store/helpers.h"
 
-#include <QGuiApplication>
-#include <QWindow>
 #include <cmath>
 
-#include "shell/prompt.h"
 #include "store/gbk.h"
 #include "store/pinyin.h"
+#include "store/prompt.h"
 #include "store/text.h"
 
 namespace qinvera::store {
 
-QString TOPY(const QString &input)
+QString pinyinInitials(const QString &input)
 {
     // Blanks at both ends are skipped without copying the text.
     qsizetype from = 0, to = input.size();
@@ -51,20 +49,11 @@ QString TOPY(const QString &input)
     return out;
 }
 
-bool ischines(const QString &s) { return text::hasDoubleByte(s); }
+bool isChinese(const QString &s) { return text::hasDoubleByte(s); }
 
-bool FormIsObject()
-{
-    const QWindow *w = QGuiApplication::focusWindow();
-    if (!w)
-        return false;
-    const Qt::WindowType t = w->type();
-    return t == Qt::Window || t == Qt::Dialog || t == Qt::Sheet;
-}
+void NotYet(store::Prompt &prompt) { prompt.info(QStringLiteral("正在建造中")); }
 
-void NotYet(shell::Prompt &prompt) { prompt.info(QStringLiteral("正在建造中")); }
-
-QString Num2Text(int digit)
+QString chineseNumeral(int digit)
 {
     static const char16_t *const words[] = {u"一", u"二", u"三", u"四", u"五", u"六", u"七", u"八", u"九"};
     if (digit < 1 || digit > 9)
@@ -72,10 +61,10 @@ QString Num2Text(int digit)
     return QString::fromUtf16(words[digit - 1]);
 }
 
-QString DOLLAR(double amount)
+QString amountInChinese(double amount)
 {
     if (amount < 0)
-        return QStringLiteral("负") + DOLLAR(-amount);
+        return QStringLiteral("负") + amountInChinese(-amount);
     const qint64 cents = std::llround(amount * 100.0);
     if (cents == 0)
         return QStringLiteral("无金额");
@@ -99,7 +88,7 @@ QString DOLLAR(double amount)
                 if (pendingZero)
                     out += QStringLiteral("零");
                 pendingZero = false;
-                out += Num2Text(d) + QString::fromUtf16(units[p % 4]);
+                out += chineseNumeral(d) + QString::fromUtf16(units[p % 4]);
                 started = groupHasDigit = true;
             }
             if (p % 4 == 0) {
@@ -112,12 +101,12 @@ QString DOLLAR(double amount)
     if (jiao == 0 && fen == 0)
         return out + QStringLiteral("整");
     if (jiao > 0)
-        out += Num2Text(jiao) + QStringLiteral("角");
+        out += chineseNumeral(jiao) + QStringLiteral("角");
     else if (whole > 0)
         out += QStringLiteral("零");
     if (fen > 0)
-        out += Num2Text(fen) + QStringLiteral("分");
+        out += chineseNumeral(fen) + QStringLiteral("分");
     return out;
 }
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

@@ -1,10 +1,7 @@
 #pragma once
 // The shared procedure library: pinyin initials and small helpers.
+#include "store/prompt.h"
 #include <QString>
-
-namespace qinvera::shell {
-class Prompt;
-}
 
 namespace qinvera::store {
 
@@ -15,24 +12,20 @@ namespace qinvera::store {
 // GB2312 gives the initial of its Mandarin reading from the Han database
 // when it has one, any other character nothing; ASCII characters (Latin
 // letters, digits, inner blanks) are copied unchanged.
-QString TOPY(const QString &text);
+QString pinyinInitials(const QString &text);
 
 // True when the text holds at least one double-byte (non-ASCII) character.
-bool ischines(const QString &text);
-
-// True when there is an active window and it is a window or dialog (not a
-// floating toolbar, tool window or pop-up).
-bool FormIsObject();
+bool isChinese(const QString &text);
 
 // Shows "正在建造中" with the information icon.
-void NotYet(shell::Prompt &prompt);
+void NotYet(store::Prompt &prompt);
 
 // "一" … "九" for 1 to 9, an empty text for any other digit.
-QString Num2Text(int digit);
+QString chineseNumeral(int digit);
 
 // An amount of money (at most 12 whole digits, 2 decimals) in Chinese
 // number words: 10 → "一十元整", 10005.3 → "一万零五元三角", 0.05 → "五分",
 // 0 → "无金额".  A negative amount is read after "负".
-QString DOLLAR(double amount);
+QString amountInChinese(double amount);
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

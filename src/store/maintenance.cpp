@@ -1,12 +1,12 @@
 #include "store/maintenance.h"
 
-#include "shell/prompt.h"
+#include "store/prompt.h"
 #include "store/store.h"
 #include "store/text.h"
 
 namespace qinvera::store {
 
-bool poemcdxPresent(Store &store)
+bool poemIndexesPresent(Store &store)
 {
     const TableDef *poem = schema::find(QStringLiteral("poem"));
     for (const TagDef &t : poem->tags)
@@ -15,7 +15,7 @@ bool poemcdxPresent(Store &store)
     return true;
 }
 
-bool mcdx(Store &store, QString *error)
+bool buildPoemIndexes(Store &store, QString *error)
 {
     const TableDef *poem = schema::find(QStringLiteral("poem"));
     Transaction tx(store.db());
@@ -26,10 +26,10 @@ bool mcdx(Store &store, QString *error)
     return tx.commit();
 }
 
-bool mreindex(Store &store, shell::Prompt &prompt, QString *error)
+bool rebuildIndexes(Store &store, store::Prompt &prompt, QString *error)
 {
     prompt.transient(kReindexNotice);
-    if (!poemcdxPresent(store) && !mcdx(store, error))
+    if (!poemIndexesPresent(store) && !buildPoemIndexes(store, error))
         return false;
     // Every tag of every table (the tags of poemcdx, upoemcdx and the
     // tables' own) is rebuilt from the records.
@@ -38,7 +38,7 @@ bool mreindex(Store &store, shell::Prompt &prompt, QString *error)
     return ok;
 }
 
-bool mscdyj(Store &store, shell::Prompt &prompt, QString *error)
+bool regenerateFirstLines(Store &store, store::Prompt &prompt, QString *error)
 {
     WorkArea &poem = store.poem();
     poem.clearFilter();
@@ -47,9 +47,10 @@ bool mscdyj(Store &store, shell::Prompt &prompt, QString *error)
     const int width = schema::find(QStringLiteral("poem"))->field(QStringLiteral("第一句"))->width;
     Database &db = store.db();
     Transaction tx(db);
-    const QString visible = store.settings().showDeleted() ? QStringLiteral("1") : kDeletedColumn + QStringLiteral(" = 0");
-    Statement read = db.prepare(QStringLiteral("SELECT rowid, 内容, 第一句 FROM main.poem WHERE %1").arg(visible),
-                                nullptr, false);
+    const QString visible =
+        store.settings().showDeleted() ? QStringLiteral("1") : kDeletedColumn + QStringLiteral(" = 0");
+    Statement read =
+        db.prepare(QStringLiteral("SELECT rowid, 内容, 第一句 FROM main.poem WHERE %1").arg(visible), nullptr, false);
     Statement write = db.prepare(QStringLiteral("UPDATE main.poem SET 第一句 = ? WHERE rowid = ?"), nullptr, false);
     while (read.step()) {
         const QString first = text::cutToWidth(text::firstSentence(read.text(1)), width);
@@ -73,13 +74,13 @@ bool mscdyj(Store &store, shell::Prompt &prompt, QString *error)
     return true;
 }
 
-bool checkPoemIndexes(Store &store, shell::Prompt &prompt)
+bool checkPoemIndexes(Store &store, store::Prompt &prompt)
 {
-    if (poemcdxPresent(store))
+    if (poemIndexesPresent(store))
         return false;
     prompt.transient(kReindexNotice);
-    mcdx(store);
+    buildPoemIndexes(store);
     return true;
 }
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

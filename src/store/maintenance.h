@@ -1,11 +1,8 @@
 #pragma once
 // Maintenance of the poem table: the index file poemcdx (its nine tags),
 // rebuilding the tags, regenerating first lines, and the start-up check.
+#include "store/prompt.h"
 #include <QString>
-
-namespace qinvera::shell {
-class Prompt;
-}
 
 namespace qinvera::store {
 
@@ -16,18 +13,18 @@ inline const QString kReindexNotice = QStringLiteral("正在重建索引，请�
 inline const QString kProcessingNotice = QStringLiteral("正在处理，请稍候......");
 
 // True when every tag of poemcdx exists.
-bool poemcdxPresent(Store &store);
+bool poemIndexesPresent(Store &store);
 // Builds the nine tags of poemcdx, in order (existing ones are kept).
-bool mcdx(Store &store, QString *error = nullptr);
+bool buildPoemIndexes(Store &store, QString *error = nullptr);
 // Rebuilds every tag of the attached index files from the records, or builds
 // poemcdx when it is missing; shows the transient notice first.
-bool mreindex(Store &store, shell::Prompt &prompt, QString *error = nullptr);
+bool rebuildIndexes(Store &store, store::Prompt &prompt, QString *error = nullptr);
 // Regenerates 第一句 of every poem (in one transaction): clears the
 // condition of poem, shows the transient notice, writes the first line of
 // each visible record, and leaves poem at its end position.
-bool mscdyj(Store &store, shell::Prompt &prompt, QString *error = nullptr);
+bool regenerateFirstLines(Store &store, store::Prompt &prompt, QString *error = nullptr);
 // The check of the main loop: when a tag of poemcdx is missing, shows the
 // notice and builds it.  Answers true when it had to build.
-bool checkPoemIndexes(Store &store, shell::Prompt &prompt);
+bool checkPoemIndexes(Store &store, store::Prompt &prompt);
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

@@ -59,7 +59,7 @@ void addReading(QStringList &list, const QString &r)
         list << r;
 }
 
-} // namespace
+}  // namespace
 
 QString defaultUnihanPath()
 {
@@ -196,4 +196,4 @@ QChar mandarinInitial(char32_t c)
     return initials.value(c);
 }
 
-} // namespace qinvera::store::pinyin
+}  // namespace qinvera::store::pinyin

@@ -1,7 +1,7 @@
 #pragma once
 // Pinyin of single characters from the Unicode Han database (the file
 // Unihan_Readings.txt of Debian's unicode-data, plain or bzip2-compressed),
-// and the initials table behind TOPY.
+// and the initials table behind pinyinInitials.
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -37,4 +37,4 @@ QString levelTwoRows(const QHash<char32_t, QStringList> &readings);
 // first call); a null QChar when there is none.
 QChar mandarinInitial(char32_t c);
 
-} // namespace qinvera::store::pinyin
+}  // namespace qinvera::store::pinyin

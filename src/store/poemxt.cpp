@@ -52,8 +52,8 @@ QVariant Poemxt::get(const QString &field)
     const qint64 r = firstRecno();
     if (r <= 0)
         return defaults().value(f->name);
-    const QVariant v = m_store.db().scalar(
-        QStringLiteral("SELECT %1 FROM main.poemxt WHERE rowid = ?").arg(quoteIdent(f->name)), {r});
+    const QVariant v =
+        m_store.db().scalar(QStringLiteral("SELECT %1 FROM main.poemxt WHERE rowid = ?").arg(quoteIdent(f->name)), {r});
     switch (f->kind) {
     case FieldKind::Logical:
         return v.toLongLong() != 0;
@@ -83,10 +83,11 @@ bool Poemxt::set(const QVariantMap &values, QString *error)
     }
     params << firstRecno();
     const bool ok = m_store.db().run(
-        QStringLiteral("UPDATE main.poemxt SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))), params, error);
+        QStringLiteral("UPDATE main.poemxt SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))), params,
+        error);
     if (ok && m_store.hasArea(QStringLiteral("poemxt")))
         m_store.area(QStringLiteral("poemxt")).refresh();
     return ok;
 }
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

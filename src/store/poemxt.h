@@ -34,4 +34,4 @@ private:
     Store &m_store;
 };
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

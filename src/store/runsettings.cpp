@@ -11,4 +11,4 @@ bool textEquals(const QString &value, const QString &wanted, TextEquality mode)
     return value.startsWith(wanted);
 }
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

@@ -42,4 +42,4 @@ private:
 // trailing blanks; prefix is true when `value` begins with `wanted`.
 bool textEquals(const QString &value, const QString &wanted, TextEquality mode);
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

@@ -19,19 +19,18 @@ TagDef tag(const QString &n, QStringList f, bool desc = false, bool unique = fal
 
 QList<FieldDef> poemFields()
 {
-    return {AUTO(QStringLiteral("编号"), 6),   C(QStringLiteral("题目"), 40), C(QStringLiteral("作者"), 8),
-            C(QStringLiteral("年代"), 4),      C(QStringLiteral("类别"), 10), C(QStringLiteral("体裁"), 10),
-            M(QStringLiteral("内容")),         M(QStringLiteral("考证")),     M(QStringLiteral("感想")),
-            M(QStringLiteral("出处")),         N(QStringLiteral("作者编号"), 6),
-            C(QStringLiteral("第一句"), 120)};
+    return {AUTO(QStringLiteral("编号"), 6), C(QStringLiteral("题目"), 40),    C(QStringLiteral("作者"), 8),
+            C(QStringLiteral("年代"), 4),    C(QStringLiteral("类别"), 10),    C(QStringLiteral("体裁"), 10),
+            M(QStringLiteral("内容")),       M(QStringLiteral("考证")),        M(QStringLiteral("感想")),
+            M(QStringLiteral("出处")),       N(QStringLiteral("作者编号"), 6), C(QStringLiteral("第一句"), 120)};
 }
 
 QList<FieldDef> userpoemFields()
 {
-    return {AUTO(QStringLiteral("编号"), 6),   C(QStringLiteral("题目"), 40), C(QStringLiteral("作者"), 8),
-            N(QStringLiteral("作者编号"), 6),  C(QStringLiteral("年代"), 4),  C(QStringLiteral("类别"), 10),
-            C(QStringLiteral("体裁"), 10),     M(QStringLiteral("内容")),     M(QStringLiteral("考证")),
-            M(QStringLiteral("感想")),         M(QStringLiteral("出处")),     C(QStringLiteral("第一句"), 120)};
+    return {AUTO(QStringLiteral("编号"), 6),  C(QStringLiteral("题目"), 40), C(QStringLiteral("作者"), 8),
+            N(QStringLiteral("作者编号"), 6), C(QStringLiteral("年代"), 4),  C(QStringLiteral("类别"), 10),
+            C(QStringLiteral("体裁"), 10),    M(QStringLiteral("内容")),     M(QStringLiteral("考证")),
+            M(QStringLiteral("感想")),        M(QStringLiteral("出处")),     C(QStringLiteral("第一句"), 120)};
 }
 
 QList<TableDef> build()
@@ -70,28 +69,30 @@ QList<TableDef> build()
                        tag(QStringLiteral("jf"), {QStringLiteral("积分")}, true)}};
     ts << poemuser;
 
-    TableDef userpoem{QStringLiteral("userpoem"), userpoemFields(),
+    TableDef userpoem{QStringLiteral("userpoem"),
+                      userpoemFields(),
                       {tag(QStringLiteral("作者题目"), {QStringLiteral("作者"), QStringLiteral("题目")}, false, false,
                            QStringLiteral("upoemcdx")),
                        tag(QStringLiteral("编号"), {QStringLiteral("编号")}, false, true)}};
     ts << userpoem;
 
-    TableDef poemxt{QStringLiteral("poemxt"),
-                    {C(QStringLiteral("使用者"), 8), L(QStringLiteral("自动登录")), C(QStringLiteral("初始"), 10),
-                     L(QStringLiteral("打印注释")), L(QStringLiteral("打印感想")), L(QStringLiteral("打印出处")),
-                     N(QStringLiteral("对齐方式"), 1), N(QStringLiteral("打印方式"), 1), C(QStringLiteral("图象"), 254),
-                     C(QStringLiteral("声音"), 254), L(QStringLiteral("声音开关")), C(QStringLiteral("字体"), 60),
-                     N(QStringLiteral("颜色"), 10), L(QStringLiteral("字体可伸缩")), N(QStringLiteral("翻页延时数"), 4),
-                     L(QStringLiteral("恢复浏览条件")), M(QStringLiteral("当前浏览条件")),
-                     N(QStringLiteral("当前浏览编号"), 6), C(QStringLiteral("当前库"), 10),
-                     M(QStringLiteral("当前定位条件"))},
-                    {}};
+    TableDef poemxt{
+        QStringLiteral("poemxt"),
+        {C(QStringLiteral("使用者"), 8),    L(QStringLiteral("自动登录")),     C(QStringLiteral("初始"), 10),
+         L(QStringLiteral("打印注释")),     L(QStringLiteral("打印感想")),     L(QStringLiteral("打印出处")),
+         N(QStringLiteral("对齐方式"), 1),  N(QStringLiteral("打印方式"), 1),  C(QStringLiteral("图象"), 254),
+         C(QStringLiteral("声音"), 254),    L(QStringLiteral("声音开关")),     C(QStringLiteral("字体"), 60),
+         N(QStringLiteral("颜色"), 10),     L(QStringLiteral("字体可伸缩")),   N(QStringLiteral("翻页延时数"), 4),
+         L(QStringLiteral("恢复浏览条件")), M(QStringLiteral("当前浏览条件")), N(QStringLiteral("当前浏览编号"), 6),
+         C(QStringLiteral("当前库"), 10),   M(QStringLiteral("当前定位条件"))},
+        {}};
     ts << poemxt;
 
-    TableDef poemsc{QStringLiteral("poemsc"),
-                    {C(QStringLiteral("使用者"), 8), N(QStringLiteral("编号"), 6), C(QStringLiteral("题目"), 40)},
-                    {tag(QStringLiteral("userbh"), {QStringLiteral("使用者"), QStringLiteral("编号")})}};
-    ts << poemsc;
+    TableDef FavouritesWindow{
+        QStringLiteral("poemsc"),
+        {C(QStringLiteral("使用者"), 8), N(QStringLiteral("编号"), 6), C(QStringLiteral("题目"), 40)},
+        {tag(QStringLiteral("userbh"), {QStringLiteral("使用者"), QStringLiteral("编号")})}};
+    ts << FavouritesWindow;
 
     TableDef poemsq{QStringLiteral("poemsq"),
                     {N(QStringLiteral("编号"), 6), C(QStringLiteral("题目"), 40), C(QStringLiteral("说明"), 60)},
@@ -99,13 +100,16 @@ QList<TableDef> build()
                      tag(QStringLiteral("tjbh"), {QStringLiteral("说明"), QStringLiteral("编号")})}};
     ts << poemsq;
 
-    TableDef poemtj{QStringLiteral("poemtj"), {C(QStringLiteral("说明"), 60), M(QStringLiteral("条件"))},
+    TableDef poemtj{QStringLiteral("poemtj"),
+                    {C(QStringLiteral("说明"), 60), M(QStringLiteral("条件"))},
                     {tag(QStringLiteral("sm"), {QStringLiteral("说明")})}};
     ts << poemtj;
 
-    ts << TableDef{QStringLiteral("poemlb"), {C(QStringLiteral("类别"), 10)},
+    ts << TableDef{QStringLiteral("poemlb"),
+                   {C(QStringLiteral("类别"), 10)},
                    {tag(QStringLiteral("类别"), {QStringLiteral("类别")})}};
-    ts << TableDef{QStringLiteral("poemtc"), {C(QStringLiteral("体裁"), 10)},
+    ts << TableDef{QStringLiteral("poemtc"),
+                   {C(QStringLiteral("体裁"), 10)},
                    {tag(QStringLiteral("体裁"), {QStringLiteral("体裁")})}};
 
     ts << TableDef{QStringLiteral("poemyl"),
@@ -133,10 +137,10 @@ QList<TableDef> build()
                     M(QStringLiteral("zs"))},
                    {tag(QStringLiteral("hz"), {QStringLiteral("hz")})}};
 
-    ts << TableDef{QStringLiteral("ctc"),
-                   {C(QStringLiteral("起词"), 20), C(QStringLiteral("对词"), 20), N(QStringLiteral("次数"), 8)},
-                   {tag(QStringLiteral("起词"), {QStringLiteral("起词")}),
-                    tag(QStringLiteral("对词"), {QStringLiteral("对词")})}};
+    ts << TableDef{
+        QStringLiteral("ctc"),
+        {C(QStringLiteral("起词"), 20), C(QStringLiteral("对词"), 20), N(QStringLiteral("次数"), 8)},
+        {tag(QStringLiteral("起词"), {QStringLiteral("起词")}), tag(QStringLiteral("对词"), {QStringLiteral("对词")})}};
 
     ts << TableDef{QStringLiteral("sysback"),
                    {C(QStringLiteral("filename"), 20), C(QStringLiteral("item"), 40), L(QStringLiteral("back")),
@@ -150,7 +154,8 @@ QList<TableDef> build()
 
     TableDef tj{QStringLiteral("tj"),
                 {C(QStringLiteral("用字"), 2), N(QStringLiteral("次数"), 7), N(QStringLiteral("比率"), 7, 4)},
-                {tag(QStringLiteral("yc"), {QStringLiteral("用字")}), tag(QStringLiteral("cs"), {QStringLiteral("次数")}, true)}};
+                {tag(QStringLiteral("yc"), {QStringLiteral("用字")}),
+                 tag(QStringLiteral("cs"), {QStringLiteral("次数")}, true)}};
     tj.location = Location::Memory;
     ts << tj;
 
@@ -165,8 +170,8 @@ QList<TableDef> build()
     tjfz.location = Location::Memory;
     ts << tjfz;
 
-    const TagDef exchTag = tag(QStringLiteral("作者题目"),
-                               {QStringLiteral("作者"), QStringLiteral("题目"), QStringLiteral("第一句")});
+    const TagDef exchTag =
+        tag(QStringLiteral("作者题目"), {QStringLiteral("作者"), QStringLiteral("题目"), QStringLiteral("第一句")});
     TableDef poemexch{QStringLiteral("poemexch"), poemFields(), {exchTag}};
     poemexch.location = Location::Exchange;
     ts << poemexch;
@@ -192,7 +197,7 @@ QList<TableDef> build()
 
 bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-} // namespace
+}  // namespace
 
 const FieldDef *TableDef::field(const QString &n) const
 {
@@ -269,7 +274,8 @@ static QString columnSql(const FieldDef &f)
     case FieldKind::Memo:
         return q + QStringLiteral(" TEXT NOT NULL DEFAULT ''");
     case FieldKind::Number:
-        return q + (f.decimals > 0 ? QStringLiteral(" REAL NOT NULL DEFAULT 0") : QStringLiteral(" INTEGER NOT NULL DEFAULT 0"));
+        return q + (f.decimals > 0 ? QStringLiteral(" REAL NOT NULL DEFAULT 0")
+                                   : QStringLiteral(" INTEGER NOT NULL DEFAULT 0"));
     case FieldKind::Logical:
         return q + QStringLiteral(" INTEGER NOT NULL DEFAULT 0");
     case FieldKind::DateTime:
@@ -280,7 +286,8 @@ static QString columnSql(const FieldDef &f)
 
 QString createTableSql(const TableDef &t, const QString &schemaName)
 {
-    const QString name = schemaName.isEmpty() ? quoteIdent(t.name) : quoteIdent(schemaName) + QLatin1Char('.') + quoteIdent(t.name);
+    const QString name =
+        schemaName.isEmpty() ? quoteIdent(t.name) : quoteIdent(schemaName) + QLatin1Char('.') + quoteIdent(t.name);
     if (t.isView())
         return QStringLiteral("CREATE VIEW IF NOT EXISTS %1 AS %2").arg(name, t.viewSql);
     QStringList cols;
@@ -301,13 +308,14 @@ QStringList createIndexSql(const TableDef &t, const QString &schemaName, const Q
         QStringList cols;
         for (const QString &f : tag.fields)
             cols << quoteIdent(f) + (tag.descending ? QStringLiteral(" DESC") : QString());
-        const QString idx = schemaName.isEmpty() ? quoteIdent(indexName(t, tag))
-                                                 : quoteIdent(schemaName) + QLatin1Char('.') + quoteIdent(indexName(t, tag));
+        const QString idx = schemaName.isEmpty()
+                                ? quoteIdent(indexName(t, tag))
+                                : quoteIdent(schemaName) + QLatin1Char('.') + quoteIdent(indexName(t, tag));
         out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                    .arg(idx, quoteIdent(t.name), cols.join(QStringLiteral(", ")));
     }
     return out;
 }
 
-} // namespace schema
-} // namespace qinvera::store
+}  // namespace schema
+}  // namespace qinvera::store

@@ -19,8 +19,8 @@ enum class FieldKind {
 struct FieldDef {
     QString name;
     FieldKind kind = FieldKind::Char;
-    int width = 0;     // bytes for Char, digits for Number
-    int decimals = 0;  // Number only
+    int width = 0;            // bytes for Char, digits for Number
+    int decimals = 0;         // Number only
     bool autoNumber = false;  // filled by the store on append
 
     bool isText() const { return kind == FieldKind::Char || kind == FieldKind::Memo; }
@@ -47,14 +47,14 @@ struct TableDef {
     QList<FieldDef> fields;
     QList<TagDef> tags;
     Location location = Location::Catalogue;
-    QString viewSql;      // non-empty for a view: its SELECT
-    QString viewBase;     // for a view: the table whose rows it shows (marks go there)
+    QString viewSql;   // non-empty for a view: its SELECT
+    QString viewBase;  // for a view: the table whose rows it shows (marks go there)
 
     bool isView() const { return !viewSql.isEmpty(); }
     const FieldDef *field(const QString &name) const;  // case-insensitive for ASCII names
     int fieldIndex(const QString &name) const;
-    const TagDef *tag(const QString &name) const;      // case-insensitive for ASCII names
-    QString autoNumberField() const;                   // empty when none
+    const TagDef *tag(const QString &name) const;  // case-insensitive for ASCII names
+    QString autoNumberField() const;               // empty when none
     // The SQLite schema name the table lives in ("main", "mem", or the exchange file's).
     QString schemaName() const;
     // schema-qualified, quoted name for SQL text.
@@ -78,5 +78,5 @@ QString indexName(const TableDef &t, const TagDef &tag);
 QString createTableSql(const TableDef &t, const QString &schemaName);
 QStringList createIndexSql(const TableDef &t, const QString &schemaName, const QString &indexFile = QString());
 
-} // namespace schema
-} // namespace qinvera::store
+}  // namespace schema
+}  // namespace qinvera::store

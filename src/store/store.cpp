@@ -25,7 +25,10 @@ Store::~Store() { close(); }
 QString Store::dataDir() const { return m_home + QStringLiteral("/data"); }
 QString Store::databasePath() const { return dataDir() + QStringLiteral("/诗词.db"); }
 QString Store::backupDir() const { return m_home + QStringLiteral("/databack"); }
-QString Store::exchangePath(const QString &table) const { return m_home + QLatin1Char('/') + table + QStringLiteral(".db"); }
+QString Store::exchangePath(const QString &table) const
+{
+    return m_home + QLatin1Char('/') + table + QStringLiteral(".db");
+}
 
 bool Store::ensureTable(const TableDef &t, QString *error)
 {
@@ -53,7 +56,8 @@ bool Store::open(const QString &homeDir, QString *error)
     close();
     m_home = QDir(homeDir).absolutePath();
     QDir d;
-    for (const QString &sub : {QStringLiteral("/data"), QStringLiteral("/databack"), QStringLiteral("/databack/auto")}) {
+    for (const QString &sub :
+         {QStringLiteral("/data"), QStringLiteral("/databack"), QStringLiteral("/databack/auto")}) {
         if (!d.mkpath(m_home + sub)) {
             if (error)
                 *error = QStringLiteral("无法建立文件夹“%1”").arg(m_home + sub);
@@ -119,4 +123,4 @@ WorkArea &Store::area(const QString &table)
 
 bool Store::hasArea(const QString &table) const { return m_areas.contains(table.toLower()); }
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

@@ -35,8 +35,8 @@ public:
 
     QString homeDir() const { return m_home; }
     QString dataDir() const;
-    QString databasePath() const;  // data/诗词.db
-    QString backupDir() const;     // databack
+    QString databasePath() const;                      // data/诗词.db
+    QString backupDir() const;                         // databack
     QString exchangePath(const QString &table) const;  // poemexch.db, userexch.db
 
     Database &db() { return m_db; }
@@ -64,4 +64,4 @@ private:
     quint64 m_rhymeGeneration = 1;
 };
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

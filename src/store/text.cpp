@@ -19,15 +19,13 @@ QList<char32_t> chars(QStringView s)
     return out;
 }
 
-QString fromChars(const QList<char32_t> &cs)
-{
-    return QString::fromUcs4(cs.constData(), cs.size());
-}
+QString fromChars(const QList<char32_t> &cs) { return QString::fromUcs4(cs.constData(), cs.size()); }
 
 namespace {
 // Walks the code points of s; f(char32_t c, qsizetype utf16Pos, qsizetype utf16Len)
 // returns false to stop.
-template <typename F> void walk(QStringView s, F f)
+template <typename F>
+void walk(QStringView s, F f)
 {
     const qsizetype n = s.size();
     for (qsizetype i = 0; i < n;) {
@@ -43,19 +41,25 @@ template <typename F> void walk(QStringView s, F f)
         }
     }
 }
-} // namespace
+}  // namespace
 
 int length(QStringView s)
 {
     int n = 0;
-    walk(s, [&](char32_t, qsizetype, qsizetype) { ++n; return true; });
+    walk(s, [&](char32_t, qsizetype, qsizetype) {
+        ++n;
+        return true;
+    });
     return n;
 }
 
 int width(QStringView s)
 {
     int w = 0;
-    walk(s, [&](char32_t c, qsizetype, qsizetype) { w += charWidth(c); return true; });
+    walk(s, [&](char32_t c, qsizetype, qsizetype) {
+        w += charWidth(c);
+        return true;
+    });
     return w;
 }
 
@@ -274,4 +278,4 @@ bool isHan(char32_t c)
            (c >= 0xF900 && c <= 0xFAFF) || c == 0x3007;
 }
 
-} // namespace qinvera::store::text
+}  // namespace qinvera::store::text

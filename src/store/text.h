@@ -77,4 +77,4 @@ bool hasDoubleByte(QStringView s);
 // A CJK ideograph (any of the unified and compatibility blocks).
 bool isHan(char32_t c);
 
-} // namespace qinvera::store::text
+}  // namespace qinvera::store::text

@@ -44,7 +44,7 @@ QByteArray convert(const QByteArray &in, const char *from, const char *to, const
 
 bool hasBom(const QByteArray &bytes) { return bytes.startsWith("\xEF\xBB\xBF"); }
 
-} // namespace
+}  // namespace
 
 bool isUtf8(const QByteArray &bytes)
 {
@@ -71,4 +71,4 @@ QByteArray encodeText(const QString &text, bool utf8)
     return convert(u, "UTF-8", "GB18030", QByteArray("?"));
 }
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

@@ -16,4 +16,4 @@ bool isUtf8(const QByteArray &bytes);
 // Encodes text for a file: UTF-8 (without byte-order mark) or GB18030.
 QByteArray encodeText(const QString &text, bool utf8);
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

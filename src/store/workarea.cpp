@@ -16,19 +16,15 @@ QString joinAnd(const QStringList &parts)
         return QStringLiteral("1");
     return parts.join(QStringLiteral(" AND "));
 }
-} // namespace
+}  // namespace
 
 WorkArea::WorkArea(Database &db, const TableDef &def, RunSettings &settings)
     : m_db(db), m_def(def), m_settings(settings)
-{
-}
+{}
 
 // ------------------------------------------------------------------ helpers
 
-QString WorkArea::ridColumn() const
-{
-    return m_def.isView() ? QStringLiteral("t._rid") : QStringLiteral("t.rowid");
-}
+QString WorkArea::ridColumn() const { return m_def.isView() ? QStringLiteral("t._rid") : QStringLiteral("t.rowid"); }
 
 QString WorkArea::from() const { return m_def.sqlName() + QStringLiteral(" AS t"); }
 
@@ -61,7 +57,8 @@ void WorkArea::checkCache()
     }
 }
 
-template <typename F> const QString &WorkArea::cachedSql(const QString &key, F build)
+template <typename F>
+const QString &WorkArea::cachedSql(const QString &key, F build)
 {
     checkCache();
     auto it = m_sqlCache.find(key);
@@ -209,8 +206,8 @@ QVariant WorkArea::normalize(const FieldDef &f, const QVariant &v)
         if (!v.isValid() || v.isNull())
             return emptyValue(f);
         if (f.decimals == 0) {
-            if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int ||
-                v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::ULongLong)
+            if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::UInt ||
+                v.typeId() == QMetaType::ULongLong)
                 return v.toLongLong();
             return qint64(std::llround(v.toDouble()));
         }
@@ -273,7 +270,8 @@ void WorkArea::goFirst()
 {
     const CompiledCondition w = where();
     Statement st = m_db.prepare(cachedSql(QStringLiteral("first"), [&] {
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1").arg(selectList(), from(), w.sql, orderBy());
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
+            .arg(selectList(), from(), w.sql, orderBy());
     }));
     st.bindAll(w.params);
     if (st.step()) {
@@ -529,12 +527,14 @@ qint64 WorkArea::count()
     if (m_charIndex && !m_filter.isEmpty() && !(currentTag() && currentTag()->unique)) {
         const QString q = m_filter.charIndexQuery();
         if (!q.isEmpty()) {
-            const qint64 all = m_db.scalar(QStringLiteral("SELECT count(*) FROM main.poem_ci WHERE poem_ci MATCH ?"), {q})
-                                   .toLongLong();
+            const qint64 all =
+                m_db.scalar(QStringLiteral("SELECT count(*) FROM main.poem_ci WHERE poem_ci MATCH ?"), {q})
+                    .toLongLong();
             if (m_settings.showDeleted())
                 return all;
             const qint64 marked =
-                m_db.scalar(QStringLiteral("SELECT count(*) FROM main.poem WHERE %1 <> 0").arg(kDeletedColumn)).toLongLong();
+                m_db.scalar(QStringLiteral("SELECT count(*) FROM main.poem WHERE %1 <> 0").arg(kDeletedColumn))
+                    .toLongLong();
             if (marked == 0)
                 return all;
             if (marked <= 2000) {
@@ -610,8 +610,9 @@ bool WorkArea::replace(const QVariantMap &values, QString *error)
         return true;
     params << m_recno;
     QString err;
-    if (!m_db.run(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(m_def.sqlName(), sets.join(QStringLiteral(", "))),
-                  params, &err)) {
+    if (!m_db.run(
+            QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(m_def.sqlName(), sets.join(QStringLiteral(", "))),
+            params, &err)) {
         if (error)
             *error = QStringLiteral("保存失败：%1").arg(err);
         return false;
@@ -650,11 +651,10 @@ qint64 WorkArea::append(const QVariantMap &values, QString *error)
         cols << quoteIdent(autoField);
         params << n;
     }
-    QString sql = cols.isEmpty()
-                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_def.sqlName())
-                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(m_def.sqlName(), cols.join(QStringLiteral(", ")),
-                                 QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_def.sqlName())
+                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(m_def.sqlName(), cols.join(QStringLiteral(", ")),
+                                            QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     QString err;
     if (!m_db.run(sql, params, &err)) {
         if (error)
@@ -716,9 +716,10 @@ QList<WorkArea::Row> WorkArea::rows(qint64 offset, int limit, const QStringList 
 qint64 WorkArea::positionOf(qint64 recno)
 {
     const CompiledCondition w = where();
-    const bool in = m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 AND %3 = ?").arg(from(), w.sql, ridColumn()),
-                                w.params + QVariantList{recno})
-                        .toLongLong() > 0;
+    const bool in =
+        m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 AND %3 = ?").arg(from(), w.sql, ridColumn()),
+                    w.params + QVariantList{recno})
+            .toLongLong() > 0;
     if (!in)
         return -1;
     const TagDef *tag = currentTag();
@@ -738,4 +739,4 @@ qint64 WorkArea::positionOf(qint64 recno)
     return m_db.scalar(sql, w.params + QVariantList{recno}).toLongLong();
 }
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

@@ -153,7 +153,8 @@ private:
     // SQL texts and the compiled condition are kept until the condition,
     // the order or a run-wide setting changes.
     void checkCache();
-    template <typename F> const QString &cachedSql(const QString &key, F build);
+    template <typename F>
+    const QString &cachedSql(const QString &key, F build);
     bool seekImpl(const QVariantList &keys, const QString &tag, bool exact);
     bool setMark(bool on);
     bool locateFrom(bool fromStart);
@@ -185,4 +186,4 @@ private:
     bool m_charIndex = false;
 };
 
-} // namespace qinvera::store
+}  // namespace qinvera::store

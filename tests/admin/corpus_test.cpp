@@ -35,7 +35,8 @@ TEST(CorpusText, GenreFromShape)
         {cw.join(QLatin1Char('\n')), QStringLiteral("五律")},
         {same8, QStringLiteral("五古")},  // eight lines that break the tonal rules
         {(cw + cw.mid(0, 2)).join(QLatin1Char('\n')), QStringLiteral("五排")},
-        {QStringLiteral("国破山河在，城春草木深。感时花溅泪，恨别鸟惊心。烽火连三月，家书抵万金。"), QStringLiteral("五古")},
+        {QStringLiteral("国破山河在，城春草木深。感时花溅泪，恨别鸟惊心。烽火连三月，家书抵万金。"),
+         QStringLiteral("五古")},
         {QStringLiteral("关关雎鸠，在河之洲。窈窕淑女，君子好逑。"), QStringLiteral("四言")},
         {QStringLiteral("前不见古人，后不见来者。念天地之悠悠，独怆然而涕下。"), QStringLiteral("杂言")},
         {QString(), QString()},
@@ -62,11 +63,13 @@ TEST(CorpusFiles, ReadsEachLayoutConvertedToSimplified)
     QTemporaryDir dir;
     const QString tang = dir.filePath(QStringLiteral("tang.json"));
     qinvera::testing::writeJson(
-        tang, {qinvera::testing::shi(QStringLiteral("駱賓王"), QStringLiteral("在獄詠蟬"),
-                                     {QStringLiteral("西陸蟬聲唱，南冠客思侵。"), QStringLiteral("那堪玄鬢影，來對白頭吟。")}),
+        tang, {qinvera::testing::shi(
+                   QStringLiteral("駱賓王"), QStringLiteral("在獄詠蟬"),
+                   {QStringLiteral("西陸蟬聲唱，南冠客思侵。"), QStringLiteral("那堪玄鬢影，來對白頭吟。")}),
                qinvera::testing::shi(QString(), QString(), {QStringLiteral("無人信高潔，誰爲表予心。")}),
                qinvera::testing::shi(QStringLiteral("某"), QStringLiteral("句"), {})});
-    FileResult r = readCorpusFile({tang, CorpusFile::Shi, QStringLiteral("唐"), QStringLiteral("全唐诗")}, conv, testTones());
+    FileResult r =
+        readCorpusFile({tang, CorpusFile::Shi, QStringLiteral("唐"), QStringLiteral("全唐诗")}, conv, testTones());
     ASSERT_TRUE(r.error.isEmpty());
     ASSERT_EQ(r.poems.size(), 2);
     EXPECT_EQ(r.poems[0].author, QStringLiteral("骆宾王"));
@@ -81,9 +84,11 @@ TEST(CorpusFiles, ReadsEachLayoutConvertedToSimplified)
 
     // Ci: the tune becomes the title, or goes before a title of its own.
     const QString ci = dir.filePath(QStringLiteral("ci.json"));
-    QJsonObject titled = qinvera::testing::ci(QStringLiteral("顾敻"), QStringLiteral("浣溪沙"), {QStringLiteral("春色迷人恨正赊。")});
+    QJsonObject titled =
+        qinvera::testing::ci(QStringLiteral("顾敻"), QStringLiteral("浣溪沙"), {QStringLiteral("春色迷人恨正赊。")});
     titled.insert(QStringLiteral("title"), QStringLiteral("浣溪沙・春色迷人恨正赊"));
-    QJsonObject sub = qinvera::testing::ci(QStringLiteral("苏轼"), QStringLiteral("念奴娇"), {QStringLiteral("大江东去。")});
+    QJsonObject sub =
+        qinvera::testing::ci(QStringLiteral("苏轼"), QStringLiteral("念奴娇"), {QStringLiteral("大江东去。")});
     sub.insert(QStringLiteral("title"), QStringLiteral("赤壁懷古"));
     qinvera::testing::writeJson(ci, {qinvera::testing::ci(QStringLiteral("晏幾道"), QStringLiteral("鷓鴣天"),
                                                           {QStringLiteral("彩袖殷勤捧玉鍾。")}),
@@ -98,10 +103,11 @@ TEST(CorpusFiles, ReadsEachLayoutConvertedToSimplified)
 
     // 诗经: content under "content", source with its chapter and section.
     const QString sj = dir.filePath(QStringLiteral("shijing.json"));
-    qinvera::testing::writeJson(sj, {QJsonObject{{QStringLiteral("title"), QStringLiteral("关雎")},
-                                                 {QStringLiteral("chapter"), QStringLiteral("国风")},
-                                                 {QStringLiteral("section"), QStringLiteral("周南")},
-                                                 {QStringLiteral("content"), QJsonArray{QStringLiteral("关关雎鸠，在河之洲。")}}}});
+    qinvera::testing::writeJson(
+        sj, {QJsonObject{{QStringLiteral("title"), QStringLiteral("关雎")},
+                         {QStringLiteral("chapter"), QStringLiteral("国风")},
+                         {QStringLiteral("section"), QStringLiteral("周南")},
+                         {QStringLiteral("content"), QJsonArray{QStringLiteral("关关雎鸠，在河之洲。")}}}});
     r = readCorpusFile({sj, CorpusFile::Shijing, QStringLiteral("先秦"), QStringLiteral("诗经")}, conv, testTones());
     ASSERT_EQ(r.poems.size(), 1);
     EXPECT_EQ(r.poems[0].source, QStringLiteral("诗经·国风·周南"));
@@ -120,9 +126,10 @@ TEST(CorpusFiles, ListsTheCorpusInNumericOrder)
 {
     QTemporaryDir dir;
     const QString dist = dir.filePath(QStringLiteral("dist"));
-    for (const char *f : {"quantangshi/poet.tang.1000.json", "quantangshi/poet.tang.0.json",
-                          "quantangshi/poet.tang.200.json", "quantangshi/poet.song.0.json", "quantangshi/authors.tang.json",
-                          "songci/ci.song.0.json", "songci/宋词三百首.json", "quantangshi/唐诗三百首.json", "shijing/shijing.json"})
+    for (const char *f :
+         {"quantangshi/poet.tang.1000.json", "quantangshi/poet.tang.0.json", "quantangshi/poet.tang.200.json",
+          "quantangshi/poet.song.0.json", "quantangshi/authors.tang.json", "songci/ci.song.0.json",
+          "songci/宋词三百首.json", "quantangshi/唐诗三百首.json", "shijing/shijing.json"})
         qinvera::testing::writeFile(dist + QLatin1Char('/') + QString::fromUtf8(f), "[]");
     QStringList names;
     for (const CorpusFile &f : corpusFiles(dir.path()))

@@ -20,7 +20,7 @@ QList<char32_t> chars(const QString &s)
         r << c;
     return r;
 }
-} // namespace
+}  // namespace
 
 TEST(Ctc, AntitheticCoupletsByGenreAndShape)
 {
@@ -70,8 +70,9 @@ TEST(Ctc, BuildsFromTheLibraryIdempotently)
     qinvera::testing::TempStore ts;
     store::Store &s = *ts;
     const QString cw = chunwang().join(QLatin1Char('\n'));
-    s.db().run(QStringLiteral("INSERT INTO poem (编号, 体裁, 内容) VALUES (1, '五律', ?), (2, '五绝', ?), (3, '五律', ?)"),
-               {cw, cw, cw});
+    s.db().run(
+        QStringLiteral("INSERT INTO poem (编号, 体裁, 内容) VALUES (1, '五律', ?), (2, '五绝', ?), (3, '五律', ?)"),
+        {cw, cw, cw});
     s.db().run(QStringLiteral("UPDATE poem SET _del = 1 WHERE 编号 = 3"));
     CtcSummary sum;
     ASSERT_TRUE(buildCtc(s, &sum));

@@ -44,7 +44,7 @@ inline QJsonObject ci(const QString &author, const QString &tune, const QStringL
 inline admin::ToneMap testTones()
 {
     admin::ToneMap t;
-    const QString ping = QStringLiteral("河春深时惊心三书金头胜簪山城花家烽连");  // level
+    const QString ping = QStringLiteral("河春深时惊心三书金头胜簪山城花家烽连");        // level
     const QString ze = QStringLiteral("国破在草木感溅泪恨别鸟火月抵万白搔更短浑欲不");  // oblique
     for (const char32_t c : ping.toUcs4())
         t.insert(c, QChar(u'平'));
@@ -60,4 +60,4 @@ inline QStringList chunwang()
             QStringLiteral("烽火连三月，家书抵万金。"), QStringLiteral("白头搔更短，浑欲不胜簪。")};
 }
 
-} // namespace qinvera::testing
+}  // namespace qinvera::testing

@@ -19,22 +19,26 @@ TEST(ImportCorpus, ImportsSkipsDuplicatesAndReportsRejections)
 {
     QTemporaryDir dir;
     const QString dist = dir.filePath(QStringLiteral("dist"));
-    const QJsonObject jys = shi(QStringLiteral("李白"), QStringLiteral("靜夜思"),
-                                {QStringLiteral("床前明月光，疑是地上霜。"), QStringLiteral("舉頭望明月，低頭思故鄉。")});
+    const QJsonObject jys =
+        shi(QStringLiteral("李白"), QStringLiteral("靜夜思"),
+            {QStringLiteral("床前明月光，疑是地上霜。"), QStringLiteral("舉頭望明月，低頭思故鄉。")});
     writeJson(dist + QStringLiteral("/quantangshi/poet.tang.0.json"),
               {jys, shi(QStringLiteral("李白"), QStringLiteral("殘句"), {}),
                shi(QStringLiteral("杜甫"), QStringLiteral("絕句"),
-                   {QStringLiteral("兩個黃鸝鳴翠柳，一行白鷺上青天。"), QStringLiteral("窗含西嶺千秋雪，門泊東吳萬里船。")})});
+                   {QStringLiteral("兩個黃鸝鳴翠柳，一行白鷺上青天。"),
+                    QStringLiteral("窗含西嶺千秋雪，門泊東吳萬里船。")})});
     writeJson(dist + QStringLiteral("/quantangshi/poet.tang.1000.json"), {jys});  // the same poem again
     writeFile(dist + QStringLiteral("/songci/ci.song.0.json"), "{ broken");
     writeJson(dist + QStringLiteral("/yuanqu/yuanqu.json"),
-              {shi(QStringLiteral("马致远"), QStringLiteral("天净沙・秋思"), {QStringLiteral("枯藤老树昏鸦，小桥流水人家，古道西风瘦马。")})});
+              {shi(QStringLiteral("马致远"), QStringLiteral("天净沙・秋思"),
+                   {QStringLiteral("枯藤老树昏鸦，小桥流水人家，古道西风瘦马。")})});
     writeJson(dist + QStringLiteral("/quantangshi/authors.tang.json"),
-              {QJsonObject{{QStringLiteral("name"), QStringLiteral("李白")}, {QStringLiteral("desc"), QStringLiteral("字太白。")}}});
+              {QJsonObject{{QStringLiteral("name"), QStringLiteral("李白")},
+                           {QStringLiteral("desc"), QStringLiteral("字太白。")}}});
 
     TempStore ts;
     store::Store &s = *ts;
-    ASSERT_TRUE(store::mcdx(s));
+    ASSERT_TRUE(store::buildPoemIndexes(s));
     ImportOptions o;
     o.corpusDir = dir.path();
     o.threads = 2;
@@ -53,17 +57,22 @@ TEST(ImportCorpus, ImportsSkipsDuplicatesAndReportsRejections)
     EXPECT_TRUE(sum.fileErrors[0].startsWith(QStringLiteral("songci/ci.song.0.json：")));
     EXPECT_EQ(sum.authors, 3);
     EXPECT_EQ(progress, (QList<int>{104, 204, 304, 404}));
-    EXPECT_TRUE(store::poemcdxPresent(s));
+    EXPECT_TRUE(store::poemIndexesPresent(s));
     // The character index was rebuilt and is kept current again.
     EXPECT_TRUE(store::charindex::present(s.db()));
-    EXPECT_EQ(s.db().scalar(QStringLiteral("SELECT count(*) FROM poem_ci WHERE poem_ci MATCH ?"),
-                            {store::charindex::phrase(QStringLiteral("明月"))})
+    EXPECT_EQ(s.db()
+                  .scalar(QStringLiteral("SELECT count(*) FROM poem_ci WHERE poem_ci MATCH ?"),
+                          {store::charindex::phrase(QStringLiteral("明月"))})
                   .toLongLong(),
               1);
 
-    EXPECT_EQ(s.db().scalar(QStringLiteral("SELECT 题目 || '|' || 体裁 || '|' || 年代 || '|' || 出处 FROM poem WHERE 作者 = '马致远'")).toString(),
+    EXPECT_EQ(s.db()
+                  .scalar(QStringLiteral(
+                      "SELECT 题目 || '|' || 体裁 || '|' || 年代 || '|' || 出处 FROM poem WHERE 作者 = '马致远'"))
+                  .toString(),
               QStringLiteral("天净沙·秋思|散曲|元|元曲"));
-    EXPECT_EQ(s.db().scalar(QStringLiteral("SELECT 体裁 FROM poem WHERE 题目 = '绝句'")).toString(), QStringLiteral("七绝"));
+    EXPECT_EQ(s.db().scalar(QStringLiteral("SELECT 体裁 FROM poem WHERE 题目 = '绝句'")).toString(),
+              QStringLiteral("七绝"));
     EXPECT_EQ(s.db().scalar(QStringLiteral("SELECT 简介 FROM poet WHERE 作者 = '李白'")).toString(),
               QStringLiteral("【作者小传】\n字太白。"));
     EXPECT_EQ(s.db().scalar(QStringLiteral("SELECT count(DISTINCT 编号) FROM poem")).toLongLong(), 3);

@@ -23,14 +23,15 @@ Poem poem(const QString &author, const QString &title, const QString &content)
     return p;
 }
 
-} // namespace
+}  // namespace
 
 TEST(LibraryWriter, AddsPoemsAuthorsAndSkipsDuplicates)
 {
     qinvera::testing::TempStore ts;
     store::Store &s = *ts;
     // A poem already in the library before the writer starts.
-    s.db().run(QStringLiteral("INSERT INTO poem (编号, 题目, 作者, 第一句) VALUES (7, '静夜思', '李白', '床前明月光，疑是地上霜。')"));
+    s.db().run(QStringLiteral(
+        "INSERT INTO poem (编号, 题目, 作者, 第一句) VALUES (7, '静夜思', '李白', '床前明月光，疑是地上霜。')"));
     s.db().run(QStringLiteral("INSERT INTO poet (作者编号, 作者) VALUES (3, '李白')"));
     const QHash<QString, QString> profiles{{QStringLiteral("王维"), QStringLiteral("字摩诘。")}};
     LibraryWriter w(s);
@@ -47,7 +48,8 @@ TEST(LibraryWriter, AddsPoemsAuthorsAndSkipsDuplicates)
     // A title longer than 20 characters is cut; its full form goes to the
     // notes, and the cut title is what later duplicates are compared by.
     const QString longTitle = QStringLiteral("奉和圣制从蓬莱向兴庆阁道中留春雨中春望之作应制二首其一");
-    EXPECT_EQ(w.add(poem(QStringLiteral("王维"), longTitle, QStringLiteral("渭水自萦秦塞曲。"))), LibraryWriter::Result::Added);
+    EXPECT_EQ(w.add(poem(QStringLiteral("王维"), longTitle, QStringLiteral("渭水自萦秦塞曲。"))),
+              LibraryWriter::Result::Added);
     EXPECT_EQ(w.add(poem(QStringLiteral("王维"), longTitle + QStringLiteral("又"), QStringLiteral("渭水自萦秦塞曲。"))),
               LibraryWriter::Result::Duplicate);
     EXPECT_EQ(w.added(), 3);
@@ -64,13 +66,16 @@ TEST(LibraryWriter, AddsPoemsAuthorsAndSkipsDuplicates)
         rows << r;
     }
     ASSERT_EQ(rows.size(), 4);
-    EXPECT_EQ(rows[1], (QStringList{QStringLiteral("8"), QStringLiteral("静夜思"), QStringLiteral("李白"), QStringLiteral("3"),
-                                    QStringLiteral("举头望明月。"), QString(), QStringLiteral("唐"), QStringLiteral("五绝")}));
+    EXPECT_EQ(rows[1],
+              (QStringList{QStringLiteral("8"), QStringLiteral("静夜思"), QStringLiteral("李白"), QStringLiteral("3"),
+                           QStringLiteral("举头望明月。"), QString(), QStringLiteral("唐"), QStringLiteral("五绝")}));
     EXPECT_EQ(rows[2][0], QStringLiteral("9"));
     EXPECT_EQ(rows[2][3], QStringLiteral("4"));  // 王维: a new poet record
     EXPECT_EQ(rows[3][1], longTitle.left(20));
     EXPECT_EQ(rows[3][5], longTitle);
 
-    EXPECT_EQ(s.db().scalar(QStringLiteral("SELECT 简介 || '|' || 拼音码 || '|' || 年代 FROM poet WHERE 作者编号 = 4")).toString(),
+    EXPECT_EQ(s.db()
+                  .scalar(QStringLiteral("SELECT 简介 || '|' || 拼音码 || '|' || 年代 FROM poet WHERE 作者编号 = 4"))
+                  .toString(),
               QStringLiteral("【作者小传】\n字摩诘。|WW|唐"));
 }

@@ -4,6 +4,7 @@
 #include "admin/commands.h"
 #include "admin/options.h"
 
+using namespace qinvera;
 using namespace qinvera::admin;
 
 TEST(AdminOptions, AcceptsKnownPairsAndRefusesTheRest)
@@ -16,7 +17,9 @@ TEST(AdminOptions, AcceptsKnownPairsAndRefusesTheRest)
     } cases[] = {
         {{}, true, u""},
         {{QStringLiteral("--corpus"), QStringLiteral("/x")}, true, u""},
-        {{QStringLiteral("--reference"), QStringLiteral("a"), QStringLiteral("--corpus"), QStringLiteral("b")}, true, u""},
+        {{QStringLiteral("--reference"), QStringLiteral("a"), QStringLiteral("--corpus"), QStringLiteral("b")},
+         true,
+         u""},
         {{QStringLiteral("--bogus"), QStringLiteral("a")}, false, u"不认识的选项"},
         {{QStringLiteral("stray")}, false, u"多余的参数"},
         {{QStringLiteral("--corpus")}, false, u"缺少值"},

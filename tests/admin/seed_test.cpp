@@ -22,13 +22,12 @@ struct Pack {
     Pack()
     {
         ref = dir.filePath(QStringLiteral("ref"));
-        writeFile(ref + QStringLiteral("/poemyl.tsv"),
-                  "字名\t诗韵平仄\t诗韵描述\t词韵平仄\t词韵描述\n"
-                  "东\t平\t上平声一东\t平\t第一部\n"
-                  "月\t仄\t入声六月\t仄\t第十八部\n"
-                  "看\t重\t上平声十四寒、去声十五翰\t重\t第七部\n"
-                  "坏行\n"
-                  "花\t平\t下平声六麻\t平\t第十部\r\n");
+        writeFile(ref + QStringLiteral("/poemyl.tsv"), "字名\t诗韵平仄\t诗韵描述\t词韵平仄\t词韵描述\n"
+                                                       "东\t平\t上平声一东\t平\t第一部\n"
+                                                       "月\t仄\t入声六月\t仄\t第十八部\n"
+                                                       "看\t重\t上平声十四寒、去声十五翰\t重\t第七部\n"
+                                                       "坏行\n"
+                                                       "花\t平\t下平声六麻\t平\t第十部\r\n");
         writeFile(ref + QStringLiteral("/poemcp.jsonl"),
                   "{\"词牌名\": \"如梦令\", \"说明\": \"又名忆仙姿。单调三十三字。\", \"格律\": \"⊙●⊙○○▲。\"}\n"
                   "{\"词牌名\": \"蝶恋花\", \"说明\": \"双调六十字。\", \"格律\": \"⊙●⊙○○●▲。\"}\n"
@@ -39,14 +38,13 @@ struct Pack {
         writeFile(ref + QStringLiteral("/平水韵部.txt"), "［上平声一东］东同铜\n［入声六月］月骨\n");
         writeFile(ref + QStringLiteral("/词韵简编.txt"), "【第一部平声】东同\n");
         unihan = dir.filePath(QStringLiteral("Unihan_Readings.txt"));
-        writeFile(unihan,
-                  "# comment\n"
-                  "U+884C\tkHanyuPinyin\t53470.010:xíng,háng,hàng,héng\n"
-                  "U+884C\tkMandarin\txíng\n"
-                  "U+884C\tkXHC1983\t1297.060:háng 1297.070:xíng\n"
-                  "U+4E2D\tkMandarin\tzhōng\n"
-                  "U+4E2D\tkDefinition\tcentral\n"
-                  "U+3400\tkXHC1983\t0000.000:qiū\n");
+        writeFile(unihan, "# comment\n"
+                          "U+884C\tkHanyuPinyin\t53470.010:xíng,háng,hàng,héng\n"
+                          "U+884C\tkMandarin\txíng\n"
+                          "U+884C\tkXHC1983\t1297.060:háng 1297.070:xíng\n"
+                          "U+4E2D\tkMandarin\tzhōng\n"
+                          "U+4E2D\tkDefinition\tcentral\n"
+                          "U+3400\tkXHC1983\t0000.000:qiū\n");
         corpus = dir.filePath(QStringLiteral("chinese-poetry"));
         writeJson(corpus + QStringLiteral("/dist/quantangshi/唐诗三百首.json"),
                   {shi(QStringLiteral("杜甫"), QStringLiteral("春望"),
@@ -57,9 +55,11 @@ struct Pack {
                        {QStringLiteral("紅豆生南國，春來發幾枝。"), QStringLiteral("願君多采擷，此物最相思。")},
                        {QStringLiteral("唐诗三百首")})});
         writeJson(corpus + QStringLiteral("/dist/songci/宋词三百首.json"),
-                  {ci(QStringLiteral("蘇軾"), QStringLiteral("念奴嬌・赤壁懷古"), {QStringLiteral("大江東去，浪淘盡，千古風流人物。")})});
+                  {ci(QStringLiteral("蘇軾"), QStringLiteral("念奴嬌・赤壁懷古"),
+                      {QStringLiteral("大江東去，浪淘盡，千古風流人物。")})});
         writeJson(corpus + QStringLiteral("/dist/quantangshi/authors.tang.json"),
-                  {QJsonObject{{QStringLiteral("name"), QStringLiteral("杜甫")}, {QStringLiteral("desc"), QStringLiteral("字子美。")}}});
+                  {QJsonObject{{QStringLiteral("name"), QStringLiteral("杜甫")},
+                               {QStringLiteral("desc"), QStringLiteral("字子美。")}}});
     }
     SeedOptions options() const { return SeedOptions{ref, corpus, unihan, {}}; }
 };
@@ -74,7 +74,7 @@ QString text(store::Store &s, const QString &sql, const QVariantList &params = {
     return s.db().scalar(sql, params).toString();
 }
 
-} // namespace
+}  // namespace
 
 TEST(Seed, FillsEveryShippedTableAndKeepsThemOnASecondRun)
 {
@@ -98,7 +98,8 @@ TEST(Seed, FillsEveryShippedTableAndKeepsThemOnASecondRun)
     EXPECT_EQ(text(s, QStringLiteral("SELECT 说明 FROM poemcp WHERE rowid = 3")),
               QStringLiteral("变格。又名鹊踏枝、凤栖梧、黄金缕、卷珠帘、一箩金。"));
     // A tune the pack names by one of the other names gets the rest.
-    EXPECT_TRUE(text(s, QStringLiteral("SELECT 说明 FROM poemcp WHERE 词牌名 = '山花子'")).contains(QStringLiteral("摊破浣溪沙")));
+    EXPECT_TRUE(text(s, QStringLiteral("SELECT 说明 FROM poemcp WHERE 词牌名 = '山花子'"))
+                    .contains(QStringLiteral("摊破浣溪沙")));
     // A tune of its own that shares a name with another's line is left alone.
     EXPECT_EQ(text(s, QStringLiteral("SELECT 说明 FROM poemcp WHERE 词牌名 = '凤栖梧'")), QStringLiteral("另一调。"));
 
@@ -119,15 +120,18 @@ TEST(Seed, FillsEveryShippedTableAndKeepsThemOnASecondRun)
 
     // Starter library, in simplified characters.
     EXPECT_EQ(count(s, QStringLiteral("poem")), 3);
-    EXPECT_EQ(text(s, QStringLiteral("SELECT 作者 || '|' || 年代 || '|' || 类别 || '|' || 体裁 || '|' || 第一句 || '|' || 出处 "
-                                     "FROM poem WHERE 题目 = '春望'")),
+    EXPECT_EQ(text(s, QStringLiteral(
+                          "SELECT 作者 || '|' || 年代 || '|' || 类别 || '|' || 体裁 || '|' || 第一句 || '|' || 出处 "
+                          "FROM poem WHERE 题目 = '春望'")),
               QStringLiteral("杜甫|唐|忧国|五律|国破山河在，城春草木深。|唐诗三百首"));
-    EXPECT_EQ(text(s, QStringLiteral("SELECT 体裁 FROM poem WHERE 题目 = '相思'")), QStringLiteral("五绝"));  // from its shape
+    EXPECT_EQ(text(s, QStringLiteral("SELECT 体裁 FROM poem WHERE 题目 = '相思'")),
+              QStringLiteral("五绝"));  // from its shape
     EXPECT_EQ(text(s, QStringLiteral("SELECT 题目 || '|' || 作者 || '|' || 体裁 FROM poem WHERE 年代 = '宋'")),
               QStringLiteral("念奴娇·赤壁怀古|苏轼|词"));
-    EXPECT_EQ(text(s, QStringLiteral("SELECT p.简介 FROM poet p JOIN poem q ON q.作者编号 = p.作者编号 WHERE q.题目 = '春望'")),
+    EXPECT_EQ(text(s, QStringLiteral(
+                          "SELECT p.简介 FROM poet p JOIN poem q ON q.作者编号 = p.作者编号 WHERE q.题目 = '春望'")),
               QStringLiteral("【作者小传】\n字子美。"));
-    EXPECT_TRUE(store::poemcdxPresent(s));
+    EXPECT_TRUE(store::poemIndexesPresent(s));
     EXPECT_GT(count(s, QStringLiteral("ctc")), 0);
     EXPECT_EQ(count(s, QStringLiteral("ctc WHERE 起词 = '花' AND 对词 = '鸟'")), 1);
 
@@ -135,13 +139,11 @@ TEST(Seed, FillsEveryShippedTableAndKeepsThemOnASecondRun)
     QStringList again;
     ASSERT_TRUE(seed(s, pack.options(), &again, &err)) << err.toStdString();
     for (const char *t : {"poemyl", "poemcp", "poemcs", "py", "poemlb", "poemtc", "sysback", "poemxt", "poem", "poet"})
-        EXPECT_EQ(count(s, QString::fromLatin1(t)),
-                  [&] {
-                      TempStore fresh;
-                      seed(*fresh, pack.options(), nullptr, nullptr);
-                      return count(*fresh, QString::fromLatin1(t));
-                  }())
-            << t;
+        EXPECT_EQ(count(s, QString::fromLatin1(t)), [&] {
+            TempStore fresh;
+            seed(*fresh, pack.options(), nullptr, nullptr);
+            return count(*fresh, QString::fromLatin1(t));
+        }()) << t;
     EXPECT_TRUE(again.filter(QStringLiteral("poemyl")).value(0).contains(QStringLiteral("保留不动")));
 }
 
@@ -161,7 +163,7 @@ TEST(Seed, WithoutPackOrCorpusSaysSoAndFillsTheRest)
     EXPECT_EQ(report.filter(QStringLiteral("未指定参考数据包")).size(), 1);
     EXPECT_EQ(report.filter(QStringLiteral("起步诗库未填入")).size(), 1);
     EXPECT_EQ(report.filter(QStringLiteral("拼音 py 未填入")).size(), 1);
-    EXPECT_TRUE(store::poemcdxPresent(s));
+    EXPECT_TRUE(store::poemIndexesPresent(s));
 
     // A pack whose rhyme table has the wrong header is refused, not guessed.
     QTemporaryDir bad;

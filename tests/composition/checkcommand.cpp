@@ -50,7 +50,7 @@ struct CheckCommand : ::testing::Test {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(CheckCommand, ChecksRealPoems)
 {
@@ -58,7 +58,8 @@ TEST_F(CheckCommand, ChecksRealPoems)
     // 静夜思 as the library has it (its genre is written 五绝): its 2nd
     // character 前 is level and its rhymes 霜 乡 are in 下平声七阳.
     const QString jys = QStringLiteral("床前明月光，疑是地上霜。\n举头望明月，低头思故乡。");
-    const QString report = run({QStringLiteral("check"), QStringLiteral("--genre"), QStringLiteral("五绝")}, jys, true, &code);
+    const QString report =
+        run({QStringLiteral("check"), QStringLiteral("--genre"), QStringLiteral("五绝")}, jys, true, &code);
     EXPECT_EQ(code, 0);
     // 乡 has readings of both tones: listed, not counted.  Lines 2 and 3
     // of this old-style quatrain break the pattern at 上 and 头.
@@ -67,23 +68,27 @@ TEST_F(CheckCommand, ChecksRealPoems)
                                      "乡 韵部是：下平声七阳、去声二十三漾\n韵部\"第二部\"可通押。\n\n"
                                      "第9字应为平声，上为仄声，不合律。\n第12字应为仄声，头为平声，不合律。\n"));
     // Standard input and UTF-8 give the same.
-    EXPECT_EQ(run({QStringLiteral("check"), QStringLiteral("--genre"), QStringLiteral("五绝")}, jys, false, &code, true),
-              report);
+    EXPECT_EQ(
+        run({QStringLiteral("check"), QStringLiteral("--genre"), QStringLiteral("五绝")}, jys, false, &code, true),
+        report);
 
     // 登高: a 七律 rhyming in 上平声十灰.
     const QString dg = QStringLiteral("风急天高猿啸哀，渚清沙白鸟飞回。\n无边落木萧萧下，不尽长江滚滚来。\n"
                                       "万里悲秋常作客，百年多病独登台。\n艰难苦恨繁霜鬓，潦倒新停浊酒杯。\n");
-    const QString dgReport = run({QStringLiteral("check"), QStringLiteral("--genre"), QStringLiteral("七律")}, dg, false, &code);
+    const QString dgReport =
+        run({QStringLiteral("check"), QStringLiteral("--genre"), QStringLiteral("七律")}, dg, false, &code);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(dgReport.contains(QStringLiteral("这是一首仄起七律。\n韵脚分别是\"回来台杯\"，押的是平声韵。\n")));
     EXPECT_TRUE(dgReport.endsWith(QStringLiteral("韵部\"第三部\"可通押。\n\n平仄未发现有不合律的地方。\n")));
 
     // The ci check with a tune and the refusal of a genre.
-    const QString wxs = QStringLiteral("一曲新词酒一杯，去年天气旧亭台。夕阳西下几时回？\n无可奈何花落去，似曾相识燕归来。小园香径独徘徊。");
+    const QString wxs = QStringLiteral(
+        "一曲新词酒一杯，去年天气旧亭台。夕阳西下几时回？\n无可奈何花落去，似曾相识燕归来。小园香径独徘徊。");
     const QString ciReport =
         run({QStringLiteral("check"), QStringLiteral("--tune"), QStringLiteral("浣溪沙 春恨")}, wxs, true, &code);
     EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ciReport.startsWith(QStringLiteral("系统提示\n韵脚分别是：【杯、台、回、来、徊】\n"))) << ciReport.toStdString();
+    EXPECT_TRUE(ciReport.startsWith(QStringLiteral("系统提示\n韵脚分别是：【杯、台、回、来、徊】\n")))
+        << ciReport.toStdString();
     EXPECT_EQ(run({QStringLiteral("check"), QStringLiteral("--genre"), QStringLiteral("词")}, wxs, false, &code),
               QStringLiteral("系统提示\n很遗憾，本软件目前仅对五绝、七绝、五律、七律作格律校验，对于词还无能为力。\n"));
     EXPECT_EQ(code, 1);

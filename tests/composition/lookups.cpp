@@ -18,8 +18,7 @@ TEST(SameRhyme, GroupsOfTheArticle)
         QString groups;
     };
     const Case cases[] = {
-        {"a character of two groups shows both", "中",
-         QStringLiteral("［上平声一东］东同中\n［上平声二冬］冬中钟\n")},
+        {"a character of two groups shows both", "中", QStringLiteral("［上平声一东］东同中\n［上平声二冬］冬中钟\n")},
         {"a character of the last group runs to the end", "光", QStringLiteral("［下平声七阳］阳光")},
         {"text found only inside headings shows nothing", "上平声", QString()},
         {"not found", "甲", QString()},
@@ -39,11 +38,13 @@ TEST(SameRhyme, ReadsTheArticleFromTheStore)
     fx::TempStore st;
     const SameRhymeResult missing = sameRhyme(*st, QStringLiteral("东"), RhymeBook::Pingshui);
     EXPECT_EQ(missing.kind, SameRhymeResult::MissingArticle);
-    EXPECT_EQ(missing.message, shell::Message::warning(QStringLiteral("数据库中没有平水韵部")));
-    EXPECT_EQ(sameRhyme(*st, QStringLiteral("东"), RhymeBook::Ciyun).message.text, QStringLiteral("数据库中没有词韵简编"));
+    EXPECT_EQ(missing.message, store::Message::warning(QStringLiteral("数据库中没有平水韵部")));
+    EXPECT_EQ(sameRhyme(*st, QStringLiteral("东"), RhymeBook::Ciyun).message.text,
+              QStringLiteral("数据库中没有词韵简编"));
 
-    st->area(QStringLiteral("poemcs")).append({{QStringLiteral("文章题目"), QStringLiteral("词韵简编")},
-                                               {QStringLiteral("内容"), QStringLiteral("【第一部】东冬\n【第二部】江阳")}});
+    st->area(QStringLiteral("poemcs"))
+        .append({{QStringLiteral("文章题目"), QStringLiteral("词韵简编")},
+                 {QStringLiteral("内容"), QStringLiteral("【第一部】东冬\n【第二部】江阳")}});
     const SameRhymeResult r = sameRhyme(*st, QStringLiteral(" 阳 "), RhymeBook::Ciyun);
     EXPECT_EQ(r.kind, SameRhymeResult::Shown);
     EXPECT_EQ(r.text, QStringLiteral("［词韵简编］中“阳”字的同韵字如下：\n【第二部】江阳"));
@@ -57,31 +58,31 @@ struct Antithesis : ::testing::Test {
     fx::TempStore st;
     void add(const QString &a, const QString &b, qint64 n)
     {
-        st->area(QStringLiteral("ctc")).append(
-            {{QStringLiteral("起词"), a}, {QStringLiteral("对词"), b}, {QStringLiteral("次数"), n}});
+        st->area(QStringLiteral("ctc"))
+            .append({{QStringLiteral("起词"), a}, {QStringLiteral("对词"), b}, {QStringLiteral("次数"), n}});
     }
     static QString line(const QString &partner, qint64 n)
     {
-        return QString(7, QLatin1Char(' ')) + store::text::padToWidth(partner, 20) +
-               QStringLiteral("%1\n").arg(n, 10);
+        return QString(7, QLatin1Char(' ')) + store::text::padToWidth(partner, 20) + QStringLiteral("%1\n").arg(n, 10);
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(Antithesis, PartnersStrongestFirst)
 {
     add(QStringLiteral("山"), QStringLiteral("水"), 5);
-    add(QStringLiteral("海"), QStringLiteral("山"), 9);   // found from either side
-    add(QStringLiteral("山"), QStringLiteral("水"), 5);   // the same pair twice: listed once
+    add(QStringLiteral("海"), QStringLiteral("山"), 9);  // found from either side
+    add(QStringLiteral("山"), QStringLiteral("水"), 5);  // the same pair twice: listed once
     add(QStringLiteral("山"), QStringLiteral("河"), 3);
-    add(QStringLiteral("山"), QStringLiteral("河"), 4);   // another count: listed again
+    add(QStringLiteral("山"), QStringLiteral("河"), 4);       // another count: listed again
     add(QStringLiteral("山川"), QStringLiteral("日月"), 50);  // a longer word does not match
-    const shell::Message m = antithesis(*st, QStringLiteral(" 山 "));
+    const store::Message m = antithesis(*st, QStringLiteral(" 山 "));
     EXPECT_EQ(m.title, QStringLiteral("系统提示"));
-    EXPECT_EQ(m.icon, shell::Icon::Exclamation);
+    EXPECT_EQ(m.icon, store::Icon::Exclamation);
     EXPECT_EQ(m.text, QStringLiteral("［山］的对偶字及紧密度：\n") + line(QStringLiteral("海"), 9) +
-                          line(QStringLiteral("水"), 5) + line(QStringLiteral("河"), 4) + line(QStringLiteral("河"), 3));
+                          line(QStringLiteral("水"), 5) + line(QStringLiteral("河"), 4) +
+                          line(QStringLiteral("河"), 3));
 
     // Whole words also under the prefix comparison.
     st->settings().setEquality(store::TextEquality::Prefix);

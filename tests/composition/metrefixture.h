@@ -74,13 +74,14 @@ inline bool loadRealRhymes(store::Store &st)
         const QStringList c = in.readLine().split(QLatin1Char('\t'));
         if (c.size() < 5)
             continue;
-        st.db().run(QStringLiteral("INSERT INTO poemyl (\"字名\", \"诗韵平仄\", \"诗韵描述\", \"词韵平仄\", \"词韵描述\") "
-                                   "VALUES (?, ?, ?, ?, ?)"),
-                    {c[0], c[1], c[2], c[3], c[4]});
+        st.db().run(
+            QStringLiteral("INSERT INTO poemyl (\"字名\", \"诗韵平仄\", \"诗韵描述\", \"词韵平仄\", \"词韵描述\") "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {c[0], c[1], c[2], c[3], c[4]});
     }
     tx.commit();
     st.touchRhymeTable();
     return true;
 }
 
-} // namespace qinvera::testing
+}  // namespace qinvera::testing

@@ -11,9 +11,10 @@ namespace {
 
 QString head(const QString &user)
 {
-    return QStringLiteral("注：本软件依平水韵区分平仄和韵部，本表中平仄系由软件自动判断而成，其中\"可平可仄\"非代表此处格律"
-                          "\"可平可仄\"，而表示此字可能读作平声，也可能读作仄声，软件无法判断此处究竟读作何声，只好暂且如此"
-                          "标注，还请%1自已多加斟酌！\n○平声  ●仄声  ⊙可平可仄  △平韵   ▲仄韵\n\n")
+    return QStringLiteral(
+               "注：本软件依平水韵区分平仄和韵部，本表中平仄系由软件自动判断而成，其中\"可平可仄\"非代表此处格律"
+               "\"可平可仄\"，而表示此字可能读作平声，也可能读作仄声，软件无法判断此处究竟读作何声，只好暂且如此"
+               "标注，还请%1自已多加斟酌！\n○平声  ●仄声  ⊙可平可仄  △平韵   ▲仄韵\n\n")
         .arg(user);
 }
 
@@ -34,7 +35,7 @@ struct ToneMarks : ::testing::Test {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ToneMarks, QuatrainWithTwoClausesPerLine)
 {
@@ -42,10 +43,10 @@ TEST_F(ToneMarks, QuatrainWithTwoClausesPerLine)
     // group: it takes the rhyme mark too.  Unknown characters and the
     // punctuation get two blanks; an unknown character before "。" gets ▲.
     const QString poem = QStringLiteral("东风月看东，月雪东风中。\n甲甲甲甲甲，风月东雪甲。");
-    EXPECT_EQ(page(poem), head(QStringLiteral("李四")) +
-                              QStringLiteral("本作的韵脚是：上平声一东；可\"第一部\"通押。\n\n"
-                                             "东风月看东，月雪东风中。\n○○●⊙△  ●●○○△  \n"
-                                             "甲甲甲甲甲，风月东雪甲。\n            ○●○●▲  \n"));
+    EXPECT_EQ(page(poem),
+              head(QStringLiteral("李四")) + QStringLiteral("本作的韵脚是：上平声一东；可\"第一部\"通押。\n\n"
+                                                            "东风月看东，月雪东风中。\n○○●⊙△  ●●○○△  \n"
+                                                            "甲甲甲甲甲，风月东雪甲。\n            ○●○●▲  \n"));
 }
 
 TEST_F(ToneMarks, RulesOfTheMarkLines)

@@ -1,5 +1,5 @@
-// The tone strips of the two workbenches: the full recompute (myl) and the
-// update after one change (myl2).
+// The tone strips of the two workbenches: the full recompute (toneStrip) and the
+// update after one change (updateToneStrip).
 #include <gtest/gtest.h>
 
 #include "composition/rhymetable.h"
@@ -42,14 +42,15 @@ StripUpdate typeThrough(const RhymeTable &t, const QString &text, Workbench wb, 
     *allIncremental = true;
     for (char32_t c : store::text::chars(text)) {
         typed += QString::fromUcs4(&c, 1);
-        u = myl2(t, typed, bytes(typed), c == U'\n' ? StripKey::Enter : StripKey::Other, EditMode::Insert, strip, wb);
+        u = updateToneStrip(t, typed, bytes(typed), c == U'\n' ? StripKey::Enter : StripKey::Other, EditMode::Insert,
+                            strip, wb);
         *allIncremental = *allIncremental && !u.recomputed;
         strip = u.strip;
     }
     return u;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ToneStrip, FullRecompute)
 {
@@ -73,13 +74,13 @@ TEST(ToneStrip, FullRecompute)
         {"an empty text", "", Workbench::Poem, ""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(myl(t, QString::fromUtf8(c.text), c.wb), QString::fromUtf8(c.strip)) << c.what;
+        EXPECT_EQ(toneStrip(t, QString::fromUtf8(c.text), c.wb), QString::fromUtf8(c.strip)) << c.what;
 
     // The compose-poem strip continues a line of more than 120 bytes on the
     // next strip line; the fill-ci strip does not.
     const QString longLine(61, QChar(u'东'));
-    EXPECT_EQ(myl(t, longLine, Workbench::Poem), QString(60, QChar(u'○')) + QStringLiteral("\n○"));
-    EXPECT_EQ(myl(t, longLine, Workbench::Ci), QString(61, QChar(u'○')));
+    EXPECT_EQ(toneStrip(t, longLine, Workbench::Poem), QString(60, QChar(u'○')) + QStringLiteral("\n○"));
+    EXPECT_EQ(toneStrip(t, longLine, Workbench::Ci), QString(61, QChar(u'○')));
 }
 
 TEST(ToneStrip, OneChange)
@@ -110,19 +111,19 @@ TEST(ToneStrip, OneChange)
         {"Enter inside a line splits its strip line", "东\n风", 3, StripKey::Enter, EditMode::Insert, "○○", "○ \n○", 0,
          2},
         {"typing on the line after Enter", "东\n月", 5, StripKey::Other, EditMode::Insert, "○ \n", "○ \n●", 4, 2},
-        {"Backspace removes the cell of the removed character", "东月", 2, StripKey::Backspace, EditMode::Insert,
-         "○○●", "○●", 0, 2},
-        {"Delete removes the cell of the removed character", "风月", 0, StripKey::Delete, EditMode::Insert, "○○●",
+        {"Backspace removes the cell of the removed character", "东月", 2, StripKey::Backspace, EditMode::Insert, "○○●",
          "○●", 0, 2},
+        {"Delete removes the cell of the removed character", "风月", 0, StripKey::Delete, EditMode::Insert, "○○●", "○●",
+         0, 2},
         {"removing a half-width character keeps the cells", "东月", 2, StripKey::Backspace, EditMode::Insert, "○●",
          "○●", 0, 2},
-        {"removing a line break joins the strip lines", "东月", 2, StripKey::Backspace, EditMode::Insert, "○ \n●",
-         "○●", 0, 2},
+        {"removing a line break joins the strip lines", "东月", 2, StripKey::Backspace, EditMode::Insert, "○ \n●", "○●",
+         0, 2},
         {"removing the last character empties the strip", "", 0, StripKey::Backspace, EditMode::Insert, "○", "", 0, 0},
     };
     for (const Case &c : cases) {
-        const StripUpdate u = myl2(t, QString::fromUtf8(c.text), c.cursor, c.key, c.mode, QString::fromUtf8(c.before),
-                                   Workbench::Poem);
+        const StripUpdate u = updateToneStrip(t, QString::fromUtf8(c.text), c.cursor, c.key, c.mode,
+                                              QString::fromUtf8(c.before), Workbench::Poem);
         EXPECT_EQ(u.strip, QString::fromUtf8(c.after)) << c.what;
         EXPECT_FALSE(u.recomputed) << c.what;
         EXPECT_EQ(u.selection.byteOffset, c.selByte) << c.what;
@@ -136,8 +137,9 @@ TEST(ToneStrip, PasteAndOtherBulkChangesRecompute)
     const RhymeTable t = smallTable();
     const QString poem = QStringLiteral("东风月看东，月雪东风中。\n甲甲，东。");
     for (StripKey key : {StripKey::Paste, StripKey::Other, StripKey::Backspace}) {
-        const StripUpdate u = myl2(t, poem, bytes(poem), key, EditMode::Insert, QStringLiteral("○"), Workbench::Poem);
-        EXPECT_EQ(u.strip, myl(t, poem, Workbench::Poem));
+        const StripUpdate u =
+            updateToneStrip(t, poem, bytes(poem), key, EditMode::Insert, QStringLiteral("○"), Workbench::Poem);
+        EXPECT_EQ(u.strip, toneStrip(t, poem, Workbench::Poem));
         EXPECT_TRUE(u.recomputed);
         EXPECT_TRUE(u.prompt.isEmpty());
     }
@@ -165,11 +167,11 @@ TEST(ToneStrip, LivePromptAgainstThePattern)
     };
     for (const Case &c : cases) {
         const QString text = QString::fromUtf8(c.text);
-        const QString before = myl(t, text.chopped(1), Workbench::Ci);
+        const QString before = toneStrip(t, text.chopped(1), Workbench::Ci);
         const StripUpdate u =
-            myl2(t, text, bytes(text), StripKey::Other, EditMode::Insert, before, Workbench::Ci, pattern);
+            updateToneStrip(t, text, bytes(text), StripKey::Other, EditMode::Insert, before, Workbench::Ci, pattern);
         EXPECT_EQ(u.prompt, QString::fromUtf8(c.prompt)) << c.what;
-        EXPECT_EQ(u.strip, myl(t, text, Workbench::Ci)) << c.what;
+        EXPECT_EQ(u.strip, toneStrip(t, text, Workbench::Ci)) << c.what;
         // The pattern's two bytes at the offset of the character typed.
         EXPECT_EQ(u.patternSelection.byteOffset, bytes(text) - 2) << c.what;
         EXPECT_EQ(pattern.mid(u.patternSelection.start, u.patternSelection.length),
@@ -177,8 +179,9 @@ TEST(ToneStrip, LivePromptAgainstThePattern)
             << c.what;
     }
     // A paste never prompts.
-    EXPECT_TRUE(myl2(t, QStringLiteral("月"), 2, StripKey::Paste, EditMode::Insert, {}, Workbench::Ci, pattern)
-                    .prompt.isEmpty());
+    EXPECT_TRUE(
+        updateToneStrip(t, QStringLiteral("月"), 2, StripKey::Paste, EditMode::Insert, {}, Workbench::Ci, pattern)
+            .prompt.isEmpty());
 }
 
 TEST(ToneStrip, CursorKeysSelectTheCellAtTheCursor)
@@ -194,7 +197,7 @@ TEST(ToneStrip, CursorKeysSelectTheCellAtTheCursor)
 
 // Real poems with the real rhyme table: typing a poem keeps the strip cell
 // for character with the text, and it agrees with the full recompute but
-// for the blank Enter leaves, the first-line rhyme that only myl marks and
+// for the blank Enter leaves, the first-line rhyme that only toneStrip marks and
 // the rhymes that the fill-ci strip marks only on a full recompute.
 TEST(ToneStripRealPoems, TypingAgreesWithTheFullRecompute)
 {
@@ -224,14 +227,14 @@ TEST(ToneStripRealPoems, TypingAgreesWithTheFullRecompute)
         bool incremental = false;
         const StripUpdate typed = typeThrough(t, text, p.wb, &incremental);
         EXPECT_TRUE(incremental) << p.text;
-        const QString full = myl(t, text, p.wb);
+        const QString full = toneStrip(t, text, p.wb);
         const QStringList textLines = stripTextLines(text, p.wb);
         const QStringList typedLines = typed.strip.split(QLatin1Char('\n'));
         const QStringList fullLines = full.split(QLatin1Char('\n'));
         ASSERT_EQ(typedLines.size(), textLines.size()) << p.text;
         ASSERT_EQ(fullLines.size(), textLines.size()) << p.text;
 
-        // The one cell where only myl marks a rhyme: the character before
+        // The one cell where only toneStrip marks a rhyme: the character before
         // the first "，" of the line of the poem's first sentence end.
         int rhymeLine = -1, rhymeCell = -1;
         if (p.wb == Workbench::Poem)
@@ -252,8 +255,8 @@ TEST(ToneStripRealPoems, TypingAgreesWithTheFullRecompute)
             }
         for (int l = 0; l < textLines.size(); ++l) {
             const QStringList a = stripCells(typedLines[l]), b = stripCells(fullLines[l]);
-            const int chars = int(std::count_if(textLines[l].cbegin(), textLines[l].cend(),
-                                                [](QChar c) { return c.unicode() >= 0x80; }));
+            const int chars = int(
+                std::count_if(textLines[l].cbegin(), textLines[l].cend(), [](QChar c) { return c.unicode() >= 0x80; }));
             ASSERT_EQ(a.size(), chars) << p.text << " line " << l;
             ASSERT_EQ(b.size(), chars) << p.text << " line " << l;
             for (int k = 0; k < chars; ++k) {
@@ -270,7 +273,7 @@ TEST(ToneStripRealPoems, TypingAgreesWithTheFullRecompute)
             }
         }
         // A paste gives exactly the full recompute.
-        EXPECT_EQ(myl2(t, text, bytes(text), StripKey::Paste, EditMode::Insert, {}, p.wb).strip, full);
+        EXPECT_EQ(updateToneStrip(t, text, bytes(text), StripKey::Paste, EditMode::Insert, {}, p.wb).strip, full);
 
         // Removing the characters one by one from the middle keeps the strip
         // aligned: Backspace takes the cell of the removed character (a
@@ -295,15 +298,15 @@ TEST(ToneStripRealPoems, TypingAgreesWithTheFullRecompute)
                 expected.removeAt(line + 1);
             } else if (removed >= 0x80) {
                 const QString before = oldLines[line].left(offset);
-                expected[line].removeAt(int(std::count_if(before.cbegin(), before.cend(),
-                                                          [](QChar c) { return c.unicode() >= 0x80; })));
+                expected[line].removeAt(
+                    int(std::count_if(before.cbegin(), before.cend(), [](QChar c) { return c.unicode() >= 0x80; })));
             }
             cur = store::text::mid(cur, 0, at) + store::text::mid(cur, at + 1);
-            const StripUpdate u =
-                myl2(t, cur, store::text::byteOffsetOfChar(cur, at), StripKey::Backspace, EditMode::Insert, strip, p.wb);
+            const StripUpdate u = updateToneStrip(t, cur, store::text::byteOffsetOfChar(cur, at), StripKey::Backspace,
+                                                  EditMode::Insert, strip, p.wb);
             strip = u.strip;
             const bool wraps = p.wb == Workbench::Poem && oldLines.size() != stripTextLines(cur, Workbench::Ci).size() +
-                                                                                (removed == U'\n' ? 1 : 0);
+                                                                                 (removed == U'\n' ? 1 : 0);
             if (wraps || cur.isEmpty())
                 continue;  // a line of more than 120 bytes rewraps: recomputed
             EXPECT_FALSE(u.recomputed) << p.text;
@@ -354,8 +357,8 @@ TEST(ToneStrip, StaysAlignedUnderRandomEditing)
                 key = c == U'\n' ? StripKey::Enter : StripKey::Other;
             }
             const QString s = store::text::fromChars(text);
-            const StripUpdate u = myl2(t, s, store::text::byteOffsetOfChar(s, cursor), key,
-                                       overwrite ? EditMode::Overwrite : EditMode::Insert, strip, wb);
+            const StripUpdate u = updateToneStrip(t, s, store::text::byteOffsetOfChar(s, cursor), key,
+                                                  overwrite ? EditMode::Overwrite : EditMode::Insert, strip, wb);
             strip = u.strip;
             // Only two changes at once (a line break typed over) recompute;
             // the compose-poem strip also rewraps lines of over 120 bytes.

@@ -1,22 +1,25 @@
 #pragma once
 // A store, a scripted prompt and a context whose screen runner shows a
 // screen without waiting, plus a small entry screen over poemcs.
-#include <QDialog>
-#include <QLineEdit>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QVBoxLayout>
 #include <ostream>
 
-#include "framework/myform.h"
+#include "framework/recordform.h"
 #include "shell/context.h"
-#include "shell/scriptedprompt.h"
+#include "store/scriptedprompt.h"
 #include "store/workarea.h"
 #include "testsupport.h"
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']'; }
+inline void PrintTo(const QStringList &l, std::ostream *os)
+{
+    *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
+}
 
 namespace qinvera::testing {
 
@@ -32,7 +35,7 @@ struct ShowRunner : shell::ScreenRunner {
 
 struct FormFixture {
     TempStore store;
-    shell::ScriptedPrompt prompt;
+    store::ScriptedPrompt prompt;
     shell::Context ctx{*store, prompt};
     ShowRunner runner;
     FormFixture() { ctx.setRunner(&runner); }
@@ -41,7 +44,8 @@ struct FormFixture {
     void seed(const QStringList &titles)
     {
         store::WorkArea &a = store->area(QStringLiteral("poemcs"));
-        for (const QString &t : titles) a.append({{QStringLiteral("文章题目"), t}});
+        for (const QString &t : titles)
+            a.append({{QStringLiteral("文章题目"), t}});
         a.goFirst();
     }
     qint64 count() { return store->area(QStringLiteral("poemcs")).countAll(); }
@@ -61,25 +65,26 @@ inline void typeInto(QWidget *w, const QString &text)
 }
 
 // An entry screen with one field, the article title.
-class TitleForm : public framework::myform {
+class TitleForm : public framework::RecordForm {
 public:
     explicit TitleForm(shell::Context &ctx, ToolbarKind kind = ToolbarKind::Record)
-        : myform(ctx, QStringLiteral("poemcs"), kind)
+        : RecordForm(ctx, QStringLiteral("poemcs"), kind)
     {
         title = new QLineEdit(body());
         auto *l = new QVBoxLayout(body());
         l->addWidget(title);
         watchEdits(body());
     }
-    void mrecord() override { title->setText(area()->text(QStringLiteral("文章题目"))); }
-    bool mreplace() override
+    void loadFields() override { title->setText(area()->text(QStringLiteral("文章题目"))); }
+    bool storeFields() override
     {
-        if (refuse) return false;
+        if (refuse)
+            return false;
         return area()->replace(QStringLiteral("文章题目"), title->text());
     }
-    void addnew() override
+    void startNewRecord() override
     {
-        myform::addnew();
+        RecordForm::startNewRecord();
         title->clear();
     }
     // Types into the field as a user would.

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "formfixture.h"
-#include "framework/mytoolbar.h"
-#include "framework/mywait.h"
 #include "framework/printlayout.h"
+#include "framework/recordtoolbar.h"
+#include "framework/waitwindow.h"
 #include "store/poemxt.h"
 
 using namespace qinvera;
@@ -25,7 +25,8 @@ protected:
         framework::registerLayout(QStringLiteral("testcs"), [](shell::Context &c) {
             store::WorkArea &a = c.store().area(QStringLiteral("poemcs"));
             return QStringLiteral("<p align=\"%1\">%2</p>")
-                .arg(framework::alignmentOf(c.state().mdqfs), framework::htmlText(a.text(QStringLiteral("文章题目"))));
+                .arg(framework::alignmentOf(c.state().printAlignment),
+                     framework::htmlText(a.text(QStringLiteral("文章题目"))));
         });
     }
 };
@@ -36,7 +37,7 @@ TEST_F(PrintTest, ALayoutRendersFromTheCurrentRecordAndSavesAsPdf)
     auto doc = framework::renderLayout(ctx, QStringLiteral("reports\\testcs"));
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->toPlainText(), QStringLiteral("论词"));
-    ctx.state().mdqfs = 3;
+    ctx.state().printAlignment = 3;
     EXPECT_TRUE(framework::layoutHtml(ctx, QStringLiteral("testcs")).contains(QStringLiteral("center")));
 
     const QString pdf = store->homeDir() + QStringLiteral("/论词.pdf");
@@ -53,17 +54,17 @@ TEST_F(PrintTest, ThePrintButtonFollowsThePrintOptions)
 {
     TitleForm f(ctx);
     f.show();
-    f.mytoolbar1()->cmdpreview->click();
+    f.recordToolbar()->previewButton->click();
     EXPECT_EQ(runner.shown, 0) << "no repfile: nothing";
 
-    f.repfile = QStringLiteral("reports\\testcs");
+    f.printLayout = QStringLiteral("reports\\testcs");
     store::Poemxt(*store).set(QStringLiteral("打印方式"), 1);
-    f.mytoolbar1()->cmdpreview->click();
+    f.recordToolbar()->previewButton->click();
     EXPECT_EQ(runner.shown, 1);
-    EXPECT_TRUE(f.mytoolbar1()->isVisible()) << "the toolbar comes back after the preview";
+    EXPECT_TRUE(f.recordToolbar()->isVisible()) << "the toolbar comes back after the preview";
 
     store::Poemxt(*store).set(QStringLiteral("打印方式"), 2);
-    f.mytoolbar1()->cmdpreview->click();
+    f.recordToolbar()->previewButton->click();
     EXPECT_EQ(runner.shown, 2) << "the printer dialog first";
     EXPECT_TRUE(prompt.entries.isEmpty());
 }
@@ -75,17 +76,19 @@ TEST(Mywait, MarksFollowTheProgressUpToFifty)
         int marks;
     };
     const Case cases[] = {{0, 10, 0}, {1, 10, 5}, {10, 10, 50}, {15, 10, 50}, {1, 3, 16}, {0, 0, 0}, {3, 0, 50}};
-    for (const Case &c : cases) EXPECT_EQ(framework::waitMarks(c.done, c.total), c.marks);
+    for (const Case &c : cases)
+        EXPECT_EQ(framework::waitMarks(c.done, c.total), c.marks);
 
-    framework::mywait w;
+    framework::WaitWindow w;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("请稍候......"));
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint);
     w.progress(2, 10, QStringLiteral("已读入 2 首"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("已读入 2 首"));
-    EXPECT_EQ(w.txttjt->text(), QString(10, QChar(0x25A0)));
-    for (int i = 0; i < 60; ++i) w.mark();
+    EXPECT_EQ(w.progressLine->text(), QString(10, QChar(0x25A0)));
+    for (int i = 0; i < 60; ++i)
+        w.mark();
     EXPECT_EQ(w.marks(), 50);
 }
 

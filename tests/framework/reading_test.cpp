@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "formfixture.h"
-#include "framework/moverlists.h"
-#include "framework/mzdh.h"
 #include "framework/intextsearch.h"
+#include "framework/readingwindow.h"
 #include "framework/textsearch.h"
+#include "framework/twolistchooser.h"
 
 using namespace qinvera;
 using namespace qinvera::testing;
@@ -30,35 +30,35 @@ protected:
                   {QStringLiteral("内容"), QStringLiteral("春眠不觉晓")}});
         a.goFirst();
     }
-    QString selection(framework::mzdh &w) { return w.Edit1->textCursor().selectedText(); }
-    int selStart(framework::mzdh &w) { return w.Edit1->textCursor().selectionStart(); }
-    shell::Message wrapQuestion()
+    QString selection(framework::ReadingWindow &w) { return w.textBox->textCursor().selectedText(); }
+    int selStart(framework::ReadingWindow &w) { return w.textBox->textCursor().selectionStart(); }
+    store::Message wrapQuestion()
     {
-        shell::Message m;
+        store::Message m;
         m.title = QStringLiteral("無此字串");
         m.text = QStringLiteral("無此字串,是否由本文起始搜尋?");
-        m.icon = shell::Icon::Information;
-        m.buttons = shell::Buttons::YesNo;
-        m.defaultButton = shell::Answer::Yes;
+        m.icon = store::Icon::Information;
+        m.buttons = store::Buttons::YesNo;
+        m.defaultButton = store::Answer::Yes;
         return m;
     }
 };
 
 TEST_F(MzdhTest, SearchFindsEachOccurrenceThenOffersToWrap)
 {
-    framework::mzdh w(ctx);
+    framework::ReadingWindow w(ctx);
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("静夜思"));
-    w.txtnr->setText(QStringLiteral(" 明月 "));
-    w.Command2->click();
+    w.searchBox->setText(QStringLiteral(" 明月 "));
+    w.searchButton->click();
     EXPECT_EQ(selection(w), QStringLiteral("明月"));
     EXPECT_EQ(selStart(w), 3);
-    w.Command2->click();
+    w.searchButton->click();
     EXPECT_EQ(selStart(w), 12);
     EXPECT_TRUE(prompt.entries.isEmpty());
 
-    prompt.queueAnswer(shell::Answer::Yes);
-    w.Command2->click();
+    prompt.queueAnswer(store::Answer::Yes);
+    w.searchButton->click();
     ASSERT_EQ(prompt.messages().size(), 1);
     EXPECT_EQ(prompt.messages().first(), wrapQuestion());
     EXPECT_EQ(selStart(w), 3) << "Yes starts again at the beginning";
@@ -69,66 +69,66 @@ TEST_F(MzdhTest, SearchFindsEachOccurrenceThenOffersToWrap)
     EXPECT_EQ(selStart(w), 3);
 
     // No leaves the selection where it was.
-    w.Command2->click();
-    prompt.queueAnswer(shell::Answer::No);
-    w.Command2->click();
+    w.searchButton->click();
+    prompt.queueAnswer(store::Answer::No);
+    w.searchButton->click();
     EXPECT_EQ(prompt.messages().size(), 2);
     EXPECT_EQ(selStart(w), 12);
 }
 
 TEST_F(MzdhTest, SearchIgnoresLatinCaseAndAsksAgainWhileTheTextLacksTheTarget)
 {
-    framework::mzdh w(ctx);
+    framework::ReadingWindow w(ctx);
     w.show();
-    w.txtnr->setText(QStringLiteral("mOON"));
-    w.Command2->click();
+    w.searchBox->setText(QStringLiteral("mOON"));
+    w.searchButton->click();
     EXPECT_EQ(selection(w), QStringLiteral("Moon"));
 
     prompt.clear();
-    w.txtnr->setText(QStringLiteral("秋风"));
-    prompt.queueAnswer(shell::Answer::Yes);
-    prompt.queueAnswer(shell::Answer::Yes);
-    prompt.queueAnswer(shell::Answer::No);
-    w.Command2->click();
+    w.searchBox->setText(QStringLiteral("秋风"));
+    prompt.queueAnswer(store::Answer::Yes);
+    prompt.queueAnswer(store::Answer::Yes);
+    prompt.queueAnswer(store::Answer::No);
+    w.searchButton->click();
     EXPECT_EQ(prompt.messages().size(), 3);
 }
 
 TEST_F(MzdhTest, AnEmptyTargetIsATransientNoticeAndFocusesTheBox)
 {
-    framework::mzdh w(ctx);
+    framework::ReadingWindow w(ctx);
     w.show();
-    w.Edit1->setFocus();
-    w.txtnr->setText(QStringLiteral("   "));
-    w.Command2->click();
+    w.textBox->setFocus();
+    w.searchBox->setText(QStringLiteral("   "));
+    w.searchButton->click();
     ASSERT_EQ(prompt.entries.size(), 1);
-    EXPECT_EQ(prompt.entries.first().kind, shell::ScriptedPrompt::Kind::Transient);
+    EXPECT_EQ(prompt.entries.first().kind, store::ScriptedPrompt::Kind::Transient);
     EXPECT_EQ(prompt.entries.first().message.text, QStringLiteral("您尚未輸入目的字串"));
-    EXPECT_EQ(w.focusWidget(), w.txtnr);
+    EXPECT_EQ(w.focusWidget(), w.searchBox);
 }
 
 TEST_F(MzdhTest, RecordKeysAndButtonsMoveAndRefreshTheText)
 {
-    framework::mzdh w(ctx);
+    framework::ReadingWindow w(ctx);
     w.show();
-    QTest::keyClick(w.Edit1, Qt::Key_PageDown, Qt::ControlModifier);
-    EXPECT_EQ(w.Edit1->toPlainText(), QStringLiteral("春眠不觉晓"));
+    QTest::keyClick(w.textBox, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(w.textBox->toPlainText(), QStringLiteral("春眠不觉晓"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("春晓"));
-    QTest::keyClick(w.Edit1, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(w.textBox, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("静夜思"));
-    w.cmdlast->click();
+    w.lastButton->click();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("春晓"));
-    w.cmdprior->click();
+    w.priorButton->click();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("静夜思"));
 }
 
 TEST(MzdhSettings, FontAndColourNumbers)
 {
-    const QFont f = framework::mzdh::fontOf(QStringLiteral("楷体,16,B"), QFont());
+    const QFont f = framework::ReadingWindow::fontOf(QStringLiteral("楷体,16,B"), QFont());
     EXPECT_EQ(f.families().value(0), QStringLiteral("楷体"));
     EXPECT_EQ(f.pointSize(), 16);
     EXPECT_FALSE(f.bold()) << "the style is not applied";
-    EXPECT_EQ(framework::mzdh::colourOf(255), QColor(255, 0, 0));
-    EXPECT_EQ(framework::mzdh::colourOf(0xFF0000), QColor(0, 0, 255));
+    EXPECT_EQ(framework::ReadingWindow::colourOf(255), QColor(255, 0, 0));
+    EXPECT_EQ(framework::ReadingWindow::colourOf(0xFF0000), QColor(0, 0, 255));
 }
 
 TEST(TextSearch, StartsOneFurtherWhenTheSelectionIsTheTarget)
@@ -141,79 +141,80 @@ TEST(TextSearch, StartsOneFurtherWhenTheSelectionIsTheTarget)
     EXPECT_EQ(framework::findInText(QStringLiteral("ABC"), QStringLiteral("bc"), 0), 1);
 }
 
-// ---- moverlists
+// ---- TwoListChooser
 
 void selectRows(QListWidget *l, std::initializer_list<int> rows)
 {
     l->clearSelection();
-    for (int r : rows) l->item(r)->setSelected(true);
+    for (int r : rows)
+        l->item(r)->setSelected(true);
 }
 
 TEST(Moverlists, ButtonsMoveSelectedOrAllItemsInListOrder)
 {
-    framework::moverlists m;
+    framework::TwoListChooser m;
     m.setChoices({"作者", "题目", "年代", "体裁"});
-    selectRows(m.lstSource, {3, 1});
-    m.cmdAdd->click();
+    selectRows(m.sourceList, {3, 1});
+    m.addButton->click();
     EXPECT_EQ(m.selected(), (QStringList{"题目", "体裁"}));
     EXPECT_EQ(m.choices(), (QStringList{"作者", "年代"}));
-    m.cmdAddAll->click();
+    m.addAllButton->click();
     EXPECT_EQ(m.selected(), (QStringList{"题目", "体裁", "作者", "年代"}));
     EXPECT_TRUE(m.choices().isEmpty());
-    selectRows(m.lstSelected, {0});
-    m.cmdRemove->click();
+    selectRows(m.selectedList, {0});
+    m.removeButton->click();
     EXPECT_EQ(m.choices(), (QStringList{"题目"}));
-    m.cmdRemoveAll->click();
+    m.removeAllButton->click();
     EXPECT_TRUE(m.selected().isEmpty());
     EXPECT_EQ(m.choices(), (QStringList{"题目", "体裁", "作者", "年代"}));
 }
 
 TEST(Moverlists, DoubleClickingTheLastChoiceEmptiesTheSourceAndPutsItLast)
 {
-    framework::moverlists m;
+    framework::TwoListChooser m;
     m.setChoices({"年代"});
     m.setSelection({"作者"});
     m.resize(300, 200);
     m.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
-    m.lstSource->doItemsLayout();
-    const QRect r = m.lstSource->visualItemRect(m.lstSource->item(0));
+    m.sourceList->doItemsLayout();
+    const QRect r = m.sourceList->visualItemRect(m.sourceList->item(0));
     // A user's double-click: the first click, then the second.
-    QTest::mouseClick(m.lstSource->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseDClick(m.lstSource->viewport(), Qt::LeftButton, {}, r.center());
-    EXPECT_EQ(m.lstSource->count(), 0);
+    QTest::mouseClick(m.sourceList->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(m.sourceList->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(m.sourceList->count(), 0);
     EXPECT_EQ(m.selected(), (QStringList{"作者", "年代"}));
 }
 
 TEST(Moverlists, DropsMoveBetweenListsReorderTheSelectionAndNothingElse)
 {
-    framework::moverlists m;
+    framework::TwoListChooser m;
     m.setChoices({"甲", "乙"});
     m.setSelection({"子", "丑", "寅"});
-    selectRows(m.lstSource, {1});
-    m.dropped(m.lstSource, m.lstSelected, 0);  // onto the selection: cmdAdd
+    selectRows(m.sourceList, {1});
+    m.dropped(m.sourceList, m.selectedList, 0);  // onto the selection: addButton
     EXPECT_EQ(m.selected(), (QStringList{"子", "丑", "寅", "乙"}));
 
-    selectRows(m.lstSource, {0});
-    m.dropped(m.lstSource, m.lstSource, -1);   // back onto its own list: nothing
+    selectRows(m.sourceList, {0});
+    m.dropped(m.sourceList, m.sourceList, -1);  // back onto its own list: nothing
     EXPECT_EQ(m.choices(), (QStringList{"甲"}));
 
-    selectRows(m.lstSelected, {2});
-    m.dropped(m.lstSelected, m.lstSelected, 0);  // reorder: 寅 first
+    selectRows(m.selectedList, {2});
+    m.dropped(m.selectedList, m.selectedList, 0);  // reorder: 寅 first
     EXPECT_EQ(m.selected(), (QStringList{"寅", "子", "丑", "乙"}));
 
-    selectRows(m.lstSelected, {0, 1});
-    m.dropped(m.lstSelected, m.lstSource, -1);   // onto the choices: cmdRemove
+    selectRows(m.selectedList, {0, 1});
+    m.dropped(m.selectedList, m.sourceList, -1);  // onto the choices: removeButton
     EXPECT_EQ(m.choices(), (QStringList{"甲", "寅", "子"}));
 }
 
 TEST(Moverlists, QuestionMarkSelectsAll)
 {
-    framework::moverlists m;
+    framework::TwoListChooser m;
     m.setChoices({"甲", "乙", "丙"});
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Question, Qt::ShiftModifier, QStringLiteral("?"));
-    QCoreApplication::sendEvent(m.lstSource, &press);
-    EXPECT_EQ(m.lstSource->selectedItems().size(), 3);
+    QCoreApplication::sendEvent(m.sourceList, &press);
+    EXPECT_EQ(m.sourceList->selectedItems().size(), 3);
 }
 
 }  // namespace

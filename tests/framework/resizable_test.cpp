@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include "framework/resizable.h"
+#include "framework/proportionalresizer.h"
 
-using qinvera::framework::resizable;
+using qinvera::framework::ProportionalResizer;
 
 namespace {
 
@@ -38,20 +38,20 @@ struct AbsoluteWindow {
         inner = new QPushButton(QStringLiteral("内"), box);
         inner->setGeometry(10, 10, 50, 20);
     }
-    void resizeTo(resizable &r, int w, int h)
+    void resizeTo(ProportionalResizer &r, int w, int h)
     {
         window.resize(w, h);
-        r.appresi();
+        r.resizeStep();
     }
 };
 
 TEST(Resizable, DoublingTheWindowDoublesPlacesSizesAndFontsAndRestoringComesBack)
 {
     AbsoluteWindow a;
-    resizable r(&a.window, true);
-    r.appresi();  // records the proportions at 600×400
-    EXPECT_FALSE(r.initialresize);
-    EXPECT_EQ(r.acontrolstats.size(), 3) << "label, button, box; nothing inside the box";
+    ProportionalResizer r(&a.window, true);
+    r.resizeStep();  // records the proportions at 600×400
+    EXPECT_FALSE(r.firstResize);
+    EXPECT_EQ(r.placements.size(), 3) << "label, button, box; nothing inside the box";
 
     a.resizeTo(r, 1200, 800);
     EXPECT_EQ(a.label->geometry(), QRect(60, 80, 180, 40));
@@ -69,9 +69,9 @@ TEST(Resizable, DoublingTheWindowDoublesPlacesSizesAndFontsAndRestoringComesBack
 TEST(Resizable, FontsStayWhenScalingIsOff)
 {
     AbsoluteWindow a;
-    resizable r(&a.window, false);
+    ProportionalResizer r(&a.window, false);
     const int windowFont = a.window.font().pointSize();
-    r.appresi();
+    r.resizeStep();
     a.resizeTo(r, 1200, 800);
     EXPECT_EQ(a.label->geometry(), QRect(60, 80, 180, 40));
     EXPECT_EQ(a.label->font().pointSize(), 9);
@@ -93,12 +93,12 @@ TEST(Resizable, LaidOutControlsOnlyFollowWithTheirFonts)
     l->addWidget(inherits);
     l->addWidget(group);
     window.setFont(pointFont(10));
-    resizable r(&window, true);
-    r.appresi();
-    EXPECT_EQ(r.acontrolstats.size(), 4) << "the group box's buttons are walked";
+    ProportionalResizer r(&window, true);
+    r.resizeStep();
+    EXPECT_EQ(r.placements.size(), 4) << "the group box's buttons are walked";
 
     window.resize(1200, 800);
-    r.appresi();
+    r.resizeStep();
     EXPECT_EQ(own->font().pointSize(), 18);
     EXPECT_EQ(inherits->font().pointSize(), 20) << "follows the window's font";
     EXPECT_EQ(option->font().pointSize(), 20);
@@ -111,13 +111,14 @@ TEST(Resizable, FontSizesAreRoundedAtEachStep)
         double to, from;
         int expected;
     };
-    const Case cases[] = {{9, 1200, 600, 18}, {18, 600, 1200, 9}, {9, 650, 600, 10}, {10, 700, 650, 11},
-                          {11, 600, 700, 9}, {9, 600, 0, 9}};
-    for (const Case &c : cases) EXPECT_EQ(resizable::scaledFont(c.size, c.to, c.from), c.expected);
+    const Case cases[] = {{9, 1200, 600, 18}, {18, 600, 1200, 9}, {9, 650, 600, 10},
+                          {10, 700, 650, 11}, {11, 600, 700, 9},  {9, 600, 0, 9}};
+    for (const Case &c : cases)
+        EXPECT_EQ(ProportionalResizer::scaledFont(c.size, c.to, c.from), c.expected);
     // The containment test on the whole list text.
-    EXPECT_TRUE(resizable::listed(QStringLiteral("Control Line Textbox"), QStringLiteral("textbox")));
-    EXPECT_TRUE(resizable::listed(QStringLiteral("Commandbutton CommandGroup"), QStringLiteral("Command")));
-    EXPECT_FALSE(resizable::listed(QStringLiteral("Label Grid"), QStringLiteral("Editbox")));
+    EXPECT_TRUE(ProportionalResizer::listed(QStringLiteral("Control Line Textbox"), QStringLiteral("textbox")));
+    EXPECT_TRUE(ProportionalResizer::listed(QStringLiteral("Commandbutton CommandGroup"), QStringLiteral("Command")));
+    EXPECT_FALSE(ProportionalResizer::listed(QStringLiteral("Label Grid"), QStringLiteral("Editbox")));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "formfixture.h"
 #include "framework/soundplayer.h"
-#include "shell/scriptedprompt.h"
+#include "store/scriptedprompt.h"
 
 using namespace qinvera;
 using framework::SoundResult;
@@ -32,7 +32,8 @@ public:
     SoundResult open(const QString &f, const QString &a) override
     {
         log << QStringLiteral("OPEN \"%1\" alias %2 WAIT").arg(f, a);
-        if (failOpen) return {QString(), failOpen, QStringLiteral("找不到指定的文件")};
+        if (failOpen)
+            return {QString(), failOpen, QStringLiteral("找不到指定的文件")};
         open_ = true;
         pos = 0;
         return {};
@@ -73,7 +74,8 @@ public:
     SoundResult play(const QString &a) override
     {
         log << QStringLiteral("PLAY %1").arg(a);
-        if (failPlay) return {QString(), failPlay, QStringLiteral("设备忙")};
+        if (failPlay)
+            return {QString(), failPlay, QStringLiteral("设备忙")};
         state = QStringLiteral("playing");
         return {};
     }
@@ -92,7 +94,8 @@ public:
     int count(const QString &prefix) const
     {
         int n = 0;
-        for (const QString &l : log) n += l.startsWith(prefix);
+        for (const QString &l : log)
+            n += l.startsWith(prefix);
         return n;
     }
 };
@@ -100,55 +103,55 @@ public:
 class SoundPlayerTest : public ::testing::Test {
 protected:
     FakeSound fake;
-    shell::ScriptedPrompt prompt;
+    store::ScriptedPrompt prompt;
 };
 
 TEST_F(SoundPlayerTest, OpeningRunsTheCommandsInOrderAndStartsTheRepeatTimer)
 {
     framework::SoundPlayer p(fake, prompt, QStringLiteral("music"));
     EXPECT_TRUE(p.isEnabled());
-    EXPECT_EQ(p.tmrCheckMode().interval(), 0);
-    p.soundfile = QStringLiteral("/tmp/春江花月夜.mid");
+    EXPECT_EQ(p.repeatTimer().interval(), 0);
+    p.soundFile = QStringLiteral("/tmp/春江花月夜.mid");
     p.refresh();
-    EXPECT_EQ(p.mcialias, QStringLiteral("music"));
+    EXPECT_EQ(p.deviceAlias, QStringLiteral("music"));
     EXPECT_EQ(fake.log, (QStringList{"STATUS music READY", "OPEN \"/tmp/春江花月夜.mid\" alias music WAIT",
                                      "SET music time format milliseconds", "STATUS music length",
                                      "STATUS music position", "PLAY music"}));
-    EXPECT_TRUE(p.tmrCheckMode().isActive());
-    EXPECT_EQ(p.tmrCheckMode().interval(), 300);
+    EXPECT_TRUE(p.repeatTimer().isActive());
+    EXPECT_EQ(p.repeatTimer().interval(), 300);
     EXPECT_TRUE(prompt.entries.isEmpty());
 
     // Opening again closes the open sound first.
     fake.log.clear();
-    p.opensound();
-    EXPECT_EQ(fake.log.mid(0, 3), (QStringList{"STATUS music READY", "CLOSE music WAIT",
-                                               "OPEN \"/tmp/春江花月夜.mid\" alias music WAIT"}));
+    p.openSound();
+    EXPECT_EQ(fake.log.mid(0, 3),
+              (QStringList{"STATUS music READY", "CLOSE music WAIT", "OPEN \"/tmp/春江花月夜.mid\" alias music WAIT"}));
 }
 
 TEST_F(SoundPlayerTest, PlayingAFinishedSoundRewindsFirst)
 {
     framework::SoundPlayer p(fake, prompt);
-    p.autoplay = false;
-    p.soundfile = QStringLiteral("a.wav");
-    p.opensound();
+    p.autoPlay = false;
+    p.soundFile = QStringLiteral("a.wav");
+    p.openSound();
     EXPECT_EQ(fake.count("PLAY"), 0);
-    p.playsound();
+    p.playSound();
     EXPECT_EQ(fake.count("SEEK"), 0) << "a sound at its start is not rewound";
     fake.finish();
-    EXPECT_EQ(p.getposition(), QStringLiteral("end"));
+    EXPECT_EQ(p.position(), QStringLiteral("end"));
     fake.log.clear();
-    p.playsound();
+    p.playSound();
     EXPECT_EQ(fake.log, (QStringList{"STATUS soundplayer1 length", "STATUS soundplayer1 position",
                                      "SEEK soundplayer1 to start WAIT", "PLAY soundplayer1"}));
-    EXPECT_EQ(p.getposition(), QString());
+    EXPECT_EQ(p.position(), QString());
 }
 
 TEST_F(SoundPlayerTest, AShortRepeatingSoundRestartsOnlyOnTimerTicks)
 {
     fake.len = 120;  // shorter than the timer's 300 ms
     framework::SoundPlayer p(fake, prompt);
-    p.soundfile = QStringLiteral("ding.wav");
-    p.opensound();
+    p.soundFile = QStringLiteral("ding.wav");
+    p.openSound();
     fake.finish();
     EXPECT_EQ(fake.count("PLAY"), 1) << "nothing restarts it between ticks";
     p.checkMode();
@@ -162,7 +165,8 @@ TEST_F(SoundPlayerTest, AShortRepeatingSoundRestartsOnlyOnTimerTicks)
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 650) {
-        if (fake.state == QLatin1String("playing")) fake.finish();
+        if (fake.state == QLatin1String("playing"))
+            fake.finish();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     EXPECT_GE(fake.count("PLAY"), 1);
@@ -172,18 +176,18 @@ TEST_F(SoundPlayerTest, AShortRepeatingSoundRestartsOnlyOnTimerTicks)
 TEST_F(SoundPlayerTest, PauseAndCloseStopTheTimer)
 {
     framework::SoundPlayer p(fake, prompt);
-    p.soundfile = QStringLiteral("a.wav");
-    p.opensound();
-    p.pausesound();
+    p.soundFile = QStringLiteral("a.wav");
+    p.openSound();
+    p.pauseSound();
     EXPECT_EQ(fake.count("PAUSE"), 1);
-    EXPECT_FALSE(p.tmrCheckMode().isActive());
-    p.pausesound();  // not playing: no command
+    EXPECT_FALSE(p.repeatTimer().isActive());
+    p.pauseSound();  // not playing: no command
     EXPECT_EQ(fake.count("PAUSE"), 1);
-    p.playsound();
-    p.closesound();
+    p.playSound();
+    p.closeSound();
     EXPECT_EQ(fake.count("CLOSE"), 1);
-    EXPECT_FALSE(p.tmrCheckMode().isActive());
-    p.closesound();  // not open: nothing to close
+    EXPECT_FALSE(p.repeatTimer().isActive());
+    p.closeSound();  // not open: nothing to close
     EXPECT_EQ(fake.count("CLOSE"), 1);
 }
 
@@ -199,19 +203,19 @@ TEST_F(SoundPlayerTest, ErrorsAreShownWithTheirTexts)
         {"no file", [](framework::SoundPlayer &) {}, QStringLiteral("No filename or control source specified!"), 0},
         {"unknown control source",
          [](framework::SoundPlayer &p) {
-             p.controlsource = QStringLiteral("poemsoun.无此字段");
+             p.controlSource = QStringLiteral("poemsoun.无此字段");
              p.setSourceResolver([](const QString &) { return std::nullopt; });
          },
          QStringLiteral("Invalid controlSource specified."), 0},
         {"open fails",
          [this](framework::SoundPlayer &p) {
-             p.soundfile = QStringLiteral("missing.wav");
+             p.soundFile = QStringLiteral("missing.wav");
              fake.failOpen = 275;
          },
          QStringLiteral("找不到指定的文件"), 0},
         {"play fails",
          [this](framework::SoundPlayer &p) {
-             p.soundfile = QStringLiteral("a.wav");
+             p.soundFile = QStringLiteral("a.wav");
              fake.failPlay = 263;
          },
          QStringLiteral("       263: 设备忙出错！"), 1},
@@ -222,29 +226,30 @@ TEST_F(SoundPlayerTest, ErrorsAreShownWithTheirTexts)
         prompt.clear();
         framework::SoundPlayer p(fake, prompt);
         c.setup(p);
-        p.opensound();
+        p.openSound();
         ASSERT_EQ(prompt.messages().size(), 1);
         EXPECT_EQ(prompt.messages().first().text, c.message);
         EXPECT_EQ(fake.count("PLAY"), c.plays);
-        EXPECT_FALSE(p.tmrCheckMode().isActive()) << "a failed sound is not retried every 300 ms";
+        EXPECT_FALSE(p.repeatTimer().isActive()) << "a failed sound is not retried every 300 ms";
     }
 }
 
 TEST_F(SoundPlayerTest, AControlSourceTakesPrecedenceAndAnEmptyValueDoesNothing)
 {
     framework::SoundPlayer p(fake, prompt);
-    p.soundfile = QStringLiteral("fallback.wav");
-    p.controlsource = QStringLiteral("poemsoun.文件名");
+    p.soundFile = QStringLiteral("fallback.wav");
+    p.controlSource = QStringLiteral("poemsoun.文件名");
     QString value = QStringLiteral("  /录音/静夜思.wav ");
     p.setSourceResolver([&](const QString &name) -> std::optional<QString> {
-        if (name == QStringLiteral("poemsoun.文件名")) return value;
+        if (name == QStringLiteral("poemsoun.文件名"))
+            return value;
         return std::nullopt;
     });
-    p.opensound();
+    p.openSound();
     EXPECT_EQ(fake.count("OPEN \"/录音/静夜思.wav\""), 1);
     value = QStringLiteral("   ");
     fake.log.clear();
-    p.opensound();
+    p.openSound();
     EXPECT_TRUE(fake.log.isEmpty());
     EXPECT_TRUE(prompt.entries.isEmpty());
 }
@@ -253,7 +258,7 @@ TEST_F(SoundPlayerTest, NoDeviceLeavesThePlayerDisabled)
 {
     fake.device = false;
     framework::SoundPlayer p(fake, prompt);
-    EXPECT_FALSE(p.soundcard());
+    EXPECT_FALSE(p.testDevice());
     EXPECT_FALSE(p.isEnabled());
 }
 

@@ -1,13 +1,14 @@
 // libFuzzer target: no condition text may crash the parser, and every text
 // the parser accepts must compile to SQL that SQLite accepts and runs.
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "store/condition.h"
 #include "store/database.h"
 #include "store/schema.h"
 
+using namespace qinvera;
 using namespace qinvera::store;
 
 static Database *db()

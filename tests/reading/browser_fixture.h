@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "shell/context.h"
-#include "shell/scriptedprompt.h"
 #include "store/poemxt.h"
+#include "store/scriptedprompt.h"
 #include "testsupport.h"
 
 namespace qinvera::testing {
 
 struct BrowserFixture : ::testing::Test {
     TempStore store;
-    shell::ScriptedPrompt prompt;
+    store::ScriptedPrompt prompt;
     shell::Context ctx{*store, prompt};
 
     store::WorkArea &poem() { return store->poem(); }
@@ -35,13 +35,20 @@ struct BrowserFixture : ::testing::Test {
     // only in its title, 江雪 holds neither.
     void addLibrary()
     {
-        addPoem(QStringLiteral("静夜思"), QStringLiteral("李白"), QStringLiteral("床前明月光，疑是地上霜。\n举头望明月，低头思故乡。"), QStringLiteral("唐"), QStringLiteral("五绝"), 1);
-        addPoem(QStringLiteral("春晓"), QStringLiteral("孟浩然"), QStringLiteral("春眠不觉晓，处处闻啼鸟。\n夜来风雨声，花落知多少。"), QStringLiteral("唐"), QStringLiteral("五绝"), 2);
-        addPoem(QStringLiteral("月下"), QStringLiteral("安然"), QStringLiteral("清风来，白云去。"), QStringLiteral("宋"), QStringLiteral("词"), 3);
-        addPoem(QStringLiteral("江雪"), QStringLiteral("柳宗元"), QStringLiteral("千山鸟飞绝，万径人踪灭。\n孤舟蓑笠翁，独钓寒江雪。"), QStringLiteral("唐"), QStringLiteral("五绝"), 4);
+        addPoem(QStringLiteral("静夜思"), QStringLiteral("李白"),
+                QStringLiteral("床前明月光，疑是地上霜。\n举头望明月，低头思故乡。"), QStringLiteral("唐"),
+                QStringLiteral("五绝"), 1);
+        addPoem(QStringLiteral("春晓"), QStringLiteral("孟浩然"),
+                QStringLiteral("春眠不觉晓，处处闻啼鸟。\n夜来风雨声，花落知多少。"), QStringLiteral("唐"),
+                QStringLiteral("五绝"), 2);
+        addPoem(QStringLiteral("月下"), QStringLiteral("安然"), QStringLiteral("清风来，白云去。"),
+                QStringLiteral("宋"), QStringLiteral("词"), 3);
+        addPoem(QStringLiteral("江雪"), QStringLiteral("柳宗元"),
+                QStringLiteral("千山鸟飞绝，万径人踪灭。\n孤舟蓑笠翁，独钓寒江雪。"), QStringLiteral("唐"),
+                QStringLiteral("五绝"), 4);
         store->poem().goFirst();
     }
     QString current() { return store->poem().text(QStringLiteral("题目")); }
 };
 
-} // namespace qinvera::testing
+}  // namespace qinvera::testing

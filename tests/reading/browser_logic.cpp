@@ -4,7 +4,7 @@
 
 #include "browser_fixture.h"
 #include "reading/bookmarks.h"
-#include "reading/browser.h"
+#include "reading/browsersession.h"
 #include "reading/conditions.h"
 #include "reading/quicksearch.h"
 #include "store/condition.h"
@@ -83,7 +83,7 @@ TEST_F(BrowserFixture, OpenRestoresTheLastConditionAndPoemAndSwitchesToPrefixEqu
     EXPECT_EQ(poem().filter(), cond);
     EXPECT_EQ(current(), QStringLiteral("月下"));
     EXPECT_EQ(s.caption(), QStringLiteral("当前条件： [%1] ").arg(cond));
-    EXPECT_EQ(s.msm(), QStringLiteral("全部记录"));
+    EXPECT_EQ(s.conditionDescription(), QStringLiteral("全部记录"));
     EXPECT_EQ(store->settings().equality(), store::TextEquality::Prefix);
 }
 
@@ -92,7 +92,8 @@ TEST_F(BrowserFixture, OpenWithoutRestoreShowsAllPoemsCountingMarkedOnes)
     addLibrary();
     poem().goFirst();
     poem().mark();
-    xt().set({{QStringLiteral("恢复浏览条件"), false}, {QStringLiteral("当前浏览条件"), QStringLiteral("\"春\"$内容")}});
+    xt().set(
+        {{QStringLiteral("恢复浏览条件"), false}, {QStringLiteral("当前浏览条件"), QStringLiteral("\"春\"$内容")}});
     BrowserSession s(ctx);
     s.open(1);
     EXPECT_FALSE(poem().hasFilter());
@@ -138,7 +139,7 @@ TEST_F(BrowserFixture, QuickSearchFilterRepeatAndClear)
     s.open(1);
     s.setCounting(true);
     s.quickSearch(QStringLiteral("月"), QStringLiteral("全部"), false);
-    EXPECT_EQ(s.mzts(), 2);
+    EXPECT_EQ(s.poemCount(), 2);
     EXPECT_EQ(current(), QStringLiteral("静夜思"));
     poem().next();
     prompt.clear();
@@ -240,15 +241,15 @@ TEST_F(BrowserFixture, ChoosingSavedConditions)
     s.chooseCondition(QStringLiteral("月诗"));
     EXPECT_EQ(poem().filter(), QStringLiteral("\"月\"$内容"));
     EXPECT_EQ(s.caption(), QStringLiteral("当前条件： [\"月\"$内容]"));
-    EXPECT_EQ(ctx.state().mretj, QStringLiteral("月诗"));
+    EXPECT_EQ(ctx.state().appliedConditionDescription, QStringLiteral("月诗"));
     EXPECT_EQ(current(), QStringLiteral("静夜思"));
 
     prompt.clear();
     s.chooseCondition(QStringLiteral("坏的"));  // refused, the condition in force stays
     EXPECT_EQ(poem().filter(), QStringLiteral("\"月\"$内容"));
-    EXPECT_EQ(s.msm(), QStringLiteral("月诗"));
+    EXPECT_EQ(s.conditionDescription(), QStringLiteral("月诗"));
     ASSERT_EQ(prompt.messages().size(), 1);
-    EXPECT_EQ(prompt.messages()[0].icon, shell::Icon::Exclamation);
+    EXPECT_EQ(prompt.messages()[0].icon, store::Icon::Exclamation);
 
     s.chooseCondition(QStringLiteral("全库"));
     EXPECT_FALSE(poem().hasFilter());
@@ -261,7 +262,7 @@ TEST_F(BrowserFixture, DeletingSavedConditions)
     SavedConditions(*store).save(QStringLiteral("月诗"), QStringLiteral("\"月\"$内容"));
     BrowserSession s(ctx);
     s.open(1);
-    s.deleteCondition();  // msm is 全部记录: nothing
+    s.deleteCondition();  // conditionDescription is 全部记录: nothing
     EXPECT_TRUE(prompt.entries.isEmpty());
     s.chooseCondition(QStringLiteral("月诗"));
     prompt.clear();
@@ -274,7 +275,7 @@ TEST_F(BrowserFixture, DeletingSavedConditions)
 TEST_F(BrowserFixture, BookmarksAreKeptOncePerDescription)
 {
     addLibrary();
-    ctx.state().muser = QStringLiteral("小明");
+    ctx.state().signedInMember = QStringLiteral("小明");
     BrowserSession s(ctx);
     s.open(1);
     poem().goFirst();
@@ -286,11 +287,12 @@ TEST_F(BrowserFixture, BookmarksAreKeptOncePerDescription)
     s.jumpToNumber(1);
     s.storeBookmark(QStringLiteral("唐诗"));
 
-    EXPECT_EQ(Bookmarks(*store).entries(QStringLiteral("唐诗")),
-              (QStringList{QStringLiteral("    1:静夜思"), QStringLiteral("    4:江雪"), QStringLiteral("    1:静夜思")}))
+    EXPECT_EQ(
+        Bookmarks(*store).entries(QStringLiteral("唐诗")),
+        (QStringList{QStringLiteral("    1:静夜思"), QStringLiteral("    4:江雪"), QStringLiteral("    1:静夜思")}))
         << "an empty description is the beginning of every other";
     s.storeBookmark(QString());
-    EXPECT_EQ(s.bookmarkList().size(), 3);  // msm "" lists all
+    EXPECT_EQ(s.bookmarkList().size(), 3);  // conditionDescription "" lists all
 
     s.chooseBookmark(QStringLiteral("    4:江雪"));
     EXPECT_EQ(current(), QStringLiteral("江雪"));
@@ -314,18 +316,18 @@ TEST_F(BrowserFixture, FindNextReachesTheEndBeforeAsking)
     EXPECT_TRUE(poem().eof());
     EXPECT_TRUE(prompt.messages().isEmpty());
 
-    prompt.queueAnswer(shell::Answer::Yes);
+    prompt.queueAnswer(store::Answer::Yes);
     s.findNext();
     const auto ms = prompt.messages();
     ASSERT_EQ(ms.size(), 2);
     EXPECT_EQ(ms[0].text, QStringLiteral("已到库尾，从头再找吗？"));
-    EXPECT_EQ(ms[0].icon, shell::Icon::Question);
+    EXPECT_EQ(ms[0].icon, store::Icon::Question);
     EXPECT_EQ(ms[1].text, QStringLiteral("在所有记录中定位。\n当前定位条件是：%1\n如需变更请选择“搜索”！")
                               .arg(quickSearchCondition("月", "全部")));
     EXPECT_EQ(current(), QStringLiteral("静夜思"));
 
     poem().goEnd();
-    prompt.queueAnswer(shell::Answer::No);
+    prompt.queueAnswer(store::Answer::No);
     s.findNext();
     EXPECT_TRUE(poem().eof());
 }

@@ -1,5 +1,5 @@
 // The browser's windows driven through their widgets: poemll, poemtjsm,
-// poemsearch and poemfilt.  Modal screens open through a runner that only
+// findRecord and poemfilt.  Modal screens open through a runner that only
 // shows them, so nothing waits.
 #include <QAction>
 #include <QApplication>
@@ -21,12 +21,12 @@
 
 #include "browser_fixture.h"
 #include "framework/rightmenu.h"
-#include "reading/poemfilt.h"
-#include "reading/poemgrid.h"
-#include "reading/poemll.h"
-#include "reading/poemsearch.h"
-#include "reading/poemtjsm.h"
+#include "reading/browserwindow.h"
+#include "reading/filterbuilderdialog.h"
+#include "reading/poemgridmodel.h"
 #include "reading/quicksearch.h"
+#include "reading/saveconditiondialog.h"
+#include "reading/searchdialog.h"
 
 using namespace qinvera;
 using namespace qinvera::reading;
@@ -45,15 +45,15 @@ struct ShowRunner : shell::ScreenRunner {
 
 struct BrowserScreens : qinvera::testing::BrowserFixture {
     ShowRunner runner;
-    std::unique_ptr<Poemll> w;
+    std::unique_ptr<BrowserWindow> w;
     void SetUp() override
     {
         ctx.setRunner(&runner);
         addLibrary();
     }
-    Poemll &open(qint64 count = 1)
+    BrowserWindow &open(qint64 count = 1)
     {
-        w = std::make_unique<Poemll>(ctx, count);
+        w = std::make_unique<BrowserWindow>(ctx, count);
         w->show();
         return *w;
     }
@@ -73,10 +73,7 @@ struct BrowserScreens : qinvera::testing::BrowserFixture {
             }
         ADD_FAILURE() << "no toolbar button " << caption.toStdString();
     }
-    void selectRow(int row)
-    {
-        w->grid()->setCurrentIndex(w->gridModel()->index(row, PoemGridModel::TitleColumn));
-    }
+    void selectRow(int row) { w->grid()->setCurrentIndex(w->gridModel()->index(row, PoemGridModel::TitleColumn)); }
     template <typename T>
     T *lastShown()
     {
@@ -87,7 +84,7 @@ struct BrowserScreens : qinvera::testing::BrowserFixture {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(BrowserScreens, ToolbarAndRightClickMenuInTheirOrder)
 {
@@ -102,12 +99,14 @@ TEST_F(BrowserScreens, ToolbarAndRightClickMenuInTheirOrder)
         else if (wid)
             bar << wid->objectName();
     }
-    EXPECT_EQ(bar, QStringLiteral("打印,退出,设条件,存条件,条件列表,删条件,存书签,书签列表,删书签,自动,统计,收藏").split(','));
+    EXPECT_EQ(
+        bar,
+        QStringLiteral("打印,退出,设条件,存条件,条件列表,删条件,存书签,书签列表,删书签,自动,统计,收藏").split(','));
     EXPECT_EQ(w->conditionListBox()->placeholderText(), QStringLiteral("条件列表"));
     EXPECT_EQ(w->conditionListBox()->currentText(), QString());
 
     framework::RightMenu menu;
-    w->mrightmenu(menu);
+    w->buildContextMenu(menu);
     QStringList items;
     for (const framework::MenuBar &b : menu.bars())
         items << (b.isSeparator() ? QStringLiteral("-") : b.prompt);
@@ -214,7 +213,7 @@ TEST_F(BrowserScreens, NumberBoxJumpsWithinTheRecordSet)
 TEST_F(BrowserScreens, MetrePageIsRebuiltOnEveryMoveWhileShown)
 {
     open();
-    w->pages()->setCurrentIndex(Poemll::MetrePage);
+    w->pages()->setCurrentIndex(BrowserWindow::MetrePage);
     const QString first = w->metreBox()->toPlainText();
     EXPECT_TRUE(first.contains(QStringLiteral("床前明月光")));
     w->goNext();
@@ -244,7 +243,7 @@ TEST_F(BrowserScreens, SavingConditionsThroughTheDescriptionDialog)
     open();
     quick(QStringLiteral("月"));
     click(QStringLiteral("存条件"));
-    Poemtjsm *d = lastShown<Poemtjsm>();
+    SaveConditionDialog *d = lastShown<SaveConditionDialog>();
     ASSERT_TRUE(d);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("条件说明录入"));
     EXPECT_EQ(d->findChild<QLineEdit *>(QStringLiteral("condition"))->text(), poem().filter());
@@ -254,7 +253,7 @@ TEST_F(BrowserScreens, SavingConditionsThroughTheDescriptionDialog)
     EXPECT_EQ(w->conditionListBox()->count(), 1);
 
     click(QStringLiteral("存条件"));
-    d = lastShown<Poemtjsm>();
+    d = lastShown<SaveConditionDialog>();
     d->descriptionBox()->setText(QStringLiteral("月"));
     QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
     EXPECT_TRUE(d->isVisible()) << "a beginning of a saved description is refused";
@@ -269,7 +268,7 @@ TEST_F(BrowserScreens, SavingConditionsThroughTheDescriptionDialog)
 
 TEST_F(BrowserScreens, BookmarksThroughTheToolbar)
 {
-    ctx.state().muser = QStringLiteral("网友");
+    ctx.state().signedInMember = QStringLiteral("网友");
     open();
     click(QStringLiteral("存书签"));
     click(QStringLiteral("存书签"));
@@ -290,7 +289,7 @@ TEST_F(BrowserScreens, SearchDialogLocatesOrSaysNothingWasFound)
     open();
     quick(QStringLiteral("春"));
     click(QStringLiteral("设条件"));
-    Poemsearch *d = lastShown<Poemsearch>();
+    SearchDialog *d = lastShown<SearchDialog>();
     ASSERT_TRUE(d);
     d->fieldBox()->setCurrentText(QStringLiteral("作者"));
     d->comparisonBox()->setCurrentText(QStringLiteral("等于"));
@@ -314,7 +313,7 @@ TEST_F(BrowserScreens, SearchDialogLocatesOrSaysNothingWasFound)
 
 TEST_F(BrowserScreens, ConditionalQueryOpensTheBrowserOrSaysNothingMatched)
 {
-    Poemfilt f(ctx);
+    FilterBuilderDialog f(ctx);
     qint64 opened = -1;
     f.openBrowserFn = [&](qint64 n) { opened = n; };
     f.row(0).field->setCurrentText(QStringLiteral("内容"));

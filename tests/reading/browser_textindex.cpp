@@ -28,13 +28,14 @@ qint64 scanCount(store::Store &st, const QString &needle, const QStringList &fie
     return n;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(BrowserFixture, CharacterIndexAgreesWithAScan)
 {
     addLibrary();
     addPoem(QStringLiteral("Abc"), QStringLiteral("某"), QStringLiteral("abc 明 月，光疑𠀀字"), QStringLiteral("宋"));
-    const QStringList all{QStringLiteral("内容"), QStringLiteral("题目"), QStringLiteral("作者"), QStringLiteral("年代")};
+    const QStringList all{QStringLiteral("内容"), QStringLiteral("题目"), QStringLiteral("作者"),
+                          QStringLiteral("年代")};
     const auto check = [&](const QString &needle) {
         for (const QString &entry : {QStringLiteral("全部"), QStringLiteral("内容"), QStringLiteral("题目")}) {
             ASSERT_TRUE(poem().setFilter(reading::quickSearchCondition(needle, entry)));
@@ -46,9 +47,10 @@ TEST_F(BrowserFixture, CharacterIndexAgreesWithAScan)
     // One character, a phrase, a phrase that the index alone would find
     // across a blank or a comma, letters in both cases, punctuation, a
     // character outside the basic plane, an era.
-    for (const QString &n : {QStringLiteral("月"), QStringLiteral("明月"), QStringLiteral("明月光"), QStringLiteral("光疑"),
-                             QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("bc"), QStringLiteral("，"),
-                             QStringLiteral("𠀀"), QStringLiteral("疑𠀀"), QStringLiteral("宋"), QStringLiteral("无此")})
+    for (const QString &n :
+         {QStringLiteral("月"), QStringLiteral("明月"), QStringLiteral("明月光"), QStringLiteral("光疑"),
+          QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("bc"), QStringLiteral("，"), QStringLiteral("𠀀"),
+          QStringLiteral("疑𠀀"), QStringLiteral("宋"), QStringLiteral("无此")})
         check(n);
 
     // Writes keep the index in step.

@@ -7,12 +7,12 @@
 
 #include "browser_fixture.h"
 #include "framework/printlayout.h"
+#include "reading/browserwindow.h"
+#include "reading/extractverses.h"
 #include "reading/pinyinline.h"
-#include "reading/poemll.h"
-#include "reading/poemgrid.h"
+#include "reading/poemgridmodel.h"
 #include "reading/printlayouts.h"
 #include "reading/quicksearch.h"
-#include "reading/ycsj.h"
 
 using namespace qinvera;
 using namespace qinvera::reading;
@@ -27,7 +27,7 @@ TEST_F(BrowserFixture, ExtractVersesListsContentLinesOnceEach)
     const qint64 back = poem().recno();
     const QString path = store.dir.filePath(QStringLiteral("verses.txt"));
     prompt.queueFile(path);
-    ycsj(*store, prompt, QDate(2024, 3, 5));
+    extractVersesToFile(*store, prompt, QDate(2024, 3, 5));
 
     EXPECT_EQ(poem().recno(), back);
     QFile f(path);
@@ -53,20 +53,20 @@ TEST_F(BrowserFixture, ExtractVersesListsContentLinesOnceEach)
 TEST_F(BrowserFixture, ExtractVersesOutcomes)
 {
     addLibrary();
-    ycsj(*store, prompt);  // no condition: nothing at all
+    extractVersesToFile(*store, prompt);  // no condition: nothing at all
     poem().setFilter(QStringLiteral("作者=\"李白\""));
-    ycsj(*store, prompt);  // no content condition: nothing
+    extractVersesToFile(*store, prompt);  // no content condition: nothing
     EXPECT_TRUE(prompt.entries.isEmpty());
 
     poem().setFilter(QStringLiteral("\"月\"$内容"));
-    ycsj(*store, prompt);  // cancelled file dialog: nothing written, no notice
+    extractVersesToFile(*store, prompt);  // cancelled file dialog: nothing written, no notice
     ASSERT_EQ(prompt.entries.size(), 1);
     EXPECT_EQ(prompt.entries[0].message.title, QStringLiteral("输入文本文件名"));
 
     const QString bad = store.dir.filePath(QStringLiteral("no/such/dir/x.txt"));
     prompt.queueFile(bad);
-    ycsj(*store, prompt);
-    EXPECT_EQ(prompt.entries.last().kind, shell::ScriptedPrompt::Kind::Transient);
+    extractVersesToFile(*store, prompt);
+    EXPECT_EQ(prompt.entries.last().kind, store::ScriptedPrompt::Kind::Transient);
     EXPECT_EQ(prompt.entries.last().message.text, QStringLiteral("不能打开或创建文件：%1").arg(bad));
 }
 
@@ -77,9 +77,9 @@ TEST(BrowserPinyin, CharacterAtCaret)
         int caret, selStart, selEnd;
         QString want;
     } cases[] = {
-        {0, 0, 0, ""},     {1, 1, 1, "床"}, {2, 2, 2, "前"},
-        {4, 4, 4, "𠀀"},   {5, 5, 5, "月"}, {5, 1, 4, "前"},  // the selection's first character
-        {1, 4, 1, "前"},  // selected backwards
+        {0, 0, 0, ""},   {1, 1, 1, "床"}, {2, 2, 2, "前"},
+        {4, 4, 4, "𠀀"}, {5, 5, 5, "月"}, {5, 1, 4, "前"},  // the selection's first character
+        {1, 4, 1, "前"},                                    // selected backwards
     };
     for (const Case &c : cases)
         EXPECT_EQ(characterAtCaret(t, c.caret, c.selStart, c.selEnd), c.want) << c.caret;
@@ -100,7 +100,8 @@ TEST_F(BrowserFixture, PrintLayoutsCoverTheRecordSetAndHonourTheOptions)
 {
     addLibrary();
     poem().goFirst();
-    poem().replace({{QStringLiteral("考证"), QStringLiteral("考证文字")}, {QStringLiteral("感想"), QStringLiteral("感想文字")}});
+    poem().replace(
+        {{QStringLiteral("考证"), QStringLiteral("考证文字")}, {QStringLiteral("感想"), QStringLiteral("感想文字")}});
     poem().setFilter(QStringLiteral("体裁=\"五绝\""));
     PrintOptions all;
     all.alignment = 3;
@@ -136,7 +137,8 @@ TEST_F(BrowserFixture, GridModelReadsLazilyAndFollowsTheRecordSet)
 {
     store->db().begin();
     for (int i = 0; i < 3000; ++i)
-        addPoem(QStringLiteral("题%1").arg(i), i % 2 ? QStringLiteral("甲") : QStringLiteral("乙"), QStringLiteral("文"));
+        addPoem(QStringLiteral("题%1").arg(i), i % 2 ? QStringLiteral("甲") : QStringLiteral("乙"),
+                QStringLiteral("文"));
     store->db().commit();
     PoemGridModel model(poem());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);

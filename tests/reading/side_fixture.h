@@ -11,15 +11,15 @@ namespace qinvera::testing {
 
 struct SideLibrary {
     TempStore store;
-    qint64 liBai = 0;   // author number with a profile
-    qint64 duFu = 0;    // author number without one
+    qint64 liBai = 0;                  // author number with a profile
+    qint64 duFu = 0;                   // author number without one
     qint64 jys = 0, cbj = 0, swg = 0;  // poem numbers
 
     SideLibrary()
     {
         store::WorkArea &poet = store->area(QStringLiteral("poet"));
-        poet.append({{QStringLiteral("作者"), QStringLiteral("李白")},
-                     {QStringLiteral("简介"), QStringLiteral("字太白")}});
+        poet.append(
+            {{QStringLiteral("作者"), QStringLiteral("李白")}, {QStringLiteral("简介"), QStringLiteral("字太白")}});
         liBai = poet.number(QStringLiteral("作者编号"));
         poet.append({{QStringLiteral("作者"), QStringLiteral("杜甫")}});
         duFu = poet.number(QStringLiteral("作者编号"));
@@ -34,9 +34,12 @@ struct SideLibrary {
     qint64 addPoem(const QString &title, const QString &author, qint64 authorNo, const QString &genre,
                    const QString &content, const QVariantMap &more = {})
     {
-        QVariantMap v{{QStringLiteral("题目"), title},     {QStringLiteral("作者"), author},
-                      {QStringLiteral("作者编号"), authorNo}, {QStringLiteral("体裁"), genre},
-                      {QStringLiteral("年代"), QStringLiteral("唐")}, {QStringLiteral("内容"), content}};
+        QVariantMap v{{QStringLiteral("题目"), title},
+                      {QStringLiteral("作者"), author},
+                      {QStringLiteral("作者编号"), authorNo},
+                      {QStringLiteral("体裁"), genre},
+                      {QStringLiteral("年代"), QStringLiteral("唐")},
+                      {QStringLiteral("内容"), content}};
         for (auto it = more.begin(); it != more.end(); ++it)
             v.insert(it.key(), it.value());
         store::WorkArea &poem = store->poem();
@@ -53,4 +56,4 @@ struct SideLibrary {
     store::Store *operator->() { return store.store.get(); }
 };
 
-} // namespace qinvera::testing
+}  // namespace qinvera::testing

@@ -2,12 +2,12 @@
 // the pinyin annotation entry, on a real temporary store.
 #include <gtest/gtest.h>
 
+#include "reading/authorprofile.h"
 #include "reading/favourites.h"
-#include "reading/mygxlogic.h"
-#include "reading/poetxxlogic.h"
-#include "reading/pyzslrlogic.h"
-#include "shell/scriptedprompt.h"
+#include "reading/impressionsnotes.h"
+#include "reading/pinyinentry.h"
 #include "side_fixture.h"
+#include "store/scriptedprompt.h"
 
 using namespace qinvera;
 using namespace qinvera::reading;
@@ -30,7 +30,7 @@ QStringList viewTitles(store::Store &s)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST(SideFavourites, AddingTwiceKeepsOneAndReportsBothTimes)
 {
@@ -38,11 +38,11 @@ TEST(SideFavourites, AddingTwiceKeepsOneAndReportsBothTimes)
     // Under the browser's prefix equality "李" would match "李白"; the look-up is exact.
     lib->settings().setEquality(store::TextEquality::Prefix);
     addFavourite(*lib, QStringLiteral("李白"), lib.jys, QStringLiteral("静夜思"));
-    const shell::Message first = addFavourite(*lib, QStringLiteral("李"), lib.jys, QStringLiteral(" 静夜思 "));
-    const shell::Message again = addFavourite(*lib, QStringLiteral("李"), lib.jys, QStringLiteral("静夜思"));
+    const store::Message first = addFavourite(*lib, QStringLiteral("李"), lib.jys, QStringLiteral(" 静夜思 "));
+    const store::Message again = addFavourite(*lib, QStringLiteral("李"), lib.jys, QStringLiteral("静夜思"));
     EXPECT_EQ(again.text, QStringLiteral("李,\"静夜思\"已成功加入到收藏夹.你可以在\"查询-->我的收藏\"里查看"));
     EXPECT_EQ(first, again);
-    EXPECT_EQ(again.icon, shell::Icon::Information);
+    EXPECT_EQ(again.icon, store::Icon::Information);
     EXPECT_EQ(again.title, QStringLiteral("系统提示"));
     EXPECT_EQ(liveFavourites(*lib, QStringLiteral("李")), 1);
     EXPECT_EQ(liveFavourites(*lib, QStringLiteral("李白")), 1);
@@ -106,7 +106,7 @@ TEST(SideFavourites, CurrentPoemAtEndPositionIsNotAdded)
 {
     qinvera::testing::SideLibrary lib;
     lib->poem().goEnd();
-    EXPECT_EQ(addCurrentPoem(*lib, QStringLiteral("张三")).icon, shell::Icon::Exclamation);
+    EXPECT_EQ(addCurrentPoem(*lib, QStringLiteral("张三")).icon, store::Icon::Exclamation);
     EXPECT_EQ(liveFavourites(*lib, QStringLiteral("张三")), 0);
     lib->poem().goFirst();
     addCurrentPoem(*lib, QStringLiteral("张三"));
@@ -137,14 +137,14 @@ TEST(SideFavourites, PrintLayoutHonoursOptionsAndEscapesText)
 TEST(SideImpressions, TwoEntriesOnOneDayGiveTwoBlocks)
 {
     qinvera::testing::SideLibrary lib;
-    shell::ScriptedPrompt prompt;
+    store::ScriptedPrompt prompt;
     const QDate day(2026, 3, 5);
     ASSERT_TRUE(confirmImpressions(*lib, prompt, lib.jys, QStringLiteral("张三"), day, QStringLiteral("思乡")));
     ASSERT_TRUE(confirmImpressions(*lib, prompt, lib.jys, QStringLiteral("李四"), day, QStringLiteral("月色")));
     const QString blanks(15, QLatin1Char(' '));
     EXPECT_EQ(lib.poemField(lib.jys, QStringLiteral("感想")),
-              QStringLiteral("【张三】的感想：") + blanks + QStringLiteral("2026.03.05\n思乡\n\n【李四】的感想：")
-                  + blanks + QStringLiteral("2026.03.05\n月色"));
+              QStringLiteral("【张三】的感想：") + blanks + QStringLiteral("2026.03.05\n思乡\n\n【李四】的感想：") +
+                  blanks + QStringLiteral("2026.03.05\n月色"));
     EXPECT_TRUE(prompt.entries.isEmpty());
     EXPECT_FALSE(confirmImpressions(*lib, prompt, 4242, QStringLiteral("张三"), day, QStringLiteral("x")));
 }
@@ -153,26 +153,26 @@ TEST(SideImpressions, BlankTextAsksBeforeClearing)
 {
     struct Case {
         QString stored;
-        shell::Answer answer;
+        store::Answer answer;
         bool asked;
         QString after;
     };
     const QString old = QStringLiteral("【张三】的感想：旧");
-    const QList<Case> cases{{old, shell::Answer::Yes, true, QString()},
-                            {old, shell::Answer::No, true, old},
-                            {QString(), shell::Answer::Yes, false, QString()}};
+    const QList<Case> cases{{old, store::Answer::Yes, true, QString()},
+                            {old, store::Answer::No, true, old},
+                            {QString(), store::Answer::Yes, false, QString()}};
     for (const Case &c : cases) {
         qinvera::testing::SideLibrary lib;
         writePoem(*lib, lib.jys, {{QStringLiteral("感想"), c.stored}});
-        shell::ScriptedPrompt prompt;
+        store::ScriptedPrompt prompt;
         prompt.queueAnswer(c.answer);
         confirmImpressions(*lib, prompt, lib.jys, QStringLiteral("张三"), QDate(2026, 1, 1), QStringLiteral(" \n "));
         EXPECT_EQ(lib.poemField(lib.jys, QStringLiteral("感想")), c.after) << c.stored.toStdString();
         ASSERT_EQ(prompt.messages().size(), c.asked ? 1 : 0);
         if (c.asked) {
             EXPECT_EQ(prompt.messages()[0].text, kClearImpressionsQuestion);
-            EXPECT_EQ(prompt.messages()[0].buttons, shell::Buttons::YesNo);
-            EXPECT_EQ(prompt.messages()[0].icon, shell::Icon::Question);
+            EXPECT_EQ(prompt.messages()[0].buttons, store::Buttons::YesNo);
+            EXPECT_EQ(prompt.messages()[0].icon, store::Icon::Question);
         }
     }
 }
@@ -215,7 +215,8 @@ TEST(SideProfile, HeadingsAndBlankBoxRules)
                             {QStringLiteral("旧传"), QStringLiteral("  "), QStringLiteral("旧传")},
                             {QStringLiteral("旧传"), QStringLiteral("新传"), QStringLiteral("新传")}};
     for (const Case &c : cases)
-        EXPECT_EQ(profileAfterEdit(c.stored, c.box), c.expected) << c.stored.toStdString() << "|" << c.box.toStdString();
+        EXPECT_EQ(profileAfterEdit(c.stored, c.box), c.expected)
+            << c.stored.toStdString() << "|" << c.box.toStdString();
 
     qinvera::testing::SideLibrary lib;
     ASSERT_TRUE(confirmProfile(*lib, lib.duFu, QString(), QStringLiteral("诗圣")));
@@ -269,8 +270,8 @@ TEST(SidePinyin, UnsavedChangesAskBeforeMovingAndCancelRefills)
     EXPECT_FALSE(e.changed());
 
     e.leaveField(QStringLiteral("py"), QStringLiteral("zhang"));
-    shell::ScriptedPrompt prompt;
-    prompt.queueAnswer(shell::Answer::Yes);
+    store::ScriptedPrompt prompt;
+    prompt.queueAnswer(store::Answer::Yes);
     EXPECT_TRUE(e.settle(prompt));
     ASSERT_EQ(prompt.messages().size(), 1);
     EXPECT_EQ(prompt.messages()[0].text, kUnsavedQuestion);

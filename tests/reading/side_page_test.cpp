@@ -26,14 +26,14 @@ TEST(SidePage, TextsOfOnePoem)
     EXPECT_EQ(pageInfo(p), QStringLiteral("作者：李白（唐）   体裁：五绝"));
     EXPECT_EQ(pageContent(p), QStringLiteral("床前明月光"));
     p.source = QStringLiteral("唐诗三百首");
-    EXPECT_EQ(pageContent(p), QStringLiteral("床前明月光\n") + QString(30, QLatin1Char('-'))
-                                  + QStringLiteral("\n【出处】\n唐诗三百首"));
+    EXPECT_EQ(pageContent(p), QStringLiteral("床前明月光\n") + QString(30, QLatin1Char('-')) +
+                                  QStringLiteral("\n【出处】\n唐诗三百首"));
 }
 
 TEST(SidePage, PictureOnlyWithoutNotesAndFromQualifyingFiles)
 {
     const QStringList names{QStringLiteral("a.JPG"), QStringLiteral("readme.txt"), QStringLiteral("b.gif"),
-                            QStringLiteral("c.pcx"), QStringLiteral("d.bmp"), QStringLiteral("e.png")};
+                            QStringLiteral("c.pcx"), QStringLiteral("d.bmp"),      QStringLiteral("e.png")};
     EXPECT_EQ(pictureFiles(names), (QStringList{QStringLiteral("a.JPG"), QStringLiteral("b.gif"),
                                                 QStringLiteral("c.pcx"), QStringLiteral("d.bmp")}));
     QRandomGenerator rng(7);
@@ -70,14 +70,13 @@ TEST(SidePage, MusicIsChosenAtStartAndAfterEachEnd)
 
 TEST(SidePage, TuneNameIsCutAtBlankThenDot)
 {
-    const QList<std::pair<QString, QString>> cases{
-        {QStringLiteral(" 水调歌头 丙辰中秋 "), QStringLiteral("水调歌头")},
-        {QStringLiteral("念奴娇.赤壁怀古"), QStringLiteral("念奴娇")},
-        {QStringLiteral("如梦令.其一 常记"), QStringLiteral("如梦令")},
-        {QStringLiteral("浣溪沙　一曲新词"), QStringLiteral("浣溪沙")},
-        {QStringLiteral("蝶恋花·春景"), QStringLiteral("蝶恋花")},
-        {QStringLiteral("虞美人"), QStringLiteral("虞美人")},
-        {QString(), QString()}};
+    const QList<std::pair<QString, QString>> cases{{QStringLiteral(" 水调歌头 丙辰中秋 "), QStringLiteral("水调歌头")},
+                                                   {QStringLiteral("念奴娇.赤壁怀古"), QStringLiteral("念奴娇")},
+                                                   {QStringLiteral("如梦令.其一 常记"), QStringLiteral("如梦令")},
+                                                   {QStringLiteral("浣溪沙　一曲新词"), QStringLiteral("浣溪沙")},
+                                                   {QStringLiteral("蝶恋花·春景"), QStringLiteral("蝶恋花")},
+                                                   {QStringLiteral("虞美人"), QStringLiteral("虞美人")},
+                                                   {QString(), QString()}};
     for (const auto &[title, tune] : cases)
         EXPECT_EQ(tuneName(title), tune) << title.toStdString();
 }
@@ -89,10 +88,10 @@ TEST(SidePage, MetreCheckChoosesCiCheckForCi)
     ci.genre = QStringLiteral("词");
     ci.title = QStringLiteral("水调歌头 丙辰中秋");
     ci.content = QStringLiteral("明月几时有");
-    EXPECT_EQ(checkPageMetre(*lib, ci), composition::gljyc(*lib, ci.content, QStringLiteral("水调歌头")));
+    EXPECT_EQ(checkPageMetre(*lib, ci), composition::checkCi(*lib, ci.content, QStringLiteral("水调歌头")));
     PagePoem shi = ci;
     shi.genre = QStringLiteral("五绝 ");
-    EXPECT_EQ(checkPageMetre(*lib, shi), composition::gljy(*lib, shi.content, QStringLiteral("五绝")));
+    EXPECT_EQ(checkPageMetre(*lib, shi), composition::checkRegulatedVerse(*lib, shi.content, QStringLiteral("五绝")));
 }
 
 TEST(SidePage, LocateLineAndNext)
@@ -135,8 +134,8 @@ TEST(SidePage, VerticalColumnsRunTopDownAndWrap)
 {
     const QList<QStringList> cols = verticalColumns(QStringLiteral("床前明月光，\n\n低头思故乡。\n"), 4);
     ASSERT_EQ(cols.size(), 5);
-    EXPECT_EQ(cols[0], (QStringList{QStringLiteral("床"), QStringLiteral("前"), QStringLiteral("明"),
-                                    QStringLiteral("月")}));
+    EXPECT_EQ(cols[0],
+              (QStringList{QStringLiteral("床"), QStringLiteral("前"), QStringLiteral("明"), QStringLiteral("月")}));
     EXPECT_EQ(cols[1], (QStringList{QStringLiteral("光"), QStringLiteral("︐")}));
     EXPECT_TRUE(cols[2].isEmpty());  // the empty line
     EXPECT_EQ(cols[4].last(), QStringLiteral("︒"));
@@ -144,7 +143,8 @@ TEST(SidePage, VerticalColumnsRunTopDownAndWrap)
     EXPECT_EQ(verticalForm(U'月'), QStringLiteral("月"));
     EXPECT_TRUE(verticalColumns(QString(), 4).isEmpty());
     // The rule before the source stays one column.
-    const QList<QStringList> ruled = verticalColumns(QStringLiteral("月\n") + QString(30, QLatin1Char('-')) + QStringLiteral("\n【出处】"), 8);
+    const QList<QStringList> ruled =
+        verticalColumns(QStringLiteral("月\n") + QString(30, QLatin1Char('-')) + QStringLiteral("\n【出处】"), 8);
     ASSERT_EQ(ruled.size(), 3);
     EXPECT_EQ(ruled[1], QStringList(8, QStringLiteral("︱")));
     // A character outside the basic plane stays one cell.

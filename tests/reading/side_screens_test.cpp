@@ -3,7 +3,6 @@
 // modal are handed to a runner that lets the test act on them instead.
 #include <QAbstractItemModelTester>
 #include <QComboBox>
-#include <QToolButton>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -16,31 +15,32 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 
 #include "composition/metre.h"
-#include "framework/mytoolbar.h"
-#include "framework/pictool.h"
+#include "framework/picturetoolbutton.h"
 #include "framework/printlayout.h"
+#include "framework/recordtoolbar.h"
+#include "reading/areagrid.h"
+#include "reading/authorprofiledialog.h"
 #include "reading/favourites.h"
-#include "reading/mygx.h"
-#include "reading/mygxlogic.h"
-#include "reading/myzs.h"
-#include "reading/poemsc.h"
-#include "reading/poemscgrid.h"
-#include "reading/poemzdh1.h"
-#include "reading/poetxx.h"
-#include "reading/pyzslr.h"
-#include "reading/pyzslr2.h"
-#include "reading/pyzslrlogic.h"
+#include "reading/favouriteswindow.h"
+#include "reading/impressionsdialog.h"
+#include "reading/impressionsnotes.h"
+#include "reading/notesdialog.h"
+#include "reading/pinyincompanionwindow.h"
+#include "reading/pinyinentry.h"
+#include "reading/pinyinentrywindow.h"
 #include "reading/sidehooks.h"
 #include "reading/singlepagevertical.h"
+#include "reading/singlepagewindow.h"
 #include "shell/background.h"
 #include "shell/context.h"
 #include "shell/menuactions.h"
-#include "shell/scriptedprompt.h"
 #include "side_fixture.h"
+#include "store/scriptedprompt.h"
 
 using namespace qinvera;
 using namespace qinvera::reading;
@@ -63,13 +63,13 @@ struct DrivingRunner : shell::ScreenRunner {
 
 struct SideScreens : ::testing::Test {
     qinvera::testing::SideLibrary lib;
-    shell::ScriptedPrompt prompt;
+    store::ScriptedPrompt prompt;
     shell::Context ctx{*lib, prompt};
     DrivingRunner runner;
     SideScreens()
     {
         ctx.setRunner(&runner);
-        ctx.state().muser = QStringLiteral("张三");
+        ctx.state().signedInMember = QStringLiteral("张三");
     }
 };
 
@@ -89,18 +89,19 @@ QStringList gridColumn(QAbstractItemModel *m, int col)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(SideScreens, FavouritesScreenShowsOnlyTheMembersOwn)
 {
     addFavourite(*lib, QStringLiteral("张三"), lib.jys, QStringLiteral("静夜思"));
     addFavourite(*lib, QStringLiteral("李四"), lib.cbj, QStringLiteral("春望"));
     addFavourite(*lib, QStringLiteral("张三"), lib.swg, QStringLiteral("水调歌头"));
-    poemsc screen(ctx);
+    FavouritesWindow screen(ctx);
     screen.show();
     QAbstractItemModelTester tester(screen.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(screen.windowTitle(), QStringLiteral("张三的收藏"));
-    EXPECT_EQ(gridColumn(screen.model(), 1), (QStringList{QStringLiteral("静夜思"), QStringLiteral("水调歌头 丙辰中秋")}));
+    EXPECT_EQ(gridColumn(screen.model(), 1),
+              (QStringList{QStringLiteral("静夜思"), QStringLiteral("水调歌头 丙辰中秋")}));
     EXPECT_EQ(screen.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("题目"));
     EXPECT_EQ(screen.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("作者"));
     QStringList pages;
@@ -109,22 +110,22 @@ TEST_F(SideScreens, FavouritesScreenShowsOnlyTheMembersOwn)
     EXPECT_EQ(pages, (QStringList{QStringLiteral("诗词内容"), QStringLiteral("作者信息"), QStringLiteral("考证"),
                                   QStringLiteral("感想"), QStringLiteral("出处")}));
     EXPECT_EQ(screen.pageText(QStringLiteral("简介")), QStringLiteral("字太白"));
-    framework::mytoolbar *bar = screen.mytoolbar1();
-    for (QWidget *absent : {static_cast<QWidget *>(bar->cmdnew), static_cast<QWidget *>(bar->cmdsave),
-                            static_cast<QWidget *>(bar->cmdcancel)})
+    framework::RecordToolbar *bar = screen.recordToolbar();
+    for (QWidget *absent : {static_cast<QWidget *>(bar->newButton), static_cast<QWidget *>(bar->saveButton),
+                            static_cast<QWidget *>(bar->cancelButton)})
         EXPECT_FALSE(absent->isVisible()) << absent->objectName().toStdString();
-    EXPECT_TRUE(bar->cmdsearch->isVisible());
+    EXPECT_TRUE(bar->findButton->isVisible());
 
     // The ci has no author record: empty author pages.
-    bar->cmdnext->click();
+    bar->nextButton->click();
     EXPECT_EQ(screen.pageText(QStringLiteral("题目")), QStringLiteral("水调歌头 丙辰中秋"));
     EXPECT_EQ(screen.pageText(QStringLiteral("简介")), QString());
     EXPECT_EQ(screen.pageText(QStringLiteral("评述")), QString());
 
     // 格律校验 always runs the regulated-verse check, so a ci gets its refusal.
     screen.metreButton()->click();
-    const shell::Message expected =
-        composition::gljy(*lib, QStringLiteral("明月几时有？把酒问青天。"), QStringLiteral("词"));
+    const store::Message expected =
+        composition::checkRegulatedVerse(*lib, QStringLiteral("明月几时有？把酒问青天。"), QStringLiteral("词"));
     ASSERT_NE(prompt.lastMessage(), nullptr);
     EXPECT_EQ(*prompt.lastMessage(), expected);
     if (expected.text != QStringLiteral("正在建造中")) {
@@ -132,7 +133,7 @@ TEST_F(SideScreens, FavouritesScreenShowsOnlyTheMembersOwn)
     }
 
     // 打印 lays out every favourite of the member, and only theirs.
-    const QString html = framework::layoutHtml(ctx, screen.repfile);
+    const QString html = framework::layoutHtml(ctx, screen.printLayout);
     EXPECT_TRUE(html.contains(QStringLiteral("静夜思")) && html.contains(QStringLiteral("水调歌头")));
     EXPECT_FALSE(html.contains(QStringLiteral("春望")));
     EXPECT_TRUE(html.contains(QStringLiteral("张三的收藏")));
@@ -145,7 +146,7 @@ TEST_F(SideScreens, MarkingTheGridRowRemovesTheFavourite)
 {
     addFavourite(*lib, QStringLiteral("张三"), lib.jys, QStringLiteral("静夜思"));
     addFavourite(*lib, QStringLiteral("张三"), lib.cbj, QStringLiteral("春望"));
-    poemsc screen(ctx);
+    FavouritesWindow screen(ctx);
     AreaGrid *m = screen.model();
     EXPECT_TRUE(m->flags(m->index(0, 0)) & Qt::ItemIsUserCheckable);
     ASSERT_TRUE(m->setData(m->index(0, 0), Qt::Checked, Qt::CheckStateRole));
@@ -157,9 +158,9 @@ TEST_F(SideScreens, MarkingTheGridRowRemovesTheFavourite)
 TEST_F(SideScreens, ImpressionsFromTheFavouritesShowAtOnce)
 {
     addFavourite(*lib, QStringLiteral("张三"), lib.jys, QStringLiteral("静夜思"));
-    poemsc screen(ctx);
+    FavouritesWindow screen(ctx);
     runner.handlers << [](QDialog *d) {
-        auto *g = static_cast<mygx *>(d);
+        auto *g = static_cast<ImpressionsDialog *>(d);
         g->newBox()->setPlainText(QStringLiteral("月光如霜"));
         g->okButton()->click();
         return d->result();
@@ -184,14 +185,14 @@ TEST_F(SideScreens, BrowserHooksAddFavouriteAndShowAuthorWorks)
 
     // Cancel writes nothing; 该作者作品一览 sets the author's condition.
     runner.handlers << [](QDialog *d) {
-        auto *p = static_cast<poetxx *>(d);
+        auto *p = static_cast<AuthorProfileDialog *>(d);
         EXPECT_EQ(p->profileBox()->toPlainText(), QStringLiteral("字太白"));
         p->profileBox()->setPlainText(QStringLiteral("改"));
         p->cancelButton()->click();
         return d->result();
     };
     runner.handlers << [](QDialog *d) {
-        static_cast<poetxx *>(d)->worksButton()->click();
+        static_cast<AuthorProfileDialog *>(d)->worksButton()->click();
         return d->result();
     };
     EXPECT_FALSE(openAuthorProfile(ctx, nullptr));
@@ -204,20 +205,20 @@ TEST_F(SideScreens, PinyinScreenUpdatesAnExistingCharacterAfterNew)
 {
     savePinyin(*lib, {QStringLiteral("行"), QStringLiteral("xing"), QString(), QString()});
     savePinyin(*lib, {QStringLiteral("乐"), QStringLiteral("le"), QString(), QString()});
-    pyzslr screen(ctx);
+    PinyinEntryWindow screen(ctx);
     screen.show();
-    framework::mytoolbar *bar = screen.mytoolbar1();
+    framework::RecordToolbar *bar = screen.recordToolbar();
     EXPECT_EQ(screen.windowTitle(), QStringLiteral("拼音注释录入"));
     EXPECT_EQ(screen.model()->rowCount(), 2);
-    bar->cmdnew->click();
+    bar->newButton->click();
     EXPECT_TRUE(screen.hzBox()->text().isEmpty());
     typeInto(screen.hzBox(), QStringLiteral("行"));
     screen.leaveHz();
     EXPECT_EQ(screen.pyBox()->text(), QStringLiteral("xing"));
     screen.dyzBox()->clear();
     typeInto(screen.dyzBox(), QStringLiteral("hang"));
-    EXPECT_TRUE(bar->cmdsave->isEnabled());
-    bar->cmdsave->click();
+    EXPECT_TRUE(bar->saveButton->isEnabled());
+    bar->saveButton->click();
     EXPECT_EQ(screen.model()->rowCount(), 2);
     PinyinBoxes b;
     ASSERT_TRUE(pinyinRecord(*lib, QStringLiteral("行"), &b));
@@ -225,31 +226,33 @@ TEST_F(SideScreens, PinyinScreenUpdatesAnExistingCharacterAfterNew)
     EXPECT_EQ(screen.grid()->currentIndex().data().toString(), QStringLiteral("行"));
 
     // A new character typed and saved at once is appended.
-    bar->cmdnew->click();
+    bar->newButton->click();
     typeInto(screen.hzBox(), QStringLiteral("乐"));
     typeInto(screen.pyBox(), QStringLiteral("yue"));
-    bar->cmdsave->click();
+    bar->saveButton->click();
     EXPECT_EQ(screen.model()->rowCount(), 2);  // 乐 had a record: updated, not doubled
     ASSERT_TRUE(pinyinRecord(*lib, QStringLiteral("乐"), &b));
     EXPECT_EQ(b.py, QStringLiteral("yue"));
-    bar->cmdnew->click();
+    bar->newButton->click();
     typeInto(screen.hzBox(), QStringLiteral("月"));
     typeInto(screen.pyBox(), QStringLiteral("yue"));
-    bar->cmdsave->click();
+    bar->saveButton->click();
     EXPECT_EQ(screen.model()->rowCount(), 3);
 
     // Choosing a row in the grid fills the boxes with it.
     const QModelIndex first = screen.model()->index(0, 0);
-    screen.grid()->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    screen.grid()->selectionModel()->setCurrentIndex(first,
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     EXPECT_EQ(screen.hzBox()->text(), first.data().toString());
     const QModelIndex last = screen.model()->index(2, 0);
-    screen.grid()->selectionModel()->setCurrentIndex(last, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    screen.grid()->selectionModel()->setCurrentIndex(last,
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     EXPECT_EQ(screen.hzBox()->text(), QStringLiteral("月"));
 
     // Moving with an unsaved change asks first; No loses the change.
     typeInto(screen.pyBox(), QStringLiteral("2"));
-    prompt.queueAnswer(shell::Answer::No);
-    bar->cmdfirst->click();
+    prompt.queueAnswer(store::Answer::No);
+    bar->firstButton->click();
     EXPECT_EQ(prompt.lastMessage()->text, kUnsavedQuestion);
     ASSERT_TRUE(pinyinRecord(*lib, QStringLiteral("月"), &b));
     EXPECT_EQ(b.py, QStringLiteral("yue"));
@@ -260,14 +263,14 @@ TEST_F(SideScreens, BrowserPinyinWindowLoadsAndWritesOneCharacter)
     savePinyin(*lib, {QStringLiteral("长"), QStringLiteral("chang"), QStringLiteral("zhang"), QString()});
     QWidget browser;
     openPinyinNote(ctx, &browser, QStringLiteral("长"));
-    auto *w = browser.findChild<pyzslr2 *>();
+    auto *w = browser.findChild<PinyinCompanionWindow *>();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(w->dyzBox()->text(), QStringLiteral("zhang"));
 
     openPinyinNote(ctx, &browser, QStringLiteral("月"));
-    EXPECT_EQ(browser.findChildren<pyzslr2 *>().size(), 1);
+    EXPECT_EQ(browser.findChildren<PinyinCompanionWindow *>().size(), 1);
     EXPECT_EQ(w->hzBox()->text(), QStringLiteral("月"));
     EXPECT_TRUE(w->pyBox()->text().isEmpty());
     w->pyBox()->setText(QStringLiteral("yue"));
@@ -296,7 +299,7 @@ void writePicture(const QString &path)
     ASSERT_TRUE(img.save(path, "JPG"));
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(SideScreens, SinglePageShowsPictureOnlyWithoutNotes)
 {
@@ -304,9 +307,10 @@ TEST_F(SideScreens, SinglePageShowsPictureOnlyWithoutNotes)
     home.mkpath(QStringLiteral("graph"));
     writePicture(home.filePath(QStringLiteral("graph/moon.jpg")));
     lib->poem().goFirst();
-    writePoem(*lib, lib.cbj, {{QStringLiteral("考证"), QStringLiteral("【注释】：\n国：国都")},
-                              {QStringLiteral("出处"), QStringLiteral("杜工部集")}});
-    poemzdh1 view(ctx);
+    writePoem(*lib, lib.cbj,
+              {{QStringLiteral("考证"), QStringLiteral("【注释】：\n国：国都")},
+               {QStringLiteral("出处"), QStringLiteral("杜工部集")}});
+    SinglePageWindow view(ctx);
     view.show();
     EXPECT_TRUE(view.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(view.captionLabel()->text(), QStringLiteral("第%1首").arg(lib.jys));
@@ -332,7 +336,7 @@ TEST_F(SideScreens, SinglePageShowsPictureOnlyWithoutNotes)
 TEST_F(SideScreens, SinglePageFallsBackToItsOwnPictures)
 {
     lib->poem().goFirst();
-    poemzdh1 view(ctx);
+    SinglePageWindow view(ctx);
     view.show();
     EXPECT_TRUE(view.pictureFile().startsWith(QStringLiteral(":/side/"))) << view.pictureFile().toStdString();
     EXPECT_FALSE(view.pictureBox()->pixmap().isNull());
@@ -350,13 +354,13 @@ TEST_F(SideScreens, SinglePageLocateMetreAndClose)
         int stops = 0, restarts = 0;
         void setPicture(const QString &) override {}
         QString picture() const override { return {}; }
-        void mopens(const QString &) override {}
+        void playBackgroundMusic(const QString &) override {}
         void stopMusic() override { ++stops; }
         void restartMusic() override { ++restarts; }
         bool musicPlaying() const override { return stops == restarts; }
     } background;
     ctx.background = &background;
-    poemzdh1 view(ctx, std::move(music));
+    SinglePageWindow view(ctx, std::move(music));
     view.show();
     EXPECT_EQ(background.stops, 1);  // the view's own music takes over
 
@@ -367,7 +371,7 @@ TEST_F(SideScreens, SinglePageLocateMetreAndClose)
     view.metreButton()->click();
     ASSERT_NE(prompt.lastMessage(), nullptr);
     EXPECT_EQ(*prompt.lastMessage(),
-              composition::gljyc(*lib, QStringLiteral("明月几时有？把酒问青天。"), QStringLiteral("水调歌头")));
+              composition::checkCi(*lib, QStringLiteral("明月几时有？把酒问青天。"), QStringLiteral("水调歌头")));
     view.nextButton()->click();  // no second match: no poem
     EXPECT_EQ(view.titleLabel()->text(), QString());
     view.nextButton()->click();  // after a failed search: the first poem
@@ -385,7 +389,7 @@ TEST_F(SideScreens, VerticalReadingModeIsRememberedAcrossViews)
 {
     lib->poem().goFirst();
     {
-        poemzdh1 view(ctx);
+        SinglePageWindow view(ctx);
         view.resize(1000, 700);
         view.show();
         EXPECT_FALSE(view.isVertical());
@@ -398,7 +402,8 @@ TEST_F(SideScreens, VerticalReadingModeIsRememberedAcrossViews)
         EXPECT_GE(view.verticalBox()->columnCount(), 2);
         // The bars stop 10 pixels from the edges and from each other.
         QSplitter *split = view.splitter();
-        for (const QList<int> &want : {QList<int>{0, 1000, 1000}, QList<int>{1000, 0, 1000}, QList<int>{1000, 1000, 0}}) {
+        for (const QList<int> &want :
+             {QList<int>{0, 1000, 1000}, QList<int>{1000, 0, 1000}, QList<int>{1000, 1000, 0}}) {
             split->setSizes(want);
             for (int size : split->sizes())
                 EXPECT_GE(size, 10);
@@ -408,14 +413,16 @@ TEST_F(SideScreens, VerticalReadingModeIsRememberedAcrossViews)
     }
     QSettings ini(QDir(lib->homeDir()).filePath(QStringLiteral("poem.ini")), QSettings::IniFormat);
     EXPECT_TRUE(ini.value(QStringLiteral("poemzdh1/vertical")).toBool());
-    poemzdh1 again(ctx);
+    SinglePageWindow again(ctx);
     EXPECT_TRUE(again.isVertical());
     EXPECT_EQ(again.modeButton()->text(), QStringLiteral("横排"));
 }
 
 TEST_F(SideScreens, MenuCommandsOpenFavouritesAndPinyinWithTheMenuOff)
 {
-    const shell::MenuActions actions = shell::MenuActions::standard();
+    shell::MenuActions actions;
+    actions.set(shell::commands::favourites, [](shell::Context &c) { openFavourites(c); });
+    actions.set(shell::commands::pinyinEntry, [](shell::Context &c) { openPinyinEntry(c); });
     QList<bool> menu;
     ctx.setMenuEnabled = [&menu](bool on) { menu << on; };
     int openWhileShown = -1;
@@ -424,8 +431,8 @@ TEST_F(SideScreens, MenuCommandsOpenFavouritesAndPinyinWithTheMenuOff)
         d->accept();
         return d->result();
     };
-    actions.run(shell::cmd::poemsc, ctx);
-    actions.run(shell::cmd::pyzslr, ctx);
+    actions.run(shell::commands::favourites, ctx);
+    actions.run(shell::commands::pinyinEntry, ctx);
     EXPECT_EQ(runner.titles, (QStringList{QStringLiteral("张三的收藏"), QStringLiteral("拼音注释录入")}));
     EXPECT_EQ(openWhileShown, 1);
     EXPECT_EQ(ctx.openScreens, 0);
@@ -439,7 +446,7 @@ TEST_F(SideScreens, BrowserHooksOpenTheDialogsOnTheCurrentPoem)
     poem.next();  // 春望
     QString shownTitle;
     runner.handlers << [&](QDialog *d) {
-        auto *view = dynamic_cast<poemzdh1 *>(d);
+        auto *view = dynamic_cast<SinglePageWindow *>(d);
         EXPECT_NE(view, nullptr);
         if (view)
             shownTitle = view->titleLabel()->text();
@@ -447,7 +454,7 @@ TEST_F(SideScreens, BrowserHooksOpenTheDialogsOnTheCurrentPoem)
         return d->result();
     };
     runner.handlers << [](QDialog *d) {
-        auto *n = dynamic_cast<myzs *>(d);
+        auto *n = dynamic_cast<NotesDialog *>(d);
         EXPECT_NE(n, nullptr);
         if (n) {
             n->box()->setPlainText(QStringLiteral("城：长安"));

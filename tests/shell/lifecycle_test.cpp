@@ -8,8 +8,8 @@
 #include "shell/context.h"
 #include "shell/lifecycle.h"
 #include "shell/menuactions.h"
-#include "shell/scriptedprompt.h"
 #include "store/poemxt.h"
+#include "store/scriptedprompt.h"
 #include "testsupport.h"
 
 using namespace qinvera;
@@ -20,7 +20,8 @@ TEST(SmallScreen, WarnsBelow800By600WithTheSizeAndTheStopIcon)
     struct Case {
         QSize size;
         bool warns;
-    } cases[] = {{{1024, 576}, true}, {{799, 600}, true}, {{800, 599}, true}, {{800, 600}, false}, {{1920, 1080}, false}};
+    } cases[] = {
+        {{1024, 576}, true}, {{799, 600}, true}, {{800, 599}, true}, {{800, 600}, false}, {{1920, 1080}, false}};
     for (const Case &c : cases) {
         const auto m = smallScreenWarning(c.size);
         EXPECT_EQ(m.has_value(), c.warns) << c.size.width() << "x" << c.size.height();
@@ -28,16 +29,18 @@ TEST(SmallScreen, WarnsBelow800By600WithTheSizeAndTheStopIcon)
     const auto m = smallScreenWarning({1024, 576});
     ASSERT_TRUE(m);
     EXPECT_EQ(m->title, QStringLiteral("系统警告"));
-    EXPECT_EQ(m->icon, Icon::Stop);
-    EXPECT_EQ(m->buttons, Buttons::YesNo);
-    EXPECT_EQ(m->text, QStringLiteral("你目前的显示分辨率是1024＊576，\n本系统要求在800＊600以上，\n你一定要强行进入吗？"));
+    EXPECT_EQ(m->icon, store::Icon::Stop);
+    EXPECT_EQ(m->buttons, store::Buttons::YesNo);
+    EXPECT_EQ(m->text,
+              QStringLiteral("你目前的显示分辨率是1024＊576，\n本系统要求在800＊600以上，\n你一定要强行进入吗？"));
 }
 
 TEST(FirstScreen, ChoiceOfInitial)
 {
     const std::pair<const char *, QString> cases[] = {
-        {"新增", cmd::poemlr},  {"条件查询", cmd::poemfilt}, {"浏览", cmd::poemll},  {"小测验", cmd::poemjr},
-        {"个人收藏", cmd::poemsc}, {"", cmd::poemll},       {"随便", cmd::poemll}, {"个人收藏 ", cmd::poemsc},
+        {"新增", commands::poemEntry}, {"条件查询", commands::filterQuery}, {"浏览", commands::browser},
+        {"小测验", commands::signIn},  {"个人收藏", commands::favourites},  {"", commands::browser},
+        {"随便", commands::browser},   {"个人收藏 ", commands::favourites},
     };
     for (const auto &[initial, expected] : cases)
         EXPECT_EQ(firstScreenCommand(QString::fromUtf8(initial)), expected) << initial;
@@ -45,23 +48,23 @@ TEST(FirstScreen, ChoiceOfInitial)
 
 TEST(QuitRequest, RefusedWhileAWindowIsOpenAndOnlyOkQuits)
 {
-    ScriptedPrompt prompt;
+    store::ScriptedPrompt prompt;
     EXPECT_FALSE(confirmQuit(prompt, true));
     ASSERT_EQ(prompt.messages().size(), 1);
     EXPECT_EQ(prompt.messages()[0], quitRefusedMessage());
     EXPECT_EQ(prompt.messages()[0].title, QStringLiteral("Qinvera"));
-    EXPECT_EQ(prompt.messages()[0].icon, Icon::Question);
-    EXPECT_EQ(prompt.messages()[0].buttons, Buttons::Ok);
+    EXPECT_EQ(prompt.messages()[0].icon, store::Icon::Question);
+    EXPECT_EQ(prompt.messages()[0].buttons, store::Buttons::Ok);
 
     // Cancel is the default: an unanswered question keeps the program.
     prompt.clear();
     EXPECT_FALSE(confirmQuit(prompt, false));
-    const Message q = *prompt.lastMessage();
+    const store::Message q = *prompt.lastMessage();
     EXPECT_EQ(q.text, QStringLiteral("真的要退出本系统吗？  请确认  "));
-    EXPECT_EQ(q.buttons, Buttons::OkCancel);
-    EXPECT_EQ(q.defaultButton, Answer::Cancel);
+    EXPECT_EQ(q.buttons, store::Buttons::OkCancel);
+    EXPECT_EQ(q.defaultButton, store::Answer::Cancel);
 
-    prompt.queueAnswer(Answer::Ok);
+    prompt.queueAnswer(store::Answer::Ok);
     EXPECT_TRUE(confirmQuit(prompt, false));
 }
 
@@ -123,8 +126,8 @@ TEST(RunValues, PrintValuesAndFirstScreenFromPoemxt)
                         {QStringLiteral("初始"), QStringLiteral("新增")}}));
     SharedState state;
     EXPECT_EQ(readRunValues(*st, state), QStringLiteral("新增"));
-    EXPECT_FALSE(state.mrezs);
-    EXPECT_TRUE(state.mregx);
-    EXPECT_FALSE(state.mrecc);
-    EXPECT_EQ(state.mdqfs, 3);
+    EXPECT_FALSE(state.printNotes);
+    EXPECT_TRUE(state.printImpressions);
+    EXPECT_FALSE(state.printSource);
+    EXPECT_EQ(state.printAlignment, 3);
 }

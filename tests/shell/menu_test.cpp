@@ -9,7 +9,7 @@
 #include "shell/mainmenu.h"
 #include "shell/menuactions.h"
 #include "shell/menudef.h"
-#include "shell/scriptedprompt.h"
+#include "store/scriptedprompt.h"
 #include "store/store.h"
 #include "testsupport.h"
 
@@ -20,7 +20,7 @@ namespace {
 
 struct MenuFixture : ::testing::Test {
     qinvera::testing::TempStore st;
-    ScriptedPrompt prompt;
+    store::ScriptedPrompt prompt;
     Context ctx{*st, prompt};
     MenuActions actions;
     QMenuBar bar;
@@ -50,7 +50,7 @@ struct MenuFixture : ::testing::Test {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(MenuFixture, FivePadsWithAccessKeysAndEveryBarInOrder)
 {
@@ -65,12 +65,12 @@ TEST_F(MenuFixture, FivePadsWithAccessKeysAndEveryBarInOrder)
               QStringList({"诗词录入", "-", "作者信息录入", "网友信息录入", "-", "诗词常识录入", "词牌信息录入", "-",
                            "类别录入", "体裁录入", "-", "从数据库引入古代诗词", "从文本文件引入古代诗词",
                            "从数据库引入网友诗词", "从文本文件引入网友诗词", "-", "单字拼音注释录入"}));
-    EXPECT_EQ(captions(pad(1)), QStringList({"诗词浏览", "设定条件查询", "-", "诗词条数统计", "用字频率统计结果一览", "-",
-                                             "个人经典收藏", "已配音诗词欣赏"}));
+    EXPECT_EQ(captions(pad(1)), QStringList({"诗词浏览", "设定条件查询", "-", "诗词条数统计", "用字频率统计结果一览",
+                                             "-", "个人经典收藏", "已配音诗词欣赏"}));
     EXPECT_EQ(captions(pad(2)), QStringList({"小测验"}));
     EXPECT_EQ(captions(pad(3)), QStringList({"我要吟诗", "我要填词"}));
-    EXPECT_EQ(captions(pad(4)), QStringList({"退出Qinvera", "重新登录", "-", "重建索引", "重新生成第一句", "-", "数据备份",
-                                             "数据恢复", "-", "使用说明", "关于...", "-", "系统设置"}));
+    EXPECT_EQ(captions(pad(4)), QStringList({"退出Qinvera", "重新登录", "-", "重建索引", "重新生成第一句", "-",
+                                             "数据备份", "数据恢复", "-", "使用说明", "关于...", "-", "系统设置"}));
     EXPECT_EQ(accessKey(mainMenu()[4].prompt), QChar(u'T'));
 }
 
@@ -81,34 +81,34 @@ TEST_F(MenuFixture, RestoreOnlyForTheAdministratorLevelEvaluatedWhenTheListOpens
     EXPECT_FALSE(restore->isEnabled());
     EXPECT_TRUE(pad(4)->actions().at(6)->isEnabled());  // 数据备份
 
-    ctx.state().gclevel = kAdministratorLevel;
+    ctx.state().userLevel = kAdministratorLevel;
     EXPECT_FALSE(restore->isEnabled());  // not until the list opens
     Q_EMIT pad(4)->aboutToShow();
     EXPECT_TRUE(restore->isEnabled());
-    ctx.state().gclevel = QStringLiteral("网友");
+    ctx.state().userLevel = QStringLiteral("网友");
     Q_EMIT pad(4)->aboutToShow();
     EXPECT_FALSE(restore->isEnabled());
 }
 
 TEST_F(MenuFixture, BarsRunTheirCommandOrNotYet)
 {
-    actions.set(cmd::poemzs, [this](Context &) { ran << cmd::poemzs; });
-    find(cmd::poemzs)->trigger();
-    EXPECT_EQ(ran, QStringList{cmd::poemzs});
+    actions.set(commands::composePoem, [this](Context &) { ran << commands::composePoem; });
+    find(commands::composePoem)->trigger();
+    EXPECT_EQ(ran, QStringList{commands::composePoem});
     EXPECT_TRUE(prompt.entries.isEmpty());
 
-    find(cmd::tjsd)->trigger();  // nothing wired
+    find(commands::countStatistics)->trigger();  // nothing wired
     ASSERT_NE(prompt.lastMessage(), nullptr);
     EXPECT_EQ(prompt.lastMessage()->text, QStringLiteral("正在建造中"));
 }
 
 TEST_F(MenuFixture, BrowseRemovesTheConditionThenOpensTheBrowser)
 {
-    actions = MenuActions::standard();
+    actions = MenuActions::shellCommands();
     QString filterSeen = QStringLiteral("unset");
-    actions.set(cmd::poemll, [&](Context &c) { filterSeen = c.store().poem().filter(); });
+    actions.set(commands::browser, [&](Context &c) { filterSeen = c.store().poem().filter(); });
     ASSERT_TRUE(st->poem().setFilter(QStringLiteral("作者=\"李白\"")));
-    find(cmd::mll)->trigger();
+    find(commands::browseAll)->trigger();
     EXPECT_EQ(filterSeen, QString());
     EXPECT_FALSE(st->poem().hasFilter());
 }

@@ -12,25 +12,30 @@
 
 #include "shell/qtprompt.h"
 
+using namespace qinvera;
 using namespace qinvera::shell;
 
 TEST(QtPromptBox, IconsButtonsDefaultAndEscape)
 {
     struct Case {
-        Message m;
+        store::Message m;
         QMessageBox::Icon icon;
         QMessageBox::StandardButtons buttons;
         QMessageBox::StandardButton def;
         QMessageBox::StandardButton esc;
     };
-    Message quit{QStringLiteral("Qinvera"), QStringLiteral("真的要退出本系统吗？"), Icon::Question, Buttons::OkCancel,
-                 Answer::Cancel};
-    Message askNo = Message::question(QStringLiteral("现在保存吗？"), kDefaultTitle, Answer::No);
+    store::Message quit{QStringLiteral("Qinvera"), QStringLiteral("真的要退出本系统吗？"), store::Icon::Question,
+                        store::Buttons::OkCancel, store::Answer::Cancel};
+    store::Message askNo =
+        store::Message::question(QStringLiteral("现在保存吗？"), store::kDefaultTitle, store::Answer::No);
     const Case cases[] = {
-        {Message::info(QStringLiteral("完成")), QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok},
-        {Message::warning(QStringLiteral("不行")), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok},
-        {Message::stop(QStringLiteral("停")), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok},
-        {Message::question(QStringLiteral("是吗？")), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+        {store::Message::info(QStringLiteral("完成")), QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok,
+         QMessageBox::Ok},
+        {store::Message::warning(QStringLiteral("不行")), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok,
+         QMessageBox::Ok},
+        {store::Message::stop(QStringLiteral("停")), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok,
+         QMessageBox::Ok},
+        {store::Message::question(QStringLiteral("是吗？")), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
          QMessageBox::Yes, QMessageBox::No},
         {askNo, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::No},
         {quit, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, QMessageBox::Cancel},
@@ -48,7 +53,7 @@ TEST(QtPromptBox, IconsButtonsDefaultAndEscape)
     }
     // An empty title falls back to the system's.
     QMessageBox box;
-    Message untitled = Message::info(QStringLiteral("x"), QString());
+    store::Message untitled = store::Message::info(QStringLiteral("x"), QString());
     QtPrompt::configure(box, untitled);
     EXPECT_EQ(box.windowTitle(), QStringLiteral("系统提示"));
     EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
@@ -62,9 +67,10 @@ TEST(QtPromptBox, ShowAnswersTheButtonPressed)
         if (QWidget *w = QApplication::activeModalWidget())
             QTest::keyClick(w, Qt::Key_Escape);
     });
-    const Answer a = prompt.show(Message{kDefaultTitle, QStringLiteral("退出吗？"), Icon::Question, Buttons::OkCancel,
-                                         Answer::Ok});
-    EXPECT_EQ(a, Answer::Cancel);
+    const store::Answer a =
+        prompt.show(store::Message{store::kDefaultTitle, QStringLiteral("退出吗？"), store::Icon::Question,
+                                   store::Buttons::OkCancel, store::Answer::Ok});
+    EXPECT_EQ(a, store::Answer::Cancel);
 }
 
 TEST(CornerNotices, TransientGoesAtTheNextKeyWhichStillActs)

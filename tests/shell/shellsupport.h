@@ -67,4 +67,4 @@ private:
     FakeMusicLog &m_log;
 };
 
-} // namespace qinvera::testing
+}  // namespace qinvera::testing

@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "shell/context.h"
-#include "shell/poemjr.h"
-#include "shell/scriptedprompt.h"
 #include "shell/signin.h"
+#include "shell/signinwindow.h"
 #include "shellsupport.h"
 #include "store/poemxt.h"
+#include "store/scriptedprompt.h"
 #include "store/store.h"
 #include "testsupport.h"
 
@@ -23,7 +23,7 @@ namespace {
 
 struct SignInFixture : ::testing::Test {
     qinvera::testing::TempStore st;
-    ScriptedPrompt prompt;
+    store::ScriptedPrompt prompt;
     Context ctx{*st, prompt};
     qinvera::testing::ShowingRunner runner;
 
@@ -32,36 +32,36 @@ struct SignInFixture : ::testing::Test {
     {
         return st->db().scalar(QStringLiteral("SELECT count(*) FROM poemuser WHERE 姓名 = ?"), {name}).toLongLong();
     }
-    poemjr *open()
+    SignInWindow *open()
     {
         openSignIn(ctx);
-        return runner.last<poemjr>();
+        return runner.last<SignInWindow>();
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(SignInFixture, TypedNameAddsOneMemberOnlyOnce)
 {
     for (int round = 0; round < 2; ++round) {
-        poemjr *s = open();
+        SignInWindow *s = open();
         ASSERT_NE(s, nullptr);
         s->nameBox()->setText(QStringLiteral(" 杜甫 "));
         QTest::mouseClick(s->okButton(), Qt::LeftButton);
         EXPECT_FALSE(s->isVisible());
         EXPECT_EQ(members(QStringLiteral("杜甫")), 1) << round;
-        EXPECT_EQ(ctx.state().muser, QStringLiteral("杜甫"));
+        EXPECT_EQ(ctx.state().signedInMember, QStringLiteral("杜甫"));
         EXPECT_EQ(store::Poemxt(*st).text(QStringLiteral("使用者")), QStringLiteral("杜甫"));
     }
 }
 
 TEST_F(SignInFixture, EscapeIsOkWithWhatTheBoxHolds)
 {
-    poemjr *s = open();
+    SignInWindow *s = open();
     s->nameBox()->setText(QStringLiteral("王维"));
     QTest::keyClick(s, Qt::Key_Escape);
     EXPECT_FALSE(s->isVisible());
-    EXPECT_EQ(ctx.state().muser, QStringLiteral("王维"));
+    EXPECT_EQ(ctx.state().signedInMember, QStringLiteral("王维"));
     EXPECT_EQ(members(QStringLiteral("王维")), 1);
 }
 
@@ -69,8 +69,8 @@ TEST_F(SignInFixture, ListChoiceSignsInAndTheAutoSwitchIsStoredAtOnce)
 {
     for (const char *n : {"李白", "白居易"})
         ASSERT_GT(st->area(QStringLiteral("poemuser")).append({{QStringLiteral("姓名"), QString::fromUtf8(n)}}), 0);
-    ctx.state().muser = QStringLiteral("李白");
-    poemjr *s = open();
+    ctx.state().signedInMember = QStringLiteral("李白");
+    SignInWindow *s = open();
     EXPECT_EQ(s->windowTitle(), QStringLiteral("李白，您好！欢迎进入【Qinvera】"));
     EXPECT_EQ(s->names()->currentText(), QStringLiteral("李白"));
     EXPECT_EQ(s->names()->count(), 2);
@@ -79,7 +79,7 @@ TEST_F(SignInFixture, ListChoiceSignsInAndTheAutoSwitchIsStoredAtOnce)
     EXPECT_TRUE(store::Poemxt(*st).logical(QStringLiteral("自动登录")));
     s->chooseName(1);
     EXPECT_FALSE(s->isVisible());
-    EXPECT_EQ(ctx.state().muser, QStringLiteral("白居易"));
+    EXPECT_EQ(ctx.state().signedInMember, QStringLiteral("白居易"));
     EXPECT_EQ(store::Poemxt(*st).text(QStringLiteral("使用者")), QStringLiteral("白居易"));
     EXPECT_EQ(members(QStringLiteral("白居易")), 1);
 }
@@ -90,23 +90,23 @@ TEST_F(SignInFixture, NameIdentityIsTheWholeNameEvenUnderPrefixEquality)
     st->settings().setEquality(store::TextEquality::Prefix);
     ASSERT_TRUE(signIn(*st, ctx.state(), QStringLiteral("李"), true));
     EXPECT_EQ(members(QStringLiteral("李")), 1);
-    EXPECT_EQ(ctx.state().muser, QStringLiteral("李"));
+    EXPECT_EQ(ctx.state().signedInMember, QStringLiteral("李"));
 }
 
 TEST_F(SignInFixture, LongNamesAreCutToTheFieldAndEmptyBoxFallsBackToTheShownName)
 {
     // 姓名 holds 8 bytes: four Chinese characters.
     ASSERT_TRUE(signIn(*st, ctx.state(), QStringLiteral("欧阳修文忠"), true));
-    EXPECT_EQ(ctx.state().muser, QStringLiteral("欧阳修文"));
+    EXPECT_EQ(ctx.state().signedInMember, QStringLiteral("欧阳修文"));
     EXPECT_EQ(members(QStringLiteral("欧阳修文")), 1);
 
-    poemjr *s = open();
+    SignInWindow *s = open();
     QTest::mouseClick(s->okButton(), Qt::LeftButton);  // nothing typed
     EXPECT_FALSE(s->isVisible());
-    EXPECT_EQ(ctx.state().muser, QStringLiteral("欧阳修文"));
+    EXPECT_EQ(ctx.state().signedInMember, QStringLiteral("欧阳修文"));
 
     // Nobody to sign in as: the screen stays and says why.
-    ctx.state().muser.clear();
+    ctx.state().signedInMember.clear();
     st->db().run(QStringLiteral("DELETE FROM poemuser"));
     s = open();
     QTest::mouseClick(s->okButton(), Qt::LeftButton);
@@ -124,7 +124,7 @@ TEST_F(SignInFixture, MarkedMembersHiddenWhileOpenAndTheSettingPutBack)
     ASSERT_GT(m.append({{QStringLiteral("姓名"), QStringLiteral("乙")}}), 0);
     ASSERT_TRUE(m.mark());
     st->settings().setShowDeleted(true);
-    poemjr *s = open();
+    SignInWindow *s = open();
     EXPECT_EQ(s->names()->count(), 1);
     EXPECT_FALSE(st->settings().showDeleted());
     s->chooseName(0);

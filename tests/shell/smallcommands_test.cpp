@@ -18,13 +18,13 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include "framework/soundplayer.h"
 #include "shell/fonts.h"
 #include "shell/music.h"
-#include "shell/scriptedprompt.h"
 #include "shell/smallcommands.h"
 #include "shellsupport.h"
+#include "store/scriptedprompt.h"
 
+using namespace qinvera;
 using namespace qinvera::shell;
 
 namespace {
@@ -57,7 +57,7 @@ struct Screen {
     QList<QWidget *> entries() const { return {edit, combo, memo, spin}; }
 };
 
-} // namespace
+}  // namespace
 
 TEST(FontSetting, ParsedAndMappedToInstalledFonts)
 {
@@ -85,7 +85,7 @@ TEST(FontAndColourCommands, OnlyEntryControlsDirectlyOnThePages)
     Screen s;
     const QFont labelFont = s.label->font(), buttonFont = s.button->font(), outsideFont = s.outside->font(),
                 nestedFont = s.nested->font();
-    EXPECT_EQ(mfontset(QStringLiteral("隶书,16,")), 4);
+    EXPECT_EQ(applyFontToOpenScreens(QStringLiteral("隶书,16,")), 4);
     for (QWidget *w : s.entries()) {
         EXPECT_EQ(w->font().pointSizeF(), 16) << w->metaObject()->className();
         EXPECT_EQ(w->font().families().value(0), QStringLiteral("Noto Serif CJK SC"));
@@ -95,12 +95,12 @@ TEST(FontAndColourCommands, OnlyEntryControlsDirectlyOnThePages)
     EXPECT_EQ(s.outside->font(), outsideFont);
     EXPECT_EQ(s.nested->font(), nestedFont);
 
-    EXPECT_EQ(mfontset(QString()), 0);  // empty: nothing
+    EXPECT_EQ(applyFontToOpenScreens(QString()), 0);  // empty: nothing
     EXPECT_EQ(s.edit->font().pointSizeF(), 16);
 
-    EXPECT_EQ(mcoloset(255), 4);
+    EXPECT_EQ(applyColourToOpenScreens(255), 4);
     EXPECT_EQ(s.edit->palette().color(QPalette::Text), QColor(255, 0, 0));
-    EXPECT_EQ(mcoloset(0), 4);  // black is applied like any other colour
+    EXPECT_EQ(applyColourToOpenScreens(0), 4);  // black is applied like any other colour
     for (QWidget *w : s.entries())
         EXPECT_EQ(w->palette().color(QPalette::Text), QColor(Qt::black));
     EXPECT_NE(s.outside->palette().color(QPalette::Text), QColor(255, 0, 0));
@@ -115,9 +115,9 @@ TEST(EditCommands, PasteAndUndoInTheFocusedField)
     edit->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == edit; }, 1000));
     QApplication::clipboard()->setText(QStringLiteral("床前明月光"));
-    mpaste();
+    pasteIntoFocusedBox();
     EXPECT_EQ(edit->text(), QStringLiteral("床前明月光"));
-    mundo();
+    undoInFocusedBox();
     EXPECT_EQ(edit->text(), QString());
 }
 
@@ -132,89 +132,35 @@ TEST(BackgroundMusicCommand, MopensPlaysTheFileOrItsNamesakeAndStopSilences)
 
     music.start(QStringLiteral("/gone/高山流水.wav"), false);  // switch off
     EXPECT_TRUE(log.played.isEmpty());
-    music.mopens(QStringLiteral("/gone/高山流水.wav"));
+    music.playBackgroundMusic(QStringLiteral("/gone/高山流水.wav"));
     EXPECT_EQ(log.played, QStringList{namesake});
     EXPECT_TRUE(music.playing());
 
     music.stop();
     EXPECT_FALSE(music.playing());
-    EXPECT_FALSE(music.autoplay());
-    music.mopens(QStringLiteral("/gone/没有这个.wav"));  // nothing there: stays silent
+    EXPECT_FALSE(music.autoPlay());
+    music.playBackgroundMusic(QStringLiteral("/gone/没有这个.wav"));  // nothing there: stays silent
     EXPECT_EQ(log.played.size(), 1);
     EXPECT_FALSE(music.playing());
-    EXPECT_TRUE(music.autoplay());
+    EXPECT_TRUE(music.autoPlay());
 
     log.device = false;
-    music.mopens(namesake);
+    music.playBackgroundMusic(namesake);
     EXPECT_EQ(log.played.size(), 1);
 }
 
-namespace {
-// A sound backend that records the media commands it gets.
-class RecordingBackend : public qinvera::framework::SoundBackend {
-public:
-    explicit RecordingBackend(QStringList &log, bool device = true) : m_log(log), m_device(device) {}
-    bool deviceExists() override { return m_device; }
-    bool ready(const QString &a) override { return m_open.contains(a); }
-    qinvera::framework::SoundResult open(const QString &path, const QString &a) override
-    {
-        m_log << QStringLiteral("open ") + QFileInfo(path).fileName();
-        m_open << a;
-        return {};
-    }
-    qinvera::framework::SoundResult close(const QString &a) override
-    {
-        m_log << QStringLiteral("close");
-        m_open.removeAll(a);
-        m_playing = false;
-        return {};
-    }
-    qinvera::framework::SoundResult setTimeFormatMilliseconds(const QString &) override { return {}; }
-    qinvera::framework::SoundResult length(const QString &) override { return {QStringLiteral("1000")}; }
-    qinvera::framework::SoundResult position(const QString &) override { return {QStringLiteral("0")}; }
-    qinvera::framework::SoundResult mode(const QString &) override
-    {
-        return {m_playing ? QStringLiteral("playing") : QStringLiteral("stopped")};
-    }
-    qinvera::framework::SoundResult seekToStart(const QString &) override { return {}; }
-    qinvera::framework::SoundResult play(const QString &) override
-    {
-        m_log << QStringLiteral("play");
-        m_playing = true;
-        return {};
-    }
-    qinvera::framework::SoundResult pause(const QString &) override { return {}; }
-
-private:
-    QStringList &m_log;
-    bool m_device;
-    QStringList m_open;
-    bool m_playing = false;
-};
-} // namespace
-
-TEST(BackgroundMusicCommand, PlaysThroughTheSoundPlayerWithRepeat)
+TEST(ScreenOpen, TellsWindowsFromToolWindows)
 {
-    QTemporaryDir dir;
-    const QString file = QDir(dir.path()).filePath(QStringLiteral("梅花三弄.mid"));
-    QFile(file).open(QIODevice::WriteOnly);
-    qinvera::shell::ScriptedPrompt prompt;
-    QStringList commands;
-    auto port = makePlayerMusicPort(std::make_unique<RecordingBackend>(commands), prompt);
-    BackgroundMusic music(*port, {dir.path()});
-    music.mopens(file);
-    EXPECT_EQ(commands, QStringList({"open 梅花三弄.mid", "play"}));
-    EXPECT_TRUE(music.playing());
-    music.mopens(file);  // a second start closes the first sound
-    EXPECT_EQ(commands.mid(2), QStringList({"close", "open 梅花三弄.mid", "play"}));
-    music.stop();
-    EXPECT_FALSE(music.playing());
-    EXPECT_EQ(commands.last(), QStringLiteral("close"));
-    EXPECT_TRUE(prompt.entries.isEmpty());
+    EXPECT_FALSE(anyScreenOpen());  // no window is open
+    QWidget form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_TRUE(anyScreenOpen());
 
-    QStringList silent;
-    auto none = makePlayerMusicPort(std::make_unique<RecordingBackend>(silent, false), prompt);
-    BackgroundMusic quiet(*none, {dir.path()});
-    quiet.mopens(file);
-    EXPECT_TRUE(silent.isEmpty());
+    QWidget tool(nullptr, Qt::Tool);  // a floating toolbar is a tool window
+    tool.show();
+    tool.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tool));
+    EXPECT_FALSE(anyScreenOpen());
 }

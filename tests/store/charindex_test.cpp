@@ -20,24 +20,41 @@ QList<qint64> passing(WorkArea &wa, const QString &cond, bool index)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST(CharIndex, AnswersContainmentExactlyAsAScan)
 {
     qinvera::testing::TempStore ts;
     WorkArea &poem = ts->poem();
     ASSERT_TRUE(charindex::present(ts->db()));
-    const char *texts[] = {"床前明月光，疑是地上霜。", "明月几时有？\n把酒问青天。", "ABC abc", "他说\"好\"。",
-                           "a b  c", "月", "", "𠀀字生僻"};
+    const char *texts[] = {"床前明月光，疑是地上霜。",
+                           "明月几时有？\n把酒问青天。",
+                           "ABC abc",
+                           "他说\"好\"。",
+                           "a b  c",
+                           "月",
+                           "",
+                           "𠀀字生僻"};
     for (const char *t : texts)
         poem.append({{QStringLiteral("内容"), QString::fromUtf8(t)}, {QStringLiteral("题目"), QStringLiteral("月夜")}});
     poem.goTo(2);
     poem.replace(QStringLiteral("内容"), QStringLiteral("改过的明月"));  // the index follows updates
-    ts->db().run(QStringLiteral("DELETE FROM poem WHERE rowid = 6"));   // and deletions
-    const char *conds[] = {"\"月\"$内容", "\"明月\"$内容", "\"月光，\"$内容", "\"有？\n把\"$内容", "\"abc\"$内容",
-                           "\"ABC\"$内容", "'\"好\"'$内容", "\" b  \"$内容", "\"b c\"$内容", "\"𠀀\"$内容",
-                           "\"月\"$题目 .and. \"明\"$内容", "\"霜\"$内容 .or. \"酒\"$内容", "\"几时\"$内容",
-                           "\"月\"$内容 .and. .not. \"光\"$内容", "\"\"$内容 .or. \"字\"$内容"};
+    ts->db().run(QStringLiteral("DELETE FROM poem WHERE rowid = 6"));    // and deletions
+    const char *conds[] = {"\"月\"$内容",
+                           "\"明月\"$内容",
+                           "\"月光，\"$内容",
+                           "\"有？\n把\"$内容",
+                           "\"abc\"$内容",
+                           "\"ABC\"$内容",
+                           "'\"好\"'$内容",
+                           "\" b  \"$内容",
+                           "\"b c\"$内容",
+                           "\"𠀀\"$内容",
+                           "\"月\"$题目 .and. \"明\"$内容",
+                           "\"霜\"$内容 .or. \"酒\"$内容",
+                           "\"几时\"$内容",
+                           "\"月\"$内容 .and. .not. \"光\"$内容",
+                           "\"\"$内容 .or. \"字\"$内容"};
     for (const char *c : conds) {
         const QString cond = QString::fromUtf8(c);
         EXPECT_EQ(passing(poem, cond, true), passing(poem, cond, false)) << c;

@@ -11,7 +11,10 @@ class ConditionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        struct P { const char *author, *title, *era, *genre, *content; int authorNo; };
+        struct P {
+            const char *author, *title, *era, *genre, *content;
+            int authorNo;
+        };
         const P poems[] = {
             {"李白", "静夜思", "唐", "五绝", "床前明月光，疑是地上霜。\n举头望明月，低头思故乡。", 1},
             {"杜甫", "登高", "唐", "七律", "风急天高猿啸哀，渚清沙白鸟飞回。", 2},
@@ -51,11 +54,15 @@ QStringList L(std::initializer_list<const char *> xs)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ConditionTest, FormsTheProgramWrites)
 {
-    struct Case { const char *cond; QStringList exact; QStringList prefix; };
+    struct Case {
+        const char *cond;
+        QStringList exact;
+        QStringList prefix;
+    };
     const Case cases[] = {
         {"\"月\"$内容", L({"李白", "苏轼"}), L({"李白", "苏轼"})},
         {"\"月\"$内容.or.\"月\"$题目.or.\"月\"$作者.or.\"月\"$年代", L({"李白", "苏轼"}), L({"李白", "苏轼"})},
@@ -65,7 +72,8 @@ TEST_F(ConditionTest, FormsTheProgramWrites)
         {"作者==\"李\"", L({}), L({})},
         {"作者编号=3", L({"苏轼"}), L({"苏轼"})},
         {"Poem.作者=\"杜甫\" .AND. poem.年代=\"唐\"", L({"杜甫"}), L({"杜甫"})},
-        {"(年代=\"唐\") .and. (体裁=\"七律\") .Or. 作者=\"苏轼\"", L({"杜甫", "苏轼", "李商隐"}), L({"杜甫", "苏轼", "李商隐"})},
+        {"(年代=\"唐\") .and. (体裁=\"七律\") .Or. 作者=\"苏轼\"", L({"杜甫", "苏轼", "李商隐"}),
+         L({"杜甫", "苏轼", "李商隐"})},
         {"年代=\"唐\" .and. (体裁=\"七律\" .or. 作者=\"苏轼\")", L({"杜甫", "李商隐"}), L({"杜甫", "李商隐"})},
         {".not. 年代=\"唐\"", L({"苏轼"}), L({"苏轼"})},
         {"作者<>\"李白\" .and. 年代#\"宋\" .and. 体裁!=\"五绝\"", L({"杜甫", "李商隐"}), L({"杜甫", "李商隐"})},
@@ -75,7 +83,7 @@ TEST_F(ConditionTest, FormsTheProgramWrites)
         {"\"ABC\"$内容", L({"Li"}), L({"Li"})},
         {"\"\"$内容", L({}), L({})},
         {"作者>\"李\" .and. 作者<\"苏\"", L({"李白", "李商隐"}), L({"李白", "李商隐"})},  // GBK order
-        {"内容=\"床前\"", L({}), L({"李白"})},  // memo fields take part
+        {"内容=\"床前\"", L({}), L({"李白"})},                                            // memo fields take part
         {".T.", L({"李白", "杜甫", "苏轼", "李商隐", "Li"}), L({"李白", "杜甫", "苏轼", "李商隐", "Li"})},
         {".f. .or. 作者=\"Li\"", L({"Li"}), L({"Li"})},
         {"'李'+'白'=作者", L({"李白"}), L({"李白"})},
@@ -121,14 +129,13 @@ TEST_F(ConditionTest, ServesAsTheSelectionOfAGroupedQuery)
 TEST(ConditionLiteral, QuotesAnyText)
 {
     const TableDef &poem = *schema::find(QStringLiteral("poem"));
-    for (const QString &v : {QStringLiteral("月"), QStringLiteral("他说\"好\""), QStringLiteral("it's"),
-                             QStringLiteral("a\"b'c\"d")}) {
+    for (const QString &v :
+         {QStringLiteral("月"), QStringLiteral("他说\"好\""), QStringLiteral("it's"), QStringLiteral("a\"b'c\"d")}) {
         const QString text = conditionLiteral(v) + QStringLiteral("$内容");
         QString err;
         auto c = Condition::parse(text, poem, &err);
         ASSERT_TRUE(c) << qPrintable(text) << qPrintable(err);
-        EXPECT_TRUE(c->compile(TextEquality::Exact).params.contains(QVariant(v)) ||
-                    v.contains(QLatin1Char('\'')))
+        EXPECT_TRUE(c->compile(TextEquality::Exact).params.contains(QVariant(v)) || v.contains(QLatin1Char('\'')))
             << qPrintable(text);
     }
 }

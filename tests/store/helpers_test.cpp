@@ -1,14 +1,10 @@
-// TOPY, its initials table, and the small helpers of the procedure library.
+// pinyinInitials, its initials table, and the small helpers of the procedure library.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QTest>
-#include <QWidget>
-
-#include "shell/scriptedprompt.h"
 #include "store/gbk.h"
 #include "store/helpers.h"
 #include "store/pinyin.h"
+#include "store/scriptedprompt.h"
 
 using namespace qinvera;
 using namespace qinvera::store;
@@ -17,7 +13,7 @@ namespace {
 
 QString fromGbk(uint16_t code) { return QString::fromUcs4(std::u32string(1, gbk::charOf(code)).data(), 1); }
 
-} // namespace
+}  // namespace
 
 TEST(InitialsTable, HasTheLevelOneRunsBlanksAndLevelTwoRows)
 {
@@ -90,7 +86,7 @@ TEST(Topy, InitialsOfNamesAndTexts)
         {QStringLiteral("冼"), QStringLiteral("X")},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(TOPY(c.in), c.out) << c.in.toStdString();
+        EXPECT_EQ(pinyinInitials(c.in), c.out) << c.in.toStdString();
 }
 
 TEST(Topy, UnassignedAndOutsideCharacters)
@@ -102,32 +98,32 @@ TEST(Topy, UnassignedAndOutsideCharacters)
     // initial is that blank.
     for (uint16_t code = 0xD7FA; code <= 0xD7FE; ++code)
         if (gbk::charOf(code))
-            EXPECT_EQ(TOPY(QStringLiteral("李") + fromGbk(code)), QStringLiteral("L ")) << std::hex << code;
+            EXPECT_EQ(pinyinInitials(QStringLiteral("李") + fromGbk(code)), QStringLiteral("L ")) << std::hex << code;
     // A character outside GB2312 takes the initial of its Mandarin reading
     // (陳 chén, 賀 hè) when the Han database is installed; a non-Han
     // character outside GB2312 gives nothing.
     if (!pinyin::defaultUnihanPath().isEmpty()) {
-        EXPECT_EQ(TOPY(QStringLiteral("陳賀")), QStringLiteral("CH"));
-        EXPECT_EQ(TOPY(QString::fromUcs4(U"\U00020000")), QStringLiteral("H"));  // 𠀀 hē
+        EXPECT_EQ(pinyinInitials(QStringLiteral("陳賀")), QStringLiteral("CH"));
+        EXPECT_EQ(pinyinInitials(QString::fromUcs4(U"\U00020000")), QStringLiteral("H"));  // 𠀀 hē
     }
-    EXPECT_EQ(TOPY(QStringLiteral("ب李é")), QStringLiteral("LV"));  // é is a pinyin letter of row A8
+    EXPECT_EQ(pinyinInitials(QStringLiteral("ب李é")), QStringLiteral("LV"));  // é is a pinyin letter of row A8
     EXPECT_EQ(fromGbk(0xB0A1), QStringLiteral("啊"));
 }
 
 TEST(Helpers, IsChinese)
 {
-    EXPECT_FALSE(ischines(QString()));
-    EXPECT_FALSE(ischines(QStringLiteral("abc 12")));
-    EXPECT_TRUE(ischines(QStringLiteral("ab中")));
-    EXPECT_TRUE(ischines(QStringLiteral("，")));
+    EXPECT_FALSE(isChinese(QString()));
+    EXPECT_FALSE(isChinese(QStringLiteral("abc 12")));
+    EXPECT_TRUE(isChinese(QStringLiteral("ab中")));
+    EXPECT_TRUE(isChinese(QStringLiteral("，")));
 }
 
-TEST(Helpers, Num2Text)
+TEST(Helpers, chineseNumeral)
 {
-    EXPECT_EQ(Num2Text(0), QString());
-    EXPECT_EQ(Num2Text(1), QStringLiteral("一"));
-    EXPECT_EQ(Num2Text(9), QStringLiteral("九"));
-    EXPECT_EQ(Num2Text(10), QString());
+    EXPECT_EQ(chineseNumeral(0), QString());
+    EXPECT_EQ(chineseNumeral(1), QStringLiteral("一"));
+    EXPECT_EQ(chineseNumeral(9), QStringLiteral("九"));
+    EXPECT_EQ(chineseNumeral(10), QString());
 }
 
 TEST(Helpers, DollarReadsAmounts)
@@ -154,29 +150,13 @@ TEST(Helpers, DollarReadsAmounts)
         {2.4, u"二元四角"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(DOLLAR(c.amount), QString::fromUtf16(c.words)) << c.amount;
+        EXPECT_EQ(amountInChinese(c.amount), QString::fromUtf16(c.words)) << c.amount;
 }
 
-TEST(Helpers, NotYetAndFormIsObject)
+TEST(Helpers, NotYet)
 {
-    shell::ScriptedPrompt prompt;
+    store::ScriptedPrompt prompt;
     NotYet(prompt);
     ASSERT_EQ(prompt.texts().size(), 1);
     EXPECT_EQ(prompt.texts().first(), QStringLiteral("正在建造中"));
-    EXPECT_FALSE(FormIsObject());  // no window is open
-}
-
-TEST(Helpers, FormIsObjectTellsWindowsFromToolWindows)
-{
-    QWidget form;
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    EXPECT_TRUE(FormIsObject());
-
-    QWidget tool(nullptr, Qt::Tool);  // a floating toolbar is a tool window
-    tool.show();
-    tool.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&tool));
-    EXPECT_FALSE(FormIsObject());
 }

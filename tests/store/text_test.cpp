@@ -3,11 +3,16 @@
 #include "store/gbk.h"
 #include "store/text.h"
 
+using namespace qinvera;
 using namespace qinvera::store;
 
 TEST(Text, WidthsCountTwoForDoubleByteAndOneForAscii)
 {
-    struct Case { QString s; int width; int length; };
+    struct Case {
+        QString s;
+        int width;
+        int length;
+    };
     const Case cases[] = {
         {QString(), 0, 0},
         {QStringLiteral("abc"), 3, 3},
@@ -76,9 +81,13 @@ TEST(Text, MemoLinesAcceptEveryLineBreakAndWrapAt120Bytes)
 
 TEST(Text, FirstSentence)
 {
-    struct Case { QString memo; QString first; };
+    struct Case {
+        QString memo;
+        QString first;
+    };
     const Case cases[] = {
-        {QStringLiteral("床前明月光，疑是地上霜。举头望明月，低头思故乡。\n"), QStringLiteral("床前明月光，疑是地上霜。")},
+        {QStringLiteral("床前明月光，疑是地上霜。举头望明月，低头思故乡。\n"),
+         QStringLiteral("床前明月光，疑是地上霜。")},
         {QStringLiteral("  明月几时有，把酒问青天。"), QStringLiteral("明月几时有，把酒问青天。")},
         {QStringLiteral("明月几时有，\n把酒问青天。"), QStringLiteral("明月几时有，")},
         {QStringLiteral("  题外话  \n正文。"), QStringLiteral("题外话")},
@@ -92,12 +101,12 @@ TEST(Gbk, TextsSortByGbkCode)
 {
     // GB2312 level 1 is in pinyin order: 啊 < 白 < 李 < 月 < 座; ASCII first;
     // a character outside GBK after all of them.
-    QStringList words{QStringLiteral("座"), QStringLiteral("李"), QStringLiteral("月"), QStringLiteral("啊"),
+    QStringList words{QStringLiteral("座"), QStringLiteral("李"),  QStringLiteral("月"),        QStringLiteral("啊"),
                       QStringLiteral("白"), QStringLiteral("abc"), QString::fromUcs4(U"𠀀", 1), QStringLiteral("李白")};
     std::sort(words.begin(), words.end(), [](const QString &a, const QString &b) { return gbk::compare(a, b) < 0; });
-    EXPECT_EQ(words, (QStringList{QStringLiteral("abc"), QStringLiteral("啊"), QStringLiteral("白"), QStringLiteral("李"),
-                                  QStringLiteral("李白"), QStringLiteral("月"), QStringLiteral("座"),
-                                  QString::fromUcs4(U"𠀀", 1)}));
+    EXPECT_EQ(words, (QStringList{QStringLiteral("abc"), QStringLiteral("啊"), QStringLiteral("白"),
+                                  QStringLiteral("李"), QStringLiteral("李白"), QStringLiteral("月"),
+                                  QStringLiteral("座"), QString::fromUcs4(U"𠀀", 1)}));
     EXPECT_EQ(gbk::codeOf(U'啊'), 0xB0A1);
     EXPECT_EQ(gbk::codeOf(U'座'), 0xD7F9);
     EXPECT_EQ(gbk::charOf(0xB0A1), char32_t(U'啊'));

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "shell/scriptedprompt.h"
 #include "store/maintenance.h"
 #include "store/poemxt.h"
+#include "store/scriptedprompt.h"
 #include "testsupport.h"
 
 using namespace qinvera;
@@ -25,7 +25,7 @@ protected:
     WorkArea &poem = ts->poem();
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(WorkAreaTest, AppendedNumbersAreUniqueAndKnownAtOnce)
 {
@@ -51,8 +51,10 @@ TEST_F(WorkAreaTest, AppendedNumbersAreUniqueAndKnownAtOnce)
 TEST_F(WorkAreaTest, FieldWidthsCutInBytesAndTrailingBlanksGo)
 {
     const QString title25 = QString(25, QChar(0x6708));
-    poem.append({{QStringLiteral("题目"), title25}, {QStringLiteral("年代"), QStringLiteral("南北朝")},
-                 {QStringLiteral("作者"), QStringLiteral("李白   ")}, {QStringLiteral("类别"), QStringLiteral("ab山水cd")}});
+    poem.append({{QStringLiteral("题目"), title25},
+                 {QStringLiteral("年代"), QStringLiteral("南北朝")},
+                 {QStringLiteral("作者"), QStringLiteral("李白   ")},
+                 {QStringLiteral("类别"), QStringLiteral("ab山水cd")}});
     EXPECT_EQ(poem.text(QStringLiteral("题目")), QString(20, QChar(0x6708)));
     EXPECT_EQ(poem.text(QStringLiteral("年代")), QStringLiteral("南北"));
     EXPECT_EQ(poem.text(QStringLiteral("作者")), QStringLiteral("李白"));
@@ -129,8 +131,8 @@ TEST_F(WorkAreaTest, OrdersByTagsInGbkOrder)
     QStringList seen;
     for (poem.goFirst(); !poem.eof(); poem.next())
         seen << poem.text(QStringLiteral("作者")) + poem.text(QStringLiteral("题目"));
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("白居易长恨歌"), QStringLiteral("杜甫登高"), QStringLiteral("李白将进酒"),
-                                 QStringLiteral("李白静夜思")}));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("白居易长恨歌"), QStringLiteral("杜甫登高"),
+                                 QStringLiteral("李白将进酒"), QStringLiteral("李白静夜思")}));
     // Backwards gives the reverse.
     QStringList back;
     for (poem.goLast(); !poem.bof(); poem.prior())
@@ -222,8 +224,8 @@ TEST_F(WorkAreaTest, BadConditionKeepsTheConditionInForce)
     addPoem(poem, QStringLiteral("李白"), QStringLiteral("静夜思"));
     addPoem(poem, QStringLiteral("杜甫"), QStringLiteral("登高"));
     ASSERT_TRUE(poem.setFilter(QStringLiteral("作者=\"杜甫\"")));
-    const char *bad[] = {"作者=", "作者=\"李白", "朝代=\"唐\"", "(作者=\"李白\"", "作者=5", "\"a\"$作者编号",
-                         "作者 \"李白\"", "题目", "foo.作者=\"李白\"", "作者=\"李白\" .and."};
+    const char *bad[] = {"作者=",          "作者=\"李白",   "朝代=\"唐\"", "(作者=\"李白\"",    "作者=5",
+                         "\"a\"$作者编号", "作者 \"李白\"", "题目",        "foo.作者=\"李白\"", "作者=\"李白\" .and."};
     for (const char *b : bad) {
         QString err;
         EXPECT_FALSE(poem.setFilter(QString::fromUtf8(b), &err)) << b;
@@ -255,12 +257,12 @@ TEST(Maintenance, MissingTagsAreRebuiltAfterTheNotice)
     {
         Store st;
         ASSERT_TRUE(st.open(dir.path()));
-        shell::ScriptedPrompt prompt;
+        store::ScriptedPrompt prompt;
         EXPECT_TRUE(checkPoemIndexes(st, prompt));  // a fresh store has no poemcdx yet
         ASSERT_EQ(prompt.entries.size(), 1);
-        EXPECT_EQ(prompt.entries[0].kind, shell::ScriptedPrompt::Kind::Transient);
+        EXPECT_EQ(prompt.entries[0].kind, store::ScriptedPrompt::Kind::Transient);
         EXPECT_EQ(prompt.entries[0].message.text, QStringLiteral("正在重建索引，请稍候......"));
-        EXPECT_TRUE(poemcdxPresent(st));
+        EXPECT_TRUE(poemIndexesPresent(st));
         prompt.clear();
         EXPECT_FALSE(checkPoemIndexes(st, prompt));
         EXPECT_TRUE(prompt.entries.isEmpty());
@@ -268,25 +270,29 @@ TEST(Maintenance, MissingTagsAreRebuiltAfterTheNotice)
     }
     Store st;
     ASSERT_TRUE(st.open(dir.path()));
-    EXPECT_FALSE(poemcdxPresent(st));
-    shell::ScriptedPrompt prompt;
+    EXPECT_FALSE(poemIndexesPresent(st));
+    store::ScriptedPrompt prompt;
     EXPECT_TRUE(checkPoemIndexes(st, prompt));
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("正在重建索引，请稍候......")});
-    EXPECT_TRUE(poemcdxPresent(st));
-    // mreindex shows the notice and leaves every tag in place.
+    EXPECT_TRUE(poemIndexesPresent(st));
+    // rebuildIndexes shows the notice and leaves every tag in place.
     prompt.clear();
-    EXPECT_TRUE(mreindex(st, prompt));
+    EXPECT_TRUE(rebuildIndexes(st, prompt));
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("正在重建索引，请稍候......")});
-    EXPECT_TRUE(poemcdxPresent(st));
+    EXPECT_TRUE(poemIndexesPresent(st));
 }
 
 TEST(Maintenance, FirstLineRegeneration)
 {
     qinvera::testing::TempStore ts;
     WorkArea &poem = ts->poem();
-    struct Case { QString content; QString first; };
+    struct Case {
+        QString content;
+        QString first;
+    };
     const Case cases[] = {
-        {QStringLiteral("白日依山尽，黄河入海流。欲穷千里目，更上一层楼。"), QStringLiteral("白日依山尽，黄河入海流。")},
+        {QStringLiteral("白日依山尽，黄河入海流。欲穷千里目，更上一层楼。"),
+         QStringLiteral("白日依山尽，黄河入海流。")},
         {QStringLiteral("明月几时有？把酒问青天，\n不知天上宫阙"), QStringLiteral("明月几时有？把酒问青天，")},
         {QStringLiteral("  题外一行  \n正文。"), QStringLiteral("题外一行")},
         {QString(), QString()},
@@ -297,8 +303,8 @@ TEST(Maintenance, FirstLineRegeneration)
     poem.goFirst();
     poem.mark();  // hidden marked records are skipped
     poem.setFilter(QStringLiteral("作者=\"x\""));
-    shell::ScriptedPrompt prompt;
-    ASSERT_TRUE(mscdyj(*ts, prompt));
+    store::ScriptedPrompt prompt;
+    ASSERT_TRUE(regenerateFirstLines(*ts, prompt));
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("正在处理，请稍候......")});
     EXPECT_FALSE(poem.hasFilter());
     EXPECT_TRUE(poem.eof());

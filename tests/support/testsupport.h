@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the test programs.
-#include <QTemporaryDir>
 #include <QString>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "store/store.h"
@@ -23,4 +23,4 @@ struct TempStore {
     store::Store *operator->() { return store.get(); }
 };
 
-} // namespace qinvera::testing
+}  // namespace qinvera::testing

@@ -1,0 +1,91 @@
+#include "reading/impressionsnotes.h"
+
+#include "store/prompt.h"
+#include "store/store.h"
+#include "store/workarea.h"
+
+namespace qinvera::reading {
+
+QString impressionHeading(const QString &user, const QDate &date)
+{
+    return QStringLiteral("【%1】的感想：").arg(user.trimmed()) + QString(15, QLatin1Char(' ')) +
+           date.toString(QStringLiteral("yyyy.MM.dd"));
+}
+
+bool isBlankText(const QString &text) { return text.trimmed().isEmpty(); }
+
+QString appendImpression(const QString &memo, const QString &user, const QDate &date, const QString &newText)
+{
+    if (isBlankText(newText))
+        return memo;
+    const QString block = impressionHeading(user, date) + QLatin1Char('\n') + newText;
+    if (memo.isEmpty())
+        return block;
+    QString base = memo;
+    while (base.endsWith(QLatin1Char('\n')))  // exactly one empty line between blocks
+        base.chop(1);
+    return base + QStringLiteral("\n\n") + block;
+}
+
+std::optional<QVariantMap> poemByNumber(store::Store &store, qint64 number)
+{
+    store::Statement st = store.db().prepare(QStringLiteral(
+        "SELECT rowid, 感想, 考证, 作者编号, 题目 FROM main.poem WHERE 编号 = ? ORDER BY _del, rowid LIMIT 1"));
+    st.bindAll({number});
+    if (!st.step())
+        return std::nullopt;
+    return QVariantMap{{QStringLiteral("_recno"), st.int64(0)},
+                       {QStringLiteral("感想"), st.text(1)},
+                       {QStringLiteral("考证"), st.text(2)},
+                       {QStringLiteral("作者编号"), st.int64(3)},
+                       {QStringLiteral("题目"), st.text(4)}};
+}
+
+bool writePoem(store::Store &store, qint64 number, const QVariantMap &values)
+{
+    const auto rec = poemByNumber(store, number);
+    if (!rec)
+        return false;
+    store::WorkArea &poem = store.poem();
+    const qint64 back = poem.eof() ? 0 : poem.recno();
+    bool ok = poem.goTo(rec->value(QStringLiteral("_recno")).toLongLong()) && poem.replace(values);
+    if (back > 0)
+        poem.goTo(back);
+    else
+        poem.goEnd();
+    return ok;
+}
+
+bool confirmImpressions(store::Store &store, store::Prompt &prompt, qint64 number, const QString &user,
+                        const QDate &date, const QString &newText)
+{
+    const auto rec = poemByNumber(store, number);
+    if (!rec)
+        return false;
+    const QString memo = rec->value(QStringLiteral("感想")).toString();
+    if (!isBlankText(newText))
+        return writePoem(store, number, {{QStringLiteral("感想"), appendImpression(memo, user, date, newText)}});
+    if (!memo.isEmpty() && prompt.ask(kClearImpressionsQuestion))
+        return writePoem(store, number, {{QStringLiteral("感想"), QString()}});
+    return true;
+}
+
+QString notesAfterEdit(const QString &oldNotes, const QString &box)
+{
+    if (isBlankText(box))
+        return QString();
+    if (oldNotes.isEmpty())
+        return kNotesHeading + QLatin1Char('\n') + box;
+    return box;
+}
+
+bool confirmNotes(store::Store &store, qint64 number, const QString &box)
+{
+    const auto rec = poemByNumber(store, number);
+    if (!rec)
+        return false;
+    return writePoem(store, number,
+                     {{QStringLiteral("考证"), notesAfterEdit(rec->value(QStringLiteral("考证")).toString(), box)}});
+}
+
+}  // namespace qinvera::reading

@@ -1,0 +1,127 @@
+#include "shell/programrun.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+
+#include "shell/aboutwindow.h"
+#include "shell/application.h"
+#include "shell/backgroundwindow.h"
+#include "shell/context.h"
+#include "shell/lifecycle.h"
+#include "shell/mainwindow.h"
+#include "shell/music.h"
+#include "shell/resources.h"
+#include "shell/signinwindow.h"
+#include "store/poemxt.h"
+#include "store/prompt.h"
+#include "store/store.h"
+
+namespace qinvera::shell {
+
+ProgramRun::ProgramRun(store::Prompt &prompt, ScreenRunner *runner, StartOptions options)
+    : m_prompt(prompt), m_runner(runner), m_opts(std::move(options))
+{
+    initResources();
+    m_actions = m_opts.actions ? *m_opts.actions : MenuActions::shellCommands();
+}
+
+ProgramRun::~ProgramRun()
+{
+    m_app.reset();
+    m_main.reset();
+    m_ctx.reset();
+    if (m_store)
+        m_store->close();
+}
+
+QString ProgramRun::lockPath(const QString &home) { return QDir(home).filePath(QStringLiteral("qinvera.lock")); }
+
+ProgramRun::Outcome ProgramRun::start()
+{
+    const QString home = m_opts.home.isEmpty() ? store::defaultHomeDir() : m_opts.home;
+    QDir().mkpath(home);
+
+    // 1. Single copy: a second copy ends at once, without a word.
+    m_lock = std::make_unique<QLockFile>(lockPath(home));
+    m_lock->setStaleLockTime(0);  // a lock left by a crash is stale once its process is gone
+    if (!m_lock->tryLock(0))
+        return Outcome::SecondCopy;
+
+    // 2. Screen size.
+    QSize screen = m_opts.screenSize.value_or(QSize());
+    if (!m_opts.screenSize) {
+        if (QScreen *s = QGuiApplication::primaryScreen())
+            screen = s->geometry().size();
+    }
+    if (const auto warning = smallScreenWarning(screen)) {
+        if (m_prompt.show(*warning) != store::Answer::Yes) {
+            m_lock->unlock();
+            return Outcome::SmallScreenRefused;
+        }
+    }
+
+    // 3. The home folder is the working folder.
+    m_store = std::make_unique<store::Store>();
+    QString err;
+    if (!m_store->open(home, &err)) {
+        m_prompt.stop(err.isEmpty() ? QStringLiteral("数据库打不开。") : err);
+        m_lock->unlock();
+        return Outcome::StoreFailed;
+    }
+    store::Poemxt(*m_store).ensure();
+
+    // 4.–5. The main window's title and the shared state.
+    m_ctx = std::make_unique<Context>(*m_store, m_prompt);
+    if (m_runner)
+        m_ctx->setRunner(m_runner);
+    m_ctx->actions = &m_actions;
+    m_actions.set(commands::quit, [this](Context &) {
+        if (m_app)
+            m_app->end();
+    });
+    m_main = std::make_unique<MainWindow>();
+    m_main->setWindowTitle(kMainCaption);
+    m_ctx->mainWindow = m_main.get();
+
+    // 6. Splash.
+    if (m_opts.splash)
+        showSplash(*m_ctx, m_opts.splashMs, m_opts.afterSplashMs);
+
+    // 7. The main window, maximized, with no usable menu before sign-in.
+    m_main->menuBar()->setEnabled(false);
+    QMenuBar *bar = m_main->menuBar();
+    m_ctx->setMenuEnabled = [bar](bool on) { bar->setEnabled(on); };
+    if (QScreen *s = QGuiApplication::primaryScreen())
+        m_main->setGeometry(s->availableGeometry());
+    m_main->showMaximized();
+
+    // 8. The background window with wallpaper and music.
+    m_background = new BackgroundWindow(*m_ctx, std::move(m_opts.music), m_main.get());
+    m_main->setCentralWidget(m_background);
+    m_ctx->background = m_background;
+    m_background->load();
+
+    // 9. Sign-in, unless automatic.
+    store::Poemxt xt(*m_store);
+    m_ctx->state().signedInMember = xt.text(QStringLiteral("使用者"));
+    if (!xt.logical(QStringLiteral("自动登录")))
+        openSignIn(*m_ctx);
+
+    // 11. The application object with its Environment.
+    m_app = std::make_unique<Application>(*m_ctx, m_main.get(), m_background);
+    return Outcome::Running;
+}
+
+int ProgramRun::exec()
+{
+    if (!m_app)
+        return 0;
+    m_app->run(true);
+    m_main->close();
+    return 0;
+}
+
+}  // namespace qinvera::shell
