@@ -44,7 +44,8 @@ QString referenceDir()
     const QString env = qEnvironmentVariable("QINVERA_REFERENCE");
     if (!env.isEmpty())
         c << env;
-    c << QStringLiteral(QINVERA_SOURCE_DIR "/../shared/data") << QStringLiteral(QINVERA_SOURCE_DIR "/../../shared/data");
+    c << QStringLiteral(QINVERA_SOURCE_DIR "/../shared/data")
+      << QStringLiteral(QINVERA_SOURCE_DIR "/../../shared/data");
     for (const QString &d : c)
         if (QFile::exists(d + QStringLiteral("/poemyl.tsv")))
             return d;
@@ -53,8 +54,9 @@ QString referenceDir()
 
 void fillRhymeTable(store::Store &st)
 {
-    const QString sql = QStringLiteral("INSERT INTO poemyl (\"字名\", \"诗韵平仄\", \"诗韵描述\", \"词韵平仄\", \"词韵描述\") "
-                                       "VALUES (?, ?, ?, ?, ?)");
+    const QString sql =
+        QStringLiteral("INSERT INTO poemyl (\"字名\", \"诗韵平仄\", \"诗韵描述\", \"词韵平仄\", \"词韵描述\") "
+                       "VALUES (?, ?, ?, ?, ?)");
     store::Transaction tx(st.db());
     QFile f(referenceDir() + QStringLiteral("/poemyl.tsv"));
     if (f.open(QIODevice::ReadOnly)) {
@@ -68,8 +70,9 @@ void fillRhymeTable(store::Store &st)
     } else {
         const QString &cs = bench::commonChars();
         for (int i = 0; i < cs.size(); ++i)
-            st.db().run(sql, {QString(cs[i]), i % 3 ? QStringLiteral("平") : QStringLiteral("仄"), QStringLiteral("一东"),
-                              i % 2 ? QStringLiteral("平") : QStringLiteral("仄"), QStringLiteral("第一部")});
+            st.db().run(sql,
+                        {QString(cs[i]), i % 3 ? QStringLiteral("平") : QStringLiteral("仄"), QStringLiteral("一东"),
+                         i % 2 ? QStringLiteral("平") : QStringLiteral("仄"), QStringLiteral("第一部")});
     }
     tx.commit();
     st.touchRhymeTable();
@@ -180,12 +183,13 @@ void stripUpdatesOnly(benchmark::State &state, const QList<Keystroke> &keys, com
                 strip.clear();
             const bool back = k.text.size() < before.size();
             before = k.text;
-            strip = composition::myl2(table, k.text, store::text::width(k.text),
-                                      back ? composition::StripKey::Backspace
-                                           : (k.text.endsWith(QLatin1Char('\n')) ? composition::StripKey::Enter
-                                                                                 : composition::StripKey::Other),
-                                      composition::EditMode::Insert, strip, wb, k.pattern)
-                        .strip;
+            strip =
+                composition::updateToneStrip(table, k.text, store::text::width(k.text),
+                                             back ? composition::StripKey::Backspace
+                                                  : (k.text.endsWith(QLatin1Char('\n')) ? composition::StripKey::Enter
+                                                                                        : composition::StripKey::Other),
+                                             composition::EditMode::Insert, strip, wb, k.pattern)
+                    .strip;
         }
     benchmark::DoNotOptimize(strip.size());
 }

@@ -4,6 +4,8 @@
 #include "reading/browserwindow.h"
 #include "reading/sidehooks.h"
 #include "shell/context.h"
+#include "workbench/composepoemwindow.h"
+#include "workbench/fillciwindow.h"
 
 namespace qinvera::app {
 
@@ -21,6 +23,11 @@ shell::MenuActions commandTable()
     a.set(commands::filterQuery, [](Context &c) { reading::openConditionQuery(c); });
     a.set(commands::favourites, [](Context &c) { reading::openFavourites(c); });
     a.set(commands::pinyinEntry, [](Context &c) { reading::openPinyinEntry(c); });
+
+    // Workbench: the two composition workbenches, for the signed-in member
+    // (the member screen's works-list buttons stand the member in for it).
+    a.set(commands::composePoem, [](Context &c) { workbench::openComposePoem(c); });
+    a.set(commands::fillCi, [](Context &c) { workbench::openFillCi(c); });
 
     return a;
 }

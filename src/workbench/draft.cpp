@@ -65,7 +65,7 @@ const composition::RhymeTable &Draft::table() const
 void Draft::load(const QString &t)
 {
     m_text = t;
-    m_strip = composition::myl(table(), m_text, m_kind);
+    m_strip = composition::toneStrip(table(), m_text, m_kind);
     m_history.clear();
 }
 
@@ -76,14 +76,14 @@ void Draft::clear()
     m_history.clear();
 }
 
-void Draft::recompute() { m_strip = composition::myl(table(), m_text, m_kind); }
+void Draft::recompute() { m_strip = composition::toneStrip(table(), m_text, m_kind); }
 
 DraftUpdate Draft::run(const QList<Step> &steps)
 {
     DraftUpdate out;
     for (const Step &st : steps) {
         const composition::StripUpdate u =
-            composition::myl2(table(), st.text, st.cursorBytes, st.key, st.mode, m_strip, m_kind, m_pattern);
+            composition::updateToneStrip(table(), st.text, st.cursorBytes, st.key, st.mode, m_strip, m_kind, m_pattern);
         m_strip = u.strip;
         out.stripSelection = u.selection;
         out.patternSelection = u.patternSelection;
@@ -124,8 +124,8 @@ DraftUpdate Draft::change(const QString &newText, int cursor, ChangeSource sourc
         QString typed = head;
         for (char32_t c : ins) {
             typed += QString::fromUcs4(&c, 1);
-            steps.append({typed + tail, text::width(typed), c == U'\n' ? StripKey::Enter : StripKey::Other,
-                          EditMode::Insert});
+            steps.append(
+                {typed + tail, text::width(typed), c == U'\n' ? StripKey::Enter : StripKey::Other, EditMode::Insert});
         }
     }
     m_text = newText;
@@ -135,7 +135,7 @@ DraftUpdate Draft::change(const QString &newText, int cursor, ChangeSource sourc
         // sentence end typed or taken out, a character put in before one, a
         // line joined into the first couplet.  The strip then becomes what
         // reopening the poem shows, so that it never drifts from the text.
-        const QString full = composition::myl(table(), m_text, m_kind);
+        const QString full = composition::toneStrip(table(), m_text, m_kind);
         if (!sameCells(full, m_strip)) {
             m_strip = full;
             u.strip = full;

@@ -12,10 +12,7 @@ LiveAnalyser &analyserSlot()
     return a;
 }
 
-bool endsClause(char32_t c)
-{
-    return c == U'，' || c == U'。' || c == U'？' || c == U'！' || c == U'；' || c == U'\n';
-}
+bool endsClause(char32_t c) { return c == U'，' || c == U'。' || c == U'？' || c == U'！' || c == U'；' || c == U'\n'; }
 
 }  // namespace
 

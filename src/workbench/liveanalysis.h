@@ -15,11 +15,11 @@ class Store;
 namespace qinvera::workbench {
 
 struct LiveFinding {
-    QString kind;       // 失粘, 孤平, 三平尾, 出韵 …
-    int line = 0;       // 1-based verse line (clause) of the finding; 0: the whole poem
-    int position = 0;   // 1-based character position in the poem, 0 when none
+    QString kind;      // 失粘, 孤平, 三平尾, 出韵 …
+    int line = 0;      // 1-based verse line (clause) of the finding; 0: the whole poem
+    int position = 0;  // 1-based character position in the poem, 0 when none
     QString character;
-    QString note;       // a one-line explanation
+    QString note;  // a one-line explanation
 };
 
 struct LiveVerdict {
@@ -28,9 +28,8 @@ struct LiveVerdict {
 };
 
 // text, genre (compose-poem) or tune name (fill-ci).
-using LiveAnalyser =
-    std::function<LiveVerdict(store::Store &store, composition::Workbench kind, const QString &text,
-                              const QString &genreOrTune)>;
+using LiveAnalyser = std::function<LiveVerdict(store::Store &store, composition::Workbench kind, const QString &text,
+                                               const QString &genreOrTune)>;
 
 // The analyser of the run; empty until a provider sets it.
 void setLiveAnalyser(LiveAnalyser analyser);

@@ -1,6 +1,6 @@
 #include "workbench/patternview.h"
 
-#include "composition/gljy.h"
+#include "composition/versecheck.h"
 #include "store/text.h"
 
 namespace qinvera::workbench {
@@ -124,7 +124,8 @@ QString patternViewHtml(const PatternView &v)
             bottom += QStringLiteral("<td align=\"center\" style=\"%1\">%2</td>")
                           .arg(style, s.character ? one(s.character).toHtmlEscaped() : QStringLiteral("&nbsp;"));
         }
-        h += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\"><tr>%1</tr><tr>%2</tr></table>").arg(top, bottom);
+        h += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\"><tr>%1</tr><tr>%2</tr></table>")
+                 .arg(top, bottom);
     }
     if (!v.extra.isEmpty()) {
         QString extra;

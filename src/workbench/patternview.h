@@ -41,7 +41,7 @@ struct PatternView {
     QList<char32_t> extra;  // characters of the ci beyond the last symbol
     int filled = 0;         // places holding a character
     int clashes = 0;
-    int current = -1;       // the place of the character before the cursor; -1 none
+    int current = -1;  // the place of the character before the cursor; -1 none
 };
 
 // `cursorChars`: the writing box's cursor as a character index (-1: none).

@@ -167,7 +167,7 @@ TuneChoice chooseTune(store::Store &store, const QString &name)
             }
     }
     c.kind = TuneChoice::Unknown;
-    c.question = shell::Message::question(
+    c.question = store::Message::question(
         QStringLiteral("您所输入的词牌：\"%1\"，本软件尚未输入格律信息，重新选择吗？").arg(wanted));
     return c;
 }

@@ -8,7 +8,7 @@
 #include <QVariantMap>
 
 #include "composition/tonestrip.h"
-#include "shell/prompt.h"
+#include "store/prompt.h"
 
 namespace qinvera::store {
 class Store;
@@ -86,7 +86,7 @@ QString patternOfTune(store::Store &store, const QString &name, bool *found = nu
 struct TuneChoice {
     enum Kind { ByName, ByDescription, Unknown } kind = Unknown;
     QString pattern;
-    shell::Message question;  // Unknown: Yes chooses again
+    store::Message question;  // Unknown: Yes chooses again
 };
 TuneChoice chooseTune(store::Store &store, const QString &name);
 

@@ -16,7 +16,10 @@ QString memoHtml(const QString &memo)
     return esc(store::text::normalizeLineBreaks(memo)).replace(QLatin1Char('\n'), QStringLiteral("<br>"));
 }
 
-QString alignName(int a) { return a == 2 ? QStringLiteral("right") : a == 3 ? QStringLiteral("center") : QStringLiteral("left"); }
+QString alignName(int a)
+{
+    return a == 2 ? QStringLiteral("right") : a == 3 ? QStringLiteral("center") : QStringLiteral("left");
+}
 
 }  // namespace
 
@@ -44,7 +47,8 @@ QString worksHtml(store::WorkArea &userpoem, const WorksPrintOptions &o)
                     by << esc(v(i));
             if (!by.isEmpty())
                 body += QStringLiteral("<p class=\"by\" align=\"%1\">%2</p>").arg(align, by.join(QStringLiteral("　")));
-            body += QStringLiteral("<p class=\"text\" align=\"%1\">%2</p>").arg(align, memoHtml(r.values.value(4).toString()));
+            body += QStringLiteral("<p class=\"text\" align=\"%1\">%2</p>")
+                        .arg(align, memoHtml(r.values.value(4).toString()));
             const auto section = [&](bool on, const QString &caption, const QString &memo) {
                 if (on && !store::text::trimBlanks(memo).isEmpty())
                     body += QStringLiteral("<p class=\"sec\"><b>%1：</b><br>%2</p>").arg(caption, memoHtml(memo));
@@ -64,7 +68,8 @@ QString worksHtml(store::WorkArea &userpoem, const WorksPrintOptions &o)
                                ".sec{font-size:10pt;margin-top:6pt;}"
                                "</style></head><body>");
     const QString who = authors.size() == 1 ? esc(authors.first()) : QString();
-    h += QStringLiteral("<h1>%1</h1>").arg(who.isEmpty() ? QStringLiteral("网友作品集") : QStringLiteral("网友%1作品集").arg(who));
+    h += QStringLiteral("<h1>%1</h1>")
+             .arg(who.isEmpty() ? QStringLiteral("网友作品集") : QStringLiteral("网友%1作品集").arg(who));
     h += QStringLiteral("<p class=\"by\" align=\"center\">共%1首</p>").arg(n);
     h += body + QStringLiteral("</body></html>");
     return h;

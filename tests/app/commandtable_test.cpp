@@ -10,8 +10,9 @@ namespace commands = shell::commands;
 TEST(CommandTable, RegistersTheShellAndEveryBuiltScreen)
 {
     const shell::MenuActions table = app::commandTable();
-    for (const QString &id : {commands::browseAll, commands::signIn, commands::about, commands::help,
-                              commands::rebuildIndexes, commands::regenerateFirstLines, commands::browser,
-                              commands::filterQuery, commands::favourites, commands::pinyinEntry})
+    for (const QString &id :
+         {commands::browseAll, commands::signIn, commands::about, commands::help, commands::rebuildIndexes,
+          commands::regenerateFirstLines, commands::browser, commands::filterQuery, commands::favourites,
+          commands::pinyinEntry, commands::composePoem, commands::fillCi})
         EXPECT_TRUE(table.has(id)) << id.toStdString();
 }

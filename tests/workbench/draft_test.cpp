@@ -106,8 +106,7 @@ TEST(Draft, TypingAPoemKeyByKeyKeepsTheStripAsReopeningWouldShowIt)
          "○○●⊙△  ●●○○△  "},
         {"two-line couplet: only the character before the sentence end", "东风月看东，\n月雪东风中。",
          "○○●⊙○  \n●●○○△  "},
-        {"an unknown character before a question mark, half-width letters without cells", "甲a乙？\n东",
-         "  ▲  \n○"},
+        {"an unknown character before a question mark, half-width letters without cells", "甲a乙？\n东", "  ▲  \n○"},
     };
     for (const Case &c : cases) {
         Draft d(t, Workbench::Poem);
@@ -116,7 +115,7 @@ TEST(Draft, TypingAPoemKeyByKeyKeepsTheStripAsReopeningWouldShowIt)
         EXPECT_EQ(d.text(), QString::fromUtf8(c.poem)) << c.what;
         EXPECT_EQ(cells(d.strip()), cells(QString::fromUtf8(c.strip))) << c.what;
         // And it is what reopening the record computes.
-        EXPECT_EQ(cells(d.strip()), cells(composition::myl(t, d.text(), Workbench::Poem))) << c.what;
+        EXPECT_EQ(cells(d.strip()), cells(composition::toneStrip(t, d.text(), Workbench::Poem))) << c.what;
     }
 }
 
@@ -126,8 +125,8 @@ TEST(Draft, EveryKindOfEditKeepsTheStripAlignedWithTheText)
     const QString start = QStringLiteral("东风月看东，\n月雪东风中。");
     struct Case {
         const char *what;
-        int from, to;         // UTF-16 range of start replaced
-        const char *with;     // the replacement
+        int from, to;      // UTF-16 range of start replaced
+        const char *with;  // the replacement
         ChangeSource source;
     };
     const Case cases[] = {
@@ -151,7 +150,7 @@ TEST(Draft, EveryKindOfEditKeepsTheStripAlignedWithTheText)
         text.replace(c.from, c.to - c.from, QString::fromUtf8(c.with));
         const int cursor = c.from + int(QString::fromUtf8(c.with).size());
         const DraftUpdate u = d.change(text, cursor, c.source);
-        EXPECT_EQ(cells(u.strip), cells(composition::myl(t, text, Workbench::Poem))) << c.what;
+        EXPECT_EQ(cells(u.strip), cells(composition::toneStrip(t, text, Workbench::Poem))) << c.what;
         EXPECT_TRUE(u.prompt.isEmpty()) << c.what;
     }
 }
@@ -164,7 +163,7 @@ TEST(Draft, UndoRestoresTextStripAndCursor)
     const QString loadedStrip = d.strip();
     EXPECT_FALSE(d.canUndo());
 
-    typeAt(d, 2, QStringLiteral("月"));                       // 东风月。
+    typeAt(d, 2, QStringLiteral("月"));  // 东风月。
     const QString afterTyping = d.strip();
     d.change(QStringLiteral("东月。"), 1, ChangeSource::Keyboard);  // Backspace of 风
     d.change(QStringLiteral("东月。雪雪"), 5, ChangeSource::Paste);
@@ -183,7 +182,7 @@ TEST(Draft, UndoRestoresTextStripAndCursor)
 
     // The strip after an undo goes on following the text.
     typeAt(d, 3, QStringLiteral("雪"));
-    EXPECT_EQ(cells(d.strip()), cells(composition::myl(t, QStringLiteral("东风。雪"), Workbench::Poem)));
+    EXPECT_EQ(cells(d.strip()), cells(composition::toneStrip(t, QStringLiteral("东风。雪"), Workbench::Poem)));
 
     // The history is bounded; loading a record starts it afresh.
     for (int i = 0; i < Draft::kHistoryDepth + 20; ++i)
@@ -254,8 +253,7 @@ TEST(Draft, FillCiStripWhileTypingAndOnPaste)
     // A paste computes the strip as reopening does, with the rhyme mark.
     Draft pasted(t, Workbench::Ci);
     pasted.load(QString());
-    EXPECT_EQ(cells(pasted.change(ci, int(ci.size()), ChangeSource::Paste).strip),
-              cells(QStringLiteral("○○●  ○▲  ")));
+    EXPECT_EQ(cells(pasted.change(ci, int(ci.size()), ChangeSource::Paste).strip), cells(QStringLiteral("○○●  ○▲  ")));
     Draft reopened(t, Workbench::Ci);
     reopened.load(ci);
     EXPECT_EQ(reopened.strip(), pasted.strip());

@@ -80,9 +80,9 @@ TEST(WorkbenchRecord, SavedFieldsTakeTheMemberNumberAndTheFirstLine)
     EXPECT_TRUE(none.details.isEmpty());
 
     // 第一句: the first memo line of the text (120 bytes wide).
-    PoemBoxes b{QStringLiteral("春晓"), QStringLiteral("山水"), QStringLiteral("五绝"),
-                QStringLiteral("春眠不觉晓，处处闻啼鸟。\r\n夜来风雨声，花落知多少。"), QStringLiteral("注"),
-                QStringLiteral("感")};
+    PoemBoxes b{QStringLiteral("春晓"), QStringLiteral("山水"),
+                QStringLiteral("五绝"), QStringLiteral("春眠不觉晓，处处闻啼鸟。\r\n夜来风雨声，花落知多少。"),
+                QStringLiteral("注"),   QStringLiteral("感")};
     QVariantMap v = savedFields(Workbench::Poem, b, QStringLiteral("李四"), m.number);
     EXPECT_EQ(v.value(QStringLiteral("第一句")).toString(), QStringLiteral("春眠不觉晓，处处闻啼鸟。"));
     EXPECT_EQ(v.value(QStringLiteral("内容")).toString(),
@@ -166,8 +166,8 @@ TEST(WorkbenchRecord, ChoosingATune)
     c = chooseTune(*st, QStringLiteral(" 无名调 "));
     EXPECT_EQ(c.kind, TuneChoice::Unknown);
     EXPECT_EQ(c.question.text, QStringLiteral("您所输入的词牌：\"无名调\"，本软件尚未输入格律信息，重新选择吗？"));
-    EXPECT_EQ(c.question.buttons, shell::Buttons::YesNo);
-    EXPECT_EQ(c.question.icon, shell::Icon::Question);
+    EXPECT_EQ(c.question.buttons, store::Buttons::YesNo);
+    EXPECT_EQ(c.question.icon, store::Icon::Question);
     EXPECT_EQ(c.question.title, QStringLiteral("系统提示"));
 
     // Loading a title looks the tune up by its exact name only.
@@ -184,9 +184,12 @@ TEST(WorkbenchRecord, ThePrintLayoutShowsTheWholeListWithTheChosenSections)
 {
     qinvera::testing::TempStore st;
     store::WorkArea &up = st->area(QStringLiteral("userpoem"));
-    up.append({{QStringLiteral("题目"), QStringLiteral("春晓")}, {QStringLiteral("作者"), QStringLiteral("李四")},
-               {QStringLiteral("体裁"), QStringLiteral("五绝")}, {QStringLiteral("内容"), QStringLiteral("东风，\n<月>。")},
-               {QStringLiteral("考证"), QStringLiteral("注一")}, {QStringLiteral("感想"), QStringLiteral("感一")}});
+    up.append({{QStringLiteral("题目"), QStringLiteral("春晓")},
+               {QStringLiteral("作者"), QStringLiteral("李四")},
+               {QStringLiteral("体裁"), QStringLiteral("五绝")},
+               {QStringLiteral("内容"), QStringLiteral("东风，\n<月>。")},
+               {QStringLiteral("考证"), QStringLiteral("注一")},
+               {QStringLiteral("感想"), QStringLiteral("感一")}});
     addPoem(*st, "秋思", "李四", "七绝");
     addPoem(*st, "别人的", "王五", "七绝");
     ASSERT_TRUE(up.setFilter(listCondition(Workbench::Poem, QStringLiteral("李四"))));
