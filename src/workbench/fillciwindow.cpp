@@ -46,13 +46,16 @@ FillCiWindow::FillCiWindow(shell::Context &ctx, const QString &member, QWidget *
     m_pattern->setFocusPolicy(Qt::NoFocus);
     m_pattern->setToolTip(QStringLiteral("所选词牌的格律"));
     keepSelectionVisible(m_pattern);
-    writingRow()->addWidget(m_pattern, 3);
+    // Under the writing box and the strip: the pattern, and the view that
+    // lays the ci under it.
+    auto *patternRow = new QHBoxLayout;
+    patternRow->addWidget(m_pattern, 2);
 
     m_view = new QTextBrowser(contentPage());
     m_view->setObjectName(QStringLiteral("patternView"));
     m_view->setToolTip(QStringLiteral("按格律逐字对照：第几个字对第几个格律符号，与分行无关"));
-    m_view->setMaximumHeight(170);
-    static_cast<QVBoxLayout *>(contentPage()->layout())->insertWidget(2, m_view);
+    patternRow->addWidget(m_view, 3);
+    static_cast<QVBoxLayout *>(contentPage()->layout())->insertLayout(2, patternRow, 1);
     start();
 }
 

@@ -86,7 +86,7 @@ QString patternViewSummary(const PatternView &v)
 
 QString patternViewHtml(const PatternView &v)
 {
-    QString h = QStringLiteral("<html><body style=\"font-size:14pt\">");
+    QString h = QStringLiteral("<html><body style=\"font-size:12pt\">");
     for (const PatternLine &line : v.lines) {
         bool hasPlace = false;
         for (const PatternPiece &p : line)

@@ -3,12 +3,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
@@ -64,7 +67,7 @@ QFont alignedFont()
 {
     QFont f(QStringLiteral("Noto Sans Mono CJK SC"));
     f.setStyleHint(QFont::TypeWriter);
-    f.setPointSize(14);
+    f.setPointSize(13);
     return f;
 }
 
@@ -110,7 +113,11 @@ WorkbenchWindow::~WorkbenchWindow()
 
 void WorkbenchWindow::buildUi()
 {
-    resize(1060, 700);
+    // As large as suits the work, never larger than the screen (800×600 at least).
+    QSize size(1060, 700);
+    if (const QScreen *sc = QGuiApplication::primaryScreen())
+        size = size.boundedTo(sc->availableGeometry().size());
+    resize(size);
     auto *outer = new QVBoxLayout(body());
     outer->setContentsMargins(6, 6, 6, 6);
     auto *split = new QSplitter(Qt::Horizontal, body());
@@ -145,8 +152,8 @@ void WorkbenchWindow::buildUi()
     if (m_kind == Workbench::Ci) {
         m_showDeleted =
             new QCheckBox(QStringLiteral("已删记录可见(注：点击题目前的小格使变黑表示做了删除标记)"), listPage);
-        m_showDeleted->setStyleSheet(QStringLiteral("QCheckBox{font-size:9pt;}"));
-        lp->addWidget(m_showDeleted);
+        // Its long caption goes under the whole window, not under the narrow list.
+        outer->addWidget(m_showDeleted);
     } else {
         auto *note = new QLabel(QStringLiteral("(注：点击题目前的小格使变黑表示做了删除标记)"), listPage);
         note->setWordWrap(true);
@@ -279,6 +286,23 @@ void WorkbenchWindow::bindKeys()
     }
 }
 
+bool WorkbenchWindow::eventFilter(QObject *watched, QEvent *e)
+{
+    // Ctrl+PgDn, Ctrl+PgUp, Ctrl+Home and Ctrl+End move through the records
+    // wherever the focus is; the text boxes would take them for themselves.
+    if (e->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this) {
+        const auto *k = static_cast<QKeyEvent *>(e);
+        const bool ctrl = (k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+        if (ctrl && (k->key() == Qt::Key_PageDown || k->key() == Qt::Key_PageUp || k->key() == Qt::Key_Home ||
+                     k->key() == Qt::Key_End)) {
+            e->ignore();
+            return true;
+        }
+    }
+    return RecordForm::eventFilter(watched, e);
+}
+
 void WorkbenchWindow::start()
 {
     // Edits of the record's boxes mark the record changed (the look-up box does not).
@@ -346,6 +370,14 @@ void WorkbenchWindow::startNewRecord()
     m_text->load(QString());
     m_draft.clear();
     m_strip->clear();
+    {
+        // The new poem is in no row of the list yet.
+        const bool was = m_syncing;
+        m_syncing = true;
+        m_grid->selectionModel()->clearSelection();
+        m_grid->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        m_syncing = was;
+    }
     updateLiveFindings();
     // Emptying the boxes is not an edit of the new record.
     hasChanges = false;
@@ -397,7 +429,6 @@ void WorkbenchWindow::rowChanged(const QModelIndex &current)
     // The save prompt for a pending change, on the record it belongs to.
     offerToSaveChanges();
     area()->goTo(recno);
-    m_model->reload();
     loadFieldsQuietly();
     if (recordToolbar())
         recordToolbar()->refresh();

@@ -59,6 +59,9 @@ public:
     virtual void metreCheck() = 0;
 
 protected:
+    // The record keys win over the boxes' own use of them.
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
     // Called by the subclass at the end of its constructor: the change
     // watch, the opening restriction and the first record.
     void start();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -18,7 +19,9 @@
 #include "../composition/metrefixture.h"
 #include "composition/rhymetable.h"
 #include "composition/tonestrip.h"
+#include "framework/printlayout.h"
 #include "framework/recordtoolbar.h"
+#include "framework/rightmenu.h"
 #include "shell/context.h"
 #include "store/scriptedprompt.h"
 #include "store/text.h"
@@ -458,4 +461,55 @@ TEST_F(Workbenches, TheCommandsOpenTheWorkbenchesForTheSignedInMember)
     EXPECT_EQ(child<QComboBox>(*runner.shown, "combo2")->currentText(), QStringLiteral("浣溪沙"));
     delete runner.shown.data();
     ctx.setRunner(nullptr);
+}
+
+TEST_F(Workbenches, DeletionMarksKeysMenuAndPrint)
+{
+    addPoem(QStringLiteral("甲诗"), QStringLiteral("五绝"), QStringLiteral("东风"));
+    addPoem(QStringLiteral("乙诗"), QStringLiteral("五绝"), QStringLiteral("月雪"));
+    addPoem(QStringLiteral("丙诗"), QStringLiteral("五绝"), QStringLiteral("中"));
+    ComposePoemWindow w(ctx, QString());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTableView *g = grid(w);
+    auto *title = child<QLineEdit>(w, "题目1");
+
+    // Ctrl+PgDn and Ctrl+End move as the toolbar does.
+    QTest::keyClick(writing(w), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(title->text(), QStringLiteral("乙诗"));
+    QTest::keyClick(writing(w), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(title->text(), QStringLiteral("丙诗"));
+    EXPECT_EQ(g->currentIndex().row(), 2);
+
+    // Clicking the mark cell marks the record; hidden, it leaves the list.
+    store->settings().setShowDeleted(false);
+    const QRect cell = g->visualRect(g->model()->index(0, 0));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(listed(g), (QStringList{QStringLiteral("乙诗"), QStringLiteral("丙诗")}));
+    EXPECT_EQ(store->db().scalar(QStringLiteral("SELECT _del FROM userpoem WHERE rowid = 1")).toInt(), 1);
+    // The click made 甲诗 current; marked and hidden, the first poem shown takes its place.
+    EXPECT_EQ(title->text(), QStringLiteral("乙诗"));
+    auto *showDeleted = child<QCheckBox>(w, "showDeleted");
+    showDeleted->setChecked(true);
+    EXPECT_EQ(listed(g).size(), 3);
+    EXPECT_TRUE(store->settings().showDeleted());  // run-wide
+
+    // The right-click menu: the base bars and the extension of 12 to 15.
+    framework::RightMenu menu;
+    w.buildContextMenu(menu);
+    ASSERT_NE(menu.bar(12), nullptr);
+    EXPECT_EQ(menu.bar(12)->prompt, QStringLiteral("系统设置(&X)"));
+    EXPECT_TRUE(menu.bar(13)->isSeparator());
+    EXPECT_EQ(menu.bar(14)->prompt, QStringLiteral("生成文本文件(&W)"));
+    EXPECT_EQ(menu.bar(15)->prompt, QStringLiteral("引出到交换数据库中(&Y)"));
+
+    // The print layout poemuser: the member's listed poems.
+    ctx.state().printNotes = false;
+    const QString html = framework::layoutHtml(ctx, w.printLayout);
+    EXPECT_EQ(w.printLayout, QStringLiteral("poemuser"));
+    EXPECT_TRUE(html.contains(QStringLiteral("网友李四作品集")));
+    EXPECT_TRUE(html.contains(QStringLiteral("共3首")));
+    EXPECT_TRUE(html.contains(QStringLiteral("月雪")));
+    store->settings().setShowDeleted(false);
 }
