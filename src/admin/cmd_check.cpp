@@ -6,8 +6,8 @@
 #include "admin/commands.h"
 #include "composition/metre.h"
 #include "composition/rhymetable.h"
-#include "store/poemxt.h"
 #include "store/store.h"
+#include "store/systemsettings.h"
 #include "store/text.h"
 #include "store/textfile.h"
 
@@ -125,7 +125,7 @@ int cmdToneMarks(const QStringList &args)
     store::Store st;
     if (!openStore(st))
         return 1;
-    const QString user = o.hasUser ? o.user : store::Poemxt(st).text(QStringLiteral("使用者"));
+    const QString user = o.hasUser ? o.user : st.systemSettings().values().member;
     out(composition::toneMarkPage(st, user, content, o.genre));
     return 0;
 }

@@ -10,8 +10,8 @@
 #include "admin/library.h"
 #include "store/maintenance.h"
 #include "store/pinyin.h"
-#include "store/poemxt.h"
 #include "store/store.h"
+#include "store/systemsettings.h"
 #include "store/text.h"
 #include "store/workarea.h"
 
@@ -170,8 +170,7 @@ bool seedLists(store::Store &s, QStringList *report, QString *error)
             return false;
         ++sb;
     }
-    store::Poemxt xt(s);
-    if (!xt.ensure(error))
+    if (!s.systemSettings().ensureRecord(error))
         return false;
     if (!tx.commit()) {
         if (error)

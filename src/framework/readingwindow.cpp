@@ -14,8 +14,8 @@
 
 #include "framework/intextsearch.h"
 #include "shell/context.h"
-#include "store/poemxt.h"
 #include "store/store.h"
+#include "store/systemsettings.h"
 #include "store/workarea.h"
 
 namespace qinvera::framework {
@@ -98,15 +98,15 @@ QColor ReadingWindow::colourOf(qint64 number)
 
 void ReadingWindow::applySettings()
 {
-    store::Poemxt xt(ctx().store());
-    textBox->setFont(fontOf(xt.text(QStringLiteral("字体")), textBox->font()));
+    const store::SystemSettingsValues &xt = ctx().store().systemSettings().values();
+    textBox->setFont(fontOf(xt.font, textBox->font()));
     QPalette p = textBox->palette();
-    p.setColor(QPalette::Text, colourOf(xt.number(QStringLiteral("颜色"))));
+    p.setColor(QPalette::Text, colourOf(xt.colour));
     p.setColor(QPalette::Base, Qt::transparent);
     textBox->setPalette(p);
     textBox->viewport()->setAutoFillBackground(false);
     textBox->setFrameShape(QFrame::NoFrame);
-    const QString picture = xt.text(QStringLiteral("图象")).trimmed();
+    const QString picture = xt.wallpaper.trimmed();
     if (!picture.isEmpty() && QFileInfo::exists(picture)) {
         QString url = QFileInfo(picture).absoluteFilePath();
         url.replace(u'\\', u'/').replace(u'"', QStringLiteral("\\\""));

@@ -25,9 +25,9 @@
 #include "framework/toolbarpos.h"
 #include "shell/context.h"
 #include "store/database.h"
-#include "store/poemxt.h"
 #include "store/prompt.h"
 #include "store/store.h"
+#include "store/systemsettings.h"
 #include "store/workarea.h"
 
 namespace qinvera::framework {
@@ -50,7 +50,7 @@ RecordForm::RecordForm(shell::Context &ctx, const QString &table, ToolbarKind to
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_host);
 
-    const QString ini = iniPath(ctx.store().homeDir());
+    const QString ini = ctx.store().systemSettings().iniPath();
     if (toolbar == ToolbarKind::Record) {
         m_mytoolbar = new RecordToolbar(this);
         m_mytoolbar->restorePosition(m_host, ini);
@@ -59,7 +59,7 @@ RecordForm::RecordForm(shell::Context &ctx, const QString &table, ToolbarKind to
         m_emptytoolbar->restorePosition(m_host, ini);
     }
 
-    m_resizable = new ProportionalResizer(m_body, store::Poemxt(ctx.store()).logical(QStringLiteral("字体可伸缩")));
+    m_resizable = new ProportionalResizer(m_body, ctx.store().systemSettings().values().scalableFonts);
 
     // The main menu cannot be used while a form is open.
     ++m_ctx.openScreens;
@@ -93,7 +93,7 @@ void RecordForm::saveToolbar()
     if (m_toolbarSaved)
         return;
     if (FormToolbar *t = toolbar()) {
-        t->savePosition(m_host, iniPath(m_ctx.store().homeDir()));
+        t->savePosition(m_host, m_ctx.store().systemSettings().iniPath());
         m_toolbarSaved = true;
     }
 }

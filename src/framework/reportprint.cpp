@@ -8,7 +8,8 @@
 #include "framework/printlayout.h"
 #include "shell/context.h"
 #include "store/helpers.h"
-#include "store/poemxt.h"
+#include "store/store.h"
+#include "store/systemsettings.h"
 
 namespace qinvera::framework {
 
@@ -21,7 +22,7 @@ bool printReport(shell::Context &ctx, const QString &printLayout, QWidget *paren
         store::NotYet(ctx.prompt());
         return false;
     }
-    const qint64 mode = store::Poemxt(ctx.store()).number(QStringLiteral("打印方式"));
+    const qint64 mode = ctx.store().systemSettings().values().printMode;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(layoutName(printLayout));
     if (mode == 1) {

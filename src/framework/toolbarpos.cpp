@@ -33,8 +33,6 @@ int leadingNumber(QStringView s)
 }
 }  // namespace
 
-QString iniPath(const QString &homeDir) { return QDir(homeDir).filePath(QStringLiteral("poem.ini")); }
-
 ToolbarPos parseToolbarPos(const QString &value)
 {
     const QStringView v = QStringView(value).left(10);

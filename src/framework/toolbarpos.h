@@ -18,9 +18,6 @@ struct ToolbarPos {
     bool operator==(const ToolbarPos &) const = default;
 };
 
-// The settings file of a home folder.
-QString iniPath(const QString &homeDir);
-
 // Reads a stored value (first 10 characters; leading number of each part,
 // 0 when there is none).  A dock number outside 0..3 docks at the top.
 ToolbarPos parseToolbarPos(const QString &value);

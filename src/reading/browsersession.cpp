@@ -5,9 +5,9 @@
 #include "reading/quicksearch.h"
 #include "reading/searchlocate.h"
 #include "shell/context.h"
-#include "store/poemxt.h"
 #include "store/prompt.h"
 #include "store/store.h"
+#include "store/systemsettings.h"
 #include "store/text.h"
 
 namespace qinvera::reading {
@@ -42,15 +42,15 @@ void BrowserSession::open(qint64 count)
     if (p.hasFilter()) {
         m_caption = captionCounted(p.filter(), m_poemCount);
     } else {
-        store::Poemxt xt(m_ctx.store());
-        if (xt.logical(QStringLiteral("恢复浏览条件"))) {
-            const QString saved = xt.text(QStringLiteral("当前浏览条件"));
+        const store::SystemSettingsValues &xt = m_ctx.store().systemSettings().values();
+        if (xt.restoreBrowseCondition) {
+            const QString saved = xt.browseCondition;
             // A saved text that no longer parses leaves all poems shown.
             if (!p.setFilter(saved))
                 p.clearFilter();
             // 0 means that no poem was remembered (a new library, or the
             // browser closed at the end position): the first poem is shown.
-            const qint64 number = xt.number(QStringLiteral("当前浏览编号"));
+            const qint64 number = xt.browseNumber;
             p.goFirst();
             if (number != 0)
                 p.seek(number, kNumber);
@@ -72,9 +72,12 @@ void BrowserSession::open(qint64 count)
 void BrowserSession::close()
 {
     store::WorkArea &p = poem();
-    store::Poemxt(m_ctx.store())
-        .set({{QStringLiteral("当前浏览条件"), p.filter()},
-              {QStringLiteral("当前浏览编号"), p.eof() ? 0 : p.number(kNumber)}});
+    const QString condition = p.filter();
+    const qint64 number = p.eof() ? 0 : p.number(kNumber);
+    (void)m_ctx.store().systemSettings().update([&](store::SystemSettingsValues &v) {
+        v.browseCondition = condition;
+        v.browseNumber = number;
+    });
     p.clearFilter();
     p.setOrder(QString());
 }
@@ -112,8 +115,10 @@ void BrowserSession::quickSearch(const QString &typed, const QString &entry, boo
     const QString order = p.order();
     p.setOrder(QString());
     if (locate) {
-        store::Poemxt(m_ctx.store())
-            .set({{QStringLiteral("当前库"), QStringLiteral("POEM")}, {QStringLiteral("当前定位条件"), cond}});
+        (void)m_ctx.store().systemSettings().update([&](store::SystemSettingsValues &v) {
+            v.locateTable = QStringLiteral("POEM");
+            v.locateCondition = cond;
+        });
         p.locate(cond);
     } else {
         if (cond.isEmpty())
@@ -187,7 +192,7 @@ bool BrowserSession::autoTick()
 
 int BrowserSession::turnDelaySeconds()
 {
-    return int(std::max<qint64>(1, store::Poemxt(m_ctx.store()).number(QStringLiteral("翻页延时数"))));
+    return int(std::max<qint64>(1, m_ctx.store().systemSettings().values().turnDelaySeconds));
 }
 
 QStringList BrowserSession::conditionList() { return SavedConditions(m_ctx.store()).descriptions(); }

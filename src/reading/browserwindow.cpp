@@ -34,9 +34,9 @@
 #include "reading/sidehooks.h"
 #include "shell/context.h"
 #include "store/helpers.h"
-#include "store/poemxt.h"
 #include "store/prompt.h"
 #include "store/store.h"
+#include "store/systemsettings.h"
 #include "store/text.h"
 
 namespace qinvera::reading {
@@ -393,8 +393,8 @@ QTextEdit *BrowserWindow::memoPage(const QString &name)
 
 void BrowserWindow::applyFontAndColour()
 {
-    store::Poemxt xt(m_ctx.store());
-    const QStringList parts = xt.text(QStringLiteral("字体")).split(QLatin1Char(','));
+    const store::SystemSettingsValues &xt = m_ctx.store().systemSettings().values();
+    const QStringList parts = xt.font.split(QLatin1Char(','));
     QFont font = QApplication::font();
     if (!parts.value(0).trimmed().isEmpty())
         font.setFamilies(
@@ -405,7 +405,7 @@ void BrowserWindow::applyFontAndColour()
     const QString style = parts.value(2).toUpper();
     font.setBold(style.contains(QLatin1Char('B')));
     font.setItalic(style.contains(QLatin1Char('I')));
-    const qint64 n = xt.number(QStringLiteral("颜色"));
+    const qint64 n = xt.colour;
     const QColor colour(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF));
     for (QWidget *w : m_pages->findChildren<QWidget *>()) {
         if (!qobject_cast<QLineEdit *>(w) && !qobject_cast<QTextEdit *>(w) && !qobject_cast<QPlainTextEdit *>(w) &&

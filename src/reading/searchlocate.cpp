@@ -1,9 +1,9 @@
 #include "reading/searchlocate.h"
 
 #include "shell/context.h"
-#include "store/poemxt.h"
 #include "store/prompt.h"
 #include "store/store.h"
+#include "store/systemsettings.h"
 
 namespace qinvera::reading {
 
@@ -14,8 +14,10 @@ SearchOutcome searchLocate(store::Store &store, store::WorkArea &area, const QSt
         return SearchOutcome::Invalid;
     if (allRecords)
         area.clearFilter();
-    store::Poemxt(store).set(
-        {{QStringLiteral("当前库"), area.name().toUpper()}, {QStringLiteral("当前定位条件"), condition}});
+    (void)store.systemSettings().update([&](store::SystemSettingsValues &v) {
+        v.locateTable = area.name().toUpper();
+        v.locateCondition = condition;
+    });
     if (condition.trimmed().isEmpty()) {
         area.goFirst();
         return SearchOutcome::Empty;
@@ -31,9 +33,9 @@ void locateNext(shell::Context &ctx, store::WorkArea &area)
     }
     if (!ctx.prompt().ask(QStringLiteral("已到库尾，从头再找吗？")))
         return;
-    store::Poemxt xt(ctx.store());
-    const QString table = xt.text(QStringLiteral("当前库"));
-    const QString cond = xt.text(QStringLiteral("当前定位条件"));
+    const store::SystemSettingsValues &xt = ctx.store().systemSettings().values();
+    const QString table = xt.locateTable;
+    const QString cond = xt.locateCondition;
     QString text = area.hasFilter() ? QStringLiteral("当前筛选条件是：%1\n").arg(area.filter())
                                     : QStringLiteral("在所有记录中定位。\n");
     text += QStringLiteral("当前定位条件是：%1\n如需变更请选择“搜索”！").arg(cond);

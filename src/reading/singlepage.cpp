@@ -187,17 +187,14 @@ QList<QStringList> verticalColumns(const QString &text, int rows)
     return columns;
 }
 
-bool readVerticalMode(const QString &iniPath)
+bool readVerticalMode(store::SystemSettings &settings)
 {
-    QSettings ini(iniPath, QSettings::IniFormat);
-    return ini.value(QStringLiteral("poemzdh1/vertical"), false).toBool();
+    return settings.iniValue(QStringLiteral("poemzdh1/vertical"), false).toBool();
 }
 
-void writeVerticalMode(const QString &iniPath, bool vertical)
+void writeVerticalMode(store::SystemSettings &settings, bool vertical)
 {
-    QSettings ini(iniPath, QSettings::IniFormat);
-    ini.setValue(QStringLiteral("poemzdh1/vertical"), vertical);
-    ini.sync();
+    settings.setIniValue(QStringLiteral("poemzdh1/vertical"), vertical);
 }
 
 }  // namespace qinvera::reading

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "store/prompt.h"
+#include "store/systemsettings.h"
 
 namespace qinvera::store {
 class Store;
@@ -84,9 +85,9 @@ QList<QStringList> verticalColumns(const QString &text, int rows);
 // it has none).
 QString verticalForm(char32_t c);
 
-// The reading mode remembered in poem.ini (group SinglePageWindow, key vertical).
-bool readVerticalMode(const QString &iniPath);
-void writeVerticalMode(const QString &iniPath, bool vertical);
+// The reading mode remembered in poem.ini (group poemzdh1, key vertical).
+bool readVerticalMode(store::SystemSettings &settings);
+void writeVerticalMode(store::SystemSettings &settings, bool vertical);
 
 }  // namespace qinvera::reading
 

@@ -22,9 +22,9 @@
 #include "reading/singlepagevertical.h"
 #include "shell/background.h"
 #include "shell/context.h"
-#include "store/poemxt.h"
 #include "store/prompt.h"
 #include "store/store.h"
+#include "store/systemsettings.h"
 #include "store/text.h"
 
 // The pictures that come with the program live in the core library, which
@@ -63,18 +63,17 @@ SinglePageWindow::SinglePageWindow(shell::Context &ctx, std::unique_ptr<PageMusi
       m_rng(QRandomGenerator::securelySeeded())
 {
     setObjectName(QStringLiteral("poemzdh1"));
-    m_ini = QDir(ctx.store().homeDir()).filePath(QStringLiteral("poem.ini"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);  // no title bar
     setWindowState(Qt::WindowMaximized);
-    store::Poemxt xt(ctx.store());
-    const QFont font = fontFromSetting(xt.text(QStringLiteral("字体")), QApplication::font());
-    const QColor colour = colourFromSetting(xt.number(QStringLiteral("颜色")));
+    const store::SystemSettingsValues &xt = ctx.store().systemSettings().values();
+    const QFont font = fontFromSetting(xt.font, QApplication::font());
+    const QColor colour = colourFromSetting(xt.colour);
     QPalette pal = palette();
     pal.setColor(QPalette::Text, colour);
     pal.setColor(QPalette::WindowText, colour);
     setPalette(pal);
     // Without a window picture the view reads on plain paper.
-    const QString wallpaper = xt.text(QStringLiteral("图象")).trimmed();
+    const QString wallpaper = xt.wallpaper.trimmed();
     if (wallpaper.isEmpty() || !QFileInfo::exists(wallpaper))
         body()->setStyleSheet(QStringLiteral(
             "QWidget#body { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f6f0e1, stop:1 #e9dfc8); }"));
@@ -117,7 +116,7 @@ SinglePageWindow::SinglePageWindow(shell::Context &ctx, std::unique_ptr<PageMusi
     m_ownMusic = m_music && !musicFiles(m_musicFiles).isEmpty();
     if (m_ownMusic && ctx.background)
         ctx.background->stopMusic();
-    setVertical(readVerticalMode(iniPath()));
+    setVertical(readVerticalMode(ctx.store().systemSettings()));
     rebuild();
     m_timer.setInterval(100);
     connect(&m_timer, &QTimer::timeout, this, &SinglePageWindow::tick);
@@ -129,8 +128,6 @@ SinglePageWindow::~SinglePageWindow()
     if (!m_closed && m_music)
         m_music->stop();
 }
-
-QString SinglePageWindow::iniPath() const { return m_ini; }
 
 void SinglePageWindow::buildColumns()
 {
@@ -206,7 +203,7 @@ void SinglePageWindow::buildBar(QBoxLayout *row)
     connect(m_metre, &QPushButton::clicked, this, &SinglePageWindow::checkMetre);
     connect(m_mode, &QPushButton::toggled, this, [this](bool on) {
         setVertical(on);
-        writeVerticalMode(iniPath(), on);
+        writeVerticalMode(ctx().store().systemSettings(), on);
     });
     connect(m_close, &QToolButton::clicked, this, &QDialog::accept);
 }

@@ -84,7 +84,6 @@ private:
     void locate();
     void locateNext();
     void checkMetre();
-    QString iniPath() const;
 
     std::unique_ptr<PageMusic> m_music;
     QRandomGenerator m_rng;
@@ -95,7 +94,7 @@ private:
     bool m_closed = false;
     bool m_ownMusic = false;
     QStringList m_pictures, m_musicFiles;
-    QString m_pictureFile, m_chosenMusic, m_ini;
+    QString m_pictureFile, m_chosenMusic;
 
     QLabel *m_caption, *m_title, *m_info, *m_picture;
     QPlainTextEdit *m_notes, *m_profile;

@@ -6,8 +6,8 @@
 
 #include "shell/context.h"
 #include "shell/lifecycle.h"
-#include "store/poemxt.h"
 #include "store/store.h"
+#include "store/systemsettings.h"
 
 namespace qinvera::shell {
 
@@ -27,9 +27,9 @@ BackgroundWindow::~BackgroundWindow() { m_music.stop(); }
 
 void BackgroundWindow::load()
 {
-    store::Poemxt xt(m_ctx.store());
-    setPicture(xt.text(QStringLiteral("图象")));
-    m_music.start(xt.text(QStringLiteral("声音")), xt.logical(QStringLiteral("声音开关")));
+    const store::SystemSettingsValues &xt = m_ctx.store().systemSettings().values();
+    setPicture(xt.wallpaper);
+    m_music.start(xt.music, xt.musicOn);
 }
 
 void BackgroundWindow::setPicture(const QString &path)
@@ -50,8 +50,8 @@ void BackgroundWindow::stopMusic() { m_music.stop(); }
 
 void BackgroundWindow::restartMusic()
 {
-    store::Poemxt xt(m_ctx.store());
-    m_music.start(xt.text(QStringLiteral("声音")), xt.logical(QStringLiteral("声音开关")));
+    const store::SystemSettingsValues &xt = m_ctx.store().systemSettings().values();
+    m_music.start(xt.music, xt.musicOn);
 }
 
 void BackgroundWindow::paintEvent(QPaintEvent *)

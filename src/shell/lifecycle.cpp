@@ -6,8 +6,8 @@
 
 #include "shell/context.h"
 #include "shell/menuactions.h"
-#include "store/poemxt.h"
 #include "store/store.h"
+#include "store/systemsettings.h"
 
 namespace qinvera::shell {
 
@@ -103,13 +103,13 @@ void Environment::reset()
 
 QString readRunValues(store::Store &store, SharedState &state)
 {
-    store::Poemxt xt(store);
-    state.printNotes = xt.logical(QStringLiteral("打印注释"));
-    state.printImpressions = xt.logical(QStringLiteral("打印感想"));
-    state.printSource = xt.logical(QStringLiteral("打印出处"));
-    const qint64 align = xt.number(QStringLiteral("对齐方式"));
+    const store::SystemSettingsValues &xt = store.systemSettings().values();
+    state.printNotes = xt.printNotes;
+    state.printImpressions = xt.printImpressions;
+    state.printSource = xt.printSource;
+    const qint64 align = xt.printAlignment;
     state.printAlignment = (align >= 1 && align <= 3) ? int(align) : 1;
-    return xt.text(QStringLiteral("初始"));
+    return xt.firstScreen;
 }
 
 QString firstScreenCommand(const QString &initial)

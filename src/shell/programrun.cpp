@@ -15,9 +15,9 @@
 #include "shell/music.h"
 #include "shell/resources.h"
 #include "shell/signinwindow.h"
-#include "store/poemxt.h"
 #include "store/prompt.h"
 #include "store/store.h"
+#include "store/systemsettings.h"
 
 namespace qinvera::shell {
 
@@ -71,7 +71,7 @@ ProgramRun::Outcome ProgramRun::start()
         m_lock->unlock();
         return Outcome::StoreFailed;
     }
-    store::Poemxt(*m_store).ensure();
+    (void)m_store->systemSettings().ensureRecord();
 
     // 4.–5. The main window's title and the shared state.
     m_ctx = std::make_unique<Context>(*m_store, m_prompt);
@@ -105,9 +105,9 @@ ProgramRun::Outcome ProgramRun::start()
     m_background->load();
 
     // 9. Sign-in, unless automatic.
-    store::Poemxt xt(*m_store);
-    m_ctx->state().signedInMember = xt.text(QStringLiteral("使用者"));
-    if (!xt.logical(QStringLiteral("自动登录")))
+    const store::SystemSettingsValues &xt = m_store->systemSettings().values();
+    m_ctx->state().signedInMember = xt.member;
+    if (!xt.autoSignIn)
         openSignIn(*m_ctx);
 
     // 11. The application object with its Environment.

@@ -1,9 +1,9 @@
 #include "shell/signin.h"
 
 #include "shell/context.h"
-#include "store/poemxt.h"
 #include "store/schema.h"
 #include "store/store.h"
+#include "store/systemsettings.h"
 #include "store/text.h"
 
 namespace qinvera::shell {
@@ -61,14 +61,14 @@ bool signIn(store::Store &store, SharedState &state, const QString &typed, bool 
         }
     }
     state.signedInMember = name;
-    return store::Poemxt(store).set(QStringLiteral("使用者"), name, error);
+    return store.systemSettings().update([&](store::SystemSettingsValues &v) { v.member = name; }, error);
 }
 
 bool setAutoSignIn(store::Store &store, bool on, QString *error)
 {
-    return store::Poemxt(store).set(QStringLiteral("自动登录"), on, error);
+    return store.systemSettings().update([&](store::SystemSettingsValues &v) { v.autoSignIn = on; }, error);
 }
 
-bool autoSignIn(store::Store &store) { return store::Poemxt(store).logical(QStringLiteral("自动登录")); }
+bool autoSignIn(store::Store &store) { return store.systemSettings().values().autoSignIn; }
 
 }  // namespace qinvera::shell

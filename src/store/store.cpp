@@ -100,6 +100,7 @@ bool Store::open(const QString &homeDir, QString *error)
 void Store::close()
 {
     m_areas.clear();
+    m_systemSettings.reload();
     m_db.close();
 }
 

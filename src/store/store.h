@@ -10,6 +10,7 @@
 #include "store/database.h"
 #include "store/runsettings.h"
 #include "store/schema.h"
+#include "store/systemsettings.h"
 #include "store/workarea.h"
 
 namespace qinvera::store {
@@ -41,6 +42,8 @@ public:
 
     Database &db() { return m_db; }
     RunSettings &settings() { return m_settings; }
+    // The values of poemxt and poem.ini (systemsettings.h).
+    SystemSettings &systemSettings() { return m_systemSettings; }
 
     // The shared work area of a table (created on first use).  Unknown
     // names are a programming error: answers the poem work area.
@@ -60,6 +63,7 @@ private:
     QString m_home;
     Database m_db;
     RunSettings m_settings;
+    SystemSettings m_systemSettings{*this};
     QHash<QString, std::shared_ptr<WorkArea>> m_areas;
     quint64 m_rhymeGeneration = 1;
 };

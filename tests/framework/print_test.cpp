@@ -10,7 +10,7 @@
 #include "framework/printlayout.h"
 #include "framework/recordtoolbar.h"
 #include "framework/waitwindow.h"
-#include "store/poemxt.h"
+#include "store/systemsettings.h"
 
 using namespace qinvera;
 using namespace qinvera::testing;
@@ -58,12 +58,12 @@ TEST_F(PrintTest, ThePrintButtonFollowsThePrintOptions)
     EXPECT_EQ(runner.shown, 0) << "no repfile: nothing";
 
     f.printLayout = QStringLiteral("reports\\testcs");
-    store::Poemxt(*store).set(QStringLiteral("打印方式"), 1);
+    (void)store->systemSettings().updateFields({{QStringLiteral("打印方式"), 1}});
     f.recordToolbar()->previewButton->click();
     EXPECT_EQ(runner.shown, 1);
     EXPECT_TRUE(f.recordToolbar()->isVisible()) << "the toolbar comes back after the preview";
 
-    store::Poemxt(*store).set(QStringLiteral("打印方式"), 2);
+    (void)store->systemSettings().updateFields({{QStringLiteral("打印方式"), 2}});
     f.recordToolbar()->previewButton->click();
     EXPECT_EQ(runner.shown, 2) << "the printer dialog first";
     EXPECT_TRUE(prompt.entries.isEmpty());

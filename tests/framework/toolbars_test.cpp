@@ -46,7 +46,7 @@ TEST(ToolbarPosValue, ReadsNumbersAndTheBadValueRule)
 
 class ToolbarTest : public ::testing::Test, public FormFixture {
 protected:
-    QString ini() { return framework::iniPath(store->homeDir()); }
+    QString ini() { return store->systemSettings().iniPath(); }
     QString stored(const QString &caption)
     {
         QSettings s(ini(), QSettings::IniFormat);

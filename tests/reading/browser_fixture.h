@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "shell/context.h"
-#include "store/poemxt.h"
 #include "store/scriptedprompt.h"
+#include "store/systemsettings.h"
 #include "testsupport.h"
 
 namespace qinvera::testing {
@@ -16,7 +16,7 @@ struct BrowserFixture : ::testing::Test {
     shell::Context ctx{*store, prompt};
 
     store::WorkArea &poem() { return store->poem(); }
-    store::Poemxt xt() { return store::Poemxt(*store); }
+    store::SystemSettings &xt() { return store->systemSettings(); }
 
     // Appends a poem; answers its 编号.
     qint64 addPoem(const QString &title, const QString &author, const QString &content,

@@ -92,7 +92,7 @@ TEST_F(BrowserFixture, OpenWithoutRestoreShowsAllPoemsCountingMarkedOnes)
     addLibrary();
     poem().goFirst();
     poem().mark();
-    xt().set(
+    xt().updateFields(
         {{QStringLiteral("恢复浏览条件"), false}, {QStringLiteral("当前浏览条件"), QStringLiteral("\"春\"$内容")}});
     BrowserSession s(ctx);
     s.open(1);
@@ -123,7 +123,7 @@ TEST_F(BrowserFixture, RestoredPoemNumberThatIsMissingLeavesTheEndPosition)
         QString current;  // empty: the end position
     } cases[] = {{99, ""}, {0, "静夜思"}, {2, "春晓"}};
     for (const Case &c : cases) {
-        xt().set({{QStringLiteral("当前浏览条件"), QString()}, {QStringLiteral("当前浏览编号"), c.saved}});
+        xt().updateFields({{QStringLiteral("当前浏览条件"), QString()}, {QStringLiteral("当前浏览编号"), c.saved}});
         BrowserSession s(ctx);
         s.open(1);
         EXPECT_EQ(poem().eof(), c.current.isEmpty()) << c.saved;
@@ -174,7 +174,7 @@ TEST_F(BrowserFixture, QuickSearchFindsTheLowestRecordNumberWhateverTheOrder)
 TEST_F(BrowserFixture, CountingWithoutConditionShowsEmptyBrackets)
 {
     addLibrary();
-    xt().set(QStringLiteral("恢复浏览条件"), false);
+    xt().updateFields({{QStringLiteral("恢复浏览条件"), false}});
     BrowserSession s(ctx);
     s.open(1);
     poem().next();

@@ -169,7 +169,7 @@ TEST_F(BrowserScreens, LocateOptionMovesWithoutFilteringAndFeedsFindNext)
 
 TEST_F(BrowserScreens, CountingAndDeletionMarks)
 {
-    xt().set(QStringLiteral("恢复浏览条件"), false);
+    xt().updateFields({{QStringLiteral("恢复浏览条件"), false}});
     open();
     w->countBox()->setChecked(true);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("符合条件： [] 的记录共有4条"));
@@ -188,7 +188,7 @@ TEST_F(BrowserScreens, CountingAndDeletionMarks)
 
 TEST_F(BrowserScreens, AutomaticTurningStopsAtTheEnd)
 {
-    xt().set(QStringLiteral("翻页延时数"), 5);
+    xt().updateFields({{QStringLiteral("翻页延时数"), 5}});
     open();
     QTest::mouseClick(w->autoButton(), Qt::LeftButton);
     ASSERT_TRUE(w->turnTimer().isActive());

@@ -1,6 +1,7 @@
 // Rules of the single-page view: texts, picture and music choice, tune name,
 // locate and the vertical reading mode.
 #include <QDir>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -153,11 +154,13 @@ TEST(SidePage, VerticalColumnsRunTopDownAndWrap)
 
 TEST(SidePage, ReadingModeIsRememberedInIni)
 {
-    QTemporaryDir dir;
-    const QString ini = dir.filePath(QStringLiteral("poem.ini"));
-    EXPECT_FALSE(readVerticalMode(ini));
-    writeVerticalMode(ini, true);
-    EXPECT_TRUE(readVerticalMode(ini));
-    writeVerticalMode(ini, false);
-    EXPECT_FALSE(readVerticalMode(ini));
+    qinvera::testing::TempStore store;
+    store::SystemSettings &settings = store->systemSettings();
+    EXPECT_FALSE(readVerticalMode(settings));
+    writeVerticalMode(settings, true);
+    EXPECT_TRUE(readVerticalMode(settings));
+    QSettings ini(QDir(store->homeDir()).filePath(QStringLiteral("poem.ini")), QSettings::IniFormat);
+    EXPECT_TRUE(ini.value(QStringLiteral("poemzdh1/vertical")).toBool());
+    writeVerticalMode(settings, false);
+    EXPECT_FALSE(readVerticalMode(settings));
 }

@@ -8,8 +8,8 @@
 #include "shell/context.h"
 #include "shell/lifecycle.h"
 #include "shell/menuactions.h"
-#include "store/poemxt.h"
 #include "store/scriptedprompt.h"
+#include "store/systemsettings.h"
 #include "testsupport.h"
 
 using namespace qinvera;
@@ -118,12 +118,11 @@ TEST(EnvironmentSettings, SetHidesMarksAndMakesEqualityExactResetPutsBack)
 TEST(RunValues, PrintValuesAndFirstScreenFromPoemxt)
 {
     qinvera::testing::TempStore st;
-    store::Poemxt xt(*st);
-    ASSERT_TRUE(xt.set({{QStringLiteral("打印注释"), false},
-                        {QStringLiteral("打印感想"), true},
-                        {QStringLiteral("打印出处"), false},
-                        {QStringLiteral("对齐方式"), 3},
-                        {QStringLiteral("初始"), QStringLiteral("新增")}}));
+    ASSERT_TRUE(st->systemSettings().updateFields({{QStringLiteral("打印注释"), false},
+                                                   {QStringLiteral("打印感想"), true},
+                                                   {QStringLiteral("打印出处"), false},
+                                                   {QStringLiteral("对齐方式"), 3},
+                                                   {QStringLiteral("初始"), QStringLiteral("新增")}}));
     SharedState state;
     EXPECT_EQ(readRunValues(*st, state), QStringLiteral("新增"));
     EXPECT_FALSE(state.printNotes);

@@ -19,9 +19,9 @@
 #include "shell/signinwindow.h"
 #include "shellsupport.h"
 #include "store/maintenance.h"
-#include "store/poemxt.h"
 #include "store/scriptedprompt.h"
 #include "store/store.h"
+#include "store/systemsettings.h"
 #include <QCheckBox>
 
 using namespace qinvera;
@@ -41,7 +41,7 @@ struct RunFixture : ::testing::Test {
     {
         store::Store s;
         ASSERT_TRUE(s.open(home.path()));
-        ASSERT_TRUE(store::Poemxt(s).set(values));
+        ASSERT_TRUE(s.systemSettings().updateFields(values));
         s.close();
     }
     StartOptions options(QSize screen = {1280, 800})

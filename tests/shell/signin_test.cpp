@@ -11,9 +11,9 @@
 #include "shell/signin.h"
 #include "shell/signinwindow.h"
 #include "shellsupport.h"
-#include "store/poemxt.h"
 #include "store/scriptedprompt.h"
 #include "store/store.h"
+#include "store/systemsettings.h"
 #include "testsupport.h"
 
 using namespace qinvera;
@@ -51,7 +51,7 @@ TEST_F(SignInFixture, TypedNameAddsOneMemberOnlyOnce)
         EXPECT_FALSE(s->isVisible());
         EXPECT_EQ(members(QStringLiteral("杜甫")), 1) << round;
         EXPECT_EQ(ctx.state().signedInMember, QStringLiteral("杜甫"));
-        EXPECT_EQ(store::Poemxt(*st).text(QStringLiteral("使用者")), QStringLiteral("杜甫"));
+        EXPECT_EQ(st->systemSettings().text(QStringLiteral("使用者")), QStringLiteral("杜甫"));
     }
 }
 
@@ -76,11 +76,11 @@ TEST_F(SignInFixture, ListChoiceSignsInAndTheAutoSwitchIsStoredAtOnce)
     EXPECT_EQ(s->names()->count(), 2);
 
     s->autoBox()->setChecked(true);
-    EXPECT_TRUE(store::Poemxt(*st).logical(QStringLiteral("自动登录")));
+    EXPECT_TRUE(st->systemSettings().logical(QStringLiteral("自动登录")));
     s->chooseName(1);
     EXPECT_FALSE(s->isVisible());
     EXPECT_EQ(ctx.state().signedInMember, QStringLiteral("白居易"));
-    EXPECT_EQ(store::Poemxt(*st).text(QStringLiteral("使用者")), QStringLiteral("白居易"));
+    EXPECT_EQ(st->systemSettings().text(QStringLiteral("使用者")), QStringLiteral("白居易"));
     EXPECT_EQ(members(QStringLiteral("白居易")), 1);
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "store/maintenance.h"
-#include "store/poemxt.h"
 #include "store/scriptedprompt.h"
+#include "store/systemsettings.h"
 #include "testsupport.h"
 
 using namespace qinvera;
@@ -235,20 +235,34 @@ TEST_F(WorkAreaTest, BadConditionKeepsTheConditionInForce)
     }
 }
 
-TEST(Poemxt, FirstRecordWithDefaults)
+TEST(SystemSettings, FirstRecordWithDefaults)
 {
     qinvera::testing::TempStore ts;
-    Poemxt xt(*ts);
-    EXPECT_EQ(xt.text(QStringLiteral("字体")), QStringLiteral("宋体,11,"));  // default before any record
-    ASSERT_TRUE(xt.set(QStringLiteral("当前浏览编号"), 12));
+    SystemSettings &xt = ts->systemSettings();
+    EXPECT_EQ(xt.values().font, QStringLiteral("宋体,11,"));  // default before any record
+    ASSERT_TRUE(xt.update([](SystemSettingsValues &v) { v.browseNumber = 12; }));
     EXPECT_EQ(ts->area(QStringLiteral("poemxt")).countAll(), 1);
-    EXPECT_EQ(xt.number(QStringLiteral("当前浏览编号")), 12);
-    EXPECT_EQ(xt.text(QStringLiteral("初始")), QStringLiteral("浏览"));
-    EXPECT_EQ(xt.number(QStringLiteral("翻页延时数")), 5);
+    EXPECT_EQ(xt.values().browseNumber, 12);
+    EXPECT_EQ(xt.values().firstScreen, QStringLiteral("浏览"));
+    EXPECT_EQ(xt.values().turnDelaySeconds, 5);
+    // Written at once: a second store on the same home reads it.
+    Store other;
+    ASSERT_TRUE(other.open(ts->homeDir()));
+    EXPECT_EQ(other.systemSettings().number(QStringLiteral("当前浏览编号")), 12);
+    EXPECT_EQ(other.systemSettings().text(QStringLiteral("字体")), QStringLiteral("宋体,11,"));
+    other.close();
     // A second record never takes over.
     ts->area(QStringLiteral("poemxt")).append({{QStringLiteral("当前浏览编号"), 99}});
-    EXPECT_EQ(xt.number(QStringLiteral("当前浏览编号")), 12);
-    EXPECT_FALSE(xt.set(QStringLiteral("没有"), 1));
+    xt.reload();
+    EXPECT_EQ(xt.values().browseNumber, 12);
+    // An unknown field refuses the whole change.
+    QString error;
+    EXPECT_FALSE(xt.updateFields({{QStringLiteral("没有"), 1}, {QStringLiteral("当前浏览编号"), 7}}, &error));
+    EXPECT_EQ(error, QStringLiteral("设置中没有“没有”一项"));
+    EXPECT_EQ(xt.values().browseNumber, 12);
+    // Values are stored as the field holds them: 使用者 is C 8.
+    ASSERT_TRUE(xt.update([](SystemSettingsValues &v) { v.member = QStringLiteral("欧阳修欧阳修"); }));
+    EXPECT_EQ(xt.values().member, QStringLiteral("欧阳修欧"));
 }
 
 TEST(Maintenance, MissingTagsAreRebuiltAfterTheNotice)
