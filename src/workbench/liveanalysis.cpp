@@ -2,13 +2,42 @@
 
 #include "store/text.h"
 
+// The detailed analysis of the metre engine, when it is there, is the
+// default analyser.
+#if __has_include("composition/prosodyanalysis.h")
+#include "composition/prosodyanalysis.h"
+#define QINVERA_DETAILED_ANALYSIS 1
+#endif
+
 namespace qinvera::workbench {
 
 namespace {
 
+LiveAnalyser defaultAnalyser()
+{
+#ifdef QINVERA_DETAILED_ANALYSIS
+    return [](store::Store &store, composition::Workbench kind, const QString &text, const QString &genreOrTune) {
+        const bool ci = kind == composition::Workbench::Ci;
+        const composition::Analysis a = composition::detailedAnalysis(
+            store, text, ci ? QStringLiteral("词") : genreOrTune, ci ? genreOrTune : QString());
+        LiveVerdict v;
+        if (a.verdict == composition::Verdict::Refused) {
+            v.message = a.message;
+            return v;
+        }
+        v.verdict = composition::verdictName(a.verdict);
+        for (const composition::Finding &f : a.findings)
+            v.findings.append({f.kind, f.line, f.position, f.ch, f.note});
+        return v;
+    };
+#else
+    return {};
+#endif
+}
+
 LiveAnalyser &analyserSlot()
 {
-    static LiveAnalyser a;
+    static LiveAnalyser a = defaultAnalyser();
     return a;
 }
 
@@ -40,6 +69,8 @@ int verseLineAt(const QString &text, int cursorChars)
 QString liveFindingsText(const LiveVerdict &v, int verseLine)
 {
     QStringList lines;
+    if (v.verdict.isEmpty() && !v.message.isEmpty())
+        lines << QStringLiteral("详细分析：%1").arg(v.message);
     if (!v.verdict.isEmpty())
         lines << QStringLiteral("详细分析：%1").arg(v.verdict);
     for (const LiveFinding &f : v.findings) {

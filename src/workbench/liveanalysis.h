@@ -17,13 +17,14 @@ namespace qinvera::workbench {
 struct LiveFinding {
     QString kind;      // 失粘, 孤平, 三平尾, 出韵 …
     int line = 0;      // 1-based verse line (clause) of the finding; 0: the whole poem
-    int position = 0;  // 1-based character position in the poem, 0 when none
+    int position = 0;  // 1-based character in that line, 0 when none
     QString character;
     QString note;  // a one-line explanation
 };
 
 struct LiveVerdict {
     QString verdict;  // 合律, 拗而能救, 不合律, or empty when nothing could be said
+    QString message;  // why nothing could be said (a draft not yet of the genre's length …)
     QList<LiveFinding> findings;
 };
 
@@ -31,7 +32,9 @@ struct LiveVerdict {
 using LiveAnalyser = std::function<LiveVerdict(store::Store &store, composition::Workbench kind, const QString &text,
                                                const QString &genreOrTune)>;
 
-// The analyser of the run; empty until a provider sets it.
+// The analyser of the run.  When the metre engine has the detailed analysis
+// (composition/prosodyanalysis.h) it is the default; otherwise it is empty
+// until a provider sets it, and the workbenches show nothing under the strip.
 void setLiveAnalyser(LiveAnalyser analyser);
 const LiveAnalyser &liveAnalyser();
 

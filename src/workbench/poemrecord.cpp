@@ -110,6 +110,21 @@ QVariantMap savedFields(Workbench kind, const PoemBoxes &b, const QString &membe
     return v;
 }
 
+QString saveRefusal(const QVariantMap &fields)
+{
+    const store::TableDef *def = store::schema::find(QStringLiteral("userpoem"));
+    for (const QString &name : {QStringLiteral("题目"), QStringLiteral("类别")}) {
+        const store::FieldDef *f = def ? def->field(name) : nullptr;
+        const QString value = text::rtrimBlanks(fields.value(name).toString());
+        if (f && text::width(value) > f->width)
+            return QStringLiteral("%1“%2”太长：最多 %3 个字节（%4 个汉字），请改短后再保存。")
+                .arg(name, value)
+                .arg(f->width)
+                .arg(f->width / 2);
+    }
+    return {};
+}
+
 QString ciTitleForSave(const QString &title, const QString &tune)
 {
     const QString t = text::trimBlanks(title);

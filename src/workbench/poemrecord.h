@@ -64,6 +64,10 @@ MemberInfo findMember(store::Store &store, const QString &name);
 QVariantMap savedFields(Workbench kind, const PoemBoxes &boxes, const QString &member, qint64 memberNumber,
                         const QString &tune = QString());
 
+// Why the fields cannot be saved as they are: a title or category wider
+// than its field would be cut short by the store.  Empty when they fit.
+QString saveRefusal(const QVariantMap &fields);
+
 // ---- tunes (fill-ci workbench)
 
 // The title a ci is stored under: as typed when it already holds "·" or a

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextBlock>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "composition/lookups.h"
@@ -228,7 +229,11 @@ void WorkbenchWindow::buildUi()
     m_findings->setObjectName(QStringLiteral("liveFindings"));
     m_findings->setWordWrap(true);
     m_findings->setStyleSheet(QStringLiteral("QLabel{color:#8a2b00;}"));
-    m_findings->setVisible(bool(liveAnalyser()));
+    m_findings->hide();
+    m_analysisTimer = new QTimer(this);
+    m_analysisTimer->setSingleShot(true);
+    m_analysisTimer->setInterval(250);
+    connect(m_analysisTimer, &QTimer::timeout, this, &WorkbenchWindow::runLiveAnalysis);
     cl->addWidget(m_findings);
     m_pages->addTab(m_contentPage, QStringLiteral("诗词内容"));
 
@@ -351,8 +356,13 @@ void WorkbenchWindow::loadFields()
 bool WorkbenchWindow::storeFields()
 {
     const MemberInfo m = findMember(ctx().store(), m_member);
+    const QVariantMap fields = savedFields(m_kind, boxes(), m_member, m.number, tuneForSave());
+    if (const QString refusal = saveRefusal(fields); !refusal.isEmpty()) {
+        ctx().prompt().warning(refusal);  // nothing is cut short, nothing is written
+        return false;
+    }
     QString error;
-    if (!area()->replace(savedFields(m_kind, boxes(), m_member, m.number, tuneForSave()), &error)) {
+    if (!area()->replace(fields, &error)) {
         ctx().prompt().warning(error.isEmpty() ? QStringLiteral("保存失败。") : error);
         return false;
     }
@@ -523,6 +533,16 @@ void WorkbenchWindow::cursorMoved()
 
 void WorkbenchWindow::updateLiveFindings()
 {
+    if (!liveAnalyser()) {
+        m_findings->hide();
+        return;
+    }
+    m_analysisTimer->start();
+}
+
+void WorkbenchWindow::runLiveAnalysis()
+{
+    m_analysisTimer->stop();
     const LiveAnalyser &analyse = liveAnalyser();
     if (!analyse) {
         m_findings->hide();
@@ -532,7 +552,7 @@ void WorkbenchWindow::updateLiveFindings()
     const LiveVerdict v = analyse(ctx().store(), m_kind, text, genreOrTune());
     const int cursorChars = store::text::charIndexOfUtf16(text, m_text->textCursor().position());
     m_findings->setText(liveFindingsText(v, verseLineAt(text, cursorChars)));
-    m_findings->show();
+    m_findings->setVisible(!m_findings->text().isEmpty());
 }
 
 // ------------------------------------------------------------------ look-ups

@@ -24,6 +24,7 @@ class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 class QTableView;
+class QTimer;
 class QModelIndex;
 
 namespace qinvera::reading {
@@ -57,6 +58,10 @@ public:
     void toggleSameRhyme();
     // The metre check button.
     virtual void metreCheck() = 0;
+    // The detailed analysis under the strip, for the verse line at the
+    // cursor.  Typing schedules it a moment after the last key, so that
+    // keys never wait for it.
+    void runLiveAnalysis();
 
 protected:
     // The record keys win over the boxes' own use of them.
@@ -126,6 +131,7 @@ private:
     WritingBox *m_text = nullptr;
     QPlainTextEdit *m_strip = nullptr;
     QLabel *m_findings = nullptr;
+    QTimer *m_analysisTimer = nullptr;
     QPlainTextEdit *m_details = nullptr;
     QPlainTextEdit *m_notes = nullptr;
     QPlainTextEdit *m_impressions = nullptr;

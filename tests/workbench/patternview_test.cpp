@@ -100,4 +100,7 @@ TEST(LiveAnalysis, FindingsOfTheVerseLineBeingWritten)
     EXPECT_EQ(liveFindingsText(v, 2),
               QStringLiteral("详细分析：不合律\n【孤平】第7字“雪”：平声字被仄声字夹住\n【首句入韵】：首句不入韵"));
     EXPECT_EQ(liveFindingsText(LiveVerdict{}, 1), QString());
+    LiveVerdict refused;
+    refused.message = QStringLiteral("字数不合");
+    EXPECT_EQ(liveFindingsText(refused, 1), QStringLiteral("详细分析：字数不合"));
 }

@@ -119,6 +119,20 @@ TEST(WorkbenchRecord, ChangesAreJudgedAsTheStoreKeepsTheFields)
     EXPECT_TRUE(differs(boxes, record));
 }
 
+TEST(WorkbenchRecord, FieldsTooWideForTheStoreAreRefusedNotCut)
+{
+    PoemBoxes b;
+    b.title = QString(20, QChar(u'春'));  // 40 bytes: fits
+    EXPECT_TRUE(saveRefusal(savedFields(Workbench::Poem, b, QStringLiteral("李四"), 0)).isEmpty());
+    // The tune in front makes the stored title too long.
+    EXPECT_EQ(saveRefusal(savedFields(Workbench::Ci, b, QStringLiteral("李四"), 0, QStringLiteral("浣溪沙"))),
+              QStringLiteral("题目“浣溪沙·%1”太长：最多 40 个字节（20 个汉字），请改短后再保存。").arg(b.title));
+    b.title = QStringLiteral("春");
+    b.category = QStringLiteral("山水田园诗派");
+    EXPECT_EQ(saveRefusal(savedFields(Workbench::Poem, b, QStringLiteral("李四"), 0)),
+              QStringLiteral("类别“山水田园诗派”太长：最多 10 个字节（5 个汉字），请改短后再保存。"));
+}
+
 TEST(WorkbenchRecord, TheTuneTitleConvention)
 {
     struct Case {

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -512,4 +513,35 @@ TEST_F(Workbenches, DeletionMarksKeysMenuAndPrint)
     EXPECT_TRUE(html.contains(QStringLiteral("共3首")));
     EXPECT_TRUE(html.contains(QStringLiteral("月雪")));
     store->settings().setShowDeleted(false);
+}
+
+#include "workbench/liveanalysis.h"
+
+TEST_F(Workbenches, TheDetailedAnalysisShowsUnderTheStripForTheLineBeingWritten)
+{
+    const LiveAnalyser before = liveAnalyser();
+    QStringList seen;
+    setLiveAnalyser([&seen](store::Store &, Workbench kind, const QString &text, const QString &genre) {
+        seen << (kind == Workbench::Poem ? QStringLiteral("诗:") : QStringLiteral("词:")) + genre + QLatin1Char('|') +
+                    text;
+        LiveVerdict v;
+        v.verdict = QStringLiteral("不合律");
+        v.findings = {{QStringLiteral("孤平"), 1, 2, QStringLiteral("前"), QStringLiteral("第一句孤平")},
+                      {QStringLiteral("失粘"), 2, 2, QStringLiteral("是"), QStringLiteral("第二句失粘")}};
+        return v;
+    });
+    {
+        ComposePoemWindow w(ctx, QString());
+        w.show();
+        w.recordToolbar()->newButton->click();
+        child<QComboBox>(w, "体裁1")->setCurrentText(QStringLiteral("五绝"));
+        type(writing(w), QStringLiteral("床前明月光，疑是"));
+        seen.clear();
+        w.runLiveAnalysis();  // what the timer runs a moment after the last key
+        EXPECT_EQ(seen, QStringList{QStringLiteral("诗:五绝|床前明月光，疑是")});
+        // The cursor stands in the second verse line: its findings and the verdict.
+        EXPECT_EQ(child<QLabel>(w, "liveFindings")->text(),
+                  QStringLiteral("详细分析：不合律\n【失粘】第2字“是”：第二句失粘"));
+    }
+    setLiveAnalyser(before);
 }
