@@ -9,7 +9,11 @@
 // selection replaced), runs the strip update for it, and answers the new
 // strip, the selections of strip and pattern, and the live tone prompt to
 // raise.  Because the change is read from the texts and not from the last
-// key, the strip never drifts from the text, whatever the widget did.
+// key, the strip never drifts from the text, whatever the widget did; and
+// where the update of one change would leave a rhyme mark behind (a
+// sentence end typed or deleted, a character put in before one, the first
+// couplet joined on one line) the strip becomes the full recompute, the
+// strip that reopening the poem shows.
 #include <QList>
 #include <QString>
 

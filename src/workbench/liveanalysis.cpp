@@ -2,6 +2,8 @@
 
 #include "store/text.h"
 
+#include <algorithm>
+
 // The detailed analysis of the metre engine, when it is there, is the
 // default analyser.
 #if __has_include("composition/prosodyanalysis.h")
@@ -63,7 +65,9 @@ int verseLineAt(const QString &text, int cursorChars)
             open = true;
         }
     }
-    return done + 1;
+    // Right after a clause end nothing of the next line is written yet: the
+    // line being written is the one just closed.
+    return std::max(1, done + (open ? 1 : 0));
 }
 
 QString liveFindingsText(const LiveVerdict &v, int verseLine)
@@ -76,13 +80,16 @@ QString liveFindingsText(const LiveVerdict &v, int verseLine)
     for (const LiveFinding &f : v.findings) {
         if (f.line != 0 && f.line != verseLine)
             continue;
+        // The note says it all; without one, the place and the character.
         QString s = QStringLiteral("【%1】").arg(f.kind);
-        if (f.position > 0)
-            s += QStringLiteral("第%1字").arg(f.position);
-        if (!f.character.isEmpty())
-            s += QStringLiteral("“%1”").arg(f.character);
-        if (!f.note.isEmpty())
-            s += QStringLiteral("：") + f.note;
+        if (!f.note.isEmpty()) {
+            s += f.note;
+        } else {
+            if (f.position > 0)
+                s += QStringLiteral("第%1字").arg(f.position);
+            if (!f.character.isEmpty())
+                s += QStringLiteral("“%1”").arg(f.character);
+        }
         lines << s;
     }
     return lines.join(QLatin1Char('\n'));

@@ -38,8 +38,10 @@ using LiveAnalyser = std::function<LiveVerdict(store::Store &store, composition:
 void setLiveAnalyser(LiveAnalyser analyser);
 const LiveAnalyser &liveAnalyser();
 
-// The 1-based verse line the cursor (character index) stands in: clauses
-// end at "，", "。", "？", "！", "；" and at line breaks.
+// The 1-based verse line being written at the cursor (character index):
+// clauses end at "，", "。", "？", "！", "；" and at line breaks; right after
+// a clause end, before the next clause has a character, it is the clause
+// just closed.
 int verseLineAt(const QString &text, int cursorChars);
 
 // The text shown under the strip: the verdict and the findings of the

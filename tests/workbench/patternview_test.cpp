@@ -88,17 +88,21 @@ TEST(LiveAnalysis, FindingsOfTheVerseLineBeingWritten)
     // Clauses end at the marks and at line breaks, a break after a mark ending none.
     EXPECT_EQ(verseLineAt(poem, 0), 1);
     EXPECT_EQ(verseLineAt(poem, 3), 1);
-    EXPECT_EQ(verseLineAt(poem, 5), 2);  // after "，\n"
-    EXPECT_EQ(verseLineAt(poem, 8), 3);
+    EXPECT_EQ(verseLineAt(poem, 5), 1);  // after "，\n": the line just closed
+    EXPECT_EQ(verseLineAt(poem, 6), 2);  // 看 begins the second
+    EXPECT_EQ(verseLineAt(poem, 8), 2);  // after "。"
+    EXPECT_EQ(verseLineAt(poem, 9), 3);
     EXPECT_EQ(verseLineAt(poem, 100), 3);
 
     LiveVerdict v;
     v.verdict = QStringLiteral("不合律");
     v.findings = {{QStringLiteral("孤平"), 2, 7, QStringLiteral("雪"), QStringLiteral("平声字被仄声字夹住")},
                   {QStringLiteral("出韵"), 3, 0, {}, {}},
+                  {QStringLiteral("平仄"), 2, 4, QStringLiteral("东"), {}},
                   {QStringLiteral("首句入韵"), 0, 0, {}, QStringLiteral("首句不入韵")}};
-    EXPECT_EQ(liveFindingsText(v, 2),
-              QStringLiteral("详细分析：不合律\n【孤平】第7字“雪”：平声字被仄声字夹住\n【首句入韵】：首句不入韵"));
+    EXPECT_EQ(
+        liveFindingsText(v, 2),
+        QStringLiteral("详细分析：不合律\n【孤平】平声字被仄声字夹住\n【平仄】第4字“东”\n【首句入韵】首句不入韵"));
     EXPECT_EQ(liveFindingsText(LiveVerdict{}, 1), QString());
     LiveVerdict refused;
     refused.message = QStringLiteral("字数不合");

@@ -540,8 +540,7 @@ TEST_F(Workbenches, TheDetailedAnalysisShowsUnderTheStripForTheLineBeingWritten)
         w.runLiveAnalysis();  // what the timer runs a moment after the last key
         EXPECT_EQ(seen, QStringList{QStringLiteral("诗:五绝|床前明月光，疑是")});
         // The cursor stands in the second verse line: its findings and the verdict.
-        EXPECT_EQ(child<QLabel>(w, "liveFindings")->text(),
-                  QStringLiteral("详细分析：不合律\n【失粘】第2字“是”：第二句失粘"));
+        EXPECT_EQ(child<QLabel>(w, "liveFindings")->text(), QStringLiteral("详细分析：不合律\n【失粘】第二句失粘"));
     }
     setLiveAnalyser(before);
 }
