@@ -102,7 +102,7 @@ bool buildCtc(store::Store &store, CtcSummary *summary, QString *error)
             return false;
     if (!tx.commit()) {
         if (error)
-            *error = store.db().lastError();
+            *error = store.db().lastError().message;
         return false;
     }
     if (summary) {

@@ -78,7 +78,7 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
     const bool bulk = store.db().scalar(QStringLiteral("SELECT count(*) FROM poem")).toLongLong() < kBulkLimit;
     if (bulk && (!dropPoemcdx(store, error) || !store::charindex::suspend(store.db()))) {
         if (error && error->isEmpty())
-            *error = store.db().lastError();
+            *error = store.db().lastError().message;
         return false;
     }
 
@@ -157,7 +157,7 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
             if (ok && !tx.commit()) {
                 ok = false;
                 if (error)
-                    *error = store.db().lastError();
+                    *error = store.db().lastError().message;
             }
         }
         {

@@ -1,4 +1,5 @@
 #include "admin/library.h"
+#include "store/fields.h"
 
 #include <sqlite3.h>
 
@@ -33,10 +34,10 @@ PreparedPoem preparePoem(const Poem &p)
 {
     const QString poem = QStringLiteral("poem");
     PreparedPoem r;
-    const QString title = cut(poem, QStringLiteral("题目"), p.title);
-    r.author = cut(poem, QStringLiteral("作者"), p.author);
+    const QString title = cut(poem, store::fields::title, p.title);
+    r.author = cut(poem, store::fields::author, p.author);
     const QString content = store::text::normalizeLineBreaks(p.content);
-    const QString first = cut(poem, QStringLiteral("第一句"), store::text::firstSentence(content));
+    const QString first = cut(poem, store::fields::firstLine, store::text::firstSentence(content));
     r.key = keyOf(r.author, title, first);
     // A title longer than the field keeps its full wording in the notes.
     QString notes = p.notes;
@@ -44,15 +45,15 @@ PreparedPoem preparePoem(const Poem &p)
         notes = notes.isEmpty() ? p.title : p.title + QLatin1Char('\n') + notes;
     r.title = title.toUtf8();
     r.authorUtf8 = r.author.toUtf8();
-    r.era = cut(poem, QStringLiteral("年代"), p.era).toUtf8();
-    r.category = cut(poem, QStringLiteral("类别"), p.category).toUtf8();
-    r.genre = cut(poem, QStringLiteral("体裁"), p.genre).toUtf8();
+    r.era = cut(poem, store::fields::era, p.era).toUtf8();
+    r.category = cut(poem, store::fields::category, p.category).toUtf8();
+    r.genre = cut(poem, store::fields::genre, p.genre).toUtf8();
     r.content = content.toUtf8();
     r.notes = notes.toUtf8();
     r.source = p.source.toUtf8();
     r.first = first.toUtf8();
-    r.poetEra = cut(QStringLiteral("poet"), QStringLiteral("年代"), p.era).toUtf8();
-    r.poetPinyin = cut(QStringLiteral("poet"), QStringLiteral("拼音码"), store::pinyinInitials(r.author)).toUtf8();
+    r.poetEra = cut(QStringLiteral("poet"), store::fields::era, p.era).toUtf8();
+    r.poetPinyin = cut(QStringLiteral("poet"), store::fields::initials, store::pinyinInitials(r.author)).toUtf8();
     return r;
 }
 

@@ -1,4 +1,5 @@
 #include "admin/seed.h"
+#include "store/fields.h"
 
 #include <QDir>
 #include <QFile>
@@ -147,14 +148,14 @@ bool seedLists(store::Store &s, QStringList *report, QString *error)
         {QStringLiteral("poemcp"), QStringLiteral("词牌格律")},
         {QStringLiteral("poemcs"), QStringLiteral("诗词知识")},
         {QStringLiteral("poemsoun"), QStringLiteral("配音诗词")},
-        {QStringLiteral("py"), QStringLiteral("汉字拼音")},
+        {store::fields::pinyin, QStringLiteral("汉字拼音")},
         {QStringLiteral("ctc"), QStringLiteral("对仗词表")},
         {QStringLiteral("tjjg"), QStringLiteral("用字统计结果")},
         {QStringLiteral("poemxt"), QStringLiteral("系统设置")}};
     store::Transaction tx(s.db());
     int lb = 0, tc = 0, sb = 0;
-    if (!fillList(s, QStringLiteral("poemlb"), QStringLiteral("类别"), categories, &lb, error) ||
-        !fillList(s, QStringLiteral("poemtc"), QStringLiteral("体裁"), genres, &tc, error))
+    if (!fillList(s, QStringLiteral("poemlb"), store::fields::category, categories, &lb, error) ||
+        !fillList(s, QStringLiteral("poemtc"), store::fields::genre, genres, &tc, error))
         return false;
     QSet<QString> have;
     {
@@ -174,7 +175,7 @@ bool seedLists(store::Store &s, QStringList *report, QString *error)
         return false;
     if (!tx.commit()) {
         if (error)
-            *error = s.db().lastError();
+            *error = s.db().lastError().message;
         return false;
     }
     if (report)
@@ -202,8 +203,8 @@ bool seedRhymeTable(store::Store &s, const QString &tsvPath, QStringList *report
     }
     const QStringList lines = text.split(QLatin1Char('\n'));
     const QStringList header = lines.value(0).trimmed().split(QLatin1Char('\t'));
-    const QStringList want = {QStringLiteral("字名"), QStringLiteral("诗韵平仄"), QStringLiteral("诗韵描述"),
-                              QStringLiteral("词韵平仄"), QStringLiteral("词韵描述")};
+    const QStringList want = {store::fields::character, store::fields::shiTone, store::fields::shiRhymes,
+                              store::fields::ciTone, store::fields::ciRhymes};
     if (header != want) {
         if (report)
             *report
@@ -225,8 +226,8 @@ bool seedRhymeTable(store::Store &s, const QString &tsvPath, QStringList *report
         }
         if (!s.db().run(QStringLiteral(
                             "INSERT INTO poemyl (字名, 诗韵平仄, 诗韵描述, 词韵平仄, 词韵描述) VALUES (?, ?, ?, ?, ?)"),
-                        {f[0], f[1], cutField(QStringLiteral("poemyl"), QStringLiteral("诗韵描述"), f[2]), f[3],
-                         cutField(QStringLiteral("poemyl"), QStringLiteral("词韵描述"), f[4])},
+                        {f[0], f[1], cutField(QStringLiteral("poemyl"), store::fields::shiRhymes, f[2]), f[3],
+                         cutField(QStringLiteral("poemyl"), store::fields::ciRhymes, f[4])},
                         error))
             return false;
         ++n;
@@ -265,12 +266,13 @@ bool seedTunes(store::Store &s, const QString &jsonlPath, const QHash<QString, Q
         if (line.trimmed().isEmpty())
             continue;
         const QJsonObject o = QJsonDocument::fromJson(line).object();
-        const QString name = o.value(QStringLiteral("词牌名")).toString().trimmed();
+        const QString name = o.value(store::fields::tuneName).toString().trimmed();
         if (name.isEmpty()) {
             ++bad;
             continue;
         }
-        records.append({name, o.value(QStringLiteral("说明")).toString(), o.value(QStringLiteral("格律")).toString()});
+        records.append(
+            {name, o.value(store::fields::description).toString(), o.value(store::fields::pattern).toString()});
         tunes.insert(name);
     }
     store::Transaction tx(s.db());
@@ -291,7 +293,7 @@ bool seedTunes(store::Store &s, const QString &jsonlPath, const QHash<QString, Q
             named.insert(t.name);
         }
         if (!s.db().run(QStringLiteral("INSERT INTO poemcp (词牌名, 说明, 格律) VALUES (?, ?, ?)"),
-                        {cutField(QStringLiteral("poemcp"), QStringLiteral("词牌名"), t.name), t.desc, t.pattern},
+                        {cutField(QStringLiteral("poemcp"), store::fields::tuneName, t.name), t.desc, t.pattern},
                         error))
             return false;
         ++n;
@@ -311,11 +313,11 @@ bool seedArticle(store::Store &s, const QString &title, const QString &author, c
                  QString *error)
 {
     *added = false;
-    const QString t = cutField(QStringLiteral("poemcs"), QStringLiteral("文章题目"), title);
+    const QString t = cutField(QStringLiteral("poemcs"), store::fields::articleTitle, title);
     if (s.db().scalar(QStringLiteral("SELECT count(*) FROM poemcs WHERE 文章题目 = ?"), {t}).toLongLong() > 0)
         return true;
     if (!s.db().run(QStringLiteral("INSERT INTO poemcs (文章题目, 作者, 网址, 内容) VALUES (?, ?, '', ?)"),
-                    {t, cutField(QStringLiteral("poemcs"), QStringLiteral("作者"), author),
+                    {t, cutField(QStringLiteral("poemcs"), store::fields::author, author),
                      store::text::normalizeLineBreaks(content).trimmed()},
                     error))
         return false;
@@ -325,7 +327,7 @@ bool seedArticle(store::Store &s, const QString &title, const QString &author, c
 
 bool seedPinyin(store::Store &s, const QString &unihanPath, QStringList *report, QString *error)
 {
-    const qint64 have = rowCount(s, QStringLiteral("py"));
+    const qint64 have = rowCount(s, store::fields::pinyin);
     if (have > 0) {
         if (report)
             *report << QStringLiteral("拼音 py 已有 %1 字，保留不动").arg(have);
@@ -343,7 +345,7 @@ bool seedPinyin(store::Store &s, const QString &unihanPath, QStringList *report,
     }
     QList<char32_t> chars = readings.keys();
     std::sort(chars.begin(), chars.end());
-    const store::FieldDef &dyzField = *store::schema::find(QStringLiteral("py"))->field(QStringLiteral("dyz"));
+    const store::FieldDef &dyzField = *store::schema::find(store::fields::pinyin)->field(store::fields::otherReadings);
     store::Transaction tx(s.db());
     int n = 0;
     for (const char32_t c : chars) {

@@ -1,4 +1,5 @@
 #include "composition/lookups.h"
+#include "store/fields.h"
 
 #include <algorithm>
 
@@ -49,8 +50,8 @@ SameRhymeResult sameRhyme(store::Store &store, const QString &lookupText, RhymeB
     SameRhymeResult r;
     const QString title = book == RhymeBook::Pingshui ? QStringLiteral("平水韵部") : QStringLiteral("词韵简编");
     store::WorkArea &cs = store.area(QStringLiteral("poemcs"));
-    const bool found = cs.seek(title, QStringLiteral("文章题目"));
-    const QString article = found ? cs.text(QStringLiteral("内容")) : QString();
+    const bool found = cs.seek(title, store::fields::articleTitle);
+    const QString article = found ? cs.text(store::fields::content) : QString();
     if (!found) {
         r.kind = SameRhymeResult::MissingArticle;
         r.message = store::Message::warning(QStringLiteral("数据库中没有") + title);
@@ -97,7 +98,7 @@ store::Message antithesis(store::Store &store, const QString &lookupText)
         return store::Message::warning(QStringLiteral("找不到对偶字!"));
     // Highest count first; equal counts keep the order of the table.
     std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.count > b.count; });
-    const store::FieldDef *f = store::schema::find(QStringLiteral("ctc"))->field(QStringLiteral("对词"));
+    const store::FieldDef *f = store::schema::find(QStringLiteral("ctc"))->field(store::fields::pairedWord);
     const int width = f ? f->width : 20;
     QString text = QStringLiteral("［") + w + QStringLiteral("］的对偶字及紧密度：\n");
     for (int i = 0; i < rows.size() && i < 11; ++i)

@@ -1,4 +1,5 @@
 #include "composition/metre.h"
+#include "store/fields.h"
 
 #include "composition/rhymetable.h"
 #include "composition/tonestrip.h"
@@ -23,13 +24,13 @@ QString tunePattern(store::Store &store, const QString &tune, bool *found)
         return {};
     store::WorkArea &cp = store.area(QStringLiteral("poemcp"));
     QString pattern;
-    bool hit = cp.seek(name, QStringLiteral("词牌名"));
+    bool hit = cp.seek(name, store::fields::tuneName);
     if (!hit) {
         // Other names of a tune are written in its description.
         hit = cp.locate(store::conditionLiteral(name) + QStringLiteral("$说明"));
     }
     if (hit)
-        pattern = cp.text(QStringLiteral("格律"));
+        pattern = cp.text(store::fields::pattern);
     if (found)
         *found = hit;
     return pattern;

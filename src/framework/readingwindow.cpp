@@ -1,4 +1,5 @@
 #include "framework/readingwindow.h"
+#include "store/fields.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -31,7 +32,7 @@ ReadingWindow::ReadingWindow(shell::Context &ctx, const QString &table, QWidget 
     textBox->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     textBox->setAcceptRichText(false);
     searchBox = new QLineEdit(body());
-    searchBox->setObjectName(QStringLiteral("txtnr"));
+    searchBox->setObjectName(store::fields::memoText);
     searchButton = new QPushButton(QStringLiteral("文内搜索"), body());
     searchButton->setObjectName(QStringLiteral("Command2"));
 
@@ -118,11 +119,11 @@ void ReadingWindow::applySettings()
     }
 }
 
-QString ReadingWindow::displayedText() { return area() ? area()->text(QStringLiteral("内容")) : QString(); }
+QString ReadingWindow::displayedText() { return area() ? area()->text(store::fields::content) : QString(); }
 
 void ReadingWindow::updateCaption()
 {
-    const QString title = area() ? area()->text(QStringLiteral("文章题目")).trimmed() : QString();
+    const QString title = area() ? area()->text(store::fields::articleTitle).trimmed() : QString();
     setWindowTitle(title.isEmpty() ? QStringLiteral("阅读") : title);
 }
 

@@ -171,13 +171,14 @@ void RecordForm::saveRecord()
         }
         if (!storeFields()) {
             t.rollback();
-            if (before > 0)
-                m_area->goTo(before);
-            else
-                m_area->goEnd();
+            m_area->returnTo(before);
             return;
         }
-        t.commit();
+        if (!t.commit()) {
+            m_ctx.prompt().warning(QStringLiteral("无法保存记录：%1").arg(m_area->db().lastError().userMessage()));
+            m_area->returnTo(before);
+            return;
+        }
         m_area->refresh();
         isNewRecord = false;
     } else {

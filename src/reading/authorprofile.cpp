@@ -34,10 +34,7 @@ bool confirmProfile(store::Store &store, qint64 authorNumber, const QString &pro
         ok = poet.replace(
             {{QStringLiteral("简介"), profileAfterEdit(old, profileBox)}, {QStringLiteral("评述"), commentaryBox}});
     }
-    if (back > 0)
-        poet.goTo(back);
-    else
-        poet.goEnd();
+    poet.returnTo(back);
     return ok;
 }
 

@@ -27,7 +27,7 @@ QStringList Bookmarks::entries(const QString &description)
 {
     store::WorkArea &a = m_store.area(kTable);
     a.clearFilter();
-    a.setOrder(QString());
+    a.clearOrder();
     const QString want = store::text::rtrimBlanks(description);
     QStringList out;
     for (const auto &r : a.rows(0, 1 << 30, {kNumber, kTitle, kDesc})) {

@@ -52,8 +52,8 @@ void BrowserSession::open(qint64 count)
             // browser closed at the end position): the first poem is shown.
             const qint64 number = xt.browseNumber;
             p.goFirst();
-            if (number != 0)
-                p.seek(number, kNumber);
+            if (number != 0 && !p.seek(number, kNumber) && p.failed())
+                m_ctx.prompt().warning(p.errorMessage());
             if (!p.hasFilter()) {
                 m_poemCount = all;
                 m_caption = captionAll(m_poemCount);
@@ -79,7 +79,7 @@ void BrowserSession::close()
         v.browseNumber = number;
     });
     p.clearFilter();
-    p.setOrder(QString());
+    p.clearOrder();
 }
 
 void BrowserSession::applyCaptionAfterChange(bool keepCurrent)
@@ -113,21 +113,26 @@ void BrowserSession::quickSearch(const QString &typed, const QString &entry, boo
     if (locate && cond.isEmpty())
         return;
     const QString order = p.order();
-    p.setOrder(QString());
+    p.clearOrder();
+    QString error;
     if (locate) {
         (void)m_ctx.store().systemSettings().update([&](store::SystemSettingsValues &v) {
             v.locateTable = QStringLiteral("POEM");
             v.locateCondition = cond;
         });
-        p.locate(cond);
+        if (!p.locate(cond, &error) && p.failed())
+            error = p.errorMessage();
     } else {
         if (cond.isEmpty())
             p.clearFilter();
-        else
-            p.setFilter(cond);
-        afterConditionChanged();
+        else if (!p.setFilter(cond, &error) && error.isEmpty())
+            error = QStringLiteral("无法使用条件：%1").arg(cond);
+        if (error.isEmpty())
+            afterConditionChanged();
     }
-    p.setOrder(order);
+    (void)p.setOrder(order);  // the order that was in force: a known tag
+    if (!error.isEmpty())
+        m_ctx.prompt().warning(error);
 }
 
 void BrowserSession::authorWorks()
@@ -135,7 +140,8 @@ void BrowserSession::authorWorks()
     store::WorkArea &p = poem();
     if (p.eof())
         return;
-    p.setFilter(QStringLiteral("作者编号=%1").arg(p.number(QStringLiteral("作者编号"))));
+    if (!p.setFilter(QStringLiteral("作者编号=%1").arg(p.number(QStringLiteral("作者编号")))))
+        return;
     p.goFirst();
 }
 
@@ -151,7 +157,8 @@ void BrowserSession::setCounting(bool on)
 
 void BrowserSession::sortBy(const QString &entry)
 {
-    poem().setOrder(sortEntries().contains(entry) ? entry : QString());
+    if (!poem().setOrder(sortEntries().contains(entry) ? entry : QString()))
+        m_ctx.prompt().warning(QStringLiteral("无法按“%1”排序：诗词库没有这个索引").arg(entry));
 }
 
 void BrowserSession::setShowDeleted(bool on) { m_ctx.store().settings().setShowDeleted(on); }
@@ -162,12 +169,10 @@ void BrowserSession::toggleMark(qint64 recno)
     const qint64 back = p.recno();
     if (!p.goTo(recno))
         return;
-    if (p.isMarked())
-        p.unmark();
-    else
-        p.mark();
-    if (back == 0 || !p.goTo(back))
-        p.goEnd();
+    const bool done = p.isMarked() ? p.unmark() : p.mark();
+    if (!done && p.failed())
+        m_ctx.prompt().warning(p.errorMessage());
+    p.returnTo(back);
 }
 
 bool BrowserSession::jumpToNumber(qint64 number)
@@ -209,12 +214,12 @@ void BrowserSession::chooseCondition(const QString &description)
                                    .arg(store::text::trimBlanks(description), error));
         return;
     }
-    m_conditionDescription = description;
-    m_ctx.state().appliedConditionDescription = found ? description : QString();
     if (cond.isEmpty())
         p.clearFilter();
-    else
-        p.setFilter(cond);
+    else if (!p.setFilter(cond, &error))
+        return;  // parsed just above: cannot happen
+    m_conditionDescription = description;
+    m_ctx.state().appliedConditionDescription = found ? description : QString();
     applyCaptionAfterChange();
 }
 

@@ -544,8 +544,8 @@ void BrowserWindow::gridRowChanged(int row)
         return;
     const qint64 recno = m_model->recnoAt(row);
     store::WorkArea &poem = m_ctx.store().poem();
-    if (recno != 0 && recno != poem.recno())
-        poem.goTo(recno);
+    if (recno != 0 && recno != poem.recno() && !poem.goTo(recno) && poem.failed())
+        m_ctx.prompt().warning(poem.errorMessage());
     showCurrent();
 }
 

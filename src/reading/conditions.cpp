@@ -15,7 +15,7 @@ QStringList SavedConditions::descriptions()
 {
     store::WorkArea &a = m_store.area(kTable);
     a.clearFilter();
-    a.setOrder(QString());
+    a.clearOrder();
     QStringList out;
     for (const auto &r : a.rows(0, 1 << 30, {kDesc}))
         out << r.values.value(0).toString();

@@ -47,7 +47,8 @@ void openFavouriteSet(store::Store &store, const QString &user)
     store::WorkArea &view = store.area(QStringLiteral("poemscsc"));
     // Whole-name equality whatever the run-wide mode: under prefix equality
     // member "李" would otherwise read "李白"'s favourites.
-    view.setFilter(QStringLiteral("使用者==") + store::conditionLiteral(trimBlanks(user)));
+    if (!view.setFilter(QStringLiteral("使用者==") + store::conditionLiteral(trimBlanks(user))))
+        (void)view.setFilter(QStringLiteral(".F."));  // nobody else's favourites, whatever happens
     view.goFirst();
 }
 

@@ -168,8 +168,8 @@ void FavouritesWindow::rowChosen()
     if (m_selecting)
         return;
     const qint64 rec = m_model->recnoAt(m_grid->currentIndex().row());
-    if (rec > 0)
-        area()->goTo(rec);
+    if (rec > 0 && !area()->goTo(rec) && area()->failed())
+        ctx().prompt().warning(area()->errorMessage());
     if (recordToolbar())
         recordToolbar()->refresh();
     loadFields();
@@ -238,7 +238,7 @@ void FavouritesWindow::find()
     if (!dialog.found()) {
         ctx().prompt().info(QStringLiteral("没有找到符合条件的收藏"));
         if (back > 0)
-            v.goTo(back);
+            v.returnTo(back);
     }
     recordToolbar()->refresh();
     refreshView();

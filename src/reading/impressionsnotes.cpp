@@ -49,10 +49,7 @@ bool writePoem(store::Store &store, qint64 number, const QVariantMap &values)
     store::WorkArea &poem = store.poem();
     const qint64 back = poem.eof() ? 0 : poem.recno();
     bool ok = poem.goTo(rec->value(QStringLiteral("_recno")).toLongLong()) && poem.replace(values);
-    if (back > 0)
-        poem.goTo(back);
-    else
-        poem.goEnd();
+    poem.returnTo(back);
     return ok;
 }
 

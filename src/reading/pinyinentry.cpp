@@ -84,7 +84,8 @@ bool PinyinEntry::leaveCharacter(const QString &text)
     const qint64 rid = recordOf(m_store, text);
     if (rid > 0) {
         if (rid != area().recno() || m_new) {
-            area().goTo(rid);
+            if (!area().goTo(rid))
+                return false;  // gone or refused: stay on the character being typed
             load();
             return true;
         }

@@ -37,7 +37,8 @@ PinyinEntryWindow::PinyinEntryWindow(shell::Context &ctx, QWidget *parent)
     resize(760, 520);
     registerPyzsLayout();
     printLayout = QStringLiteral("reports\\pyzs");
-    area()->setOrder(QStringLiteral("hz"));
+    if (!area()->setOrder(QStringLiteral("hz")))
+        qWarning("table py has no tag hz");
     area()->goFirst();
 
     framework::RecordToolbar *bar = recordToolbar();
@@ -185,8 +186,8 @@ void PinyinEntryWindow::gridRowChanged(const QModelIndex &current)
         return;
     const qint64 rec = m_model->recnoAt(current.row());
     offerToSaveChanges();  // first the question about unsaved changes
-    if (rec > 0)
-        area()->goTo(rec);
+    if (rec > 0 && !area()->goTo(rec) && area()->failed())
+        ctx().prompt().warning(area()->errorMessage());
     recordToolbar()->refresh();
     refreshView();
 }
@@ -207,7 +208,7 @@ void PinyinEntryWindow::find()
     if (!dialog.found()) {
         ctx().prompt().info(QStringLiteral("没有找到符合条件的记录"));
         if (back > 0)
-            py.goTo(back);
+            py.returnTo(back);
     }
     recordToolbar()->refresh();
     refreshView();

@@ -82,6 +82,7 @@ void SearchDialog::locate()
     m_located = false;
     switch (searchLocate(m_ctx.store(), m_area, cond, m_all->isChecked(), &error)) {
     case SearchOutcome::Invalid:
+    case SearchOutcome::Refused:
         m_ctx.prompt().warning(error);
         return;
     case SearchOutcome::NotFound:

@@ -22,13 +22,21 @@ SearchOutcome searchLocate(store::Store &store, store::WorkArea &area, const QSt
         area.goFirst();
         return SearchOutcome::Empty;
     }
-    return area.locate(condition, error) ? SearchOutcome::Located : SearchOutcome::NotFound;
+    if (area.locate(condition, error))
+        return SearchOutcome::Located;
+    if (area.failed()) {
+        if (error)
+            *error = area.errorMessage();
+        return SearchOutcome::Refused;
+    }
+    return SearchOutcome::NotFound;
 }
 
 void locateNext(shell::Context &ctx, store::WorkArea &area)
 {
     if (area.found() && !area.eof()) {
-        area.continueLocate();
+        if (!area.continueLocate() && area.failed())
+            ctx.prompt().warning(area.errorMessage());
         return;
     }
     if (!ctx.prompt().ask(QStringLiteral("已到库尾，从头再找吗？")))
@@ -41,9 +49,11 @@ void locateNext(shell::Context &ctx, store::WorkArea &area)
     text += QStringLiteral("当前定位条件是：%1\n如需变更请选择“搜索”！").arg(cond);
     ctx.prompt().info(text);
     if (table == area.name().toUpper() && !cond.trimmed().isEmpty())
-        area.locate(cond);
+        (void)area.locate(cond);  // not found: the end position, as at the first search
     else
         area.goFirst();
+    if (area.failed())
+        ctx.prompt().warning(area.errorMessage());
 }
 
 }  // namespace qinvera::reading

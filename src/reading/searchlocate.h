@@ -12,14 +12,15 @@ class Context;
 
 namespace qinvera::reading {
 
-enum class SearchOutcome { Located, NotFound, Empty, Invalid };
+enum class SearchOutcome { Located, NotFound, Empty, Invalid, Refused };
 
 // "定位": with `allRecords` the condition in force is cleared first (and
 // stays cleared); the table name (in capitals) and the condition go into
 // 当前库 and 当前定位条件 of poemxt; then the first record of the record set
 // that satisfies the condition becomes current.  An empty condition makes
 // the first record current.  A condition that cannot be read answers
-// Invalid with *error set, and nothing moves.
+// Invalid with *error set, and nothing moves.  A database that refuses the
+// search (locked, damaged) answers Refused with the reason in *error.
 SearchOutcome searchLocate(store::Store &store, store::WorkArea &area, const QString &condition, bool allRecords,
                            QString *error = nullptr);
 

@@ -1,4 +1,5 @@
 #include "shell/signin.h"
+#include "store/fields.h"
 
 #include "shell/context.h"
 #include "store/schema.h"
@@ -10,7 +11,7 @@ namespace qinvera::shell {
 
 namespace {
 const QString kMembers = QStringLiteral("poemuser");
-const QString kName = QStringLiteral("姓名");
+const QString kName = store::fields::memberName;
 }  // namespace
 
 QStringList memberNames(store::Store &store)

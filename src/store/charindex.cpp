@@ -1,4 +1,5 @@
 #include "store/charindex.h"
+#include "store/fields.h"
 
 #include <sqlite3.h>
 
@@ -75,8 +76,7 @@ bool registerTokenizer(sqlite3 *db)
 
 bool covers(const QString &field)
 {
-    return field == QStringLiteral("题目") || field == QStringLiteral("作者") || field == QStringLiteral("年代") ||
-           field == QStringLiteral("内容");
+    return field == fields::title || field == fields::author || field == fields::era || field == fields::content;
 }
 
 bool present(Database &db)

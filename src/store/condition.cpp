@@ -21,6 +21,7 @@ struct ConditionNode {
 };
 
 using NodePtr = std::shared_ptr<const ConditionNode>;
+using Kind = ConditionNode::Kind;
 
 namespace {
 
@@ -202,7 +203,7 @@ private:
             NodePtr right = requireLogical(parseAnd(), pos);
             if (!right)
                 return nullptr;
-            left = make({ConditionNode::Kind::Or, ValueType::Logical, {}, {}, {}, {}, left, right});
+            left = make({.kind = Kind::Or, .type = ValueType::Logical, .a = left, .b = right});
         }
         return left;
     }
@@ -219,7 +220,7 @@ private:
             NodePtr right = requireLogical(parseNot(), pos);
             if (!right)
                 return nullptr;
-            left = make({ConditionNode::Kind::And, ValueType::Logical, {}, {}, {}, {}, left, right});
+            left = make({.kind = Kind::And, .type = ValueType::Logical, .a = left, .b = right});
         }
         return left;
     }
@@ -232,7 +233,7 @@ private:
             NodePtr inner = requireLogical(parseNot(), pos);
             if (!inner)
                 return nullptr;
-            return make({ConditionNode::Kind::Not, ValueType::Logical, {}, {}, {}, {}, inner, nullptr});
+            return make({.kind = Kind::Not, .type = ValueType::Logical, .a = inner});
         }
         return parseComparison();
     }
@@ -260,7 +261,7 @@ private:
                    o != QLatin1String("<>")) {
             return fail(QStringLiteral("第%1个字符处：逻辑值只能比较是否相等").arg(op.pos));
         }
-        return make({ConditionNode::Kind::Binary, ValueType::Logical, {}, {}, {}, o, left, right});
+        return make({.kind = Kind::Binary, .type = ValueType::Logical, .op = o, .a = left, .b = right});
     }
 
     NodePtr parseAdditive()
@@ -277,7 +278,7 @@ private:
             const bool numOk = left->type == ValueType::Number && right->type == ValueType::Number;
             if (!textOk && !numOk)
                 return fail(QStringLiteral("第%1个字符处：“%2”两边的类型不能相加减").arg(op.pos).arg(op.text));
-            left = make({ConditionNode::Kind::Binary, left->type, {}, {}, {}, op.text, left, right});
+            left = make({.kind = Kind::Binary, .type = left->type, .op = op.text, .a = left, .b = right});
         }
         return left;
     }
@@ -288,7 +289,7 @@ private:
         switch (t.t) {
         case Token::T::String: {
             take();
-            return make({ConditionNode::Kind::Literal, ValueType::Text, QVariant(t.text), {}, {}, {}, {}, {}});
+            return make({.kind = Kind::Literal, .type = ValueType::Text, .literal = QVariant(t.text)});
         }
         case Token::T::Number: {
             take();
@@ -300,19 +301,13 @@ private:
                 const qint64 n = t.text.toLongLong(&ok);
                 v = ok ? QVariant(n) : QVariant(t.text.toDouble());
             }
-            return make({ConditionNode::Kind::Literal, ValueType::Number, v, {}, {}, {}, {}, {}});
+            return make({.kind = Kind::Literal, .type = ValueType::Number, .literal = v});
         }
         case Token::T::True:
         case Token::T::False: {
             take();
-            return make({ConditionNode::Kind::Literal,
-                         ValueType::Logical,
-                         QVariant(t.t == Token::T::True),
-                         {},
-                         {},
-                         {},
-                         {},
-                         {}});
+            return make(
+                {.kind = Kind::Literal, .type = ValueType::Logical, .literal = QVariant(t.t == Token::T::True)});
         }
         case Token::T::LParen: {
             take();
@@ -330,7 +325,7 @@ private:
                 NodePtr num = parsePrimary();
                 QVariant v = num->literal;
                 v = v.typeId() == QMetaType::Double ? QVariant(-v.toDouble()) : QVariant(-v.toLongLong());
-                return make({ConditionNode::Kind::Literal, ValueType::Number, v, {}, {}, {}, {}, {}});
+                return make({.kind = Kind::Literal, .type = ValueType::Number, .literal = v});
             }
             break;
         case Token::T::Ident:
@@ -375,9 +370,7 @@ private:
             vt = ValueType::Date;
             break;
         }
-        ConditionNode n{ConditionNode::Kind::Field, vt, {}, f->name, {}, {}, {}, {}};
-        n.fieldKind = f->kind;
-        return make(std::move(n));
+        return make({.kind = Kind::Field, .type = vt, .field = f->name, .fieldKind = f->kind});
     }
 
     const QList<Token> &m_t;

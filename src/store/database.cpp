@@ -15,6 +15,38 @@ QString quoteIdent(const QString &name)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
+QString DbError::userMessage() const
+{
+    if (!isError())
+        return QString();
+    QString what;
+    switch (primaryCode()) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        what = QStringLiteral("数据库正被另一个程序占用，请稍后再试");
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        what = QStringLiteral("数据库文件已损坏，请从备份恢复");
+        break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+        what = QStringLiteral("无法读写数据库文件，请检查文件的权限");
+        break;
+    case SQLITE_FULL:
+        what = QStringLiteral("磁盘已满，数据库无法写入");
+        break;
+    case SQLITE_IOERR:
+        what = QStringLiteral("读写数据库文件时出错");
+        break;
+    default:
+        what = QStringLiteral("数据库出错");
+        break;
+    }
+    return message.isEmpty() ? what + QStringLiteral("。") : QStringLiteral("%1（%2）。").arg(what, message);
+}
+
 // ---------------------------------------------------------------- Statement
 
 Statement::Statement(Statement &&o) noexcept
@@ -101,8 +133,11 @@ bool Statement::step()
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
-    if (rc != SQLITE_DONE)
-        m_error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
+    if (rc != SQLITE_DONE) {
+        m_error = {.code = rc, .message = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt)))};
+        if (m_db)
+            m_db->m_error = m_error;
+    }
     return false;
 }
 
@@ -112,7 +147,7 @@ void Statement::reset()
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
     }
-    m_error.clear();
+    m_error = DbError();
 }
 
 int Statement::columnCount() const { return m_stmt ? sqlite3_column_count(m_stmt) : 0; }
@@ -174,23 +209,35 @@ bool Database::open(const QString &path, QString *error)
     const QByteArray p = path.toUtf8();
     const int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
+        m_error = {.code = rc, .message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))};
         if (error)
-            *error = QStringLiteral("无法打开数据库“%1”：%2").arg(path, QString::fromUtf8(sqlite3_errmsg(db)));
+            *error = QStringLiteral("无法打开数据库“%1”：%2").arg(path, m_error.message);
         sqlite3_close(db);
         return false;
     }
     m_db = db;
     m_path = path;
-    sqlite3_busy_timeout(m_db, 5000);
+    m_error = DbError();
+    sqlite3_busy_timeout(m_db, m_busyTimeout);
     gbk::registerCollation(m_db);
     charindex::registerTokenizer(m_db);
+    // The tuning below is a wish, not a need: a file that another program
+    // holds (or a damaged one) still opens, and its first read reports why
+    // it cannot be read.
     if (path != QLatin1String(":memory:")) {
-        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        (void)exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        (void)exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     }
-    exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
-    exec(QStringLiteral("PRAGMA cache_size=-65536"));
+    (void)exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+    (void)exec(QStringLiteral("PRAGMA cache_size=-65536"));
     return true;
+}
+
+void Database::setBusyTimeout(int milliseconds)
+{
+    m_busyTimeout = milliseconds;
+    if (m_db)
+        sqlite3_busy_timeout(m_db, m_busyTimeout);
 }
 
 void Database::close()
@@ -217,8 +264,9 @@ bool Database::exec(const QString &sql, QString *error)
     char *msg = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &msg);
     if (rc != SQLITE_OK) {
+        m_error = {.code = rc, .message = QString::fromUtf8(msg ? msg : sqlite3_errstr(rc))};
         if (error)
-            *error = QString::fromUtf8(msg ? msg : "error");
+            *error = m_error.message;
         sqlite3_free(msg);
         return false;
     }
@@ -227,8 +275,13 @@ bool Database::exec(const QString &sql, QString *error)
 
 Statement Database::prepare(const QString &sql, QString *error, bool cached)
 {
-    if (!m_db)
-        return Statement();
+    if (!m_db) {
+        Statement closed;
+        closed.m_error = {.code = SQLITE_MISUSE, .message = QStringLiteral("database not open")};
+        if (error)
+            *error = closed.m_error.message;
+        return closed;
+    }
     if (cached) {
         auto it = m_cache.find(sql);
         if (it != m_cache.end() && it.value()) {
@@ -242,14 +295,22 @@ Statement Database::prepare(const QString &sql, QString *error, bool cached)
     const int rc =
         sqlite3_prepare_v3(m_db, b.constData(), int(b.size()), cached ? SQLITE_PREPARE_PERSISTENT : 0, &s, nullptr);
     if (rc != SQLITE_OK) {
+        noteError(rc);
         if (error)
-            *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+            *error = m_error.message;
         sqlite3_finalize(s);
-        return Statement();
+        Statement failed;
+        failed.m_error = m_error;
+        return failed;
     }
     if (cached && !m_cache.contains(sql))
         m_cache.insert(sql, nullptr);  // slot reserved, filled on release
     return Statement(s, this, cached, sql);
+}
+
+void Database::noteError(int rc)
+{
+    m_error = {.code = rc, .message = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc))};
 }
 
 void Database::release(sqlite3_stmt *s, bool cached, const QString &key)
@@ -280,7 +341,7 @@ bool Database::run(const QString &sql, const QVariantList &params, QString *erro
     st.bindAll(params);
     while (st.step()) {
     }
-    if (!st.error().isEmpty()) {
+    if (st.failed()) {
         if (error)
             *error = st.error();
         return false;
@@ -300,14 +361,13 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params, QStrin
     st.bindAll(params);
     if (st.step())
         return st.value(0);
-    if (error && !st.error().isEmpty())
+    if (error && st.failed())
         *error = st.error();
     return QVariant();
 }
 
 qint64 Database::lastInsertRowId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
 int Database::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
-QString Database::lastError() const { return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString(); }
 
 bool Database::begin()
 {

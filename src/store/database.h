@@ -1,7 +1,9 @@
 #pragma once
 // A thin owner of one SQLite connection: statements with QVariant binding,
 // a cache of prepared statements, transactions that nest (savepoints), and
-// the GBK collation registered on open.
+// the GBK collation registered on open.  The connection keeps the last error
+// SQLite reported (its result code and text), so that a caller can tell a
+// refused read (a locked or damaged file) from an empty answer.
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -14,6 +16,20 @@ struct sqlite3_stmt;
 namespace qinvera::store {
 
 class Database;
+
+// An error SQLite reported: its result code (SQLITE_BUSY, SQLITE_CORRUPT, …;
+// SQLITE_OK when there was none) and its own text.
+struct DbError {
+    int code = 0;
+    QString message;
+
+    bool isError() const { return code != 0; }
+    // The primary result code (SQLITE_BUSY for SQLITE_BUSY_SNAPSHOT …).
+    int primaryCode() const { return code & 0xff; }
+    // A sentence for the user: what went wrong in words a reader of the
+    // library understands, with SQLite's text at the end.
+    QString userMessage() const;
+};
 
 // A prepared statement.  Rows are read with step() and the column getters.
 class Statement {
@@ -30,7 +46,9 @@ public:
     // binds NULL; bool binds 0/1; QDateTime binds "yyyy-MM-dd HH:mm:ss".
     void bindAll(const QVariantList &params);
     void bind(int pos, const QVariant &v);
-    // Steps once: true while a row is available.  Errors go to lastError().
+    // Steps once: true while a row is available.  False at the end and on
+    // an error; failed() tells them apart (and the connection's lastError()
+    // holds the error too).
     bool step();
     void reset();
 
@@ -41,14 +59,17 @@ public:
     double real(int i) const;
     QString text(int i) const;
     QVariant value(int i) const;  // integer, real, text or null
-    // Raw access without conversion: the SQLite type code (1 integer,
-    // 2 real, 3 text, 4 blob, 5 null) and the UTF-8 bytes of a text column.
+    // Raw access without conversion: the SQLite type code (SQLITE_INTEGER,
+    // SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL) and the UTF-8
+    // bytes of a text column.
     int columnType(int i) const;
     const char *rawText(int i, int *bytes) const;
     // Binds UTF-8 bytes (copied).
     void bindText(int pos, const char *utf8, int bytes);
 
-    QString error() const { return m_error; }
+    QString error() const { return m_error.message; }
+    const DbError &lastError() const { return m_error; }
+    bool failed() const { return m_error.isError(); }
 
 private:
     friend class Database;
@@ -59,7 +80,7 @@ private:
     Database *m_db = nullptr;
     bool m_cached = false;
     QString m_key;  // the SQL text a cached statement is filed under
-    QString m_error;
+    DbError m_error;
 };
 
 class Database {
@@ -71,32 +92,41 @@ public:
 
     // Opens (creating when missing) a database file, or ":memory:".  Sets the
     // WAL journal for files and registers the GBK collation.
-    bool open(const QString &path, QString *error = nullptr);
+    [[nodiscard]] bool open(const QString &path, QString *error = nullptr);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
     sqlite3 *handle() const { return m_db; }
+    // How long a statement waits for another connection's lock before it
+    // is refused with SQLITE_BUSY: 5 seconds unless set; takes effect at once
+    // and at every open.
+    void setBusyTimeout(int milliseconds);
 
     // Runs one or more statements without parameters.
-    bool exec(const QString &sql, QString *error = nullptr);
+    [[nodiscard]] bool exec(const QString &sql, QString *error = nullptr);
     // Prepares a statement; cached statements are kept for the connection's
-    // life and reset when the Statement object goes.
-    Statement prepare(const QString &sql, QString *error = nullptr, bool cached = true);
+    // life and reset when the Statement object goes.  A statement that did
+    // not prepare is not valid (isValid() false) and lastError() says why.
+    [[nodiscard]] Statement prepare(const QString &sql, QString *error = nullptr, bool cached = true);
     // Runs a statement with parameters; answers false on error.
-    bool run(const QString &sql, const QVariantList &params = {}, QString *error = nullptr);
-    // The first column of the first row (invalid QVariant when none).
+    [[nodiscard]] bool run(const QString &sql, const QVariantList &params = {}, QString *error = nullptr);
+    // The first column of the first row (invalid QVariant when none, and on
+    // an error: pass `error`, or compare lastError() before and after).
     QVariant scalar(const QString &sql, const QVariantList &params = {}, QString *error = nullptr);
     qint64 lastInsertRowId() const;
     int changes() const;
-    QString lastError() const;
+    // The last error any call on this connection ran into; kept until the
+    // next error or clearError().
+    const DbError &lastError() const { return m_error; }
+    void clearError() { m_error = DbError(); }
     // Drops every cached statement (needed before a schema change of a table
     // whose statements are cached, and before closing).
     void clearCache();
 
     // Transactions nest: the outermost is BEGIN/COMMIT, inner ones are
     // savepoints.  Prefer the Transaction guard below.
-    bool begin();
-    bool commit();
+    [[nodiscard]] bool begin();
+    [[nodiscard]] bool commit();
     bool rollback();
     int transactionDepth() const { return m_depth; }
 
@@ -106,7 +136,11 @@ public:
 private:
     friend class Statement;
     void release(sqlite3_stmt *s, bool cached, const QString &key);
+    // Files the error SQLite just reported for a call that answered `rc`.
+    void noteError(int rc);
     sqlite3 *m_db = nullptr;
+    DbError m_error;
+    int m_busyTimeout = 5000;
     QString m_path;
     QHash<QString, sqlite3_stmt *> m_cache;
     int m_depth = 0;
@@ -121,7 +155,7 @@ public:
         if (m_active)
             m_db.rollback();
     }
-    bool commit()
+    [[nodiscard]] bool commit()
     {
         if (!m_active)
             return false;

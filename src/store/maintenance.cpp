@@ -1,4 +1,5 @@
 #include "store/maintenance.h"
+#include "store/fields.h"
 
 #include "store/prompt.h"
 #include "store/store.h"
@@ -44,7 +45,7 @@ bool regenerateFirstLines(Store &store, store::Prompt &prompt, QString *error)
     poem.clearFilter();
     poem.goFirst();
     prompt.transient(kProcessingNotice);
-    const int width = schema::find(QStringLiteral("poem"))->field(QStringLiteral("第一句"))->width;
+    const int width = schema::find(QStringLiteral("poem"))->field(fields::firstLine)->width;
     Database &db = store.db();
     Transaction tx(db);
     const QString visible =
@@ -65,9 +66,14 @@ bool regenerateFirstLines(Store &store, store::Prompt &prompt, QString *error)
             return false;
         }
     }
+    if (read.failed()) {  // a refused read is not the end of the table
+        if (error)
+            *error = read.lastError().userMessage();
+        return false;
+    }
     if (!tx.commit()) {
         if (error)
-            *error = db.lastError();
+            *error = db.lastError().message;
         return false;
     }
     poem.goEnd();

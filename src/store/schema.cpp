@@ -1,4 +1,5 @@
 #include "store/schema.h"
+#include "store/fields.h"
 
 #include "store/database.h"
 
@@ -19,18 +20,16 @@ TagDef tag(const QString &n, QStringList f, bool desc = false, bool unique = fal
 
 QList<FieldDef> poemFields()
 {
-    return {AUTO(QStringLiteral("编号"), 6), C(QStringLiteral("题目"), 40),    C(QStringLiteral("作者"), 8),
-            C(QStringLiteral("年代"), 4),    C(QStringLiteral("类别"), 10),    C(QStringLiteral("体裁"), 10),
-            M(QStringLiteral("内容")),       M(QStringLiteral("考证")),        M(QStringLiteral("感想")),
-            M(QStringLiteral("出处")),       N(QStringLiteral("作者编号"), 6), C(QStringLiteral("第一句"), 120)};
+    return {AUTO(fields::number, 6), C(fields::title, 40), C(fields::author, 8),       C(fields::era, 4),
+            C(fields::category, 10), C(fields::genre, 10), M(fields::content),         M(fields::notes),
+            M(fields::impressions),  M(fields::source),    N(fields::authorNumber, 6), C(fields::firstLine, 120)};
 }
 
 QList<FieldDef> userpoemFields()
 {
-    return {AUTO(QStringLiteral("编号"), 6),  C(QStringLiteral("题目"), 40), C(QStringLiteral("作者"), 8),
-            N(QStringLiteral("作者编号"), 6), C(QStringLiteral("年代"), 4),  C(QStringLiteral("类别"), 10),
-            C(QStringLiteral("体裁"), 10),    M(QStringLiteral("内容")),     M(QStringLiteral("考证")),
-            M(QStringLiteral("感想")),        M(QStringLiteral("出处")),     C(QStringLiteral("第一句"), 120)};
+    return {AUTO(fields::number, 6), C(fields::title, 40),    C(fields::author, 8), N(fields::authorNumber, 6),
+            C(fields::era, 4),       C(fields::category, 10), C(fields::genre, 10), M(fields::content),
+            M(fields::notes),        M(fields::impressions),  M(fields::source),    C(fields::firstLine, 120)};
 }
 
 QList<TableDef> build()
@@ -39,139 +38,125 @@ QList<TableDef> build()
     const QString cdx = QStringLiteral("poemcdx");
 
     TableDef poem{QStringLiteral("poem"), poemFields(), {}};
-    poem.tags = {tag(QStringLiteral("作者"), {QStringLiteral("作者")}, false, false, cdx),
-                 tag(QStringLiteral("作者编号"), {QStringLiteral("作者编号")}, false, false, cdx),
-                 tag(QStringLiteral("类别"), {QStringLiteral("类别")}, false, false, cdx),
-                 tag(QStringLiteral("题目"), {QStringLiteral("题目")}, false, false, cdx),
-                 tag(QStringLiteral("第一句"), {QStringLiteral("第一句")}, false, false, cdx),
-                 tag(QStringLiteral("体裁"), {QStringLiteral("体裁")}, false, false, cdx),
-                 tag(QStringLiteral("编号"), {QStringLiteral("编号")}, false, true, cdx),
-                 tag(QStringLiteral("作者题目"), {QStringLiteral("作者"), QStringLiteral("题目")}, false, false, cdx),
-                 tag(QStringLiteral("年代"), {QStringLiteral("年代")}, false, false, cdx)};
+    poem.tags = {tag(fields::author, {fields::author}, false, false, cdx),
+                 tag(fields::authorNumber, {fields::authorNumber}, false, false, cdx),
+                 tag(fields::category, {fields::category}, false, false, cdx),
+                 tag(fields::title, {fields::title}, false, false, cdx),
+                 tag(fields::firstLine, {fields::firstLine}, false, false, cdx),
+                 tag(fields::genre, {fields::genre}, false, false, cdx),
+                 tag(fields::number, {fields::number}, false, true, cdx),
+                 tag(QStringLiteral("作者题目"), {fields::author, fields::title}, false, false, cdx),
+                 tag(fields::era, {fields::era}, false, false, cdx)};
     ts << poem;
 
     TableDef poet{QStringLiteral("poet"),
-                  {AUTO(QStringLiteral("作者编号"), 6), C(QStringLiteral("作者"), 8), C(QStringLiteral("年代"), 4),
-                   M(QStringLiteral("简介")), M(QStringLiteral("评述")), C(QStringLiteral("拼音码"), 8)},
-                  {tag(QStringLiteral("作者"), {QStringLiteral("作者")}),
-                   tag(QStringLiteral("作者编号"), {QStringLiteral("作者编号")}),
-                   tag(QStringLiteral("拼音码"), {QStringLiteral("拼音码")}),
-                   tag(QStringLiteral("年代"), {QStringLiteral("年代")})}};
+                  {AUTO(fields::authorNumber, 6), C(fields::author, 8), C(fields::era, 4), M(fields::profile),
+                   M(fields::commentary), C(fields::initials, 8)},
+                  {tag(fields::author, {fields::author}), tag(fields::authorNumber, {fields::authorNumber}),
+                   tag(fields::initials, {fields::initials}), tag(fields::era, {fields::era})}};
     ts << poet;
 
-    TableDef poemuser{QStringLiteral("poemuser"),
-                      {AUTO(QStringLiteral("作者编号"), 6), C(QStringLiteral("姓名"), 8), C(QStringLiteral("网址"), 60),
-                       C(QStringLiteral("email"), 60), M(QStringLiteral("地址")), M(QStringLiteral("简介")),
-                       C(QStringLiteral("拼音码"), 8), N(QStringLiteral("积分"), 8), N(QStringLiteral("作者积分"), 8),
-                       N(QStringLiteral("标题积分"), 8), N(QStringLiteral("填空积分"), 8),
-                       N(QStringLiteral("总答题数"), 8), N(QStringLiteral("出错次数"), 8)},
-                      {tag(QStringLiteral("姓名"), {QStringLiteral("姓名")}),
-                       tag(QStringLiteral("jf"), {QStringLiteral("积分")}, true)}};
+    TableDef poemuser{
+        QStringLiteral("poemuser"),
+        {AUTO(fields::authorNumber, 6), C(fields::memberName, 8), C(fields::website, 60), C(fields::email, 60),
+         M(fields::address), M(fields::profile), C(fields::initials, 8), N(fields::score, 8), N(fields::authorScore, 8),
+         N(fields::titleScore, 8), N(fields::blankScore, 8), N(fields::answerCount, 8), N(fields::wrongCount, 8)},
+        {tag(fields::memberName, {fields::memberName}), tag(QStringLiteral("jf"), {fields::score}, true)}};
     ts << poemuser;
 
-    TableDef userpoem{QStringLiteral("userpoem"),
-                      userpoemFields(),
-                      {tag(QStringLiteral("作者题目"), {QStringLiteral("作者"), QStringLiteral("题目")}, false, false,
-                           QStringLiteral("upoemcdx")),
-                       tag(QStringLiteral("编号"), {QStringLiteral("编号")}, false, true)}};
+    TableDef userpoem{
+        QStringLiteral("userpoem"),
+        userpoemFields(),
+        {tag(QStringLiteral("作者题目"), {fields::author, fields::title}, false, false, QStringLiteral("upoemcdx")),
+         tag(fields::number, {fields::number}, false, true)}};
     ts << userpoem;
 
     TableDef poemxt{
         QStringLiteral("poemxt"),
-        {C(QStringLiteral("使用者"), 8),    L(QStringLiteral("自动登录")),     C(QStringLiteral("初始"), 10),
-         L(QStringLiteral("打印注释")),     L(QStringLiteral("打印感想")),     L(QStringLiteral("打印出处")),
-         N(QStringLiteral("对齐方式"), 1),  N(QStringLiteral("打印方式"), 1),  C(QStringLiteral("图象"), 254),
-         C(QStringLiteral("声音"), 254),    L(QStringLiteral("声音开关")),     C(QStringLiteral("字体"), 60),
-         N(QStringLiteral("颜色"), 10),     L(QStringLiteral("字体可伸缩")),   N(QStringLiteral("翻页延时数"), 4),
-         L(QStringLiteral("恢复浏览条件")), M(QStringLiteral("当前浏览条件")), N(QStringLiteral("当前浏览编号"), 6),
-         C(QStringLiteral("当前库"), 10),   M(QStringLiteral("当前定位条件"))},
+        {C(fields::settingsMember, 8),        L(fields::settingsAutoSignIn),       C(fields::settingsFirstScreen, 10),
+         L(fields::settingsPrintNotes),       L(fields::settingsPrintImpressions), L(fields::settingsPrintSource),
+         N(fields::settingsAlignment, 1),     N(fields::settingsPrintMode, 1),     C(fields::settingsWallpaper, 254),
+         C(fields::settingsMusic, 254),       L(fields::settingsMusicOn),          C(fields::settingsFont, 60),
+         N(fields::settingsColour, 10),       L(fields::settingsScalableFonts),    N(fields::settingsTurnDelay, 4),
+         L(fields::settingsRestoreCondition), M(fields::settingsBrowseCondition),  N(fields::settingsBrowseNumber, 6),
+         C(fields::settingsLocateTable, 10),  M(fields::settingsLocateCondition)},
         {}};
     ts << poemxt;
 
-    TableDef FavouritesWindow{
-        QStringLiteral("poemsc"),
-        {C(QStringLiteral("使用者"), 8), N(QStringLiteral("编号"), 6), C(QStringLiteral("题目"), 40)},
-        {tag(QStringLiteral("userbh"), {QStringLiteral("使用者"), QStringLiteral("编号")})}};
+    TableDef FavouritesWindow{QStringLiteral("poemsc"),
+                              {C(fields::settingsMember, 8), N(fields::number, 6), C(fields::title, 40)},
+                              {tag(QStringLiteral("userbh"), {fields::settingsMember, fields::number})}};
     ts << FavouritesWindow;
 
     TableDef poemsq{QStringLiteral("poemsq"),
-                    {N(QStringLiteral("编号"), 6), C(QStringLiteral("题目"), 40), C(QStringLiteral("说明"), 60)},
-                    {tag(QStringLiteral("sm"), {QStringLiteral("说明")}),
-                     tag(QStringLiteral("tjbh"), {QStringLiteral("说明"), QStringLiteral("编号")})}};
+                    {N(fields::number, 6), C(fields::title, 40), C(fields::description, 60)},
+                    {tag(QStringLiteral("sm"), {fields::description}),
+                     tag(QStringLiteral("tjbh"), {fields::description, fields::number})}};
     ts << poemsq;
 
     TableDef poemtj{QStringLiteral("poemtj"),
-                    {C(QStringLiteral("说明"), 60), M(QStringLiteral("条件"))},
-                    {tag(QStringLiteral("sm"), {QStringLiteral("说明")})}};
+                    {C(fields::description, 60), M(fields::condition)},
+                    {tag(QStringLiteral("sm"), {fields::description})}};
     ts << poemtj;
 
-    ts << TableDef{QStringLiteral("poemlb"),
-                   {C(QStringLiteral("类别"), 10)},
-                   {tag(QStringLiteral("类别"), {QStringLiteral("类别")})}};
-    ts << TableDef{QStringLiteral("poemtc"),
-                   {C(QStringLiteral("体裁"), 10)},
-                   {tag(QStringLiteral("体裁"), {QStringLiteral("体裁")})}};
+    ts << TableDef{QStringLiteral("poemlb"), {C(fields::category, 10)}, {tag(fields::category, {fields::category})}};
+    ts << TableDef{QStringLiteral("poemtc"), {C(fields::genre, 10)}, {tag(fields::genre, {fields::genre})}};
 
     ts << TableDef{QStringLiteral("poemyl"),
-                   {C(QStringLiteral("字名"), 2), C(QStringLiteral("诗韵平仄"), 2), C(QStringLiteral("诗韵描述"), 30),
-                    C(QStringLiteral("词韵平仄"), 2), C(QStringLiteral("词韵描述"), 30)},
-                   {tag(QStringLiteral("字名"), {QStringLiteral("字名")})}};
+                   {C(fields::character, 2), C(fields::shiTone, 2), C(fields::shiRhymes, 30), C(fields::ciTone, 2),
+                    C(fields::ciRhymes, 30)},
+                   {tag(fields::character, {fields::character})}};
 
     ts << TableDef{QStringLiteral("poemcp"),
-                   {C(QStringLiteral("词牌名"), 30), M(QStringLiteral("说明")), M(QStringLiteral("格律"))},
-                   {tag(QStringLiteral("词牌名"), {QStringLiteral("词牌名")})}};
+                   {C(fields::tuneName, 30), M(fields::description), M(fields::pattern)},
+                   {tag(fields::tuneName, {fields::tuneName})}};
 
     ts << TableDef{QStringLiteral("poemcs"),
-                   {C(QStringLiteral("文章题目"), 30), C(QStringLiteral("作者"), 20), C(QStringLiteral("网址"), 30),
-                    M(QStringLiteral("内容"))},
-                   {tag(QStringLiteral("文章题目"), {QStringLiteral("文章题目")})}};
+                   {C(fields::articleTitle, 30), C(fields::author, 20), C(fields::website, 30), M(fields::content)},
+                   {tag(fields::articleTitle, {fields::articleTitle})}};
 
     ts << TableDef{QStringLiteral("poemsoun"),
-                   {N(QStringLiteral("编号"), 6), C(QStringLiteral("文件名"), 254), C(QStringLiteral("题目"), 40),
-                    C(QStringLiteral("作者"), 8), C(QStringLiteral("年代"), 4), C(QStringLiteral("体裁"), 10),
-                    C(QStringLiteral("类别"), 10)},
-                   {tag(QStringLiteral("编号"), {QStringLiteral("编号")})}};
+                   {N(fields::number, 6), C(fields::fileName, 254), C(fields::title, 40), C(fields::author, 8),
+                    C(fields::era, 4), C(fields::genre, 10), C(fields::category, 10)},
+                   {tag(fields::number, {fields::number})}};
 
-    ts << TableDef{QStringLiteral("py"),
-                   {C(QStringLiteral("hz"), 30), C(QStringLiteral("py"), 30), C(QStringLiteral("dyz"), 60),
-                    M(QStringLiteral("zs"))},
-                   {tag(QStringLiteral("hz"), {QStringLiteral("hz")})}};
+    ts << TableDef{fields::pinyin,
+                   {C(fields::hz, 30), C(fields::pinyin, 30), C(fields::otherReadings, 60), M(fields::pinyinNotes)},
+                   {tag(fields::hz, {fields::hz})}};
+
+    ts << TableDef{QStringLiteral("ctc"),
+                   {C(fields::firstWord, 20), C(fields::pairedWord, 20), N(fields::occurrences, 8)},
+                   {tag(fields::firstWord, {fields::firstWord}), tag(fields::pairedWord, {fields::pairedWord})}};
 
     ts << TableDef{
-        QStringLiteral("ctc"),
-        {C(QStringLiteral("起词"), 20), C(QStringLiteral("对词"), 20), N(QStringLiteral("次数"), 8)},
-        {tag(QStringLiteral("起词"), {QStringLiteral("起词")}), tag(QStringLiteral("对词"), {QStringLiteral("对词")})}};
-
-    ts << TableDef{QStringLiteral("sysback"),
-                   {C(QStringLiteral("filename"), 20), C(QStringLiteral("item"), 40), L(QStringLiteral("back")),
-                    T(QStringLiteral("date_time"))},
-                   {}};
+        QStringLiteral("sysback"),
+        {C(fields::backupFile, 20), C(fields::backupItem, 40), L(fields::backupTicked), T(fields::backupTime)},
+        {}};
 
     ts << TableDef{QStringLiteral("tjjg"),
-                   {C(QStringLiteral("说明"), 60), N(QStringLiteral("记录条数"), 8), N(QStringLiteral("用字总数"), 10),
-                    N(QStringLiteral("不同字总数"), 8), M(QStringLiteral("详细结果"))},
-                   {tag(QStringLiteral("说明"), {QStringLiteral("说明")})}};
+                   {C(fields::description, 60), N(fields::recordCount, 8), N(fields::characterTotal, 10),
+                    N(fields::distinctCharacters, 8), M(fields::detailedResult)},
+                   {tag(fields::description, {fields::description})}};
 
-    TableDef tj{QStringLiteral("tj"),
-                {C(QStringLiteral("用字"), 2), N(QStringLiteral("次数"), 7), N(QStringLiteral("比率"), 7, 4)},
-                {tag(QStringLiteral("yc"), {QStringLiteral("用字")}),
-                 tag(QStringLiteral("cs"), {QStringLiteral("次数")}, true)}};
+    TableDef tj{
+        QStringLiteral("tj"),
+        {C(fields::usedCharacter, 2), N(fields::occurrences, 7), N(fields::ratio, 7, 4)},
+        {tag(QStringLiteral("yc"), {fields::usedCharacter}), tag(QStringLiteral("cs"), {fields::occurrences}, true)}};
     tj.location = Location::Memory;
     ts << tj;
 
-    TableDef usertemp{QStringLiteral("usertemp"), {M(QStringLiteral("txtnr"))}, {}};
+    TableDef usertemp{QStringLiteral("usertemp"), {M(fields::memoText)}, {}};
     usertemp.location = Location::Memory;
     ts << usertemp;
 
     TableDef tjfz{QStringLiteral("tjfztemp"),
-                  {C(QStringLiteral("年代"), 4), C(QStringLiteral("作者"), 8), C(QStringLiteral("体裁"), 10),
-                   C(QStringLiteral("类别"), 10), N(QStringLiteral("诗词条数"), 8)},
+                  {C(fields::era, 4), C(fields::author, 8), C(fields::genre, 10), C(fields::category, 10),
+                   N(fields::poemCount, 8)},
                   {}};
     tjfz.location = Location::Memory;
     ts << tjfz;
 
-    const TagDef exchTag =
-        tag(QStringLiteral("作者题目"), {QStringLiteral("作者"), QStringLiteral("题目"), QStringLiteral("第一句")});
+    const TagDef exchTag = tag(QStringLiteral("作者题目"), {fields::author, fields::title, fields::firstLine});
     TableDef poemexch{QStringLiteral("poemexch"), poemFields(), {exchTag}};
     poemexch.location = Location::Exchange;
     ts << poemexch;
@@ -180,11 +165,10 @@ QList<TableDef> build()
     ts << userexch;
 
     TableDef view{QStringLiteral("poemscsc"),
-                  {C(QStringLiteral("使用者"), 8), N(QStringLiteral("编号"), 6), C(QStringLiteral("题目"), 40),
-                   C(QStringLiteral("作者"), 8), C(QStringLiteral("年代"), 4), C(QStringLiteral("类别"), 10),
-                   C(QStringLiteral("体裁"), 10), M(QStringLiteral("内容")), M(QStringLiteral("考证")),
-                   M(QStringLiteral("感想")), M(QStringLiteral("出处")), N(QStringLiteral("作者编号"), 6)},
-                  {tag(QStringLiteral("userbh"), {QStringLiteral("使用者"), QStringLiteral("编号")})}};
+                  {C(fields::settingsMember, 8), N(fields::number, 6), C(fields::title, 40), C(fields::author, 8),
+                   C(fields::era, 4), C(fields::category, 10), C(fields::genre, 10), M(fields::content),
+                   M(fields::notes), M(fields::impressions), M(fields::source), N(fields::authorNumber, 6)},
+                  {tag(QStringLiteral("userbh"), {fields::settingsMember, fields::number})}};
     // Each favourite with the poem of the same number (the first such poem).
     view.viewSql = QStringLiteral(
         "SELECT sc.rowid AS _rid, sc._del AS _del, sc.使用者, sc.编号, p.题目, p.作者, p.年代, p.类别, p.体裁, "

@@ -106,20 +106,28 @@ void Store::close()
 
 WorkArea &Store::area(const QString &table)
 {
+    WorkArea *wa = findArea(table);
+    if (!wa) {
+        qCritical("no table named %s", qPrintable(table));
+        throw UnknownTableError(table);
+    }
+    return *wa;
+}
+
+WorkArea *Store::findArea(const QString &table)
+{
     const QString key = table.toLower();
     auto it = m_areas.find(key);
     if (it != m_areas.end())
-        return *it.value();
+        return it.value().get();
     const TableDef *def = schema::find(table);
-    if (!def) {
-        qWarning("unknown table %s", qPrintable(table));
-        return poem();
-    }
+    if (!def)
+        return nullptr;
     auto wa = std::make_shared<WorkArea>(m_db, *def, m_settings);
     if (def->name == QLatin1String("poem"))
         wa->setCharIndex(charindex::present(m_db));
     m_areas.insert(key, wa);
-    return *wa;
+    return wa.get();
 }
 
 bool Store::hasArea(const QString &table) const { return m_areas.contains(table.toLower()); }

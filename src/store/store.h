@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <stdexcept>
 
 #include "store/database.h"
 #include "store/runsettings.h"
@@ -19,6 +20,18 @@ namespace qinvera::store {
 // (~/.local/share/qinvera).
 QString defaultHomeDir();
 
+// Thrown by Store::area() for a table the schema does not have.
+class UnknownTableError : public std::logic_error {
+public:
+    explicit UnknownTableError(const QString &table)
+        : std::logic_error("no table named " + table.toStdString()), m_table(table)
+    {}
+    const QString &table() const { return m_table; }
+
+private:
+    QString m_table;
+};
+
 class Store {
 public:
     Store();
@@ -30,7 +43,7 @@ public:
     // data, databack and databack/auto, the catalogue with every table and
     // view and the tags outside poemcdx, the scratch tables, the exchange
     // files.  The poemcdx tags are left to the start-up index check.
-    bool open(const QString &homeDir, QString *error = nullptr);
+    [[nodiscard]] bool open(const QString &homeDir, QString *error = nullptr);
     void close();
     bool isOpen() const { return m_db.isOpen(); }
 
@@ -45,14 +58,19 @@ public:
     // The values of poemxt and poem.ini (systemsettings.h).
     SystemSettings &systemSettings() { return m_systemSettings; }
 
-    // The shared work area of a table (created on first use).  Unknown
-    // names are a programming error: answers the poem work area.
+    // The shared work area of a table (created on first use).  A name the
+    // schema does not know is a programming error and throws
+    // UnknownTableError: no other table's work area stands in for it, so a
+    // misspelt name can never send writes into the wrong table.
     WorkArea &area(const QString &table);
+    // The same for a name that comes from outside the program (a file, a
+    // command line): nullptr when the schema has no such table.
+    WorkArea *findArea(const QString &table);
     WorkArea &poem() { return area(QStringLiteral("poem")); }
     bool hasArea(const QString &table) const;
 
     // Creates one table (and its own tags) if it is missing.
-    bool ensureTable(const TableDef &t, QString *error = nullptr);
+    [[nodiscard]] bool ensureTable(const TableDef &t, QString *error = nullptr);
 
     // Bumped whenever a writer changes the rhyme table, so that caches of it
     // know to reload.

@@ -29,7 +29,7 @@ void writeMember(V &v, const QVariant &value)
         v.*Member = T(value.toLongLong());
 }
 
-#define SETTINGS_FIELD(name, member) \
+#define SETTINGS_FIELD(name, member)                                                                                   \
     SystemSettings::Field { name, &readMember<&V::member>, &writeMember<&V::member> }
 
 const QString kTable = QStringLiteral("poemxt");

@@ -17,26 +17,26 @@ class Store;
 
 // One record of poemxt.  The defaults are those of a new library.
 struct SystemSettingsValues {
-    QString member;                              // 使用者: the member signed in last
-    bool autoSignIn = false;                     // 自动登录
+    QString member;                                // 使用者: the member signed in last
+    bool autoSignIn = false;                       // 自动登录
     QString firstScreen = QStringLiteral("浏览");  // 初始: the screen opened after sign-in
-    bool printNotes = true;                      // 打印注释
-    bool printImpressions = true;                // 打印感想
-    bool printSource = true;                     // 打印出处
-    int printAlignment = 1;                      // 对齐方式: 1 left, 2 right, 3 centred
-    int printMode = 1;                           // 打印方式: 1 preview, otherwise print
-    QString wallpaper;                           // 图象: picture of the background window
-    QString music;                               // 声音: background music file
-    bool musicOn = false;                        // 声音开关
+    bool printNotes = true;                        // 打印注释
+    bool printImpressions = true;                  // 打印感想
+    bool printSource = true;                       // 打印出处
+    int printAlignment = 1;                        // 对齐方式: 1 left, 2 right, 3 centred
+    int printMode = 1;                             // 打印方式: 1 preview, otherwise print
+    QString wallpaper;                             // 图象: picture of the background window
+    QString music;                                 // 声音: background music file
+    bool musicOn = false;                          // 声音开关
     QString font = QStringLiteral("宋体,11,");     // 字体: "name,size,style"
-    qint64 colour = 0;                           // 颜色: red + green·256 + blue·65536
-    bool scalableFonts = false;                  // 字体可伸缩
-    int turnDelaySeconds = 5;                    // 翻页延时数
-    bool restoreBrowseCondition = true;          // 恢复浏览条件
-    QString browseCondition;                     // 当前浏览条件
-    qint64 browseNumber = 0;                     // 当前浏览编号
-    QString locateTable;                         // 当前库
-    QString locateCondition;                     // 当前定位条件
+    qint64 colour = 0;                             // 颜色: red + green·256 + blue·65536
+    bool scalableFonts = false;                    // 字体可伸缩
+    int turnDelaySeconds = 5;                      // 翻页延时数
+    bool restoreBrowseCondition = true;            // 恢复浏览条件
+    QString browseCondition;                       // 当前浏览条件
+    qint64 browseNumber = 0;                       // 当前浏览编号
+    QString locateTable;                           // 当前库
+    QString locateCondition;                       // 当前定位条件
 
     bool operator==(const SystemSettingsValues &) const = default;
 };

@@ -36,6 +36,51 @@ QString WorkArea::selectList() const
     return cols.join(QStringLiteral(", "));
 }
 
+QString WorkArea::selectSql(const Select &s) const
+{
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                      .arg(s.columns.isEmpty() ? selectList() : s.columns, from(), s.where);
+    if (!s.orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + s.orderBy;
+    if (!s.limit.isEmpty())
+        sql += QStringLiteral(" LIMIT ") + s.limit;
+    return sql;
+}
+
+void WorkArea::raise(const DbError &e)
+{
+    m_error = e.isError() ? e : DbError{.code = SQLITE_ERROR, .message = QStringLiteral("unknown error")};
+    qWarning("table %s: %s (SQLite code %d)", qPrintable(m_def.name), qPrintable(m_error.message), m_error.code);
+}
+
+QString WorkArea::errorMessage() const
+{
+    if (!failed())
+        return QString();
+    return QStringLiteral("无法读写表“%1”：%2").arg(m_def.name, m_error.userMessage());
+}
+
+bool WorkArea::readRecord(Statement &st)
+{
+    if (st.step()) {
+        loadFrom(st);
+        return true;
+    }
+    if (st.failed())
+        raise(st.lastError());
+    return false;
+}
+
+std::optional<qint64> WorkArea::readNumber(const QString &sql, const QVariantList &params)
+{
+    Statement st = m_db.prepare(sql);
+    st.bindAll(params);
+    if (st.step())
+        return st.int64(0);
+    raise(st.lastError());  // a count always answers a row: none is a failure
+    return std::nullopt;
+}
+
 const TagDef *WorkArea::currentTag() const { return m_order.isEmpty() ? nullptr : m_def.tag(m_order); }
 
 static QString uniqueClause(const TableDef &def, const TagDef &tag)
@@ -113,11 +158,11 @@ void WorkArea::loadFrom(Statement &st)
     for (int i = 0; i < n; ++i) {
         RawValue &r = m_raw[i];
         r.type = st.columnType(i + 2);
-        if (r.type == 1) {
+        if (r.type == SQLITE_INTEGER) {
             r.i = st.int64(i + 2);
-        } else if (r.type == 2) {
+        } else if (r.type == SQLITE_FLOAT) {
             r.d = st.real(i + 2);
-        } else if (r.type == 3) {
+        } else if (r.type == SQLITE_TEXT) {
             int bytes = 0;
             const char *p = st.rawText(i + 2, &bytes);
             r.offset = int(m_rowText.size());
@@ -143,11 +188,11 @@ QVariant WorkArea::rawValue(int field) const
         return QVariant();
     const RawValue &r = m_raw[field];
     switch (r.type) {
-    case 1:
+    case SQLITE_INTEGER:
         return r.i;
-    case 2:
+    case SQLITE_FLOAT:
         return r.d;
-    case 3:
+    case SQLITE_TEXT:
         return QString::fromUtf8(m_rowText.constData() + r.offset, r.bytes);
     default:
         return QVariant();
@@ -162,13 +207,13 @@ void WorkArea::bindRaw(Statement &st, int pos, int field) const
     }
     const RawValue &r = m_raw[field];
     switch (r.type) {
-    case 1:
+    case SQLITE_INTEGER:
         st.bind(pos, r.i);
         break;
-    case 2:
+    case SQLITE_FLOAT:
         st.bind(pos, r.d);
         break;
-    case 3:
+    case SQLITE_TEXT:
         st.bindText(pos, m_rowText.constData() + r.offset, r.bytes);
         break;
     default:
@@ -268,14 +313,13 @@ bool WorkArea::setOrder(const QString &tag)
 
 void WorkArea::goFirst()
 {
+    m_error = DbError();
     const CompiledCondition w = where();
     Statement st = m_db.prepare(cachedSql(QStringLiteral("first"), [&] {
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
-            .arg(selectList(), from(), w.sql, orderBy());
+        return selectSql({.where = w.sql, .orderBy = orderBy(), .limit = QStringLiteral("1")});
     }));
     st.bindAll(w.params);
-    if (st.step()) {
-        loadFrom(st);
+    if (readRecord(st)) {
         m_bof = false;
     } else {
         setEnd();
@@ -285,14 +329,13 @@ void WorkArea::goFirst()
 
 void WorkArea::goLast()
 {
+    m_error = DbError();
     const CompiledCondition w = where();
     Statement st = m_db.prepare(cachedSql(QStringLiteral("last"), [&] {
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
-            .arg(selectList(), from(), w.sql, orderBy(true));
+        return selectSql({.where = w.sql, .orderBy = orderBy(true), .limit = QStringLiteral("1")});
     }));
     st.bindAll(w.params);
-    if (st.step()) {
-        loadFrom(st);
+    if (readRecord(st)) {
         m_bof = false;
     } else {
         setEnd();
@@ -312,27 +355,25 @@ bool WorkArea::moveRelative(bool forward)
             for (const QString &f : tag->fields)
                 keyCols << QStringLiteral("t.") + quoteIdent(f);
         keyCols << ridColumn();
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND (%4) %5 (%6) ORDER BY %7 LIMIT 1")
-            .arg(selectList(), from(), w.sql, keyCols.join(QStringLiteral(", ")), cmp,
-                 QStringList(keyCols.size(), QStringLiteral("?")).join(QStringLiteral(", ")), orderBy(!forward));
+        const QString after = QStringLiteral("(%1) %2 (%3)")
+                                  .arg(keyCols.join(QStringLiteral(", ")), cmp,
+                                       QStringList(keyCols.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        return selectSql(
+            {.where = joinAnd({w.sql, after}), .orderBy = orderBy(!forward), .limit = QStringLiteral("1")});
     });
     Statement st = m_db.prepare(sql);
     st.bindAll(w.params);
     int pos = int(w.params.size());
     if (tag)
-        for (const QString &f : tag->fields) {
+        for (const QString &f : tag->fields)
             bindRaw(st, ++pos, m_def.fieldIndex(f));
-        }
     st.bind(++pos, m_recno);
-    if (st.step()) {
-        loadFrom(st);
-        return true;
-    }
-    return false;
+    return readRecord(st);
 }
 
 void WorkArea::next()
 {
+    m_error = DbError();
     if (m_eof)
         return;
     if (!moveRelative(true))
@@ -342,40 +383,52 @@ void WorkArea::next()
 
 void WorkArea::prior()
 {
+    m_error = DbError();
     if (m_eof) {
         goLast();
         return;
     }
-    if (moveRelative(false))
+    if (moveRelative(false)) {
         m_bof = false;
-    else
+    } else if (failed()) {
+        setEnd();
+        m_bof = false;
+    } else {
         m_bof = true;  // stays on the first record
+    }
 }
 
 bool WorkArea::goTo(qint64 recno)
 {
-    Statement st = m_db.prepare(cachedSql(QStringLiteral("goto"), [&] {
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(selectList(), from(), ridColumn());
-    }));
+    m_error = DbError();
+    Statement st = m_db.prepare(
+        cachedSql(QStringLiteral("goto"), [&] { return selectSql({.where = ridColumn() + QStringLiteral(" = ?")}); }));
     st.bind(1, recno);
-    if (st.step()) {
-        loadFrom(st);
-        m_bof = false;
-        return true;
-    }
-    setEnd();
     m_bof = false;
+    if (readRecord(st))
+        return true;
+    setEnd();
     return false;
 }
 
 void WorkArea::goEnd()
 {
+    m_error = DbError();
     setEnd();
     m_bof = false;
 }
 
+void WorkArea::returnTo(qint64 recno)
+{
+    if (recno <= 0)
+        goEnd();
+    else
+        (void)goTo(recno);  // gone or refused: goTo leaves the end position (and the error)
+}
+
 void WorkArea::refresh()
 {
+    m_error = DbError();
     if (m_eof || m_recno == 0)
         return;
     const bool bof = m_bof;
@@ -388,10 +441,14 @@ void WorkArea::refresh()
 
 bool WorkArea::seekImpl(const QVariantList &keys, const QString &tagName, bool exact)
 {
+    m_error = DbError();
     const TagDef *tag = tagName.isEmpty() ? currentTag() : m_def.tag(tagName);
     if (!tag || keys.isEmpty() || keys.size() > tag->fields.size()) {
+        if (!tagName.isEmpty() && !tag)
+            qWarning("table %s has no tag %s", qPrintable(m_def.name), qPrintable(tagName));
         setEnd();
         m_bof = false;
+        m_found = false;
         return false;
     }
     const CompiledCondition &w = where();
@@ -438,20 +495,16 @@ bool WorkArea::seekImpl(const QVariantList &keys, const QString &tagName, bool e
         for (const QString &f : tag->fields)
             ord << QStringLiteral("t.") + quoteIdent(f) + dir;
         ord << ridColumn() + dir;
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
-            .arg(selectList(), from(), parts.join(QStringLiteral(" AND ")), ord.join(QStringLiteral(", ")));
+        return selectSql(
+            {.where = joinAnd(parts), .orderBy = ord.join(QStringLiteral(", ")), .limit = QStringLiteral("1")});
     });
     Statement st = m_db.prepare(sql);
     st.bindAll(params);
     m_bof = false;
-    if (st.step()) {
-        loadFrom(st);
-        m_found = true;
-        return true;
-    }
-    setEnd();
-    m_found = false;
-    return false;
+    m_found = readRecord(st);
+    if (!m_found)
+        setEnd();
+    return m_found;
 }
 
 bool WorkArea::seek(const QVariantList &keys, const QString &tag) { return seekImpl(keys, tag, false); }
@@ -486,22 +539,19 @@ bool WorkArea::locateFrom(bool fromStart)
                      .arg(keyCols.join(QStringLiteral(", ")), desc ? QStringLiteral("<") : QStringLiteral(">"),
                           QStringList(keyCols.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     }
-    Statement st = m_db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
-                                    .arg(selectList(), from(), parts.join(QStringLiteral(" AND ")), orderBy()));
+    Statement st =
+        m_db.prepare(selectSql({.where = joinAnd(parts), .orderBy = orderBy(), .limit = QStringLiteral("1")}));
     st.bindAll(params);
     m_bof = false;
-    if (st.step()) {
-        loadFrom(st);
-        m_found = true;
-        return true;
-    }
-    setEnd();
-    m_found = false;
-    return false;
+    m_found = readRecord(st);
+    if (!m_found)
+        setEnd();
+    return m_found;
 }
 
 bool WorkArea::locate(const QString &conditionText, QString *error)
 {
+    m_error = DbError();
     auto c = Condition::parse(conditionText, m_def, error);
     if (!c)
         return false;
@@ -511,6 +561,7 @@ bool WorkArea::locate(const QString &conditionText, QString *error)
 
 bool WorkArea::continueLocate()
 {
+    m_error = DbError();
     if (m_eof) {
         m_found = false;
         return false;
@@ -522,39 +573,41 @@ bool WorkArea::continueLocate()
 
 qint64 WorkArea::count()
 {
+    m_error = DbError();
     // A pure containment search is counted in the character index, less the
     // few marked records it also holds.
     if (m_charIndex && !m_filter.isEmpty() && !(currentTag() && currentTag()->unique)) {
         const QString q = m_filter.charIndexQuery();
         if (!q.isEmpty()) {
-            const qint64 all =
-                m_db.scalar(QStringLiteral("SELECT count(*) FROM main.poem_ci WHERE poem_ci MATCH ?"), {q})
-                    .toLongLong();
+            const auto all = readNumber(QStringLiteral("SELECT count(*) FROM main.poem_ci WHERE poem_ci MATCH ?"), {q});
+            if (!all)
+                return 0;
             if (m_settings.showDeleted())
-                return all;
-            const qint64 marked =
-                m_db.scalar(QStringLiteral("SELECT count(*) FROM main.poem WHERE %1 <> 0").arg(kDeletedColumn))
-                    .toLongLong();
-            if (marked == 0)
-                return all;
-            if (marked <= 2000) {
-                const qint64 markedMatching =
-                    m_db.scalar(QStringLiteral("SELECT count(*) FROM main.poem_ci WHERE poem_ci MATCH ? AND rowid IN "
-                                               "(SELECT rowid FROM main.poem WHERE %1 <> 0)")
-                                    .arg(kDeletedColumn),
-                                {q})
-                        .toLongLong();
-                return all - markedMatching;
+                return *all;
+            const auto marked =
+                readNumber(QStringLiteral("SELECT count(*) FROM main.poem WHERE %1 <> 0").arg(kDeletedColumn));
+            if (!marked)
+                return 0;
+            if (*marked == 0)
+                return *all;
+            if (*marked <= 2000) {
+                const auto markedMatching = readNumber(QStringLiteral("SELECT count(*) FROM main.poem_ci WHERE poem_ci "
+                                                                      "MATCH ? AND rowid IN "
+                                                                      "(SELECT rowid FROM main.poem WHERE %1 <> 0)")
+                                                           .arg(kDeletedColumn),
+                                                       {q});
+                return markedMatching ? *all - *markedMatching : 0;
             }
         }
     }
     const CompiledCondition w = where();
-    return m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(from(), w.sql), w.params).toLongLong();
+    return readNumber(selectSql({.columns = QStringLiteral("count(*)"), .where = w.sql}), w.params).value_or(0);
 }
 
 qint64 WorkArea::countAll()
 {
-    return m_db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(m_def.sqlName())).toLongLong();
+    m_error = DbError();
+    return readNumber(selectSql({.columns = QStringLiteral("count(*)")})).value_or(0);
 }
 
 // ------------------------------------------------------------------- fields
@@ -562,8 +615,10 @@ qint64 WorkArea::countAll()
 QVariant WorkArea::value(const QString &field) const
 {
     const int i = m_def.fieldIndex(field);
-    if (i < 0)
+    if (i < 0) {
+        qWarning("table %s has no field %s", qPrintable(m_def.name), qPrintable(field));
         return QVariant();
+    }
     const FieldDef &f = m_def.fields[i];
     if (m_eof || i >= m_raw.size())
         return emptyValue(f);
@@ -584,6 +639,7 @@ QVariant WorkArea::value(const QString &field) const
 
 bool WorkArea::replace(const QVariantMap &values, QString *error)
 {
+    m_error = DbError();
     if (m_eof || m_recno == 0) {
         if (error)
             *error = QStringLiteral("没有当前记录，无法修改");
@@ -609,20 +665,21 @@ bool WorkArea::replace(const QVariantMap &values, QString *error)
     if (sets.isEmpty())
         return true;
     params << m_recno;
-    QString err;
     if (!m_db.run(
             QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(m_def.sqlName(), sets.join(QStringLiteral(", "))),
-            params, &err)) {
+            params)) {
+        raise(m_db.lastError());
         if (error)
-            *error = QStringLiteral("保存失败：%1").arg(err);
+            *error = QStringLiteral("保存失败：%1").arg(m_error.userMessage());
         return false;
     }
     refresh();
-    return true;
+    return !failed();
 }
 
 qint64 WorkArea::append(const QVariantMap &values, QString *error)
 {
+    m_error = DbError();
     if (m_def.isView()) {
         if (error)
             *error = QStringLiteral("“%1”是视图，不能追加记录").arg(m_def.name);
@@ -642,44 +699,52 @@ qint64 WorkArea::append(const QVariantMap &values, QString *error)
         cols << quoteIdent(f->name);
         params << normalize(*f, it.value());
     }
+    const auto fail = [&] {
+        raise(m_db.lastError());
+        if (error)
+            *error = QStringLiteral("追加记录失败：%1").arg(m_error.userMessage());
+        return qint64(0);
+    };
     Transaction tx(m_db);
     const QString autoField = m_def.autoNumberField();
     if (!autoField.isEmpty()) {
-        const qint64 n = m_db.scalar(QStringLiteral("SELECT coalesce(max(%1), 0) + 1 FROM %2")
-                                         .arg(quoteIdent(autoField), m_def.sqlName()))
-                             .toLongLong();
+        const auto n =
+            readNumber(selectSql({.columns = QStringLiteral("coalesce(max(t.%1), 0) + 1").arg(quoteIdent(autoField))}));
+        if (!n)
+            return fail();
         cols << quoteIdent(autoField);
-        params << n;
+        params << *n;
     }
     QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_def.sqlName())
                                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                        .arg(m_def.sqlName(), cols.join(QStringLiteral(", ")),
                                             QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    QString err;
-    if (!m_db.run(sql, params, &err)) {
-        if (error)
-            *error = QStringLiteral("追加记录失败：%1").arg(err);
-        return 0;
-    }
+    if (!m_db.run(sql, params))
+        return fail();
     const qint64 recno = m_db.lastInsertRowId();
-    if (!tx.commit()) {
+    if (!tx.commit())
+        return fail();
+    if (!goTo(recno) && failed()) {
+        // Stored, but it could not be read back: the caller still learns
+        // its number, and failed() says why the pointer is at the end.
         if (error)
-            *error = QStringLiteral("追加记录失败：%1").arg(m_db.lastError());
-        return 0;
+            *error = errorMessage();
     }
-    goTo(recno);
     return recno;
 }
 
 bool WorkArea::setMark(bool on)
 {
+    m_error = DbError();
     if (m_eof || m_recno == 0)
         return false;
     // On the favourites view the mark belongs to the favourite itself.
     const QString table = m_def.isView() ? schema::find(m_def.viewBase)->sqlName() : m_def.sqlName();
     if (!m_db.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(table, kDeletedColumn),
-                  {qint64(on ? 1 : 0), m_recno}))
+                  {qint64(on ? 1 : 0), m_recno})) {
+        raise(m_db.lastError());
         return false;
+    }
     m_marked = on;
     return true;
 }
@@ -692,6 +757,7 @@ bool WorkArea::unmark() { return setMark(false); }
 
 QList<WorkArea::Row> WorkArea::rows(qint64 offset, int limit, const QStringList &fields)
 {
+    m_error = DbError();
     QList<Row> out;
     QStringList cols{ridColumn(), QStringLiteral("t.") + kDeletedColumn};
     for (const QString &f : fields) {
@@ -699,8 +765,10 @@ QList<WorkArea::Row> WorkArea::rows(qint64 offset, int limit, const QStringList 
         cols << (fd ? QStringLiteral("t.") + quoteIdent(fd->name) : QStringLiteral("NULL"));
     }
     const CompiledCondition w = where();
-    Statement st = m_db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ? OFFSET ?")
-                                    .arg(cols.join(QStringLiteral(", ")), from(), w.sql, orderBy()));
+    Statement st = m_db.prepare(selectSql({.columns = cols.join(QStringLiteral(", ")),
+                                           .where = w.sql,
+                                           .orderBy = orderBy(),
+                                           .limit = QStringLiteral("? OFFSET ?")}));
     st.bindAll(w.params + QVariantList{qint64(limit), offset});
     while (st.step()) {
         Row r;
@@ -710,17 +778,21 @@ QList<WorkArea::Row> WorkArea::rows(qint64 offset, int limit, const QStringList 
             r.values << st.value(i + 2);
         out << r;
     }
+    if (st.failed()) {
+        raise(st.lastError());
+        return {};  // a part of the rows would pass for the whole
+    }
     return out;
 }
 
 qint64 WorkArea::positionOf(qint64 recno)
 {
+    m_error = DbError();
     const CompiledCondition w = where();
-    const bool in =
-        m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 AND %3 = ?").arg(from(), w.sql, ridColumn()),
-                    w.params + QVariantList{recno})
-            .toLongLong() > 0;
-    if (!in)
+    const auto in = readNumber(selectSql({.columns = QStringLiteral("count(*)"),
+                                          .where = joinAnd({w.sql, ridColumn() + QStringLiteral(" = ?")})}),
+                               w.params + QVariantList{recno});
+    if (!in || *in == 0)
         return -1;
     const TagDef *tag = currentTag();
     const bool desc = tag && tag->descending;
@@ -732,11 +804,13 @@ qint64 WorkArea::positionOf(qint64 recno)
         }
     keyCols << ridColumn();
     subCols << (m_def.isView() ? QStringLiteral("u._rid") : QStringLiteral("u.rowid"));
-    const QString sql =
-        QStringLiteral("SELECT count(*) FROM %1 WHERE %2 AND (%3) %4 (SELECT %5 FROM %6 AS u WHERE %7 = ?)")
-            .arg(from(), w.sql, keyCols.join(QStringLiteral(", ")), desc ? QStringLiteral(">") : QStringLiteral("<"),
+    const QString before =
+        QStringLiteral("(%1) %2 (SELECT %3 FROM %4 AS u WHERE %5 = ?)")
+            .arg(keyCols.join(QStringLiteral(", ")), desc ? QStringLiteral(">") : QStringLiteral("<"),
                  subCols.join(QStringLiteral(", ")), m_def.sqlName(), subCols.last());
-    return m_db.scalar(sql, w.params + QVariantList{recno}).toLongLong();
+    return readNumber(selectSql({.columns = QStringLiteral("count(*)"), .where = joinAnd({w.sql, before})}),
+                      w.params + QVariantList{recno})
+        .value_or(-1);
 }
 
 }  // namespace qinvera::store

@@ -10,12 +10,22 @@
 // record, or at the end position (after the last record: every field reads
 // empty), and the before-first flag is raised when a move backwards ran past
 // the first record (the pointer then stays on the first record).
+//
+// Errors: every read and write first clears the work area's error and
+// raises it when SQLite refuses a statement (a locked or damaged database, a
+// missing collation, a condition that does not compile).  A refused read
+// leaves the pointer at the end position, as a read that found nothing does,
+// so that a loop over the records stops and no field holds a stale value;
+// failed() is what tells the two apart.  Check it wherever "nothing found"
+// would otherwise be said to the user, and show errorMessage() instead.
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <optional>
+#include <sqlite3.h>
 
 #include "store/condition.h"
 #include "store/database.h"
@@ -33,6 +43,12 @@ public:
     Database &db() { return m_db; }
     RunSettings &settings() { return m_settings; }
 
+    // ---- errors (see the opening comment)
+    bool failed() const { return m_error.isError(); }
+    const DbError &error() const { return m_error; }
+    // The sentence for the user, naming the table and the cause.
+    QString errorMessage() const;
+
     // Lets containment tests use the poem table's character index.
     void setCharIndex(bool on)
     {
@@ -45,7 +61,7 @@ public:
     // Parses and applies a condition text; an empty text clears it.  On a
     // bad text answers false with the message in *error, and the condition
     // in force stays.  The pointer does not move.
-    bool setFilter(const QString &conditionText, QString *error = nullptr);
+    [[nodiscard]] bool setFilter(const QString &conditionText, QString *error = nullptr);
     void clearFilter();
     QString filter() const { return m_filter.text(); }
     bool hasFilter() const { return !m_filter.isEmpty(); }
@@ -53,18 +69,25 @@ public:
     // ---- order
     // Sets the controlling tag ("" = record-number order).  False for an
     // unknown tag (the order stays).  The pointer stays on its record.
-    bool setOrder(const QString &tag);
+    [[nodiscard]] bool setOrder(const QString &tag);
+    // Record-number order (always possible).
+    void clearOrder() { (void)setOrder(QString()); }
     QString order() const { return m_order; }
 
-    // ---- movement
+    // ---- movement (a refused read: the end position and failed())
     void goFirst();
     void goLast();
     void next();   // from the last record: end position
     void prior();  // from the first record: before-first, stays on it; from the end: last record
     // Goes to a record by number, whatever the condition; false when there
-    // is no such record (the pointer then goes to the end position).
-    bool goTo(qint64 recno);
+    // is no such record or the read was refused (the pointer then goes to
+    // the end position; failed() tells which).
+    [[nodiscard]] bool goTo(qint64 recno);
     void goEnd();
+    // Goes back to a record remembered before a detour (recno(), 0 for the
+    // end position): for a record gone in the meantime, or a refused read
+    // (failed()), the end position.
+    void returnTo(qint64 recno);
     bool bof() const { return m_bof; }
     bool eof() const { return m_eof; }
     qint64 recno() const { return m_recno; }  // 0 at the end position
@@ -72,29 +95,35 @@ public:
     // ---- seek by tag, under the run-wide text equality: the first record
     // of the record set, in the tag's order, whose key equals `keys` (the
     // leading fields of the tag; a text key under prefix equality matches a
-    // key that begins with it).  Found: the pointer is on it.  Not found:
-    // the end position.  `tag` empty: the controlling tag.
-    bool seek(const QVariantList &keys, const QString &tag = QString());
-    bool seek(const QVariant &key, const QString &tag = QString()) { return seek(QVariantList{key}, tag); }
+    // key that begins with it).  Found: the pointer is on it.  Not found, or
+    // refused (failed()): the end position.  `tag` empty: the controlling tag.
+    [[nodiscard]] bool seek(const QVariantList &keys, const QString &tag = QString());
+    [[nodiscard]] bool seek(const QVariant &key, const QString &tag = QString())
+    {
+        return seek(QVariantList{key}, tag);
+    }
     // Whole-text equality regardless of the run-wide mode.
-    bool seekExact(const QVariantList &keys, const QString &tag = QString());
+    [[nodiscard]] bool seekExact(const QVariantList &keys, const QString &tag = QString());
 
     // ---- locate and continue
     // Goes to the first record of the record set that satisfies the
-    // condition; false (end position) when none.  A bad condition answers
-    // false with *error set and the pointer does not move.
-    bool locate(const QString &conditionText, QString *error = nullptr);
+    // condition; false (end position) when none or refused (failed()).  A
+    // bad condition answers false with *error set and the pointer does not
+    // move.
+    [[nodiscard]] bool locate(const QString &conditionText, QString *error = nullptr);
     // Next record after the current one that satisfies the last locate's
-    // condition; false (end position) when none.
-    bool continueLocate();
+    // condition; false (end position) when none or refused (failed()).
+    [[nodiscard]] bool continueLocate();
     bool found() const { return m_found; }
     QString locateCondition() const { return m_locate.text(); }
 
-    // ---- counts
-    qint64 count();     // records of the record set
-    qint64 countAll();  // every record of the table, marked ones included
+    // ---- counts (0 and failed() when refused)
+    [[nodiscard]] qint64 count();     // records of the record set
+    [[nodiscard]] qint64 countAll();  // every record of the table, marked ones included
 
-    // ---- fields of the current record (empty values at the end position)
+    // ---- fields of the current record, read from memory: empty values at
+    // the end position (so also after a refused read) and for a name the
+    // table does not have (which is logged).
     QVariant value(const QString &field) const;
     QString text(const QString &field) const { return value(field).toString(); }
     qint64 number(const QString &field) const { return value(field).toLongLong(); }
@@ -106,17 +135,19 @@ public:
 
     // ---- writing
     // Replaces named fields of the current record (widths enforced).  False
-    // at the end position or for an unknown field.
-    bool replace(const QVariantMap &values, QString *error = nullptr);
-    bool replace(const QString &field, const QVariant &v, QString *error = nullptr)
+    // at the end position, for an unknown field and when refused.
+    [[nodiscard]] bool replace(const QVariantMap &values, QString *error = nullptr);
+    [[nodiscard]] bool replace(const QString &field, const QVariant &v, QString *error = nullptr)
     {
         return replace(QVariantMap{{field, v}}, error);
     }
     // Appends a record (automatic number assigned in the same transaction)
     // and makes it current.  Answers its record number, 0 on failure.
-    qint64 append(const QVariantMap &values = {}, QString *error = nullptr);
-    bool mark();
-    bool unmark();
+    [[nodiscard]] qint64 append(const QVariantMap &values = {}, QString *error = nullptr);
+    // Sets or clears the deletion mark of the current record; false at the
+    // end position and when refused.
+    [[nodiscard]] bool mark();
+    [[nodiscard]] bool unmark();
 
     // ---- grids and other readers
     struct Row {
@@ -124,10 +155,12 @@ public:
         bool marked = false;
         QVariantList values;
     };
-    // Rows [offset, offset+limit) of the record set with the given fields.
-    QList<Row> rows(qint64 offset, int limit, const QStringList &fields);
-    // Index of a record in the record set, -1 when it is not in it.
-    qint64 positionOf(qint64 recno);
+    // Rows [offset, offset+limit) of the record set with the given fields
+    // (none, and failed(), when refused).
+    [[nodiscard]] QList<Row> rows(qint64 offset, int limit, const QStringList &fields);
+    // Index of a record in the record set, -1 when it is not in it (and,
+    // with failed(), when refused).
+    [[nodiscard]] qint64 positionOf(qint64 recno);
     // The WHERE text (with its parameters) of the record set: condition,
     // mark visibility and unique tag; "1" when nothing restricts.
     const CompiledCondition &where();
@@ -145,6 +178,25 @@ public:
     static QVariant emptyValue(const FieldDef &f);
 
 private:
+    // The one builder of the statements that read the table: the columns
+    // (empty: the record number, the mark and every field), the table as t,
+    // the WHERE text, the order (empty: none) and the LIMIT clause (empty:
+    // none).
+    struct Select {
+        QString columns;
+        QString where = QStringLiteral("1");
+        QString orderBy;
+        QString limit;
+    };
+    QString selectSql(const Select &s) const;
+    // Steps a prepared one-record read: true when a record was loaded.
+    // False when there was none, or when the statement was refused (the
+    // error is then raised); the caller places the pointer.
+    bool readRecord(Statement &st);
+    // The first column of a one-value read as a number; nothing (error
+    // raised) when refused.
+    std::optional<qint64> readNumber(const QString &sql, const QVariantList &params = {});
+    void raise(const DbError &e);
     QString selectList() const;
     void loadFrom(Statement &st);
     void setEnd();
@@ -169,7 +221,7 @@ private:
     bool m_bof = true, m_eof = true, m_found = false, m_marked = false;
     // The current record as read, converted only when a field is asked for.
     struct RawValue {
-        int type = 5;  // SQLite type code; 5 null
+        int type = SQLITE_NULL;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT or SQLITE_NULL
         qint64 i = 0;
         double d = 0;
         int offset = 0, bytes = 0;  // text: a slice of m_rowText
@@ -184,6 +236,7 @@ private:
     CompiledCondition m_where;
     bool m_whereValid = false;
     bool m_charIndex = false;
+    DbError m_error;
 };
 
 }  // namespace qinvera::store

@@ -70,10 +70,10 @@ TEST(Ctc, BuildsFromTheLibraryIdempotently)
     qinvera::testing::TempStore ts;
     store::Store &s = *ts;
     const QString cw = chunwang().join(QLatin1Char('\n'));
-    s.db().run(
+    EXPECT_TRUE(s.db().run(
         QStringLiteral("INSERT INTO poem (编号, 体裁, 内容) VALUES (1, '五律', ?), (2, '五绝', ?), (3, '五律', ?)"),
-        {cw, cw, cw});
-    s.db().run(QStringLiteral("UPDATE poem SET _del = 1 WHERE 编号 = 3"));
+        {cw, cw, cw}));
+    EXPECT_TRUE(s.db().run(QStringLiteral("UPDATE poem SET _del = 1 WHERE 编号 = 3")));
     CtcSummary sum;
     ASSERT_TRUE(buildCtc(s, &sum));
     EXPECT_EQ(sum.poems, 1);

@@ -30,9 +30,9 @@ TEST(LibraryWriter, AddsPoemsAuthorsAndSkipsDuplicates)
     qinvera::testing::TempStore ts;
     store::Store &s = *ts;
     // A poem already in the library before the writer starts.
-    s.db().run(QStringLiteral(
-        "INSERT INTO poem (编号, 题目, 作者, 第一句) VALUES (7, '静夜思', '李白', '床前明月光，疑是地上霜。')"));
-    s.db().run(QStringLiteral("INSERT INTO poet (作者编号, 作者) VALUES (3, '李白')"));
+    EXPECT_TRUE(s.db().run(QStringLiteral(
+        "INSERT INTO poem (编号, 题目, 作者, 第一句) VALUES (7, '静夜思', '李白', '床前明月光，疑是地上霜。')")));
+    EXPECT_TRUE(s.db().run(QStringLiteral("INSERT INTO poet (作者编号, 作者) VALUES (3, '李白')")));
     const QHash<QString, QString> profiles{{QStringLiteral("王维"), QStringLiteral("字摩诘。")}};
     LibraryWriter w(s);
     w.setProfiles(&profiles);

@@ -276,7 +276,7 @@ TEST(RhymeTableKept, EachStoreSeesItsOwnTableAndMarks)
     fx::addRhymes(*st, {{"春", "仄", "", "", ""}});
     store::WorkArea &yl = st->area(QStringLiteral("poemyl"));
     yl.goFirst();
-    yl.mark();
+    EXPECT_TRUE(yl.mark());
     st->touchRhymeTable();
     EXPECT_TRUE(checkRegulatedVerse(*st, QStringLiteral("甲春"), QStringLiteral("五绝"))
                     .text.contains(QStringLiteral("难以确定")));

@@ -42,9 +42,10 @@ TEST(SameRhyme, ReadsTheArticleFromTheStore)
     EXPECT_EQ(sameRhyme(*st, QStringLiteral("东"), RhymeBook::Ciyun).message.text,
               QStringLiteral("数据库中没有词韵简编"));
 
-    st->area(QStringLiteral("poemcs"))
-        .append({{QStringLiteral("文章题目"), QStringLiteral("词韵简编")},
-                 {QStringLiteral("内容"), QStringLiteral("【第一部】东冬\n【第二部】江阳")}});
+    EXPECT_GT(st->area(QStringLiteral("poemcs"))
+                  .append({{QStringLiteral("文章题目"), QStringLiteral("词韵简编")},
+                           {QStringLiteral("内容"), QStringLiteral("【第一部】东冬\n【第二部】江阳")}}),
+              0);
     const SameRhymeResult r = sameRhyme(*st, QStringLiteral(" 阳 "), RhymeBook::Ciyun);
     EXPECT_EQ(r.kind, SameRhymeResult::Shown);
     EXPECT_EQ(r.text, QStringLiteral("［词韵简编］中“阳”字的同韵字如下：\n【第二部】江阳"));
@@ -58,8 +59,9 @@ struct Antithesis : ::testing::Test {
     fx::TempStore st;
     void add(const QString &a, const QString &b, qint64 n)
     {
-        st->area(QStringLiteral("ctc"))
-            .append({{QStringLiteral("起词"), a}, {QStringLiteral("对词"), b}, {QStringLiteral("次数"), n}});
+        EXPECT_GT(st->area(QStringLiteral("ctc"))
+                      .append({{QStringLiteral("起词"), a}, {QStringLiteral("对词"), b}, {QStringLiteral("次数"), n}}),
+                  0);
     }
     static QString line(const QString &partner, qint64 n)
     {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTextStream>
 #include <QVariantMap>
+#include <gtest/gtest.h>
 
 #include "store/store.h"
 #include "testsupport.h"
@@ -28,18 +29,22 @@ inline void addRhymes(store::Store &st, std::initializer_list<Rhyme> rows)
 {
     store::WorkArea &yl = st.area(QStringLiteral("poemyl"));
     for (const Rhyme &r : rows)
-        yl.append({{QStringLiteral("字名"), QString::fromUtf8(r.ch)},
-                   {QStringLiteral("诗韵平仄"), QString::fromUtf8(r.shiTone)},
-                   {QStringLiteral("诗韵描述"), QString::fromUtf8(r.shiGroup)},
-                   {QStringLiteral("词韵平仄"), QString::fromUtf8(r.ciTone)},
-                   {QStringLiteral("词韵描述"), QString::fromUtf8(r.ciGroup)}});
+        EXPECT_GT(yl.append({{QStringLiteral("字名"), QString::fromUtf8(r.ch)},
+                             {QStringLiteral("诗韵平仄"), QString::fromUtf8(r.shiTone)},
+                             {QStringLiteral("诗韵描述"), QString::fromUtf8(r.shiGroup)},
+                             {QStringLiteral("词韵平仄"), QString::fromUtf8(r.ciTone)},
+                             {QStringLiteral("词韵描述"), QString::fromUtf8(r.ciGroup)}}),
+                  0);
     st.touchRhymeTable();
 }
 
 inline void addTune(store::Store &st, const QString &name, const QString &desc, const QString &pattern)
 {
-    st.area(QStringLiteral("poemcp"))
-        .append({{QStringLiteral("词牌名"), name}, {QStringLiteral("说明"), desc}, {QStringLiteral("格律"), pattern}});
+    EXPECT_GT(
+        st.area(QStringLiteral("poemcp"))
+            .append(
+                {{QStringLiteral("词牌名"), name}, {QStringLiteral("说明"), desc}, {QStringLiteral("格律"), pattern}}),
+        0);
 }
 
 // The reference pack's folder, empty when it is not beside the checkout.
@@ -74,12 +79,12 @@ inline bool loadRealRhymes(store::Store &st)
         const QStringList c = in.readLine().split(QLatin1Char('\t'));
         if (c.size() < 5)
             continue;
-        st.db().run(
+        EXPECT_TRUE(st.db().run(
             QStringLiteral("INSERT INTO poemyl (\"字名\", \"诗韵平仄\", \"诗韵描述\", \"词韵平仄\", \"词韵描述\") "
                            "VALUES (?, ?, ?, ?, ?)"),
-            {c[0], c[1], c[2], c[3], c[4]});
+            {c[0], c[1], c[2], c[3], c[4]}));
     }
-    tx.commit();
+    EXPECT_TRUE(tx.commit());
     st.touchRhymeTable();
     return true;
 }

@@ -6,9 +6,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <gtest/gtest.h>
 #include <ostream>
 
 #include "framework/recordform.h"
+#include "screenrunner.h"
 #include "shell/context.h"
 #include "store/scriptedprompt.h"
 #include "store/workarea.h"
@@ -23,21 +25,11 @@ inline void PrintTo(const QStringList &l, std::ostream *os)
 
 namespace qinvera::testing {
 
-struct ShowRunner : shell::ScreenRunner {
-    int shown = 0;
-    int run(QDialog *screen) override
-    {
-        ++shown;
-        screen->show();
-        return QDialog::Rejected;
-    }
-};
-
 struct FormFixture {
     TempStore store;
     store::ScriptedPrompt prompt;
     shell::Context ctx{*store, prompt};
-    ShowRunner runner;
+    TestScreenRunner runner;
     FormFixture() { ctx.setRunner(&runner); }
 
     // Appends articles with these titles to poemcs.
@@ -45,7 +37,7 @@ struct FormFixture {
     {
         store::WorkArea &a = store->area(QStringLiteral("poemcs"));
         for (const QString &t : titles)
-            a.append({{QStringLiteral("文章题目"), t}});
+            EXPECT_GT(a.append({{QStringLiteral("文章题目"), t}}), 0);
         a.goFirst();
     }
     qint64 count() { return store->area(QStringLiteral("poemcs")).countAll(); }

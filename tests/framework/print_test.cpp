@@ -33,7 +33,7 @@ protected:
 
 TEST_F(PrintTest, ALayoutRendersFromTheCurrentRecordAndSavesAsPdf)
 {
-    EXPECT_EQ(framework::layoutName(QStringLiteral("reports\\TestCS.frx")), QStringLiteral("testcs"));
+    EXPECT_EQ(framework::layoutName(QStringLiteral("reports\\TestCS")), QStringLiteral("testcs"));
     auto doc = framework::renderLayout(ctx, QStringLiteral("reports\\testcs"));
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->toPlainText(), QStringLiteral("论词"));
@@ -55,17 +55,19 @@ TEST_F(PrintTest, ThePrintButtonFollowsThePrintOptions)
     TitleForm f(ctx);
     f.show();
     f.recordToolbar()->previewButton->click();
-    EXPECT_EQ(runner.shown, 0) << "no repfile: nothing";
+    EXPECT_TRUE(runner.shown.isEmpty()) << "no layout: nothing";
 
     f.printLayout = QStringLiteral("reports\\testcs");
     (void)store->systemSettings().updateFields({{QStringLiteral("打印方式"), 1}});
     f.recordToolbar()->previewButton->click();
-    EXPECT_EQ(runner.shown, 1);
+    ASSERT_EQ(runner.shown.size(), 1);
+    EXPECT_EQ(runner.classes[0], QStringLiteral("QPrintPreviewDialog")) << "打印方式 1: the preview";
     EXPECT_TRUE(f.recordToolbar()->isVisible()) << "the toolbar comes back after the preview";
 
     (void)store->systemSettings().updateFields({{QStringLiteral("打印方式"), 2}});
     f.recordToolbar()->previewButton->click();
-    EXPECT_EQ(runner.shown, 2) << "the printer dialog first";
+    ASSERT_EQ(runner.shown.size(), 2);
+    EXPECT_EQ(runner.classes[1], QStringLiteral("QPrintDialog")) << "打印方式 2: the printer dialog first";
     EXPECT_TRUE(prompt.entries.isEmpty());
 }
 

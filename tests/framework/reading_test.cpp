@@ -24,10 +24,12 @@ protected:
     void SetUp() override
     {
         store::WorkArea &a = store->area(QStringLiteral("poemcs"));
-        a.append({{QStringLiteral("文章题目"), QStringLiteral("静夜思")},
-                  {QStringLiteral("内容"), QStringLiteral("举头望明月\n低头思故乡，明月Moon")}});
-        a.append({{QStringLiteral("文章题目"), QStringLiteral("春晓")},
-                  {QStringLiteral("内容"), QStringLiteral("春眠不觉晓")}});
+        EXPECT_GT(a.append({{QStringLiteral("文章题目"), QStringLiteral("静夜思")},
+                            {QStringLiteral("内容"), QStringLiteral("举头望明月\n低头思故乡，明月Moon")}}),
+                  0);
+        EXPECT_GT(a.append({{QStringLiteral("文章题目"), QStringLiteral("春晓")},
+                            {QStringLiteral("内容"), QStringLiteral("春眠不觉晓")}}),
+                  0);
         a.goFirst();
     }
     QString selection(framework::ReadingWindow &w) { return w.textBox->textCursor().selectedText(); }

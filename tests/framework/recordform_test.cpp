@@ -90,7 +90,7 @@ TEST_F(MyformTest, MovingAwayFromAnEditAsksFirst)
          {Case{store::Answer::Yes, QStringLiteral("春江")}, Case{store::Answer::No, QStringLiteral("甲")}}) {
         SCOPED_TRACE(c.answer == store::Answer::Yes ? "Yes" : "No");
         store->area(QStringLiteral("poemcs")).goFirst();
-        store->area(QStringLiteral("poemcs")).replace(QStringLiteral("文章题目"), QStringLiteral("甲"));
+        EXPECT_TRUE(store->area(QStringLiteral("poemcs")).replace(QStringLiteral("文章题目"), QStringLiteral("甲")));
         prompt.clear();
         TitleForm f(ctx);
         f.show();

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "fakesound.h"
 #include "framework/soundmusicport.h"
 #include "framework/soundplayer.h"
 #include "shell/music.h"
@@ -14,47 +15,16 @@ using namespace qinvera::shell;
 using qinvera::framework::makeSoundPlayerMusicPort;
 
 namespace {
-// A sound backend that records the media commands it gets.
-class RecordingBackend : public qinvera::framework::SoundBackend {
-public:
-    explicit RecordingBackend(QStringList &log, bool device = true) : m_log(log), m_device(device) {}
-    bool deviceExists() override { return m_device; }
-    bool ready(const QString &a) override { return m_open.contains(a); }
-    qinvera::framework::SoundResult open(const QString &path, const QString &a) override
-    {
-        m_log << QStringLiteral("open ") + QFileInfo(path).fileName();
-        m_open << a;
-        return {};
-    }
-    qinvera::framework::SoundResult close(const QString &a) override
-    {
-        m_log << QStringLiteral("close");
-        m_open.removeAll(a);
-        m_playing = false;
-        return {};
-    }
-    qinvera::framework::SoundResult setTimeFormatMilliseconds(const QString &) override { return {}; }
-    qinvera::framework::SoundResult length(const QString &) override { return {QStringLiteral("1000")}; }
-    qinvera::framework::SoundResult position(const QString &) override { return {QStringLiteral("0")}; }
-    qinvera::framework::SoundResult mode(const QString &) override
-    {
-        return {m_playing ? QStringLiteral("playing") : QStringLiteral("stopped")};
-    }
-    qinvera::framework::SoundResult seekToStart(const QString &) override { return {}; }
-    qinvera::framework::SoundResult play(const QString &) override
-    {
-        m_log << QStringLiteral("play");
-        m_playing = true;
-        return {};
-    }
-    qinvera::framework::SoundResult pause(const QString &) override { return {}; }
-
-private:
-    QStringList &m_log;
-    bool m_device;
-    QStringList m_open;
-    bool m_playing = false;
-};
+// The media commands that start and stop a sound, in order.
+QStringList startsAndStops(const qinvera::testing::FakeSound &fake)
+{
+    QStringList out;
+    for (const QString &line : fake.log)
+        for (const char *word : {"OPEN", "PLAY", "CLOSE"})
+            if (line.startsWith(QLatin1String(word)))
+                out << QString::fromLatin1(word);
+    return out;
+}
 }  // namespace
 
 TEST(BackgroundMusicCommand, PlaysThroughTheSoundPlayerWithRepeat)
@@ -63,22 +33,26 @@ TEST(BackgroundMusicCommand, PlaysThroughTheSoundPlayerWithRepeat)
     const QString file = QDir(dir.path()).filePath(QStringLiteral("梅花三弄.mid"));
     QFile(file).open(QIODevice::WriteOnly);
     qinvera::store::ScriptedPrompt prompt;
-    QStringList commands;
-    auto port = makeSoundPlayerMusicPort(prompt, std::make_unique<RecordingBackend>(commands));
+    auto owned = std::make_unique<qinvera::testing::FakeSound>();
+    qinvera::testing::FakeSound &fake = *owned;
+    auto port = makeSoundPlayerMusicPort(prompt, std::move(owned));
     BackgroundMusic music(*port, {dir.path()});
     music.playBackgroundMusic(file);
-    EXPECT_EQ(commands, QStringList({"open 梅花三弄.mid", "play"}));
+    EXPECT_EQ(startsAndStops(fake), QStringList({"OPEN", "PLAY"}));
+    EXPECT_TRUE(fake.log.contains(QStringLiteral("OPEN \"%1\" alias logsound WAIT").arg(file)));
     EXPECT_TRUE(music.playing());
     music.playBackgroundMusic(file);  // a second start closes the first sound
-    EXPECT_EQ(commands.mid(2), QStringList({"close", "open 梅花三弄.mid", "play"}));
+    EXPECT_EQ(startsAndStops(fake).mid(2), QStringList({"CLOSE", "OPEN", "PLAY"}));
     music.stop();
     EXPECT_FALSE(music.playing());
-    EXPECT_EQ(commands.last(), QStringLiteral("close"));
+    EXPECT_EQ(startsAndStops(fake).last(), QStringLiteral("CLOSE"));
     EXPECT_TRUE(prompt.entries.isEmpty());
 
-    QStringList silent;
-    auto none = makeSoundPlayerMusicPort(prompt, std::make_unique<RecordingBackend>(silent, false));
+    auto silentOwned = std::make_unique<qinvera::testing::FakeSound>();
+    silentOwned->device = false;
+    qinvera::testing::FakeSound &silent = *silentOwned;
+    auto none = makeSoundPlayerMusicPort(prompt, std::move(silentOwned));
     BackgroundMusic quiet(*none, {dir.path()});
     quiet.playBackgroundMusic(file);
-    EXPECT_TRUE(silent.isEmpty());
+    EXPECT_TRUE(startsAndStops(silent).isEmpty());
 }

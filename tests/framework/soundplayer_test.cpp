@@ -1,8 +1,8 @@
 // The sound player against a recording backend: the order of its media
 // commands, rewinding, the 300 ms repeat and the error messages.
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include "fakesound.h"
 #include "formfixture.h"
 #include "framework/soundplayer.h"
 #include "store/scriptedprompt.h"
@@ -12,93 +12,7 @@ using framework::SoundResult;
 
 namespace {
 
-// A media interface that logs each command as its text and plays a sound
-// whose clock the test moves.
-class FakeSound : public framework::SoundBackend {
-public:
-    QStringList log;
-    bool device = true;
-    bool open_ = false;
-    qint64 len = 1000, pos = 0;
-    QString state = QStringLiteral("stopped");
-    int failOpen = 0, failPlay = 0;
-
-    bool deviceExists() override { return device; }
-    bool ready(const QString &a) override
-    {
-        log << QStringLiteral("STATUS %1 READY").arg(a);
-        return open_;
-    }
-    SoundResult open(const QString &f, const QString &a) override
-    {
-        log << QStringLiteral("OPEN \"%1\" alias %2 WAIT").arg(f, a);
-        if (failOpen)
-            return {QString(), failOpen, QStringLiteral("找不到指定的文件")};
-        open_ = true;
-        pos = 0;
-        return {};
-    }
-    SoundResult close(const QString &a) override
-    {
-        log << QStringLiteral("CLOSE %1 WAIT").arg(a);
-        open_ = false;
-        state = QStringLiteral("not ready");
-        return {};
-    }
-    SoundResult setTimeFormatMilliseconds(const QString &a) override
-    {
-        log << QStringLiteral("SET %1 time format milliseconds").arg(a);
-        return {};
-    }
-    SoundResult length(const QString &a) override
-    {
-        log << QStringLiteral("STATUS %1 length").arg(a);
-        return {QString::number(len)};
-    }
-    SoundResult position(const QString &a) override
-    {
-        log << QStringLiteral("STATUS %1 position").arg(a);
-        return {QString::number(pos)};
-    }
-    SoundResult mode(const QString &a) override
-    {
-        log << QStringLiteral("STATUS %1 mode").arg(a);
-        return {state};
-    }
-    SoundResult seekToStart(const QString &a) override
-    {
-        log << QStringLiteral("SEEK %1 to start WAIT").arg(a);
-        pos = 0;
-        return {};
-    }
-    SoundResult play(const QString &a) override
-    {
-        log << QStringLiteral("PLAY %1").arg(a);
-        if (failPlay)
-            return {QString(), failPlay, QStringLiteral("设备忙")};
-        state = QStringLiteral("playing");
-        return {};
-    }
-    SoundResult pause(const QString &a) override
-    {
-        log << QStringLiteral("PAUSE %1").arg(a);
-        state = QStringLiteral("paused");
-        return {};
-    }
-    // The sound runs to its end.
-    void finish()
-    {
-        pos = len;
-        state = QStringLiteral("stopped");
-    }
-    int count(const QString &prefix) const
-    {
-        int n = 0;
-        for (const QString &l : log)
-            n += l.startsWith(prefix);
-        return n;
-    }
-};
+using qinvera::testing::FakeSound;
 
 class SoundPlayerTest : public ::testing::Test {
 protected:
@@ -160,17 +74,15 @@ TEST_F(SoundPlayerTest, AShortRepeatingSoundRestartsOnlyOnTimerTicks)
     p.checkMode();  // still playing: left alone
     EXPECT_EQ(fake.count("PLAY"), 2);
 
-    // Real time: over about 650 ms the timer restarts it at most twice.
+    // Over 650 ms the 300 ms timer times out twice, and each time restarts
+    // the sound that has ended since.
     fake.log.clear();
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 650) {
-        if (fake.state == QLatin1String("playing"))
-            fake.finish();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    for (int step = 0; step < 2; ++step) {
+        fake.finish();
+        EXPECT_EQ(qinvera::testing::advanceClock(p.repeatTimer(), 300), 1);
     }
-    EXPECT_GE(fake.count("PLAY"), 1);
-    EXPECT_LE(fake.count("PLAY"), 3);
+    EXPECT_EQ(qinvera::testing::advanceClock(p.repeatTimer(), 50), 0);
+    EXPECT_EQ(fake.count("PLAY"), 2);
 }
 
 TEST_F(SoundPlayerTest, PauseAndCloseStopTheTimer)
@@ -270,7 +182,7 @@ TEST(SystemSoundBackend, AMissingFileIsRefusedWithItsError)
 {
     auto backend = framework::makeSystemSoundBackend();
     const SoundResult r = backend->open(QStringLiteral("/nonexistent/春.mid"), QStringLiteral("t"));
-    EXPECT_EQ(r.error, framework::sounderror::kCannotOpen);
+    EXPECT_EQ(r.error, 275);  // the file cannot be found or opened
     EXPECT_FALSE(r.errorText.isEmpty());
     EXPECT_FALSE(backend->ready(QStringLiteral("t")));
     EXPECT_EQ(backend->mode(QStringLiteral("t")).answer, QStringLiteral("not ready"));

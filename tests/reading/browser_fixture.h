@@ -23,12 +23,13 @@ struct BrowserFixture : ::testing::Test {
                    const QString &era = QStringLiteral("唐"), const QString &genre = QStringLiteral("五绝"),
                    qint64 authorNo = 0)
     {
-        store->poem().append({{QStringLiteral("题目"), title},
-                              {QStringLiteral("作者"), author},
-                              {QStringLiteral("内容"), content},
-                              {QStringLiteral("年代"), era},
-                              {QStringLiteral("体裁"), genre},
-                              {QStringLiteral("作者编号"), authorNo}});
+        EXPECT_GT(store->poem().append({{QStringLiteral("题目"), title},
+                                        {QStringLiteral("作者"), author},
+                                        {QStringLiteral("内容"), content},
+                                        {QStringLiteral("年代"), era},
+                                        {QStringLiteral("体裁"), genre},
+                                        {QStringLiteral("作者编号"), authorNo}}),
+                  0);
         return store->poem().number(QStringLiteral("编号"));
     }
     // Four poems: 静夜思 and 春晓 hold 月 / 春 in their text, 月下 (by 安然, first by author) holds 月

@@ -91,7 +91,7 @@ TEST_F(BrowserFixture, OpenWithoutRestoreShowsAllPoemsCountingMarkedOnes)
 {
     addLibrary();
     poem().goFirst();
-    poem().mark();
+    EXPECT_TRUE(poem().mark());
     xt().updateFields(
         {{QStringLiteral("恢复浏览条件"), false}, {QStringLiteral("当前浏览条件"), QStringLiteral("\"春\"$内容")}});
     BrowserSession s(ctx);
@@ -101,7 +101,7 @@ TEST_F(BrowserFixture, OpenWithoutRestoreShowsAllPoemsCountingMarkedOnes)
     EXPECT_EQ(s.numberMax(), 4);
 
     addPoem(QStringLiteral("后补"), QStringLiteral("某"), QStringLiteral("文"));
-    poem().replace(QStringLiteral("编号"), 900);
+    EXPECT_TRUE(poem().replace(QStringLiteral("编号"), 900));
     s.open(1);
     EXPECT_EQ(s.numberMax(), 900) << "the number box reaches the highest poem number";
 }
@@ -109,7 +109,7 @@ TEST_F(BrowserFixture, OpenWithoutRestoreShowsAllPoemsCountingMarkedOnes)
 TEST_F(BrowserFixture, OpenOnACallersConditionCaptionsTheCallersCount)
 {
     addLibrary();
-    poem().setFilter(QStringLiteral("体裁=\"五绝\""));
+    EXPECT_TRUE(poem().setFilter(QStringLiteral("体裁=\"五绝\"")));
     BrowserSession s(ctx);
     s.open(3);
     EXPECT_EQ(s.caption(), QStringLiteral("符合条件： [体裁=\"五绝\"] 的记录共有3条"));

@@ -27,24 +27,15 @@
 #include "reading/quicksearch.h"
 #include "reading/saveconditiondialog.h"
 #include "reading/searchdialog.h"
+#include "screenrunner.h"
 
 using namespace qinvera;
 using namespace qinvera::reading;
 
 namespace {
 
-struct ShowRunner : shell::ScreenRunner {
-    QList<QDialog *> shown;
-    int run(QDialog *d) override
-    {
-        d->show();
-        shown << d;
-        return QDialog::Rejected;
-    }
-};
-
 struct BrowserScreens : qinvera::testing::BrowserFixture {
-    ShowRunner runner;
+    qinvera::testing::TestScreenRunner runner;
     std::unique_ptr<BrowserWindow> w;
     void SetUp() override
     {
@@ -193,8 +184,9 @@ TEST_F(BrowserScreens, AutomaticTurningStopsAtTheEnd)
     QTest::mouseClick(w->autoButton(), Qt::LeftButton);
     ASSERT_TRUE(w->turnTimer().isActive());
     EXPECT_EQ(w->turnTimer().interval(), 5000);
-    w->turnTimer().setInterval(5);
-    QTest::qWait(150);
+    // Turning goes on every five seconds until the end of the record set.
+    const qint64 poems = poem().count();
+    qinvera::testing::advanceClock(w->turnTimer(), int(poems + 2) * 5000);
     EXPECT_TRUE(poem().eof());
     EXPECT_EQ(w->titleBox()->text(), QString());
     QTest::mouseClick(w->autoButton(), Qt::LeftButton);
@@ -222,8 +214,8 @@ TEST_F(BrowserScreens, MetrePageIsRebuiltOnEveryMoveWhileShown)
 
 TEST_F(BrowserScreens, PinyinLineFollowsTheCaret)
 {
-    store->area(QStringLiteral("py")).append({{"hz", "床"}, {"py", "chuáng"}});
-    store->area(QStringLiteral("py")).append({{"hz", "前"}, {"py", "qián"}});
+    EXPECT_GT(store->area(QStringLiteral("py")).append({{"hz", "床"}, {"py", "chuáng"}}), 0);
+    EXPECT_GT(store->area(QStringLiteral("py")).append({{"hz", "前"}, {"py", "qián"}}), 0);
     open();
     QTextEdit *box = w->contentBox();
     box->setFocus();
@@ -363,7 +355,7 @@ TEST_F(BrowserScreens, EditableRecordsAreWrittenWhenTheFieldIsLeft)
     w->quickSearchBox()->setFocus();  // leaving the text box writes it
     QApplication::processEvents();
 
-    poem().goTo(1);
+    EXPECT_TRUE(poem().goTo(1));
     EXPECT_EQ(poem().text(QStringLiteral("题目")), QStringLiteral("Jing Ye Si"));
     EXPECT_EQ(poem().text(QStringLiteral("内容")), QStringLiteral("新的内容"));
     EXPECT_EQ(poem().text(QStringLiteral("第一句")), firstLine) << "no other field changes";

@@ -24,7 +24,7 @@ qint64 scanCount(store::Store &st, const QString &needle, const QStringList &fie
             hit = hit || v.toString().contains(needle);
         n += hit;
     }
-    p.setFilter(saved);
+    EXPECT_TRUE(p.setFilter(saved));
     return n;
 }
 
@@ -56,9 +56,9 @@ TEST_F(BrowserFixture, CharacterIndexAgreesWithAScan)
     // Writes keep the index in step.
     poem().clearFilter();
     poem().goFirst();
-    poem().replace(QStringLiteral("内容"), QStringLiteral("新的诗句"));
+    EXPECT_TRUE(poem().replace(QStringLiteral("内容"), QStringLiteral("新的诗句")));
     poem().goLast();
-    store->db().run(QStringLiteral("DELETE FROM poem WHERE rowid = ?"), {poem().recno()});
+    EXPECT_TRUE(store->db().run(QStringLiteral("DELETE FROM poem WHERE rowid = ?"), {poem().recno()}));
     addPoem(QStringLiteral("后加"), QStringLiteral("某"), QStringLiteral("月落乌啼"));
     for (const QString &n : {QStringLiteral("月"), QStringLiteral("明月"), QStringLiteral("诗句"), QStringLiteral("A")})
         check(n);

@@ -22,7 +22,7 @@ TEST_F(BrowserFixture, ExtractVersesListsContentLinesOnceEach)
 {
     addLibrary();
     addPoem(QStringLiteral("月夜"), QStringLiteral("杜甫"), QStringLiteral("月明月暗时"), QStringLiteral("唐"));
-    poem().setFilter(quickSearchCondition(QStringLiteral("月"), QStringLiteral("全部")));
+    EXPECT_TRUE(poem().setFilter(quickSearchCondition(QStringLiteral("月"), QStringLiteral("全部"))));
     poem().goLast();
     const qint64 back = poem().recno();
     const QString path = store.dir.filePath(QStringLiteral("verses.txt"));
@@ -54,11 +54,11 @@ TEST_F(BrowserFixture, ExtractVersesOutcomes)
 {
     addLibrary();
     extractVersesToFile(*store, prompt);  // no condition: nothing at all
-    poem().setFilter(QStringLiteral("作者=\"李白\""));
+    EXPECT_TRUE(poem().setFilter(QStringLiteral("作者=\"李白\"")));
     extractVersesToFile(*store, prompt);  // no content condition: nothing
     EXPECT_TRUE(prompt.entries.isEmpty());
 
-    poem().setFilter(QStringLiteral("\"月\"$内容"));
+    EXPECT_TRUE(poem().setFilter(QStringLiteral("\"月\"$内容")));
     extractVersesToFile(*store, prompt);  // cancelled file dialog: nothing written, no notice
     ASSERT_EQ(prompt.entries.size(), 1);
     EXPECT_EQ(prompt.entries[0].message.title, QStringLiteral("输入文本文件名"));
@@ -87,8 +87,8 @@ TEST(BrowserPinyin, CharacterAtCaret)
 
 TEST_F(BrowserFixture, PinyinLine)
 {
-    store->area(QStringLiteral("py")).append({{"hz", "月"}, {"py", "yuè "}, {"dyz", ""}});
-    store->area(QStringLiteral("py")).append({{"hz", "行"}, {"py", "xíng"}, {"dyz", "háng"}});
+    EXPECT_GT(store->area(QStringLiteral("py")).append({{"hz", "月"}, {"py", "yuè "}, {"dyz", ""}}), 0);
+    EXPECT_GT(store->area(QStringLiteral("py")).append({{"hz", "行"}, {"py", "xíng"}, {"dyz", "háng"}}), 0);
     store->settings().setEquality(store::TextEquality::Prefix);
     EXPECT_EQ(pinyinLine(*store, QStringLiteral("月")), QStringLiteral("月yuè "));
     EXPECT_EQ(pinyinLine(*store, QStringLiteral("行")), QStringLiteral("行xíng háng"));
@@ -100,9 +100,9 @@ TEST_F(BrowserFixture, PrintLayoutsCoverTheRecordSetAndHonourTheOptions)
 {
     addLibrary();
     poem().goFirst();
-    poem().replace(
-        {{QStringLiteral("考证"), QStringLiteral("考证文字")}, {QStringLiteral("感想"), QStringLiteral("感想文字")}});
-    poem().setFilter(QStringLiteral("体裁=\"五绝\""));
+    EXPECT_TRUE(poem().replace(
+        {{QStringLiteral("考证"), QStringLiteral("考证文字")}, {QStringLiteral("感想"), QStringLiteral("感想文字")}}));
+    EXPECT_TRUE(poem().setFilter(QStringLiteral("体裁=\"五绝\"")));
     PrintOptions all;
     all.alignment = 3;
     const QString full = layoutHtml(*store, Layout::PoemMain, all);
@@ -135,11 +135,11 @@ TEST_F(BrowserFixture, PrintLayoutsCoverTheRecordSetAndHonourTheOptions)
 
 TEST_F(BrowserFixture, GridModelReadsLazilyAndFollowsTheRecordSet)
 {
-    store->db().begin();
+    EXPECT_TRUE(store->db().begin());
     for (int i = 0; i < 3000; ++i)
         addPoem(QStringLiteral("题%1").arg(i), i % 2 ? QStringLiteral("甲") : QStringLiteral("乙"),
                 QStringLiteral("文"));
-    store->db().commit();
+    EXPECT_TRUE(store->db().commit());
     PoemGridModel model(poem());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
     EXPECT_EQ(model.rowCount(), 3000);
@@ -147,7 +147,7 @@ TEST_F(BrowserFixture, GridModelReadsLazilyAndFollowsTheRecordSet)
     EXPECT_LE(model.blocksRead(), 3) << "only the blocks looked at are read";
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("题目"));
 
-    poem().setFilter(QStringLiteral("作者=\"甲\""));
+    EXPECT_TRUE(poem().setFilter(QStringLiteral("作者=\"甲\"")));
     model.reload();
     EXPECT_EQ(model.rowCount(), 1500);
     EXPECT_EQ(model.rowOf(4), 1);
@@ -156,8 +156,8 @@ TEST_F(BrowserFixture, GridModelReadsLazilyAndFollowsTheRecordSet)
     EXPECT_EQ(model.rowOf(4, 900), 1) << "a wrong hint falls back to the position query";
     EXPECT_EQ(model.recnoAt(1), 4);
 
-    poem().goTo(4);
-    poem().mark();
+    EXPECT_TRUE(poem().goTo(4));
+    EXPECT_TRUE(poem().mark());
     store->settings().setShowDeleted(true);
     model.reload();
     EXPECT_TRUE(model.isMarked(1));

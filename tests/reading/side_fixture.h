@@ -2,6 +2,7 @@
 // A small library for the side-dialog tests: three poems, one author with a
 // profile and one without, and helpers to add more.
 #include <QVariantMap>
+#include <gtest/gtest.h>
 
 #include "store/store.h"
 #include "store/workarea.h"
@@ -18,10 +19,11 @@ struct SideLibrary {
     SideLibrary()
     {
         store::WorkArea &poet = store->area(QStringLiteral("poet"));
-        poet.append(
-            {{QStringLiteral("作者"), QStringLiteral("李白")}, {QStringLiteral("简介"), QStringLiteral("字太白")}});
+        EXPECT_GT(poet.append({{QStringLiteral("作者"), QStringLiteral("李白")},
+                               {QStringLiteral("简介"), QStringLiteral("字太白")}}),
+                  0);
         liBai = poet.number(QStringLiteral("作者编号"));
-        poet.append({{QStringLiteral("作者"), QStringLiteral("杜甫")}});
+        EXPECT_GT(poet.append({{QStringLiteral("作者"), QStringLiteral("杜甫")}}), 0);
         duFu = poet.number(QStringLiteral("作者编号"));
         jys = addPoem(QStringLiteral("静夜思"), QStringLiteral("李白"), liBai, QStringLiteral("五绝"),
                       QStringLiteral("床前明月光，疑是地上霜。\n举头望明月，低头思故乡。"));
@@ -29,6 +31,12 @@ struct SideLibrary {
                       QStringLiteral("国破山河在，城春草木深。"));
         swg = addPoem(QStringLiteral("水调歌头 丙辰中秋"), QStringLiteral("苏轼"), 0, QStringLiteral("词"),
                       QStringLiteral("明月几时有？把酒问青天。"));
+        // The pattern of the ci's tune, so that a metre check that finds
+        // the tune by its title gives a report and not the refusal.
+        EXPECT_GT(store->area(QStringLiteral("poemcp"))
+                      .append({{QStringLiteral("词牌名"), QStringLiteral("水调歌头")},
+                               {QStringLiteral("格律"), QStringLiteral("○●○○△，●●○○△。")}}),
+                  0);
         store->poem().goFirst();
     }
     qint64 addPoem(const QString &title, const QString &author, qint64 authorNo, const QString &genre,
@@ -43,7 +51,7 @@ struct SideLibrary {
         for (auto it = more.begin(); it != more.end(); ++it)
             v.insert(it.key(), it.value());
         store::WorkArea &poem = store->poem();
-        poem.append(v);
+        EXPECT_GT(poem.append(v), 0);
         return poem.number(QStringLiteral("编号"));
     }
     QString poemField(qint64 number, const QString &field)

@@ -170,7 +170,8 @@ TEST(SideImpressions, BlankTextAsksBeforeClearing)
         EXPECT_EQ(lib.poemField(lib.jys, QStringLiteral("感想")), c.after) << c.stored.toStdString();
         ASSERT_EQ(prompt.messages().size(), c.asked ? 1 : 0);
         if (c.asked) {
-            EXPECT_EQ(prompt.messages()[0].text, kClearImpressionsQuestion);
+            EXPECT_EQ(prompt.messages()[0].text,
+                      QStringLiteral("清除原来的所有感想吗（请注意：清除后不能恢复！！）？"));
             EXPECT_EQ(prompt.messages()[0].buttons, store::Buttons::YesNo);
             EXPECT_EQ(prompt.messages()[0].icon, store::Icon::Question);
         }
@@ -185,7 +186,7 @@ TEST(SideNotes, HeadingOnlyOnFirstWriteAndBlankClearsAtOnce)
     EXPECT_EQ(first, QStringLiteral("【注释】：\n床：井栏"));
     // The box comes preset with the stored notes; editing keeps one heading.
     ASSERT_TRUE(confirmNotes(*lib, lib.jys, first + QStringLiteral("\n霜：喻月色")));
-    EXPECT_EQ(lib.poemField(lib.jys, QStringLiteral("考证")).count(kNotesHeading), 1);
+    EXPECT_EQ(lib.poemField(lib.jys, QStringLiteral("考证")).count(QStringLiteral("【注释】：")), 1);
     ASSERT_TRUE(confirmNotes(*lib, lib.jys, QStringLiteral("   ")));
     EXPECT_EQ(lib.poemField(lib.jys, QStringLiteral("考证")), QString());
 }
@@ -194,7 +195,7 @@ TEST(SideNotes, WritingByNumberLeavesThePoemPointerAlone)
 {
     qinvera::testing::SideLibrary lib;
     store::WorkArea &poem = lib->poem();
-    poem.setFilter(QStringLiteral("作者=\"杜甫\""));
+    EXPECT_TRUE(poem.setFilter(QStringLiteral("作者=\"杜甫\"")));
     poem.goFirst();
     const qint64 at = poem.recno();
     ASSERT_TRUE(confirmNotes(*lib, lib.jys, QStringLiteral("注")));
@@ -274,7 +275,7 @@ TEST(SidePinyin, UnsavedChangesAskBeforeMovingAndCancelRefills)
     prompt.queueAnswer(store::Answer::Yes);
     EXPECT_TRUE(e.settle(prompt));
     ASSERT_EQ(prompt.messages().size(), 1);
-    EXPECT_EQ(prompt.messages()[0].text, kUnsavedQuestion);
+    EXPECT_EQ(prompt.messages()[0].text, QStringLiteral("你的修改尚未保存，现在保存吗？"));
     PinyinBoxes b;
     pinyinRecord(*lib, QStringLiteral("长"), &b);
     EXPECT_EQ(b.py, QStringLiteral("zhang"));

@@ -88,11 +88,20 @@ TEST(SidePage, MetreCheckChoosesCiCheckForCi)
     PagePoem ci;
     ci.genre = QStringLiteral("词");
     ci.title = QStringLiteral("水调歌头 丙辰中秋");
-    ci.content = QStringLiteral("明月几时有");
-    EXPECT_EQ(checkPageMetre(*lib, ci), composition::checkCi(*lib, ci.content, QStringLiteral("水调歌头")));
+    ci.content = QStringLiteral("明月几时有？把酒问青天。");
+    // The tune is the title up to the blank: its pattern is found and the
+    // two rhyme positions are listed (the library has no rhyme table, so no
+    // tone is judged).
+    const store::Message ciReport = checkPageMetre(*lib, ci);
+    EXPECT_EQ(ciReport.text, QStringLiteral("韵脚分别是：【有、天】\n韵脚【有】的韵部是：\n韵脚【天】的韵部是：\n\n"
+                                            "平仄未发现有不合律的地方。"));
+    // A genre with a trailing blank is still 五绝.
     PagePoem shi = ci;
     shi.genre = QStringLiteral("五绝 ");
-    EXPECT_EQ(checkPageMetre(*lib, shi), composition::checkRegulatedVerse(*lib, shi.content, QStringLiteral("五绝")));
+    const store::Message shiReport = checkPageMetre(*lib, shi);
+    EXPECT_EQ(shiReport.title, QStringLiteral("分析结果"));
+    EXPECT_TRUE(shiReport.text.startsWith(QStringLiteral("本分析结果依据的是平水韵，仅供参考：")))
+        << shiReport.text.toStdString();
 }
 
 TEST(SidePage, LocateLineAndNext)

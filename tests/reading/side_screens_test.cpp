@@ -36,6 +36,7 @@
 #include "reading/sidehooks.h"
 #include "reading/singlepagevertical.h"
 #include "reading/singlepagewindow.h"
+#include "screenrunner.h"
 #include "shell/background.h"
 #include "shell/context.h"
 #include "shell/menuactions.h"
@@ -47,25 +48,11 @@ using namespace qinvera::reading;
 
 namespace {
 
-// Runs each screen through the next handler of the queue (or only shows it).
-struct DrivingRunner : shell::ScreenRunner {
-    QList<std::function<int(QDialog *)>> handlers;
-    QStringList titles;
-    int run(QDialog *screen) override
-    {
-        titles << screen->windowTitle();
-        screen->show();
-        if (handlers.isEmpty())
-            return QDialog::Rejected;
-        return handlers.takeFirst()(screen);
-    }
-};
-
 struct SideScreens : ::testing::Test {
     qinvera::testing::SideLibrary lib;
     store::ScriptedPrompt prompt;
     shell::Context ctx{*lib, prompt};
-    DrivingRunner runner;
+    qinvera::testing::TestScreenRunner runner;
     SideScreens()
     {
         ctx.setRunner(&runner);
@@ -124,13 +111,9 @@ TEST_F(SideScreens, FavouritesScreenShowsOnlyTheMembersOwn)
 
     // 格律校验 always runs the regulated-verse check, so a ci gets its refusal.
     screen.metreButton()->click();
-    const store::Message expected =
-        composition::checkRegulatedVerse(*lib, QStringLiteral("明月几时有？把酒问青天。"), QStringLiteral("词"));
     ASSERT_NE(prompt.lastMessage(), nullptr);
-    EXPECT_EQ(*prompt.lastMessage(), expected);
-    if (expected.text != QStringLiteral("正在建造中")) {
-        EXPECT_TRUE(expected.text.startsWith(QStringLiteral("很遗憾"))) << expected.text.toStdString();
-    }
+    EXPECT_EQ(prompt.lastMessage()->text,
+              QStringLiteral("很遗憾，本软件目前仅对五绝、七绝、五律、七律作格律校验，对于词还无能为力。"));
 
     // 打印 lays out every favourite of the member, and only theirs.
     const QString html = framework::layoutHtml(ctx, screen.printLayout);
@@ -253,7 +236,7 @@ TEST_F(SideScreens, PinyinScreenUpdatesAnExistingCharacterAfterNew)
     typeInto(screen.pyBox(), QStringLiteral("2"));
     prompt.queueAnswer(store::Answer::No);
     bar->firstButton->click();
-    EXPECT_EQ(prompt.lastMessage()->text, kUnsavedQuestion);
+    EXPECT_EQ(prompt.lastMessage()->text, QStringLiteral("你的修改尚未保存，现在保存吗？"));
     ASSERT_TRUE(pinyinRecord(*lib, QStringLiteral("月"), &b));
     EXPECT_EQ(b.py, QStringLiteral("yue"));
 }
@@ -370,8 +353,10 @@ TEST_F(SideScreens, SinglePageLocateMetreAndClose)
     EXPECT_EQ(view.titleLabel()->text(), QStringLiteral("【水调歌头 丙辰中秋】"));
     view.metreButton()->click();
     ASSERT_NE(prompt.lastMessage(), nullptr);
-    EXPECT_EQ(*prompt.lastMessage(),
-              composition::checkCi(*lib, QStringLiteral("明月几时有？把酒问青天。"), QStringLiteral("水调歌头")));
+    // The ci is checked against its tune, named by the title up to the blank.
+    EXPECT_EQ(prompt.lastMessage()->text,
+              QStringLiteral("韵脚分别是：【有、天】\n韵脚【有】的韵部是：\n韵脚【天】的韵部是：\n\n"
+                             "平仄未发现有不合律的地方。"));
     view.nextButton()->click();  // no second match: no poem
     EXPECT_EQ(view.titleLabel()->text(), QString());
     view.nextButton()->click();  // after a failed search: the first poem

@@ -33,13 +33,14 @@ TEST(AboutWindow, ClosesAfterItsTimeAndAClickHoldsIt)
 
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_FALSE(w->timer().isActive());
-    QTest::qWait(150);
+    EXPECT_EQ(qinvera::testing::advanceClock(w->timer(), 10000), 0);
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());  // held open
 
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_TRUE(w->timer().isActive());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull() || !w->isVisible(); }, 2000));
+    qinvera::testing::advanceClock(w->timer(), 60);
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
 }
 
 TEST(AboutWindow, AddressesOpenThroughTheDesktopAndTheMailNoticeFollows)
@@ -55,7 +56,7 @@ TEST(AboutWindow, AddressesOpenThroughTheDesktopAndTheMailNoticeFollows)
     QTest::mouseClick(w.mailLabel(), Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].scheme(), QStringLiteral("mailto"));
-    EXPECT_EQ(opened[0].path(), build::kEmail);
+    EXPECT_EQ(opened[0].path(), QStringLiteral("qinvera@example.org"));
     EXPECT_EQ(opened[0].toString(QUrl::FullyEncoded),
               QStringLiteral("mailto:%1?subject=%E5%85%B3%E4%BA%8EQinvera").arg(build::kEmail));
     ASSERT_NE(prompt.lastMessage(), nullptr);
@@ -66,7 +67,7 @@ TEST(AboutWindow, AddressesOpenThroughTheDesktopAndTheMailNoticeFollows)
 
     QTest::mouseClick(w.webLabel(), Qt::LeftButton);
     ASSERT_EQ(opened.size(), 2);
-    EXPECT_EQ(opened[1], QUrl(build::kWebsite));
+    EXPECT_EQ(opened[1], QUrl(QStringLiteral("https://qinvera.example.org/")));
     setUrlOpener(old);
 }
 

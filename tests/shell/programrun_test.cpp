@@ -278,8 +278,12 @@ TEST_F(RunFixture, MainLoopWaitsUntilAnAcceptedQuitAndRepeatsWhenAWindowRefusesT
         ++quits;
         m->actions().run(commands::quit, *m->context());
     };
-    QTimer::singleShot(10, quit);
-    QTimer::singleShot(80, quit);
+    // The first quit is refused by the window, the second (asked from inside
+    // the loop after the first) is accepted.
+    QTimer::singleShot(0, [&] {
+        quit();
+        QTimer::singleShot(0, quit);
+    });
     m->application()->run(true);
     EXPECT_EQ(quits, 2);
     EXPECT_EQ(other.asked, 2);

@@ -6,38 +6,13 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "screenrunner.h"
 #include "shell/context.h"
 #include "shell/music.h"
 
 namespace qinvera::testing {
 
-class ShowingRunner : public shell::ScreenRunner {
-public:
-    int run(QDialog *screen) override
-    {
-        screen->show();
-        shown << screen;
-        return 0;
-    }
-    // The screens still open, in the order they were opened.
-    QList<QDialog *> open() const
-    {
-        QList<QDialog *> out;
-        for (const auto &p : shown)
-            if (p && p->isVisible())
-                out << p.data();
-        return out;
-    }
-    template <typename T>
-    T *last() const
-    {
-        for (qsizetype i = shown.size() - 1; i >= 0; --i)
-            if (auto *t = qobject_cast<T *>(shown[i].data()))
-                return t;
-        return nullptr;
-    }
-    QList<QPointer<QDialog>> shown;
-};
+using ShowingRunner = TestScreenRunner;
 
 struct FakeMusicLog {
     bool device = true;

@@ -107,7 +107,7 @@ TEST_F(SignInFixture, LongNamesAreCutToTheFieldAndEmptyBoxFallsBackToTheShownNam
 
     // Nobody to sign in as: the screen stays and says why.
     ctx.state().signedInMember.clear();
-    st->db().run(QStringLiteral("DELETE FROM poemuser"));
+    EXPECT_TRUE(st->db().run(QStringLiteral("DELETE FROM poemuser")));
     s = open();
     QTest::mouseClick(s->okButton(), Qt::LeftButton);
     EXPECT_TRUE(s->isVisible());

@@ -36,10 +36,12 @@ TEST(CharIndex, AnswersContainmentExactlyAsAScan)
                            "",
                            "𠀀字生僻"};
     for (const char *t : texts)
-        poem.append({{QStringLiteral("内容"), QString::fromUtf8(t)}, {QStringLiteral("题目"), QStringLiteral("月夜")}});
-    poem.goTo(2);
-    poem.replace(QStringLiteral("内容"), QStringLiteral("改过的明月"));  // the index follows updates
-    ts->db().run(QStringLiteral("DELETE FROM poem WHERE rowid = 6"));    // and deletions
+        ASSERT_GT(poem.append({{QStringLiteral("内容"), QString::fromUtf8(t)},
+                               {QStringLiteral("题目"), QStringLiteral("月夜")}}),
+                  0);
+    ASSERT_TRUE(poem.goTo(2));
+    ASSERT_TRUE(poem.replace(QStringLiteral("内容"), QStringLiteral("改过的明月")));  // the index follows updates
+    ASSERT_TRUE(ts->db().run(QStringLiteral("DELETE FROM poem WHERE rowid = 6")));    // and deletions
     const char *conds[] = {"\"月\"$内容",
                            "\"明月\"$内容",
                            "\"月光，\"$内容",
@@ -66,7 +68,7 @@ TEST(CharIndex, SuspendedForBulkLoadsAndRebuilt)
 {
     qinvera::testing::TempStore ts;
     ASSERT_TRUE(charindex::suspend(ts->db()));
-    ts->poem().append({{QStringLiteral("内容"), QStringLiteral("大漠孤烟直")}});
+    ASSERT_GT(ts->poem().append({{QStringLiteral("内容"), QStringLiteral("大漠孤烟直")}}), 0);
     ASSERT_TRUE(charindex::resume(ts->db()));
     EXPECT_EQ(passing(ts->poem(), QStringLiteral("\"孤烟\"$内容"), true).size(), 1);
 }
@@ -76,9 +78,9 @@ TEST(CharIndex, CountLeavesOutMarkedPoemsUnlessShown)
     qinvera::testing::TempStore ts;
     WorkArea &poem = ts->poem();
     for (const char *t : {"明月光", "月落", "日出", "月"})
-        poem.append({{QStringLiteral("内容"), QString::fromUtf8(t)}});
-    poem.goTo(2);
-    poem.mark();
+        ASSERT_GT(poem.append({{QStringLiteral("内容"), QString::fromUtf8(t)}}), 0);
+    ASSERT_TRUE(poem.goTo(2));
+    ASSERT_TRUE(poem.mark());
     for (const QString &cond : {QStringLiteral("\"月\"$内容.or.\"月\"$题目.or.\"月\"$作者.or.\"月\"$年代"),
                                 QStringLiteral("\"月\"$内容 .and. \"明\"$内容")}) {
         for (bool shown : {false, true}) {
@@ -92,6 +94,6 @@ TEST(CharIndex, CountLeavesOutMarkedPoemsUnlessShown)
     }
     ts->settings().setShowDeleted(false);
     poem.setCharIndex(true);
-    poem.setFilter(QStringLiteral("\"月\"$内容"));
+    ASSERT_TRUE(poem.setFilter(QStringLiteral("\"月\"$内容")));
     EXPECT_EQ(poem.count(), 2);
 }

@@ -23,12 +23,13 @@ protected:
             {"Li", "abc", "唐", "五绝", "ABC def", 12},
         };
         for (const P &p : poems)
-            ts->poem().append({{QStringLiteral("作者"), QString::fromUtf8(p.author)},
-                               {QStringLiteral("题目"), QString::fromUtf8(p.title)},
-                               {QStringLiteral("年代"), QString::fromUtf8(p.era)},
-                               {QStringLiteral("体裁"), QString::fromUtf8(p.genre)},
-                               {QStringLiteral("内容"), QString::fromUtf8(p.content)},
-                               {QStringLiteral("作者编号"), p.authorNo}});
+            EXPECT_GT(ts->poem().append({{QStringLiteral("作者"), QString::fromUtf8(p.author)},
+                                         {QStringLiteral("题目"), QString::fromUtf8(p.title)},
+                                         {QStringLiteral("年代"), QString::fromUtf8(p.era)},
+                                         {QStringLiteral("体裁"), QString::fromUtf8(p.genre)},
+                                         {QStringLiteral("内容"), QString::fromUtf8(p.content)},
+                                         {QStringLiteral("作者编号"), p.authorNo}}),
+                      0);
     }
 
     // Authors of the poems that pass the condition, in record order.

@@ -94,11 +94,14 @@ TEST(Topy, UnassignedAndOutsideCharacters)
     // D7FA to D7FE have no character in GB2312; their slots are blanks.
     for (int q = 3990; q <= 3994; ++q)
         EXPECT_EQ(pinyin::initialsTable().at(q - 1), QLatin1Char(' '));
-    // Where the code table gives those codes a (private-use) character, its
-    // initial is that blank.
-    for (uint16_t code = 0xD7FA; code <= 0xD7FE; ++code)
-        if (gbk::charOf(code))
-            EXPECT_EQ(pinyinInitials(QStringLiteral("李") + fromGbk(code)), QStringLiteral("L ")) << std::hex << code;
+    // No character of the code table has those codes, so no text reaches
+    // the blank slots: GB18030 gives them the private-use characters
+    // U+E810..U+E814, which are not Han characters and have no initial.
+    for (uint16_t code = 0xD7FA; code <= 0xD7FE; ++code) {
+        EXPECT_EQ(gbk::charOf(code), 0u) << std::hex << code;
+        const QString privateUse = QString(QChar(char16_t(0xE810 + (code - 0xD7FA))));
+        EXPECT_EQ(pinyinInitials(QStringLiteral("李") + privateUse), QStringLiteral("L")) << std::hex << code;
+    }
     // A character outside GB2312 takes the initial of its Mandarin reading
     // (陳 chén, 賀 hè) when the Han database is installed; a non-Han
     // character outside GB2312 gives nothing.

@@ -40,29 +40,30 @@ TEST_F(WorkAreaTest, AppendedNumbersAreUniqueAndKnownAtOnce)
         seen.insert(n);
     }
     // A marked poem keeps its number; the next append still gets a new one.
-    poem.mark();
+    ASSERT_TRUE(poem.mark());
     addPoem(poem, QStringLiteral("杜甫"), QStringLiteral("登高"));
     EXPECT_FALSE(seen.contains(poem.number(QStringLiteral("编号"))));
     // Automatic numbers are never written by the caller.
-    poem.append({{QStringLiteral("编号"), 1}, {QStringLiteral("题目"), QStringLiteral("x")}});
+    ASSERT_GT(poem.append({{QStringLiteral("编号"), 1}, {QStringLiteral("题目"), QStringLiteral("x")}}), 0);
     EXPECT_EQ(poem.number(QStringLiteral("编号")), 7);
 }
 
 TEST_F(WorkAreaTest, FieldWidthsCutInBytesAndTrailingBlanksGo)
 {
     const QString title25 = QString(25, QChar(0x6708));
-    poem.append({{QStringLiteral("题目"), title25},
-                 {QStringLiteral("年代"), QStringLiteral("南北朝")},
-                 {QStringLiteral("作者"), QStringLiteral("李白   ")},
-                 {QStringLiteral("类别"), QStringLiteral("ab山水cd")}});
+    ASSERT_GT(poem.append({{QStringLiteral("题目"), title25},
+                           {QStringLiteral("年代"), QStringLiteral("南北朝")},
+                           {QStringLiteral("作者"), QStringLiteral("李白   ")},
+                           {QStringLiteral("类别"), QStringLiteral("ab山水cd")}}),
+              0);
     EXPECT_EQ(poem.text(QStringLiteral("题目")), QString(20, QChar(0x6708)));
     EXPECT_EQ(poem.text(QStringLiteral("年代")), QStringLiteral("南北"));
     EXPECT_EQ(poem.text(QStringLiteral("作者")), QStringLiteral("李白"));
     EXPECT_EQ(poem.text(QStringLiteral("类别")), QStringLiteral("ab山水cd"));
-    poem.replace(QStringLiteral("年代"), QStringLiteral("a南北"));
+    ASSERT_TRUE(poem.replace(QStringLiteral("年代"), QStringLiteral("a南北")));
     EXPECT_EQ(poem.text(QStringLiteral("年代")), QStringLiteral("a南"));
     // Memos keep their length and store LF line breaks.
-    poem.replace(QStringLiteral("内容"), QStringLiteral("一\r\n二\r三"));
+    ASSERT_TRUE(poem.replace(QStringLiteral("内容"), QStringLiteral("一\r\n二\r三")));
     EXPECT_EQ(poem.text(QStringLiteral("内容")), QStringLiteral("一\n二\n三"));
 }
 
@@ -71,7 +72,7 @@ TEST_F(WorkAreaTest, MarkedRecordsHideAndReappearWithTheSwitch)
     addPoem(poem, QStringLiteral("甲"), QStringLiteral("一"));
     const qint64 second = addPoem(poem, QStringLiteral("乙"), QStringLiteral("二"));
     addPoem(poem, QStringLiteral("丙"), QStringLiteral("三"));
-    poem.goTo(second);
+    ASSERT_TRUE(poem.goTo(second));
     ASSERT_TRUE(poem.mark());
     EXPECT_TRUE(poem.isMarked());
     EXPECT_EQ(poem.count(), 2);
@@ -85,7 +86,7 @@ TEST_F(WorkAreaTest, MarkedRecordsHideAndReappearWithTheSwitch)
     poem.next();
     EXPECT_EQ(poem.text(QStringLiteral("作者")), QStringLiteral("乙"));
     EXPECT_TRUE(poem.isMarked());
-    poem.unmark();
+    ASSERT_TRUE(poem.unmark());
     ts->settings().setShowDeleted(false);
     EXPECT_EQ(poem.count(), 3);
 }
@@ -152,8 +153,10 @@ TEST_F(WorkAreaTest, DescendingTagsWalkFromTheTop)
 {
     WorkArea &users = ts->area(QStringLiteral("poemuser"));
     for (int score : {30, 10, 50, 20})
-        users.append({{QStringLiteral("姓名"), QStringLiteral("人%1").arg(score)}, {QStringLiteral("积分"), score}});
-    users.setOrder(QStringLiteral("jf"));
+        ASSERT_GT(users.append(
+                      {{QStringLiteral("姓名"), QStringLiteral("人%1").arg(score)}, {QStringLiteral("积分"), score}}),
+                  0);
+    ASSERT_TRUE(users.setOrder(QStringLiteral("jf")));
     QList<qint64> seen;
     for (users.goFirst(); !users.eof(); users.next())
         seen << users.number(QStringLiteral("积分"));
@@ -165,15 +168,15 @@ TEST_F(WorkAreaTest, UniqueNumberTagHoldsOnlyTheFirstOfEqualNumbers)
     addPoem(poem, QStringLiteral("甲"), QStringLiteral("一"));
     addPoem(poem, QStringLiteral("乙"), QStringLiteral("二"));
     // A copy with a repeated number (as an old import could leave it).
-    ts->db().run(QStringLiteral("INSERT INTO poem (编号, 作者, 题目) VALUES (1, '丙', '三')"));
-    poem.setOrder(QStringLiteral("编号"));
+    ASSERT_TRUE(ts->db().run(QStringLiteral("INSERT INTO poem (编号, 作者, 题目) VALUES (1, '丙', '三')")));
+    ASSERT_TRUE(poem.setOrder(QStringLiteral("编号")));
     QStringList seen;
     for (poem.goFirst(); !poem.eof(); poem.next())
         seen << poem.text(QStringLiteral("作者"));
     EXPECT_EQ(seen, (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
     EXPECT_TRUE(poem.seek(1));
     EXPECT_EQ(poem.text(QStringLiteral("作者")), QStringLiteral("甲"));
-    poem.setOrder(QString());
+    ASSERT_TRUE(poem.setOrder(QString()));
     EXPECT_EQ(poem.count(), 3);
 }
 
@@ -181,7 +184,7 @@ TEST_F(WorkAreaTest, SeekFollowsTheRunWideEquality)
 {
     addPoem(poem, QStringLiteral("李白"), QStringLiteral("静夜思"));
     addPoem(poem, QStringLiteral("李商隐"), QStringLiteral("锦瑟"));
-    poem.setOrder(QStringLiteral("作者"));
+    ASSERT_TRUE(poem.setOrder(QStringLiteral("作者")));
     EXPECT_FALSE(poem.seek(QStringLiteral("李")));
     EXPECT_TRUE(poem.eof());
     EXPECT_TRUE(poem.seek(QStringLiteral("李白  ")));
@@ -196,7 +199,7 @@ TEST_F(WorkAreaTest, SeekFollowsTheRunWideEquality)
     EXPECT_TRUE(poem.seek({QStringLiteral("李商隐"), QStringLiteral("锦")}, QStringLiteral("作者题目")));
     EXPECT_EQ(poem.text(QStringLiteral("题目")), QStringLiteral("锦瑟"));
     // The seek respects the condition in force.
-    poem.setFilter(QStringLiteral("作者=\"李商隐\""));
+    ASSERT_TRUE(poem.setFilter(QStringLiteral("作者=\"李商隐\"")));
     EXPECT_FALSE(poem.seek(QStringLiteral("李白")));
 }
 
@@ -252,7 +255,7 @@ TEST(SystemSettings, FirstRecordWithDefaults)
     EXPECT_EQ(other.systemSettings().text(QStringLiteral("字体")), QStringLiteral("宋体,11,"));
     other.close();
     // A second record never takes over.
-    ts->area(QStringLiteral("poemxt")).append({{QStringLiteral("当前浏览编号"), 99}});
+    ASSERT_GT(ts->area(QStringLiteral("poemxt")).append({{QStringLiteral("当前浏览编号"), 99}}), 0);
     xt.reload();
     EXPECT_EQ(xt.values().browseNumber, 12);
     // An unknown field refuses the whole change.
@@ -313,17 +316,18 @@ TEST(Maintenance, FirstLineRegeneration)
         {QString(70, QChar(0x6708)) + QStringLiteral("。"), QString(60, QChar(0x6708))},  // cut at the line width
     };
     for (const Case &c : cases)
-        poem.append({{QStringLiteral("内容"), c.content}, {QStringLiteral("第一句"), QStringLiteral("旧值")}});
+        ASSERT_GT(
+            poem.append({{QStringLiteral("内容"), c.content}, {QStringLiteral("第一句"), QStringLiteral("旧值")}}), 0);
     poem.goFirst();
-    poem.mark();  // hidden marked records are skipped
-    poem.setFilter(QStringLiteral("作者=\"x\""));
+    ASSERT_TRUE(poem.mark());  // hidden marked records are skipped
+    ASSERT_TRUE(poem.setFilter(QStringLiteral("作者=\"x\"")));
     store::ScriptedPrompt prompt;
     ASSERT_TRUE(regenerateFirstLines(*ts, prompt));
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("正在处理，请稍候......")});
     EXPECT_FALSE(poem.hasFilter());
     EXPECT_TRUE(poem.eof());
     ts->settings().setShowDeleted(true);
-    poem.setOrder(QString());
+    ASSERT_TRUE(poem.setOrder(QString()));
     int i = 0;
     for (poem.goFirst(); !poem.eof(); poem.next(), ++i)
         EXPECT_EQ(poem.text(QStringLiteral("第一句")), i == 0 ? QStringLiteral("旧值") : cases[i].first) << i;

@@ -2,6 +2,8 @@
 // Helpers shared by the test programs.
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "store/store.h"
@@ -22,5 +24,21 @@ struct TempStore {
     store::Store &operator*() { return *store; }
     store::Store *operator->() { return store.get(); }
 };
+
+// The tests' clock: advances `ms` milliseconds over a timer, which times
+// out once for every whole interval while it stays active.  No test waits
+// on real time.  Answers how often it timed out.
+inline int advanceClock(QTimer &timer, int ms)
+{
+    int fired = 0;
+    for (int elapsed = 0; timer.isActive();) {
+        elapsed += std::max(1, timer.interval());
+        if (elapsed > ms)
+            break;
+        QMetaObject::invokeMethod(&timer, "timeout", Qt::DirectConnection);
+        ++fired;
+    }
+    return fired;
+}
 
 }  // namespace qinvera::testing
