@@ -109,7 +109,8 @@ WorkbenchWindow::~WorkbenchWindow()
     store::WorkArea *a = area();
     if (!a->setFilter(m_oldFilter))
         a->clearFilter();
-    a->setOrder(m_oldOrder);
+    if (!a->setOrder(m_oldOrder))
+        (void)a->setOrder(QString());  // record-number order is always there
 }
 
 void WorkbenchWindow::buildUi()
@@ -315,8 +316,10 @@ void WorkbenchWindow::start()
     store::WorkArea *a = area();
     m_oldFilter = a->filter();
     m_oldOrder = a->order();
-    a->setOrder(QString());
-    a->setFilter(listCondition(m_kind, m_member));
+    (void)a->setOrder(QString());  // the poems in the order they were written
+    QString error;
+    if (!a->setFilter(listCondition(m_kind, m_member), &error))
+        ctx().prompt().warning(error);  // the member's name is a literal: not expected
     a->goFirst();
     m_model->reload();
     selectCurrentRow();
@@ -438,7 +441,8 @@ void WorkbenchWindow::rowChanged(const QModelIndex &current)
         return;
     // The save prompt for a pending change, on the record it belongs to.
     offerToSaveChanges();
-    area()->goTo(recno);
+    if (!area()->goTo(recno))
+        area()->goFirst();  // the row's record went away meanwhile
     loadFieldsQuietly();
     if (recordToolbar())
         recordToolbar()->refresh();

@@ -17,10 +17,11 @@ namespace {
 
 void addPoem(store::Store &st, const char *title, const char *author, const char *genre)
 {
-    st.area(QStringLiteral("userpoem"))
-        .append({{QStringLiteral("题目"), QString::fromUtf8(title)},
-                 {QStringLiteral("作者"), QString::fromUtf8(author)},
-                 {QStringLiteral("体裁"), QString::fromUtf8(genre)}});
+    EXPECT_GT(st.area(QStringLiteral("userpoem"))
+                  .append({{QStringLiteral("题目"), QString::fromUtf8(title)},
+                           {QStringLiteral("作者"), QString::fromUtf8(author)},
+                           {QStringLiteral("体裁"), QString::fromUtf8(genre)}}),
+              0);
 }
 
 QStringList titles(store::WorkArea &a)
@@ -59,12 +60,13 @@ TEST(WorkbenchRecord, SavedFieldsTakeTheMemberNumberAndTheFirstLine)
 {
     qinvera::testing::TempStore st;
     store::WorkArea &pu = st->area(QStringLiteral("poemuser"));
-    pu.append({{QStringLiteral("姓名"), QStringLiteral("张三")}});
-    pu.append({{QStringLiteral("姓名"), QStringLiteral("李四")},
-               {QStringLiteral("网址"), QStringLiteral("http://li.example ")},
-               {QStringLiteral("email"), QStringLiteral("li@example.org")},
-               {QStringLiteral("地址"), QStringLiteral("  北京 ")},
-               {QStringLiteral("简介"), QStringLiteral("爱诗")}});
+    ASSERT_GT(pu.append({{QStringLiteral("姓名"), QStringLiteral("张三")}}), 0);
+    ASSERT_GT(pu.append({{QStringLiteral("姓名"), QStringLiteral("李四")},
+                         {QStringLiteral("网址"), QStringLiteral("http://li.example ")},
+                         {QStringLiteral("email"), QStringLiteral("li@example.org")},
+                         {QStringLiteral("地址"), QStringLiteral("  北京 ")},
+                         {QStringLiteral("简介"), QStringLiteral("爱诗")}}),
+              0);
     const qint64 number = pu.number(QStringLiteral("作者编号"));
     pu.goFirst();  // a screen underneath stands on 张三
 
@@ -162,13 +164,17 @@ TEST(WorkbenchRecord, ChoosingATune)
 {
     qinvera::testing::TempStore st;
     store::WorkArea &cp = st->area(QStringLiteral("poemcp"));
-    cp.append({{QStringLiteral("词牌名"), QStringLiteral("浣溪沙")},
-               {QStringLiteral("说明"), QStringLiteral("又名小庭花。")},
-               {QStringLiteral("格律"), QStringLiteral("⊙●⊙○⊙●△。")}});
-    cp.append({{QStringLiteral("词牌名"), QStringLiteral("十六字令")},
-               {QStringLiteral("说明"), QStringLiteral("又名苍梧谣、归字谣。")},
-               {QStringLiteral("格律"), QStringLiteral("△。")}});
-    cp.append({{QStringLiteral("词牌名"), QStringLiteral("苍梧谣")}, {QStringLiteral("格律"), QStringLiteral("▲。")}});
+    ASSERT_GT(cp.append({{QStringLiteral("词牌名"), QStringLiteral("浣溪沙")},
+                         {QStringLiteral("说明"), QStringLiteral("又名小庭花。")},
+                         {QStringLiteral("格律"), QStringLiteral("⊙●⊙○⊙●△。")}}),
+              0);
+    ASSERT_GT(cp.append({{QStringLiteral("词牌名"), QStringLiteral("十六字令")},
+                         {QStringLiteral("说明"), QStringLiteral("又名苍梧谣、归字谣。")},
+                         {QStringLiteral("格律"), QStringLiteral("△。")}}),
+              0);
+    ASSERT_GT(cp.append({{QStringLiteral("词牌名"), QStringLiteral("苍梧谣")},
+                         {QStringLiteral("格律"), QStringLiteral("▲。")}}),
+              0);
 
     EXPECT_EQ(tuneNames(*st).size(), 3);
     TuneChoice c = chooseTune(*st, QStringLiteral(" 苍梧谣 "));
@@ -198,12 +204,13 @@ TEST(WorkbenchRecord, ThePrintLayoutShowsTheWholeListWithTheChosenSections)
 {
     qinvera::testing::TempStore st;
     store::WorkArea &up = st->area(QStringLiteral("userpoem"));
-    up.append({{QStringLiteral("题目"), QStringLiteral("春晓")},
-               {QStringLiteral("作者"), QStringLiteral("李四")},
-               {QStringLiteral("体裁"), QStringLiteral("五绝")},
-               {QStringLiteral("内容"), QStringLiteral("东风，\n<月>。")},
-               {QStringLiteral("考证"), QStringLiteral("注一")},
-               {QStringLiteral("感想"), QStringLiteral("感一")}});
+    ASSERT_GT(up.append({{QStringLiteral("题目"), QStringLiteral("春晓")},
+                         {QStringLiteral("作者"), QStringLiteral("李四")},
+                         {QStringLiteral("体裁"), QStringLiteral("五绝")},
+                         {QStringLiteral("内容"), QStringLiteral("东风，\n<月>。")},
+                         {QStringLiteral("考证"), QStringLiteral("注一")},
+                         {QStringLiteral("感想"), QStringLiteral("感一")}}),
+              0);
     addPoem(*st, "秋思", "李四", "七绝");
     addPoem(*st, "别人的", "王五", "七绝");
     ASSERT_TRUE(up.setFilter(listCondition(Workbench::Poem, QStringLiteral("李四"))));

@@ -58,8 +58,10 @@ struct Workbenches : ::testing::Test {
             GTEST_SKIP() << "the reference pack is not beside the checkout";
         ctx.state().signedInMember = kMember;
         store::WorkArea &pu = store->area(QStringLiteral("poemuser"));
-        pu.append({{QStringLiteral("姓名"), QStringLiteral("王五")}});
-        pu.append({{QStringLiteral("姓名"), kMember}, {QStringLiteral("email"), QStringLiteral("li@example.org")}});
+        ASSERT_GT(pu.append({{QStringLiteral("姓名"), QStringLiteral("王五")}}), 0);
+        ASSERT_GT(
+            pu.append({{QStringLiteral("姓名"), kMember}, {QStringLiteral("email"), QStringLiteral("li@example.org")}}),
+            0);
         memberNumber = pu.number(QStringLiteral("作者编号"));
         fx::addTune(*store, QStringLiteral("浣溪沙"), QStringLiteral("又名小庭花。"),
                     QStringLiteral("⊙●⊙○⊙●△。⊙○⊙●●○△。⊙○⊙●●○△。\n⊙●⊙○○●●，⊙○⊙●●○△。⊙○⊙●●○△。"));
@@ -276,9 +278,10 @@ TEST_F(Workbenches, ComposeListSavePromptAndGenreChange)
 
 TEST_F(Workbenches, ComposeNewPoemMarksChecksAndLookUps)
 {
-    store->area(QStringLiteral("poemcs"))
-        .append({{QStringLiteral("文章题目"), QStringLiteral("平水韵部")},
-                 {QStringLiteral("内容"), QStringLiteral("［上平声一东］东同中风\n［下平声七阳］阳光霜乡")}});
+    ASSERT_GT(store->area(QStringLiteral("poemcs"))
+                  .append({{QStringLiteral("文章题目"), QStringLiteral("平水韵部")},
+                           {QStringLiteral("内容"), QStringLiteral("［上平声一东］东同中风\n［下平声七阳］阳光霜乡")}}),
+              0);
     ComposePoemWindow w(ctx, QString());
     w.show();
     w.recordToolbar()->newButton->click();
