@@ -1,5 +1,6 @@
 #include "workbench/workbenchwindow.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -98,7 +99,10 @@ WorkbenchWindow::WorkbenchWindow(shell::Context &ctx, Workbench kind, const QStr
 {
     registerPrintLayout();
     printLayout = QStringLiteral("poemuser");
-    recordToolbar()->findButton->hide();  // searching belongs to the browser
+    // The toolbar's search is the poem library's; the member's list needs none.
+    for (QAction *a : recordToolbar()->actions())
+        if (recordToolbar()->widgetForAction(a) == recordToolbar()->findButton)
+            a->setVisible(false);
     buildUi();
     bindKeys();
 }
