@@ -71,9 +71,13 @@ void FillCiWindow::showPattern(const QString &tune, const QString &pattern)
 void FillCiWindow::recordShown()
 {
     // The tune of the title, when it has one; otherwise the tune shown stays.
+    // A tune saved under another of its names (found through a description
+    // when it was chosen) is found the same way again.
     const QString tune = tuneOfTitle(store::text::trimBlanks(area()->text(QStringLiteral("题目"))));
-    if (!tune.isEmpty())
-        showPattern(tune, patternOfTune(ctx().store(), tune));
+    if (tune.isEmpty())
+        return;
+    const TuneChoice c = workbench::chooseTune(ctx().store(), tune);
+    showPattern(tune, c.kind == TuneChoice::Unknown ? QString() : c.pattern);
 }
 
 void FillCiWindow::startNewRecord()

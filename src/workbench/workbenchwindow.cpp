@@ -369,6 +369,11 @@ bool WorkbenchWindow::storeFields()
         return false;
     }
     QString error;
+    // Written into an empty list without 新增 first: the poem is a new record.
+    if (area()->eof() && area()->append({}, &error) <= 0) {
+        ctx().prompt().warning(error.isEmpty() ? QStringLiteral("保存失败。") : error);
+        return false;
+    }
     if (!area()->replace(fields, &error)) {
         ctx().prompt().warning(error.isEmpty() ? QStringLiteral("保存失败。") : error);
         return false;

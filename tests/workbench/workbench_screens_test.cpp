@@ -407,6 +407,8 @@ TEST_F(Workbenches, FillCiTypedOnOneLineStillPairsEveryCharacterWithItsSymbol)
     w.show();
     w.chooseTune(QStringLiteral("小庭花"));  // found through the description of 浣溪沙
     EXPECT_EQ(w.shownTune(), QStringLiteral("小庭花"));
+    const QString pattern = child<QPlainTextEdit>(w, "txtcp")->toPlainText();
+    EXPECT_TRUE(pattern.startsWith(QStringLiteral("⊙●⊙○")));
     QString oneLine = kHuanxisha;
     oneLine.replace(QLatin1Char('\n'), QString());
     type(writing(w), oneLine);
@@ -423,6 +425,16 @@ TEST_F(Workbenches, FillCiTypedOnOneLineStillPairsEveryCharacterWithItsSymbol)
     EXPECT_EQ(prompt.lastMessage()->buttons, store::Buttons::YesNo);
     EXPECT_FALSE(child<QPlainTextEdit>(w, "txtpz")->toPlainText().isEmpty());
     EXPECT_TRUE(child<QPlainTextEdit>(w, "txtcp")->toPlainText().startsWith(QStringLiteral("⊙●⊙○")));
+
+    // Written into the empty list and saved under the other name, it finds
+    // its pattern again when it is loaded.
+    type(child<QLineEdit>(w, "题目1"), QStringLiteral("春恨"));
+    w.recordToolbar()->saveButton->click();
+    EXPECT_EQ(listed(grid(w)), QStringList{QStringLiteral("小庭花·春恨")});
+    FillCiWindow again(ctx, QString());
+    again.show();
+    EXPECT_EQ(child<QComboBox>(again, "combo2")->currentText(), QStringLiteral("小庭花"));
+    EXPECT_EQ(child<QPlainTextEdit>(again, "txtcp")->toPlainText(), pattern);
 }
 
 TEST_F(Workbenches, OpenedForAnotherMemberWorksOnThatMembersPoems)
