@@ -23,6 +23,7 @@
 #include "framework/printlayout.h"
 #include "framework/recordtoolbar.h"
 #include "framework/rightmenu.h"
+#include "screenrunner.h"
 #include "shell/context.h"
 #include "store/scriptedprompt.h"
 #include "store/text.h"
@@ -456,26 +457,20 @@ TEST_F(Workbenches, TheCommandsOpenTheWorkbenchesForTheSignedInMember)
 {
     addPoem(QStringLiteral("我的诗"), QStringLiteral("七绝"), QStringLiteral("东"));
     addPoem(QStringLiteral("浣溪沙·我的词"), QStringLiteral("词"), QStringLiteral("东"));
-    struct ShowRunner : shell::ScreenRunner {
-        QPointer<QDialog> shown;
-        int run(QDialog *screen) override
-        {
-            shown = screen;
-            screen->show();
-            return QDialog::Rejected;
-        }
-    } runner;
+    fx::TestScreenRunner runner;
     ctx.setRunner(&runner);
     openComposePoem(ctx);
-    ASSERT_TRUE(runner.shown);
-    EXPECT_EQ(runner.shown->windowTitle(), QStringLiteral("我要作诗"));
-    EXPECT_EQ(child<QLineEdit>(*runner.shown, "题目1")->text(), QStringLiteral("我的诗"));
-    delete runner.shown.data();
+    auto *poem = runner.last<ComposePoemWindow>();
+    ASSERT_NE(poem, nullptr);
+    EXPECT_EQ(poem->windowTitle(), QStringLiteral("我要作诗"));
+    EXPECT_EQ(child<QLineEdit>(*poem, "题目1")->text(), QStringLiteral("我的诗"));
+    delete poem;
     openFillCi(ctx);
-    ASSERT_TRUE(runner.shown);
-    EXPECT_EQ(runner.shown->windowTitle(), QStringLiteral("我要填词"));
-    EXPECT_EQ(child<QComboBox>(*runner.shown, "combo2")->currentText(), QStringLiteral("浣溪沙"));
-    delete runner.shown.data();
+    auto *ci = runner.last<FillCiWindow>();
+    ASSERT_NE(ci, nullptr);
+    EXPECT_EQ(ci->windowTitle(), QStringLiteral("我要填词"));
+    EXPECT_EQ(child<QComboBox>(*ci, "combo2")->currentText(), QStringLiteral("浣溪沙"));
+    delete ci;
     ctx.setRunner(nullptr);
 }
 
