@@ -1,5 +1,12 @@
 #include "app/commandtable.h"
 
+#include "catalogue/articleswindow.h"
+#include "catalogue/authorentrywindow.h"
+#include "catalogue/batchmodifydialog.h"
+#include "catalogue/choicelistwindow.h"
+#include "catalogue/memberentrywindow.h"
+#include "catalogue/poementrywindow.h"
+#include "catalogue/tuneentrywindow.h"
 #include "reading/browsersession.h"
 #include "reading/browserwindow.h"
 #include "reading/sidehooks.h"
@@ -23,6 +30,17 @@ shell::MenuActions commandTable()
     a.set(commands::filterQuery, [](Context &c) { reading::openConditionQuery(c); });
     a.set(commands::favourites, [](Context &c) { reading::openFavourites(c); });
     a.set(commands::pinyinEntry, [](Context &c) { reading::openPinyinEntry(c); });
+
+    // Catalogue: the entry screens, the two choice lists, the batch modify
+    // of the favourites.
+    a.set(commands::poemEntry, [](Context &c) { catalogue::openPoemEntry(c); });
+    a.set(commands::authorEntry, [](Context &c) { catalogue::openAuthorEntry(c); });
+    a.set(commands::memberEntry, [](Context &c) { catalogue::openMemberEntry(c); });
+    a.set(commands::articleEntry, [](Context &c) { catalogue::openArticles(c); });
+    a.set(commands::tuneEntry, [](Context &c) { catalogue::openTuneEntry(c); });
+    a.set(commands::categoryList, [](Context &c) { catalogue::openCategoryList(c); });
+    a.set(commands::genreList, [](Context &c) { catalogue::openGenreList(c); });
+    a.set(commands::batchModify, [](Context &c) { catalogue::openBatchModify(c); });
 
     // Workbench: the two composition workbenches, for the signed-in member
     // (the member screen's works-list buttons stand the member in for it).

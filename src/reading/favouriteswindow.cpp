@@ -21,6 +21,7 @@
 #include "reading/notesdialog.h"
 #include "reading/recordfinddialog.h"
 #include "shell/context.h"
+#include "shell/menuactions.h"
 #include "store/helpers.h"
 #include "store/prompt.h"
 #include "store/store.h"
@@ -139,7 +140,12 @@ FavouritesWindow::FavouritesWindow(shell::Context &ctx, QWidget *parent)
     connect(m_pages, &QTabWidget::currentChanged, this, &FavouritesWindow::loadFields);
     connect(m_impressions, &QPushButton::clicked, this, &FavouritesWindow::writeImpressions);
     connect(m_notes, &QPushButton::clicked, this, &FavouritesWindow::writeNotes);
-    connect(m_batch, &QPushButton::clicked, this, [this] { store::NotYet(this->ctx().prompt()); });
+    // 成批修改 is the catalogue's dialog, reached by its command id; the
+    // favourites show the changed poems afterwards.
+    connect(m_batch, &QPushButton::clicked, this, [this] {
+        shell::runCommand(this->ctx(), shell::commands::batchModify);
+        refreshView();
+    });
     connect(m_metre, &QPushButton::clicked, this, &FavouritesWindow::checkMetre);
     refreshView();
 }

@@ -27,6 +27,7 @@ inline const QString articleEntry = QStringLiteral("poemcslr");                 
 inline const QString tuneEntry = QStringLiteral("poemcplr");                    // 词牌信息录入
 inline const QString categoryList = QStringLiteral("poemlblr");                 // 类别录入
 inline const QString genreList = QStringLiteral("poemtclr");                    // 体裁录入
+inline const QString batchModify = QStringLiteral("cpxg");                      // 个人经典收藏 → 成批修改
 inline const QString importPoemExchange = QStringLiteral("poemyr:poemexch");    // 从数据库引入古代诗词
 inline const QString importPoemText = QStringLiteral("pfromtxt");               // 从文本文件引入古代诗词
 inline const QString importMemberExchange = QStringLiteral("poemyr:userexch");  // 从数据库引入网友诗词

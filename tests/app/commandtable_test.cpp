@@ -10,10 +10,13 @@ namespace commands = shell::commands;
 TEST(CommandTable, RegistersTheShellAndEveryBuiltScreen)
 {
     const shell::MenuActions table = app::commandTable();
-    for (const QString &id :
-         {commands::browseAll, commands::signIn, commands::about, commands::help, commands::rebuildIndexes,
-          commands::regenerateFirstLines, commands::browser, commands::filterQuery, commands::favourites,
-          commands::pinyinEntry, commands::composePoem, commands::fillCi})
+    for (const QString &id : {commands::browseAll,    commands::signIn,         commands::about,
+                              commands::help,         commands::rebuildIndexes, commands::regenerateFirstLines,
+                              commands::browser,      commands::filterQuery,    commands::favourites,
+                              commands::pinyinEntry,  commands::poemEntry,      commands::authorEntry,
+                              commands::memberEntry,  commands::articleEntry,   commands::tuneEntry,
+                              commands::categoryList, commands::genreList,      commands::batchModify,
+                              commands::composePoem,  commands::fillCi})
         EXPECT_TRUE(table.has(id)) << id.toStdString();
 }
 

@@ -1,0 +1,251 @@
+#include "catalogue/articleswindow.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "catalogue/articlereaderwindow.h"
+#include "catalogue/boxevents.h"
+#include "framework/intextsearch.h"
+#include "framework/printlayout.h"
+#include "framework/recordtoolbar.h"
+#include "reading/areagrid.h"
+#include "shell/context.h"
+#include "store/prompt.h"
+#include "store/store.h"
+#include "store/workarea.h"
+
+namespace qinvera::catalogue {
+
+void registerArticleLayout()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    // The favourites print under the name poemcs already; the articles have a
+    // layout of their own, named after this screen.
+    framework::registerLayout(QStringLiteral("poemcslr"), [](shell::Context &ctx) {
+        return articlesHtml(ctx.store().area(QStringLiteral("poemcs")));
+    });
+}
+
+ArticlesWindow::ArticlesWindow(shell::Context &ctx, QWidget *parent)
+    : RecordForm(ctx, QStringLiteral("poemcs"), ToolbarKind::Record, parent),
+      m_entry(std::make_unique<ArticleEntry>(ctx.store()))
+{
+    setObjectName(QStringLiteral("poemcslr"));
+    setWindowTitle(QStringLiteral("诗词常识"));
+    resize(900, 600);
+    registerArticleLayout();
+    printLayout = QStringLiteral("reports\\poemcslr");
+    framework::RecordToolbar *bar = recordToolbar();
+    disconnect(bar->saveButton, &QToolButton::clicked, nullptr, nullptr);
+    connect(bar->saveButton, &QToolButton::clicked, this, &ArticlesWindow::save);
+
+    auto *lay = new QHBoxLayout(body());
+    auto *split = new QSplitter(Qt::Horizontal, body());
+    m_model = new reading::AreaGrid(*area(), {QStringLiteral("文章题目"), QStringLiteral("作者")},
+                                    {QStringLiteral("题目"), QStringLiteral("作者")}, false, this);
+    m_list = new QTableView(split);
+    m_list->setObjectName(QStringLiteral("grid1"));
+    m_list->setModel(m_model);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->verticalHeader()->hide();
+    m_list->horizontalHeader()->setStretchLastSection(true);
+    m_list->setColumnWidth(0, 170);
+
+    auto *right = new QWidget(split);
+    auto *v = new QVBoxLayout(right);
+    auto *form = new QFormLayout;
+    m_title = new QLineEdit(right);
+    m_title->setObjectName(QStringLiteral("文章题目"));
+    limitToBytes(m_title, 30);
+    m_author = new QLineEdit(right);
+    m_author->setObjectName(QStringLiteral("作者"));
+    limitToBytes(m_author, 20);
+    m_web = new QLineEdit(right);
+    m_web->setObjectName(QStringLiteral("网址"));
+    limitToBytes(m_web, 30);
+    form->addRow(QStringLiteral("题目"), m_title);
+    form->addRow(QStringLiteral("作者"), m_author);
+    form->addRow(QStringLiteral("网址"), m_web);
+    v->addLayout(form);
+    m_text = new QPlainTextEdit(right);
+    m_text->setObjectName(QStringLiteral("内容"));
+    m_text->setTabChangesFocus(true);
+    v->addWidget(m_text, 1);
+    auto *row = new QHBoxLayout;
+    m_search = new QLineEdit(right);
+    m_search->setObjectName(QStringLiteral("txtnr"));
+    m_searchButton = new QPushButton(QStringLiteral("文内搜索"), right);
+    m_readerButton = new QPushButton(QStringLiteral("最大化"), right);
+    for (QPushButton *b : {m_searchButton, m_readerButton})
+        b->setAutoDefault(false);
+    row->addWidget(m_search, 1);
+    row->addWidget(m_searchButton);
+    row->addSpacing(16);
+    row->addWidget(m_readerButton);
+    v->addLayout(row);
+    split->addWidget(m_list);
+    split->addWidget(right);
+    split->setStretchFactor(1, 1);
+    split->setSizes({260, 640});
+    lay->addWidget(split);
+
+    onLeave(m_title, [this] { leave(ArticleBox::Title); });
+    onLeave(m_author, [this] { leave(ArticleBox::Author); });
+    onLeave(m_web, [this] { leave(ArticleBox::Web); });
+    onLeave(m_text, [this] { leave(ArticleBox::Content); });
+    for (QLineEdit *e : {m_title, m_author, m_web})
+        connect(e, &QLineEdit::textEdited, this, [this] { recordToolbar()->saveButton->setEnabled(true); });
+    connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_filling)
+            recordToolbar()->saveButton->setEnabled(true);
+    });
+    connect(m_searchButton, &QPushButton::clicked, this, &ArticlesWindow::searchInText);
+    connect(m_readerButton, &QPushButton::clicked, this, &ArticlesWindow::openReader);
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ArticlesWindow::listRowChanged);
+    bindRecordKeys(this);
+
+    area()->goFirst();
+    selectCurrent();
+}
+
+ArticlesWindow::~ArticlesWindow() = default;
+
+ArticleReaderWindow *ArticlesWindow::reader() const { return m_reader.data(); }
+
+QString ArticlesWindow::boxText(ArticleBox box) const
+{
+    switch (box) {
+    case ArticleBox::Title:
+        return m_title->text();
+    case ArticleBox::Author:
+        return m_author->text();
+    case ArticleBox::Web:
+        return m_web->text();
+    case ArticleBox::Content:
+        return m_text->toPlainText();
+    }
+    return QString();
+}
+
+void ArticlesWindow::showBoxes()
+{
+    const ArticleBoxes &b = m_entry->boxes();
+    m_filling = true;
+    m_title->setText(b.title);
+    m_author->setText(b.author);
+    m_web->setText(b.web);
+    m_text->setPlainText(b.content);
+    m_filling = false;
+}
+
+void ArticlesWindow::loadFields()
+{
+    m_entry->load();
+    showBoxes();
+}
+
+void ArticlesWindow::startNewRecord()
+{
+    m_entry->startNew();
+    showBoxes();
+    selectCurrent();
+}
+
+void ArticlesWindow::focusFirstField() { m_title->setFocus(Qt::OtherFocusReason); }
+
+void ArticlesWindow::leave(ArticleBox box)
+{
+    if (m_filling)
+        return;
+    m_entry->leave(box, boxText(box));
+    if (m_entry->changed())
+        markChanged();
+}
+
+void ArticlesWindow::save() { saveRecord(); }
+
+bool ArticlesWindow::storeFields()
+{
+    for (ArticleBox b : {ArticleBox::Title, ArticleBox::Author, ArticleBox::Web, ArticleBox::Content})
+        m_entry->leave(b, boxText(b));
+    QString error;
+    if (!m_entry->save(&error)) {
+        ctx().prompt().warning(error);
+        return false;
+    }
+    return true;
+}
+
+void ArticlesWindow::refreshView()
+{
+    m_selecting = true;
+    m_model->reset();
+    m_selecting = false;
+    selectCurrent();
+    loadFieldsQuietly();
+}
+
+void ArticlesWindow::selectCurrent()
+{
+    store::WorkArea &a = *area();
+    const int row = a.eof() || m_entry->isNew() ? -1 : m_model->rowOf(a.recno());
+    m_selecting = true;
+    if (row >= 0)
+        m_list->selectionModel()->setCurrentIndex(m_model->index(row, 0),
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else
+        m_list->selectionModel()->clear();
+    m_selecting = false;
+}
+
+void ArticlesWindow::listRowChanged()
+{
+    if (m_selecting)
+        return;
+    const qint64 rec = m_model->recnoAt(m_list->currentIndex().row());
+    offerToSaveChanges();
+    if (rec > 0)
+        if (!area()->goTo(rec) && area()->failed())
+            ctx().prompt().warning(area()->errorMessage());
+    recordToolbar()->refresh();
+    refreshView();
+}
+
+void ArticlesWindow::searchInText() { framework::inTextSearch(ctx().prompt(), m_text, m_search); }
+
+void ArticlesWindow::openReader()
+{
+    offerToSaveChanges();
+    recordToolbar()->hide();
+    auto *reader = new ArticleReaderWindow(ctx(), this);
+    reader->setAttribute(Qt::WA_DeleteOnClose);
+    m_reader = reader;
+    connect(reader, &QDialog::finished, this, [this] {
+        // The article the reader ended on is the current one here too.
+        recordToolbar()->show();
+        recordToolbar()->refresh();
+        refreshView();
+    });
+    ctx().runner().run(reader);
+}
+
+void openArticles(shell::Context &ctx)
+{
+    auto *w = new ArticlesWindow(ctx, ctx.mainWindow);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    ctx.runner().run(w);
+}
+
+}  // namespace qinvera::catalogue

@@ -1,0 +1,140 @@
+#include "catalogue/boxevents.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolBar>
+
+#include "framework/recordform.h"
+#include "framework/recordtoolbar.h"
+#include "store/text.h"
+
+namespace qinvera::catalogue {
+
+namespace {
+
+class LeaveFilter : public QObject {
+public:
+    LeaveFilter(QObject *parent, std::function<void()> f) : QObject(parent), m_f(std::move(f)) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        // A pop-up of the box itself, or another window coming to the front
+        // (a message, a dialog the leaving opened), is not leaving the box.
+        if (e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
+            if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason)
+                m_f();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_f;
+};
+
+class EnterTabFilter : public QObject {
+public:
+    EnterTabFilter(QObject *parent, std::function<void()> f) : QObject(parent), m_f(std::move(f)) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent *>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab)
+                m_f();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_f;
+};
+
+}  // namespace
+
+void onLeave(QWidget *box, std::function<void()> left)
+{
+    auto *f = new LeaveFilter(box, std::move(left));
+    box->installEventFilter(f);
+    if (auto *c = qobject_cast<QComboBox *>(box); c && c->lineEdit())
+        c->lineEdit()->installEventFilter(f);
+}
+
+void onEnterOrTab(QLineEdit *box, std::function<void()> search)
+{
+    box->installEventFilter(new EnterTabFilter(box, std::move(search)));
+}
+
+void bindRecordKeys(framework::RecordForm *form)
+{
+    // Taken before the focused box, which would use Ctrl+Home and Ctrl+End
+    // itself; they go with the window.
+    class RecordKeys : public QObject {
+    public:
+        explicit RecordKeys(framework::RecordForm *f) : QObject(f), m_form(f) {}
+        bool eventFilter(QObject *watched, QEvent *e) override
+        {
+            if (e->type() != QEvent::KeyPress || !watched->isWidgetType())
+                return false;
+            auto *k = static_cast<QKeyEvent *>(e);
+            if (k->modifiers() != Qt::ControlModifier || static_cast<QWidget *>(watched)->window() != m_form)
+                return false;
+            framework::RecordToolbar *bar = m_form->recordToolbar();
+            if (!bar || !bar->isVisible())
+                return false;
+            framework::PictureToolButton *b = nullptr;
+            switch (k->key()) {
+            case Qt::Key_PageDown:
+                b = bar->nextButton;
+                break;
+            case Qt::Key_PageUp:
+                b = bar->priorButton;
+                break;
+            case Qt::Key_Home:
+                b = bar->firstButton;
+                break;
+            case Qt::Key_End:
+                b = bar->lastButton;
+                break;
+            default:
+                return false;
+            }
+            if (b->isEnabled())
+                b->click();
+            return true;
+        }
+
+    private:
+        framework::RecordForm *m_form;
+    };
+    qApp->installEventFilter(new RecordKeys(form));
+}
+
+void limitToBytes(QWidget *box, int bytes)
+{
+    QLineEdit *line = qobject_cast<QLineEdit *>(box);
+    if (auto *c = qobject_cast<QComboBox *>(box))
+        line = c->lineEdit();
+    if (!line)
+        return;
+    line->setMaxLength(bytes);  // never more characters than bytes
+    QObject::connect(line, &QLineEdit::textEdited, line, [line, bytes](const QString &t) {
+        if (store::text::width(t) > bytes) {
+            const int caret = line->cursorPosition();
+            line->setText(store::text::cutToWidth(t, bytes));
+            line->setCursorPosition(std::min(caret, int(line->text().size())));
+        }
+    });
+}
+
+void hideToolbarButton(QToolBar *bar, QWidget *button)
+{
+    for (QAction *a : bar->actions())
+        if (bar->widgetForAction(a) == button)
+            a->setVisible(false);
+}
+
+}  // namespace qinvera::catalogue

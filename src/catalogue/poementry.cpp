@@ -1,0 +1,353 @@
+#include "catalogue/poementry.h"
+
+#include "catalogue/editrules.h"
+#include "store/condition.h"
+#include "store/fields.h"
+#include "store/helpers.h"
+#include "store/store.h"
+#include "store/text.h"
+#include "store/workarea.h"
+
+namespace qinvera::catalogue {
+
+namespace fields = store::fields;
+
+namespace text = store::text;
+
+namespace {
+const QString kPoet = QStringLiteral("poet");
+const QString kPoem = QStringLiteral("poem");
+
+bool beginsWithLatinLetter(const QString &s)
+{
+    if (s.isEmpty())
+        return false;
+    const QChar c = s.front();
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+}
+
+QString fieldOfRecord(store::Store &store, const QString &table, qint64 recno, const QString &field)
+{
+    const store::TableDef *def = store::schema::find(table);
+    return store.db()
+        .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(store::quoteIdent(field), def->sqlName()),
+                {recno})
+        .toString();
+}
+}  // namespace
+
+const QStringList &poemSearchFields()
+{
+    static const QStringList f =
+        QStringLiteral("全部,内容,题目,作者,年代,体裁,类别,注释,感想,出处").split(QLatin1Char(','));
+    return f;
+}
+
+qint64 firstRecordByTag(store::Store &store, const QString &table, const QString &tag, const QString &value)
+{
+    const store::TableDef *def = store::schema::find(table);
+    const store::TagDef *t = def ? def->tag(tag) : nullptr;
+    if (!t || t->fields.isEmpty())
+        return 0;
+    const auto cond =
+        store::Condition::parse(t->fields.front() + QStringLiteral("=") + store::conditionLiteral(value), *def);
+    if (!cond)
+        return 0;
+    const store::CompiledCondition c = cond->compile(store.settings().equality());
+    QString sql = QStringLiteral("SELECT t.rowid FROM %1 AS t WHERE (%2)").arg(def->sqlName(), c.sql);
+    if (!store.settings().showDeleted())
+        sql += QStringLiteral(" AND t.%1 = 0").arg(store::quoteIdent(store::kDeletedColumn));
+    QStringList order;
+    for (const QString &f : t->fields)
+        order << QStringLiteral("t.") + store::quoteIdent(f) + (t->descending ? QStringLiteral(" DESC") : QString());
+    sql += QStringLiteral(" ORDER BY %1, t.rowid LIMIT 1").arg(order.join(QStringLiteral(", ")));
+    store::Statement st = store.db().prepare(sql, nullptr, false);
+    st.bindAll(c.params);
+    return st.step() ? st.int64(0) : 0;
+}
+
+QList<SameTitlePoem> sameTitlePoems(store::Store &store, const QString &author, const QString &title)
+{
+    QList<SameTitlePoem> out;
+    const QList<qint64> recs = recordsWhere(store, kPoem, {fields::author, author, fields::title, title});
+    for (qint64 rec : recs) {
+        store::Statement st =
+            store.db().prepare(QStringLiteral("SELECT 编号, 题目, 作者, 第一句 FROM main.poem WHERE rowid = ?"));
+        st.bindAll({rec});
+        if (st.step())
+            out.append({rec, st.int64(0), st.text(1), st.text(2), st.text(3)});
+    }
+    return out;
+}
+
+QString tuneNameOfTitle(const QString &title)
+{
+    QString name = text::trimBlanks(title);
+    const qsizetype blank = name.indexOf(QLatin1Char(' '));
+    if (blank >= 0)
+        name = name.left(blank);
+    const qsizetype stop = name.indexOf(QLatin1Char('.'));
+    if (stop >= 0)
+        name = name.left(stop);
+    return name;
+}
+
+MetreCheckCall metreCheckFor(const QString &title, const QString &genre, const QString &content, bool prefixEquality)
+{
+    MetreCheckCall call;
+    const QString g = text::trimBlanks(genre);
+    call.text = text::trimBlanks(content);
+    call.ci = store::textEquals(g, QStringLiteral("词"),
+                                prefixEquality ? store::TextEquality::Prefix : store::TextEquality::Exact);
+    call.argument = call.ci ? tuneNameOfTitle(title) : g;
+    return call;
+}
+
+QString poemQuickSearchCondition(const QString &field, const QString &typed)
+{
+    if (typed.isEmpty())
+        return QString();
+    const QString lit = store::conditionLiteral(typed);
+    if (field.isEmpty() || field == QStringLiteral("全部")) {
+        QStringList parts;
+        for (const QString &f : {fields::content, fields::title, fields::author, fields::era})
+            parts << lit + QStringLiteral("$") + f;
+        return parts.join(QStringLiteral(" .or. "));
+    }
+    const QString f = field == QStringLiteral("注释") ? fields::notes : field;
+    return lit + QStringLiteral("$") + f;
+}
+
+// --------------------------------------------------------------- PoemEntry
+
+PoemEntry::PoemEntry(store::Store &store) : m_store(store) {}
+
+store::WorkArea &PoemEntry::poem() { return m_store.area(kPoem); }
+
+QString PoemEntry::stored(const QString &field)
+{
+    // In new mode nothing is stored yet: every box compares with empty.
+    if (m_new)
+        return QString();
+    return poem().text(field);
+}
+
+QString &PoemEntry::boxOf(PoemBox box)
+{
+    switch (box) {
+    case PoemBox::Title:
+        return m_boxes.title;
+    case PoemBox::Era:
+        return m_boxes.era;
+    case PoemBox::Category:
+        return m_boxes.category;
+    case PoemBox::Genre:
+        return m_boxes.genre;
+    case PoemBox::Content:
+        return m_boxes.content;
+    case PoemBox::Annotation:
+        return m_boxes.annotation;
+    case PoemBox::Impressions:
+        return m_boxes.impressions;
+    case PoemBox::Source:
+        return m_boxes.source;
+    }
+    return m_boxes.title;
+}
+
+void PoemEntry::setBox(PoemBox box, const QString &value) { boxOf(box) = value; }
+
+void PoemEntry::load()
+{
+    store::WorkArea &p = poem();
+    const bool on = !p.eof();
+    m_boxes.number = on ? QString::number(p.number(fields::number)) : QString();
+    m_boxes.title = p.text(fields::title);
+    m_boxes.author = p.text(fields::author);
+    m_boxes.era = p.text(fields::era);
+    m_boxes.category = p.text(fields::category);
+    m_boxes.genre = p.text(fields::genre);
+    m_boxes.content = p.text(fields::content);
+    m_boxes.annotation = p.text(fields::notes);
+    m_boxes.impressions = p.text(fields::impressions);
+    m_boxes.source = p.text(fields::source);
+    m_changed = false;
+    m_new = false;
+}
+
+void PoemEntry::startNew(bool clearAll)
+{
+    m_new = true;
+    m_changed = false;
+    m_boxes.number.clear();
+    m_boxes.category.clear();
+    m_boxes.content.clear();
+    m_boxes.annotation.clear();
+    m_boxes.impressions.clear();
+    m_boxes.source.clear();
+    if (clearAll) {
+        m_boxes.title.clear();
+        m_boxes.author.clear();
+        m_boxes.era.clear();
+        m_boxes.genre.clear();
+    }
+}
+
+QString PoemEntry::leave(PoemBox box, const QString &value)
+{
+    QString v = value;
+    static const QHash<PoemBox, QString> fields{{PoemBox::Title, fields::title},
+                                                {PoemBox::Era, fields::era},
+                                                {PoemBox::Category, fields::category},
+                                                {PoemBox::Genre, fields::genre},
+                                                {PoemBox::Content, fields::content},
+                                                {PoemBox::Annotation, fields::notes},
+                                                {PoemBox::Impressions, fields::impressions},
+                                                {PoemBox::Source, fields::source}};
+    const QString storedText = stored(fields.value(box));
+    Compare rule = Compare::TrailingBlanks;
+    if (box == PoemBox::Content)
+        rule = Compare::Exact;
+    if (box == PoemBox::Annotation) {
+        rule = Compare::BothEnds;
+        // A first annotation gets its heading on a line of its own; a text
+        // that already starts with it (the box left twice) gets no second one.
+        if (!text::trimBlanks(v).isEmpty() && text::trimBlanks(storedText).isEmpty() &&
+            !v.startsWith(kAnnotationHeading))
+            v = kAnnotationHeading + QLatin1Char('\n') + v;
+    }
+    boxOf(box) = v;
+    if (differs(v, storedText, rule))
+        m_changed = true;
+    return v;
+}
+
+AuthorBoxLeft PoemEntry::leaveAuthor(const QString &typed)
+{
+    AuthorBoxLeft out;
+    QString author = typed;
+    if (beginsWithLatinLetter(author)) {
+        author = author.toUpper();
+        const qint64 rec = firstRecordByTag(m_store, kPoet, fields::initials, author);
+        if (rec > 0)
+            author = fieldOfRecord(m_store, kPoet, rec, fields::author);
+    }
+    m_boxes.author = author;
+    out.author = author;
+    if (!m_new && !differs(author, poem().text(fields::author), Compare::TrailingBlanks))
+        return out;
+    out.checked = true;
+    m_changed = true;
+    if (text::trimBlanks(author).isEmpty())
+        return out;  // no author to look up
+    if (const qint64 rec = firstRecordByTag(m_store, kPoet, fields::author, author); rec > 0) {
+        const QString era = fieldOfRecord(m_store, kPoet, rec, fields::era);
+        // An author without an era leaves the era box as typed.
+        if (!text::trimBlanks(era).isEmpty()) {
+            out.eraTaken = true;
+            out.era = era;
+            m_boxes.era = era;
+        }
+    }
+    out.sameTitle = sameTitlePoems(m_store, author, m_boxes.title);
+    return out;
+}
+
+bool PoemEntry::leaveEra(const QString &era, QString *error)
+{
+    m_boxes.era = era;
+    if (differs(era, stored(fields::era), Compare::TrailingBlanks))
+        m_changed = true;
+    const QString name = text::trimBlanks(m_boxes.author);
+    if (name.isEmpty())
+        return true;  // no author to create or date
+    store::WorkArea &poet = m_store.area(kPoet);
+    const qint64 back = poet.eof() ? 0 : poet.recno();
+    const qint64 rec = firstRecordByTag(m_store, kPoet, fields::author, name);
+    bool ok = true;
+    if (rec == 0) {
+        ok = atomically(
+            m_store, {},
+            [&](QString *err) {
+                return poet.append({{fields::author, name},
+                                    {fields::era, era},
+                                    {fields::initials, store::pinyinInitials(name)}},
+                                   err) > 0;
+            },
+            error);
+    } else if (text::trimBlanks(fieldOfRecord(m_store, kPoet, rec, fields::era)).isEmpty() &&
+               !text::trimBlanks(era).isEmpty()) {
+        ok = atomically(
+            m_store, {}, [&](QString *err) { return poet.goTo(rec) && poet.replace(fields::era, era, err); }, error);
+    }
+    // The author screen's pointer is not this screen's business.
+    if (back > 0)
+        (void)poet.goTo(back);
+    else
+        poet.goEnd();
+    return ok;
+}
+
+bool PoemEntry::takeUp(qint64 recno)
+{
+    if (!poem().goTo(recno))
+        return false;
+    load();
+    return true;
+}
+
+qint64 PoemEntry::storedAuthorNumber() { return poem().eof() ? 0 : poem().number(fields::authorNumber); }
+
+QStringList PoemEntry::authorPage()
+{
+    const qint64 n = storedAuthorNumber();
+    store::Statement st = m_store.db().prepare(
+        QStringLiteral("SELECT 简介, 评述 FROM main.poet WHERE 作者编号 = ? ORDER BY rowid LIMIT 1"));
+    st.bindAll({n});
+    if (n == 0 || !st.step())
+        return {QString(), QString()};
+    return {st.text(0), st.text(1)};
+}
+
+bool PoemEntry::save(QString *error)
+{
+    store::WorkArea &p = poem();
+    const qint64 before = p.eof() ? 0 : p.recno();
+    const bool wasNew = m_new;
+    const bool ok = atomically(
+        m_store, {},
+        [&](QString *err) {
+            if (wasNew && p.append({}, err) <= 0)
+                return false;
+            qint64 authorNo = wasNew ? 0 : p.number(fields::authorNumber);
+            const QString name = text::trimBlanks(m_boxes.author);
+            if (const qint64 rec = name.isEmpty() ? 0 : firstRecordByTag(m_store, kPoet, fields::author, name); rec > 0)
+                authorNo = fieldOfRecord(m_store, kPoet, rec, fields::authorNumber).toLongLong();
+            return p.replace({{fields::title, m_boxes.title},
+                              {fields::author, m_boxes.author},
+                              {fields::era, m_boxes.era},
+                              {fields::category, m_boxes.category},
+                              {fields::genre, m_boxes.genre},
+                              {fields::content, m_boxes.content},
+                              {fields::notes, m_boxes.annotation},
+                              {fields::impressions, m_boxes.impressions},
+                              {fields::source, m_boxes.source},
+                              {fields::authorNumber, authorNo},
+                              {fields::firstLine, text::firstLine(m_boxes.content)}},
+                             err);
+        },
+        error);
+    if (!ok) {
+        // The record pointer goes back to the poem shown before.
+        if (before > 0)
+            (void)p.goTo(before);
+        else
+            p.goEnd();
+        return false;
+    }
+    p.refresh();
+    load();
+    return true;
+}
+
+}  // namespace qinvera::catalogue

@@ -1,0 +1,86 @@
+#pragma once
+// The edit cycle of ci tune pattern entry (poemcplr, "词牌信息录入") over
+// the table poemcp: the name box (an existing tune is brought up, a new
+// name starts a new tune or renames the current one), the description and
+// pattern boxes, and the two pattern edits "添加" and "修改" with the five
+// tonal symbols.
+#include <QList>
+#include <QString>
+
+namespace qinvera::store {
+class Store;
+class WorkArea;
+}  // namespace qinvera::store
+
+namespace qinvera::catalogue {
+
+// The option group "变更格律信息": symbol and caption, in this order.
+struct TuneSymbol {
+    QChar symbol;
+    QString caption;
+};
+const QList<TuneSymbol> &tuneSymbols();
+
+struct TuneBoxes {
+    QString name, description, pattern;
+    bool operator==(const TuneBoxes &) const = default;
+};
+
+enum class TuneNameLeft {
+    Nothing,   // nothing happened (an empty name, or the current tune's own name)
+    Found,     // a tune of that name is current and shown
+    NewTune,   // no tune has the name: description and pattern emptied, a new tune is being entered
+    AskRename  // the current tune could be renamed: ask renameQuestion(), then answerRename()
+};
+
+// "要把词牌“{old}”改名为“{new}”吗？"
+QString renameQuestion(const QString &oldName, const QString &newName);
+
+// A pattern edit's result: the new text and the caret (UTF-16 position).
+struct PatternEdit {
+    QString text;
+    int caret = 0;
+};
+// "添加": the symbol inserted at the caret (appended beyond the end), the
+// caret behind it.
+PatternEdit insertSymbol(const QString &pattern, int caret, QChar symbol);
+// "修改": the character right after the caret replaced by the symbol (at
+// the end: appended), the caret behind it.
+PatternEdit replaceSymbol(const QString &pattern, int caret, QChar symbol);
+
+class TuneEntry {
+public:
+    explicit TuneEntry(store::Store &store);
+
+    const TuneBoxes &boxes() const { return m_boxes; }
+    bool changed() const { return m_changed; }
+    bool isNew() const { return m_new; }
+
+    void load();
+    void startNew();
+    void cancel() { load(); }
+
+    TuneNameLeft leaveName(const QString &text);
+    // Yes: the current tune keeps its description and pattern and is saved
+    // under the new name.  No: a new tune of that name is entered.
+    void answerRename(bool yes);
+    // Description: any difference counts; pattern: trailing blanks ignored.
+    void leaveDescription(const QString &text);
+    void leavePattern(const QString &text);
+    // A pattern edit of the option group (marks the entry changed).
+    void setPattern(const QString &text);
+
+    // 保存 in one transaction; on failure nothing is stored.
+    bool save(QString *error = nullptr);
+
+private:
+    store::WorkArea &area();
+    void becomeNewTune(const QString &name);
+    store::Store &m_store;
+    TuneBoxes m_boxes;
+    bool m_changed = false;
+    bool m_new = false;
+    QString m_pendingName;
+};
+
+}  // namespace qinvera::catalogue

@@ -1,0 +1,432 @@
+// The entry screens driven through their real widgets: the edge cases of
+// poem, author, member, article and tune entry, the lists and the batch
+// modify.  Screens open through a runner that shows them without waiting.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextCursor>
+#include <gtest/gtest.h>
+
+#include "catalogue/articlereaderwindow.h"
+#include "catalogue/articleswindow.h"
+#include "catalogue/authorentrywindow.h"
+#include "catalogue/batchmodifydialog.h"
+#include "catalogue/categorylistwindow.h"
+#include "catalogue/memberentrywindow.h"
+#include "catalogue/poementrywindow.h"
+#include "catalogue/sametitledialog.h"
+#include "catalogue/tuneentrywindow.h"
+#include "catalogue_fixture.h"
+#include "framework/recordtoolbar.h"
+#include "framework/rightmenu.h"
+#include "reading/poemgridmodel.h"
+#include "screenrunner.h"
+#include "shell/context.h"
+#include "shell/menuactions.h"
+#include "store/scriptedprompt.h"
+
+using namespace qinvera;
+using namespace qinvera::catalogue;
+
+namespace {
+
+struct Screens : qinvera::testing::CatalogueLibrary {
+    store::ScriptedPrompt prompt;
+    shell::Context ctx{*store, prompt};
+    qinvera::testing::TestScreenRunner runner;
+    Screens() { ctx.setRunner(&runner); }
+    template <typename W>
+    std::unique_ptr<W> open()
+    {
+        auto w = std::make_unique<W>(ctx);
+        w->show();
+        return w;
+    }
+};
+
+void setPlain(QPlainTextEdit *e, const QString &t) { e->setPlainText(t); }
+
+// Types text as key presses carrying the text (QTest's key clicks know only ASCII).
+void typeInto(QWidget *w, const QString &text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, one);
+        QCoreApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, one);
+        QCoreApplication::sendEvent(w, &release);
+    }
+}
+
+TEST(PoemEntryScreen, UncheckedClearingLeadsToTheSameTitleDialogAndItsAnswers)
+{
+    Screens s;
+    auto w = s.open<PoemEntryWindow>();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("新增或修改"));
+    ASSERT_EQ(w->titleBox()->text(), QStringLiteral("静夜思"));
+    w->clearAllBox()->setChecked(false);
+    w->recordToolbar()->newButton->click();
+    EXPECT_TRUE(w->entry().isNew());
+    EXPECT_FALSE(w->recordToolbar()->newButton->isEnabled());
+    EXPECT_EQ(w->titleBox()->text(), QStringLiteral("静夜思"));
+    EXPECT_TRUE(w->contentBox()->toPlainText().isEmpty());
+    w->leaveAuthor();
+    SameTitleDialog *d = w->sameTitleDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("存在同题作品"));
+    ASSERT_EQ(d->table()->rowCount(), 1);
+    EXPECT_EQ(d->table()->item(0, 0)->text(), QString::number(s.jys));
+    // "新增作品": the entry goes on.
+    d->addButton()->click();
+    EXPECT_TRUE(w->entry().isNew());
+
+    // "调入编辑": the poem is loaded, unchanged, new mode ends.
+    setPlain(w->contentBox(), QStringLiteral("另一首"));
+    w->leaveAuthor();
+    w->leaveBox(PoemBox::Content);
+    w->authorBox()->setText(QStringLiteral("李白 "));
+    w->leaveAuthor();
+    ASSERT_NE(w->sameTitleDialog(), nullptr);
+    w->sameTitleDialog()->loadButton()->click();
+    EXPECT_FALSE(w->entry().isNew());
+    EXPECT_FALSE(w->hasChanges);
+    EXPECT_FALSE(w->recordToolbar()->saveButton->isEnabled());
+    EXPECT_TRUE(w->recordToolbar()->newButton->isEnabled());
+    EXPECT_EQ(w->contentBox()->toPlainText(), s.poemField(s.jys, QStringLiteral("内容")));
+
+    // "取消录入" (and closing the dialog) cancels the entry.
+    w->recordToolbar()->newButton->click();
+    w->leaveAuthor();
+    ASSERT_NE(w->sameTitleDialog(), nullptr);
+    w->sameTitleDialog()->close();
+    EXPECT_FALSE(w->entry().isNew());
+    EXPECT_EQ(w->numberBox()->text(), QString::number(s.jys));
+    EXPECT_EQ(s.count(QStringLiteral("poem")), 3);
+}
+
+TEST(PoemEntryScreen, UnknownAuthorWithoutEraLeftIsStoredWithNumberZero)
+{
+    Screens s;
+    auto w = s.open<PoemEntryWindow>();
+    w->recordToolbar()->newButton->click();
+    w->titleBox()->setText(QStringLiteral("无题"));
+    w->authorBox()->setText(QStringLiteral("lsy"));
+    w->leaveAuthor();
+    EXPECT_EQ(w->authorBox()->text(), QStringLiteral("LSY"));  // no author has these initials
+    w->authorBox()->setText(QStringLiteral("李商隐"));
+    w->leaveAuthor();
+    w->eraBox()->setEditText(QStringLiteral("唐"));
+    setPlain(w->contentBox(), QStringLiteral("相见时难别亦难，东风无力百花残。\n春蚕到死丝方尽，蜡炬成灰泪始干。"));
+    w->leaveBox(PoemBox::Content);
+    EXPECT_TRUE(w->recordToolbar()->saveButton->isEnabled());
+    w->recordToolbar()->saveButton->click();
+    const qint64 n = s->poem().number(QStringLiteral("编号"));
+    EXPECT_EQ(s.poemField(n, QStringLiteral("作者编号")).toLongLong(), 0);
+    EXPECT_EQ(s.poemField(n, QStringLiteral("第一句")), QStringLiteral("相见时难别亦难，东风无力百花残。"));
+    EXPECT_EQ(s.poemField(n, QStringLiteral("年代")), QStringLiteral("唐"));
+    EXPECT_EQ(s.count(QStringLiteral("poet")), 2);
+    EXPECT_EQ(w->numberBox()->text(), QString::number(n));
+
+    // Leaving the era box creates the author at once.
+    w->recordToolbar()->newButton->click();
+    w->authorBox()->setText(QStringLiteral("李商隐"));
+    w->leaveAuthor();
+    w->eraBox()->setEditText(QStringLiteral("唐"));
+    w->leaveEra();
+    EXPECT_EQ(s.count(QStringLiteral("poet")), 3);
+    w->recordToolbar()->cancelButton->click();
+    EXPECT_EQ(s.count(QStringLiteral("poet")), 3);
+}
+
+TEST(PoemEntryScreen, AnnotationHeadingQuickSearchAndMarks)
+{
+    Screens s;
+    auto w = s.open<PoemEntryWindow>();
+    setPlain(w->annotationBox(), QStringLiteral("床：井栏。"));
+    w->leaveBox(PoemBox::Annotation);
+    EXPECT_EQ(w->annotationBox()->toPlainText(), QStringLiteral("【注释】：\n床：井栏。"));
+    w->leaveBox(PoemBox::Annotation);
+    EXPECT_EQ(w->annotationBox()->toPlainText(), QStringLiteral("【注释】：\n床：井栏。"));
+    w->recordToolbar()->saveButton->click();
+    EXPECT_EQ(s.poemField(s.jys, QStringLiteral("考证")), QStringLiteral("【注释】：\n床：井栏。"));
+
+    // "注释" searches 考证; Enter runs the search.
+    w->searchFieldBox()->setCurrentText(QStringLiteral("注释"));
+    w->searchBox()->setText(QStringLiteral("井栏"));
+    w->recordToolbar()->lastButton->click();
+    QTest::keyClick(w->searchBox(), Qt::Key_Return);
+    EXPECT_EQ(w->numberBox()->text(), QString::number(s.jys));
+    w->searchFieldBox()->setCurrentText(QStringLiteral("内容"));
+    QTest::keyClick(w->searchBox(), Qt::Key_Return);
+    EXPECT_TRUE(w->numberBox()->text().isEmpty());  // nothing found: no poem current
+
+    // The mark cell hides a poem until marked poems are visible.
+    w->toggleMark(1);
+    EXPECT_EQ(w->listModel()->rowCount(), 2);
+    w->showDeletedBox()->setChecked(true);
+    EXPECT_EQ(w->listModel()->rowCount(), 3);
+    w->toggleMark(1);
+    w->showDeletedBox()->setChecked(false);
+    EXPECT_EQ(w->listModel()->rowCount(), 3);
+}
+
+TEST(PoemEntryScreen, RecordKeysMoveAlsoFromATextBox)
+{
+    Screens s;
+    auto w = s.open<PoemEntryWindow>();
+    w->activateWindow();
+    w->contentBox()->setFocus();
+    QTest::keyClick(w->contentBox(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(w->numberBox()->text(), QString::number(s.cw));
+    QTest::keyClick(w->contentBox(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(w->numberBox()->text(), QString::number(s.swg));
+    QTest::keyClick(w->contentBox(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(w->numberBox()->text(), QString::number(s.jys));
+    // The search box searches on Enter or Tab only, not when merely left.
+    w->searchBox()->setText(QStringLiteral("国破"));
+    w->searchBox()->setFocus();
+    w->contentBox()->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(w->numberBox()->text(), QString::number(s.jys));
+    QTest::keyClick(w->searchBox(), Qt::Key_Tab);
+    EXPECT_EQ(w->numberBox()->text(), QString::number(s.cw));
+}
+
+TEST(PoemEntryScreen, MetreCheckAndUnsavedChangesAreOfferedOnMoving)
+{
+    Screens s;
+    s.goPoem(s.jys);
+    EXPECT_TRUE(s->poem().replace(QStringLiteral("体裁"), QStringLiteral("五绝")));
+    auto w = s.open<PoemEntryWindow>();
+    w->metreButton()->click();
+    ASSERT_NE(s.prompt.lastMessage(), nullptr);
+    EXPECT_EQ(s.prompt.lastMessage()->title, QStringLiteral("分析结果"));
+    w->titleBox()->setText(QStringLiteral("静夜思二"));
+    w->leaveBox(PoemBox::Title);
+    EXPECT_TRUE(w->hasChanges);
+    s.prompt.queueAnswer(store::Answer::No);
+    w->recordToolbar()->nextButton->click();
+    EXPECT_EQ(s.prompt.lastMessage()->text, QStringLiteral("你的修改尚未保存，现在保存吗？"));
+    EXPECT_EQ(s.poemField(s.jys, QStringLiteral("题目")), QStringLiteral("静夜思"));
+    EXPECT_EQ(w->numberBox()->text(), QString::number(s.cw));
+    // The same title typed back: nothing to offer.
+    w->titleBox()->setText(QStringLiteral("春望  "));
+    w->leaveBox(PoemBox::Title);
+    EXPECT_FALSE(w->hasChanges);
+}
+
+TEST(PoemEntryScreen, AFailedSaveKeepsWhatWasTypedAndSaysWhy)
+{
+    Screens s;
+    auto w = s.open<PoemEntryWindow>();
+    s.failUpdates(QStringLiteral("poem"));
+    w->titleBox()->setText(QStringLiteral("静夜思（改）"));
+    w->leaveBox(PoemBox::Title);
+    w->recordToolbar()->saveButton->click();
+    ASSERT_NE(s.prompt.lastMessage(), nullptr);
+    EXPECT_EQ(s.prompt.lastMessage()->icon, store::Icon::Exclamation);
+    EXPECT_EQ(w->titleBox()->text(), QStringLiteral("静夜思（改）"));
+    EXPECT_TRUE(w->recordToolbar()->saveButton->isEnabled());
+    EXPECT_EQ(s.poemField(s.jys, QStringLiteral("题目")), QStringLiteral("静夜思"));
+}
+
+TEST(AuthorEntryScreen, NoToTheExistsQuestionStoresASecondAuthorAndReDatingSurvivesCancel)
+{
+    Screens s;
+    auto w = s.open<AuthorEntryWindow>();
+    EXPECT_EQ(w->nameBox()->text(), QStringLiteral("李白"));
+    EXPECT_FALSE(w->recordToolbar()->previewButton->isVisible());
+    w->recordToolbar()->newButton->click();
+    EXPECT_EQ(w->numberBox()->text(), QStringLiteral("0"));
+    w->nameBox()->setText(QStringLiteral("杜甫"));
+    s.prompt.queueAnswer(store::Answer::No);
+    w->leaveName();
+    EXPECT_EQ(s.prompt.lastMessage()->text, QStringLiteral("杜甫已存在，要查看吗？(y/n)"));
+    EXPECT_EQ(s.prompt.lastMessage()->icon, store::Icon::Question);
+    w->recordToolbar()->saveButton->click();
+    EXPECT_EQ(s.count(QStringLiteral("poet")), 3);
+    EXPECT_NE(w->numberBox()->text().toLongLong(), s.duFu);
+    EXPECT_EQ(w->profileBox()->toPlainText(), QStringLiteral("【作者小传】\n"));
+
+    // Back on 李白: the era re-dates his poems at once, cancel keeps them re-dated.
+    w->recordToolbar()->firstButton->click();
+    w->eraBox()->setEditText(QStringLiteral("盛唐"));
+    w->leaveEra();
+    w->recordToolbar()->cancelButton->click();
+    EXPECT_EQ(w->eraBox()->currentText(), QStringLiteral("唐"));
+    EXPECT_EQ(s.poemField(s.jys, QStringLiteral("年代")), QStringLiteral("盛唐"));
+
+    // Initials jump to that author.
+    w->recordToolbar()->newButton->click();
+    w->nameBox()->setText(QStringLiteral("df"));
+    w->leaveName();
+    EXPECT_EQ(w->nameBox()->text(), QStringLiteral("杜甫"));
+    EXPECT_FALSE(w->entry().isNew());
+}
+
+TEST(EntryScreens, BoxesHoldNoMoreThanTheirFieldsStore)
+{
+    Screens s;
+    auto w = s.open<PoemEntryWindow>();
+    w->authorBox()->clear();
+    typeInto(w->authorBox(), QStringLiteral("欧阳修之弟"));  // 10 bytes into a field of 8
+    EXPECT_EQ(w->authorBox()->text(), QStringLiteral("欧阳修之"));
+    w->authorBox()->clear();
+    typeInto(w->authorBox(), QStringLiteral("Ouyang Xiu"));
+    EXPECT_EQ(w->authorBox()->text(), QStringLiteral("Ouyang X"));
+    auto a = s.open<AuthorEntryWindow>();
+    // The author screen has its own right-click menu.
+    framework::RightMenu menu;
+    a->buildContextMenu(menu);
+    QStringList prompts;
+    for (const framework::MenuBar &b : menu.bars())
+        prompts << b.prompt;
+    EXPECT_EQ(prompts, (QStringList{QStringLiteral("撤消(&U)"), QString(), QStringLiteral("复制(&C)"),
+                                    QStringLiteral("粘贴(&P)"), QStringLiteral("全部(&A)"), QString(),
+                                    QStringLiteral("搜索(&S)"), QStringLiteral("系统设置(&X)")}));
+}
+
+TEST(AuthorEntryScreen, WorksListOpensTheBrowserAndRestoresTheList)
+{
+    Screens s;
+    auto w = s.open<AuthorEntryWindow>();
+    w->orderByColumn(1);
+    EXPECT_EQ(s->area(QStringLiteral("poet")).order(), QStringLiteral("作者"));
+    w->recordToolbar()->lastButton->click();
+    const QString shown = w->nameBox()->text();
+    w->worksButton()->click();
+    ASSERT_EQ(s.runner.classes, QStringList{QStringLiteral("qinvera::reading::BrowserWindow")});
+    QDialog *browser = s.runner.shown.last().data();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_FALSE(w->recordToolbar()->isVisible());
+    browser->close();
+    EXPECT_TRUE(w->recordToolbar()->isVisible());
+    EXPECT_EQ(s->area(QStringLiteral("poet")).order(), QStringLiteral("作者"));
+    EXPECT_EQ(w->nameBox()->text(), shown);
+
+    // A digit searches numbers whatever the field.
+    w->searchFieldBox()->setCurrentText(QStringLiteral("简介"));
+    w->searchBox()->setText(QString::number(s.duFu));
+    QTest::keyClick(w->searchBox(), Qt::Key_Tab);
+    EXPECT_EQ(w->nameBox()->text(), QStringLiteral("杜甫"));
+}
+
+TEST(MemberEntryScreen, WorksButtonsRunTheWorkbenchCommandsForTheMember)
+{
+    Screens s;
+    shell::MenuActions actions;
+    QStringList seen;
+    actions.set(shell::commands::composePoem,
+                [&seen](shell::Context &c) { seen << QStringLiteral("诗:") + c.state().signedInMember; });
+    actions.set(shell::commands::fillCi,
+                [&seen](shell::Context &c) { seen << QStringLiteral("词:") + c.state().signedInMember; });
+    s.ctx.actions = &actions;
+    s.ctx.state().signedInMember = QStringLiteral("管理员");
+    EXPECT_TRUE(s->area(QStringLiteral("poemuser")).append({{QStringLiteral("姓名"), QStringLiteral("张三")}}));
+    auto w = s.open<MemberEntryWindow>();
+    EXPECT_EQ(w->nameBox()->text(), QStringLiteral("张三"));
+    w->poemsButton()->click();
+    w->recordToolbar()->newButton->click();
+    w->ciButton()->click();  // an empty name: the signed-in member
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("诗:张三"), QStringLiteral("词:管理员")}));
+    EXPECT_EQ(s.ctx.state().signedInMember, QStringLiteral("管理员"));
+    // Saving the new member writes its initials.
+    w->nameBox()->setText(QStringLiteral("李四"));
+    w->leave(MemberBox::Name);
+    w->recordToolbar()->saveButton->click();
+    EXPECT_EQ(s->db().scalar(QStringLiteral("SELECT 拼音码 FROM main.poemuser WHERE 姓名 = '李四'")).toString(),
+              QStringLiteral("LS"));
+}
+
+TEST(ArticlesScreen, ReaderCaptionAndTheArticleItEndsOn)
+{
+    Screens s;
+    store::WorkArea &cs = s->area(QStringLiteral("poemcs"));
+    EXPECT_TRUE(cs.append({{QStringLiteral("文章题目"), QStringLiteral("平水韵部")},
+                           {QStringLiteral("作者"), QStringLiteral("佚名")},
+                           {QStringLiteral("内容"), QStringLiteral("［一东］东同")}}));
+    EXPECT_TRUE(cs.append({{QStringLiteral("文章题目"), QStringLiteral("对仗")},
+                           {QStringLiteral("作者"), QStringLiteral("王力")},
+                           {QStringLiteral("内容"), QStringLiteral("对仗的常识")}}));
+    auto w = s.open<ArticlesWindow>();
+    EXPECT_EQ(w->titleBox()->text(), QStringLiteral("平水韵部"));
+    w->webBox()->setText(QStringLiteral("http://x"));
+    w->leave(ArticleBox::Web);
+    EXPECT_TRUE(w->recordToolbar()->saveButton->isEnabled());
+    w->recordToolbar()->cancelButton->click();
+    w->readerButton()->click();
+    ArticleReaderWindow *r = w->reader();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->windowTitle(), QStringLiteral("【平水韵部】   作者：佚名"));
+    EXPECT_FALSE(w->recordToolbar()->isVisible());
+    r->nextButton->click();
+    EXPECT_EQ(r->windowTitle(), QStringLiteral("【对仗】   作者：王力"));
+    r->close();
+    EXPECT_TRUE(w->recordToolbar()->isVisible());
+    EXPECT_EQ(w->titleBox()->text(), QStringLiteral("对仗"));
+    EXPECT_EQ(w->textBox()->toPlainText(), QStringLiteral("对仗的常识"));
+    // In-text search of an empty string.
+    w->searchButton()->click();
+    EXPECT_TRUE(s.prompt.texts().contains(QStringLiteral("您尚未輸入目的字串")));
+}
+
+TEST(TuneEntryScreen, AddFiveTimesAndModify)
+{
+    Screens s;
+    auto w = s.open<TuneEntryWindow>();
+    w->recordToolbar()->newButton->click();
+    w->nameBox()->setText(QStringLiteral("新调"));
+    w->leaveName();
+    for (int i = 0; i < 5; ++i) {
+        w->symbolGroup()->button(i)->setChecked(true);
+        w->addButton()->click();
+    }
+    EXPECT_EQ(w->patternBox()->toPlainText(), QStringLiteral("○●⊙△▲"));
+    w->recordToolbar()->saveButton->click();
+    EXPECT_EQ(s->db().scalar(QStringLiteral("SELECT 格律 FROM main.poemcp WHERE 词牌名 = '新调'")).toString(),
+              QStringLiteral("○●⊙△▲"));
+
+    w->patternBox()->setPlainText(QStringLiteral("○○○"));
+    QTextCursor c = w->patternBox()->textCursor();
+    c.setPosition(2);
+    w->patternBox()->setTextCursor(c);
+    w->symbolGroup()->button(4)->setChecked(true);
+    w->modifyButton()->click();
+    EXPECT_EQ(w->patternBox()->toPlainText(), QStringLiteral("○○▲"));
+    EXPECT_TRUE(w->recordToolbar()->saveButton->isEnabled());
+}
+
+TEST(ListsAndBatchScreens, CategoryAddedOnceAndBatchModifyOfTheFavourites)
+{
+    Screens s;
+    auto lists = s.open<CategoryListWindow>();
+    EXPECT_EQ(lists->windowTitle(), QStringLiteral("类别管理"));
+    for (const QString &v : {QStringLiteral("山水"), QStringLiteral("山水"), QStringLiteral("送别")}) {
+        lists->entryBox()->setText(v);
+        lists->leaveEntry();
+    }
+    EXPECT_EQ(lists->values()->count(), 2);
+
+    store::WorkArea &sc = s->area(QStringLiteral("poemsc"));
+    EXPECT_TRUE(sc.append({{QStringLiteral("使用者"), QStringLiteral("张三")}, {QStringLiteral("编号"), s.jys}}));
+    EXPECT_TRUE(sc.append({{QStringLiteral("使用者"), QStringLiteral("李四")}, {QStringLiteral("编号"), s.cw}}));
+    s.ctx.state().signedInMember = QStringLiteral("张三");
+    auto batch = s.open<BatchModifyDialog>();
+    batch->annotationBox()->setText(QStringLiteral("选自《唐诗三百首》"));
+    batch->confirmButton()->click();
+    EXPECT_TRUE(s.prompt.texts().contains(QStringLiteral("修改完毕！")));
+    EXPECT_FALSE(batch->isVisible());
+    EXPECT_EQ(s.poemField(s.jys, QStringLiteral("考证")), QStringLiteral("\n选自《唐诗三百首》"));
+    EXPECT_EQ(s.poemField(s.cw, QStringLiteral("考证")), QString());
+}
+
+}  // namespace
