@@ -28,6 +28,7 @@
 #include "framework/recordtoolbar.h"
 #include "reading/poemgridmodel.h"
 #include "shell/context.h"
+#include "store/database.h"
 #include "store/prompt.h"
 #include "store/store.h"
 #include "store/text.h"
@@ -369,16 +370,14 @@ bool WorkbenchWindow::storeFields()
         return false;
     }
     QString error;
+    store::Transaction tx(area()->db());
     // Written into an empty list without 新增 first: the poem is a new record.
-    if (area()->eof() && area()->append({}, &error) <= 0) {
+    if ((area()->eof() && area()->append({}, &error) <= 0) || !area()->replace(fields, &error)) {
+        tx.rollback();
         ctx().prompt().warning(error.isEmpty() ? QStringLiteral("保存失败。") : error);
         return false;
     }
-    if (!area()->replace(fields, &error)) {
-        ctx().prompt().warning(error.isEmpty() ? QStringLiteral("保存失败。") : error);
-        return false;
-    }
-    return true;
+    return tx.commit();
 }
 
 void WorkbenchWindow::startNewRecord()
@@ -417,6 +416,9 @@ void WorkbenchWindow::refreshView()
 {
     m_model->reload();
     selectCurrentRow();
+    // A poem just saved shows the number the store gave it.
+    if (!area()->eof())
+        m_number->setText(QString::number(area()->number(QStringLiteral("编号"))));
 }
 
 void WorkbenchWindow::buildContextMenu(framework::RightMenu &menu)

@@ -295,6 +295,8 @@ TEST_F(Workbenches, ComposeNewPoemMarksChecksAndLookUps)
     store::WorkArea &up = store->area(QStringLiteral("userpoem"));
     EXPECT_EQ(up.text(QStringLiteral("第一句")), QStringLiteral("床前明月光，"));
     EXPECT_EQ(up.text(QStringLiteral("作者")), kMember);
+    // The number the store gave the new poem is shown.
+    EXPECT_EQ(child<QLineEdit>(w, "编号1")->text(), QString::number(up.number(QStringLiteral("编号"))));
 
     // The same-rhyme result takes the list's place, and gives it back.
     auto *stack = child<QPlainTextEdit>(w, "rhymeResult")->parentWidget();
