@@ -443,6 +443,22 @@ void WorkbenchWindow::selectCurrentRow()
     m_syncing = was;
 }
 
+bool WorkbenchWindow::settlePendingChanges()
+{
+    if (!hasChanges) {
+        offerToSaveChanges();  // nothing to ask; leaves the new-record state
+        return true;
+    }
+    if (!ctx().prompt().ask(QStringLiteral("你的修改尚未保存，现在保存吗？"))) {
+        hasChanges = false;  // No: the changes go
+        isNewRecord = false;
+        setSaveState(false);
+        return true;
+    }
+    saveRecord();
+    return !hasChanges;  // a refused save leaves the changes pending
+}
+
 void WorkbenchWindow::rowChanged(const QModelIndex &current)
 {
     if (m_syncing || !current.isValid())
@@ -451,7 +467,10 @@ void WorkbenchWindow::rowChanged(const QModelIndex &current)
     if (recno == 0 || (recno == area()->recno() && !isNewRecord))
         return;
     // The save prompt for a pending change, on the record it belongs to.
-    offerToSaveChanges();
+    if (!settlePendingChanges()) {
+        selectCurrentRow();  // the save was refused: the poem stays on screen
+        return;
+    }
     if (!area()->goTo(recno))
         area()->goFirst();  // the row's record went away meanwhile
     loadFieldsQuietly();
@@ -474,9 +493,10 @@ void WorkbenchWindow::gridClicked(const QModelIndex &index)
     m_model->reload();
     if (a->positionOf(a->recno()) < 0) {
         // The current poem was hidden with its mark: show the first one.
-        offerToSaveChanges();
-        a->goFirst();
-        loadFieldsQuietly();
+        if (settlePendingChanges()) {
+            a->goFirst();
+            loadFieldsQuietly();
+        }
     }
     selectCurrentRow();
 }
@@ -486,9 +506,10 @@ void WorkbenchWindow::showDeletedToggled(bool on)
     ctx().store().settings().setShowDeleted(on);  // run-wide, and stays as left
     m_model->reload();
     if (!area()->eof() && area()->positionOf(area()->recno()) < 0) {
-        offerToSaveChanges();
-        area()->goFirst();
-        loadFieldsQuietly();
+        if (settlePendingChanges()) {
+            area()->goFirst();
+            loadFieldsQuietly();
+        }
     }
     selectCurrentRow();
     if (recordToolbar())

@@ -101,6 +101,9 @@ private:
     void textEdited();
     void undoEdit();
     void cursorMoved();
+    // The save question before another record is shown; false when the
+    // member chose to save and the save was refused (nothing typed is lost).
+    bool settlePendingChanges();
     void rowChanged(const QModelIndex &current);
     void gridClicked(const QModelIndex &index);
     void showDeletedToggled(bool on);

@@ -556,3 +556,26 @@ TEST_F(Workbenches, TheDetailedAnalysisShowsUnderTheStripForTheLineBeingWritten)
     }
     setLiveAnalyser(before);
 }
+
+TEST_F(Workbenches, ARefusedSaveKeepsWhatWasTyped)
+{
+    addPoem(QStringLiteral("春晓"), QStringLiteral("五绝"), QStringLiteral("春眠不觉晓"));
+    addPoem(QStringLiteral("秋思"), QStringLiteral("七绝"), QStringLiteral("东风"));
+    ComposePoemWindow w(ctx, QString());
+    w.show();
+    auto *title = child<QLineEdit>(w, "题目1");
+    title->selectAll();
+    type(title, QString(21, QChar(u'长')));  // 42 bytes: one character too many for 题目
+    type(writing(w), QStringLiteral("处处闻啼鸟"));
+    prompt.queueAnswer(store::Answer::Yes);
+    clickRow(grid(w), 1);
+    EXPECT_EQ(prompt.texts(),
+              (QStringList{kSavePrompt, QStringLiteral("题目“%1”太长：最多 40 个字节（20 个汉字），请改短后再保存。")
+                                            .arg(QString(21, QChar(u'长')))}));
+    // Still on the poem, with everything typed, the change still pending.
+    EXPECT_EQ(title->text(), QString(21, QChar(u'长')));
+    EXPECT_EQ(writing(w)->toPlainText(), QStringLiteral("春眠不觉晓处处闻啼鸟"));
+    EXPECT_TRUE(w.hasChanges);
+    EXPECT_EQ(grid(w)->currentIndex().row(), 0);
+    EXPECT_EQ(stored(1, "题目"), QStringLiteral("春晓"));
+}
