@@ -16,6 +16,11 @@ int cmdSeed(const QStringList &args)
         err(e + QLatin1Char('\n'));
         return 2;
     }
+    const QString reference = opt.value(QStringLiteral("--reference"));
+    if (!reference.isEmpty() && !checkReference(reference, &e)) {
+        err(QStringLiteral("%1，未做任何改动。\n").arg(e));
+        return 1;
+    }
     const QString home = store::defaultHomeDir();
     store::Store st;
     if (!st.open(home, &e)) {
@@ -24,7 +29,7 @@ int cmdSeed(const QStringList &args)
     }
     out(QStringLiteral("主目录：%1\n").arg(QDir::toNativeSeparators(home)));
     SeedOptions o;
-    o.referenceDir = opt.value(QStringLiteral("--reference"));
+    o.referenceDir = reference;
     o.corpusDir = opt.value(QStringLiteral("--corpus"));
     o.progress = [](const QString &line) { out(line + QLatin1Char('\n')); };
     QStringList report;

@@ -19,6 +19,10 @@ int cmdCheck(const QStringList &args);         // cmd_check.cpp
 int cmdToneMarks(const QStringList &args);     // cmd_check.cpp
 int cmdReindex(const QStringList &args);       // cmd_maint.cpp
 int cmdFirstLines(const QStringList &args);    // cmd_maint.cpp
+int cmdSql(const QStringList &args);           // cmd_sql.cpp
+int cmdVerify(const QStringList &args);        // cmd_verify.cpp
+int cmdImportText(const QStringList &args);    // cmd_text.cpp
+int cmdExportText(const QStringList &args);    // cmd_text.cpp
 
 // Output helpers: UTF-8 to the terminal.
 void out(const QString &text);

@@ -10,6 +10,7 @@
 #include <opencc/opencc.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "store/text.h"
 
@@ -419,6 +420,47 @@ FileResult readCorpusFile(const CorpusFile &f, T2S &conv, const ToneMap &tones)
     return r;
 }
 
+namespace {
+
+// The letters of a text, without punctuation and blanks: two versions of a
+// profile that differ only there are the same.
+QString profileKey(const QString &s)
+{
+    QString k;
+    k.reserve(s.size());
+    for (const QChar c : s)
+        if (c.isLetterOrNumber() || c.isHighSurrogate() || c.isLowSurrogate())
+            k += c;
+    return k;
+}
+
+}  // namespace
+
+QString mergeProfiles(const QStringList &texts)
+{
+    static const QRegularExpression blanks(QStringLiteral("[\\s\\x{3000}]+"));
+    QStringList pieces;
+    for (const QString &t : texts)
+        for (const QString &p : t.split(blanks, Qt::SkipEmptyParts))
+            pieces << p;
+    QStringList keys;
+    for (const QString &p : pieces)
+        keys << profileKey(p);
+    QStringList kept;
+    for (int i = 0; i < pieces.size(); ++i) {
+        bool covered = keys[i].isEmpty();
+        for (int j = 0; j < pieces.size() && !covered; ++j) {
+            if (j == i)
+                continue;
+            // Contained in a longer one, or equal to one that comes first.
+            covered = keys[j].size() > keys[i].size() ? keys[j].contains(keys[i]) : (j < i && keys[j] == keys[i]);
+        }
+        if (!covered)
+            kept << pieces[i];
+    }
+    return kept.join(QLatin1Char('\n'));
+}
+
 QHash<QString, QString> readProfiles(const QString &root, T2S &conv)
 {
     QHash<QString, QString> out;
@@ -445,17 +487,157 @@ QHash<QString, QString> readProfiles(const QString &root, T2S &conv)
             desc.remove(QLatin1Char(kField)).remove(QLatin1Char(kRecord));
             packed += name.toUtf8() + kField + desc.toUtf8() + kRecord;
         }
+        // The entries of one author in this file; an author of an earlier
+        // file keeps that file's profile.
+        QHash<QString, QStringList> texts;
+        QStringList order;
         for (const QByteArray &rec : conv.convert(packed).split(kRecord)) {
             const int sep = rec.indexOf(kField);
             if (sep <= 0)
                 continue;
             const QString name = cleanText(QString::fromUtf8(rec.left(sep)));
             const QString desc = QString::fromUtf8(rec.mid(sep + 1)).trimmed();
-            if (!name.isEmpty() && !desc.isEmpty() && !out.contains(name))
-                out.insert(name, desc);
+            if (name.isEmpty() || desc.isEmpty() || out.contains(name))
+                continue;
+            if (!texts.contains(name))
+                order << name;
+            texts[name] << desc;
         }
+        for (const QString &name : order)
+            out.insert(name, mergeProfiles(texts.value(name)));
     }
     return out;
+}
+
+namespace {
+
+std::u32string hanOf(const QString &s)
+{
+    std::u32string r;
+    for (const char32_t c : s.toUcs4())
+        if (store::text::isHan(c))
+            r += c;
+    return r;
+}
+
+// True when every character of `part` appears in `whole` in order.
+bool inOrder(const std::u32string &part, const std::u32string &whole)
+{
+    size_t j = 0;
+    for (const char32_t c : part) {
+        while (j < whole.size() && whole[j] != c)
+            ++j;
+        if (j == whole.size())
+            return false;
+        ++j;
+    }
+    return true;
+}
+
+// True when a can be made b with at most `limit` characters changed,
+// dropped or added (a banded edit distance).
+bool withinEdits(const std::u32string &a, const std::u32string &b, size_t limit)
+{
+    const size_t n = a.size(), m = b.size();
+    if ((n > m ? n - m : m - n) > limit)
+        return false;
+    const size_t big = limit + 1;
+    std::vector<size_t> prev(m + 1, big), cur(m + 1, big);
+    for (size_t j = 0; j <= std::min(m, limit); ++j)
+        prev[j] = j;
+    for (size_t i = 1; i <= n; ++i) {
+        const size_t lo = i > limit ? i - limit : 0, hi = std::min(m, i + limit);
+        std::fill(cur.begin(), cur.end(), big);
+        if (lo == 0)
+            cur[0] = i;
+        size_t best = cur[0];
+        for (size_t j = std::max<size_t>(lo, 1); j <= hi; ++j) {
+            size_t d = prev[j - 1] + (a[i - 1] != b[j - 1]);
+            d = std::min({d, prev[j] + 1, cur[j - 1] + 1});
+            cur[j] = std::min(d, big);
+            best = std::min(best, cur[j]);
+        }
+        if (best > limit)
+            return false;
+        std::swap(prev, cur);
+    }
+    return prev[m] <= limit;
+}
+
+// The title without the section of the 乐府 anthology that the corpus puts
+// before it ("杂曲歌辞 渭城曲" → "渭城曲").
+QString withoutSection(const QString &title)
+{
+    const int blank = int(title.indexOf(QLatin1Char(' ')));
+    if (blank > 0 && title.left(blank).endsWith(QChar(u'辞')))
+        return title.mid(blank + 1);
+    return title;
+}
+
+}  // namespace
+
+int dropRepeatedPoems(QList<Poem> &poems)
+{
+    struct Seen {
+        int index;  // into kept
+        std::u32string han;
+        QString title;  // without the 乐府 section
+    };
+    QList<Poem> kept;
+    QHash<QString, QList<Seen>> byAuthor;
+    int dropped = 0;
+    for (Poem &p : poems) {
+        const std::u32string han = hanOf(p.content);
+        QList<Seen> &seen = byAuthor[p.author];
+        int same = -1;
+        // Variant, missing or extra characters: two, or one in 20 in a
+        // long poem.
+        // Under the same title (the 乐府 section aside) a short poem may
+        // differ in four characters, a long one in one in ten.
+        const size_t allowed = std::max<size_t>(2, han.size() / 20);
+        const QString title = withoutSection(p.title);
+        for (const Seen &s : seen) {
+            const size_t limit = s.title == title ? std::max<size_t>(4, han.size() / 10) : allowed;
+            if (withinEdits(han, s.han, limit)) {
+                same = s.index;
+                break;
+            }
+        }
+        if (same < 0) {
+            seen.append({int(kept.size()), han, title});
+            kept.append(std::move(p));
+            continue;
+        }
+        ++dropped;
+        if (p.title.size() < kept[same].title.size())
+            kept[same] = std::move(p);
+    }
+    poems = std::move(kept);
+    return dropped;
+}
+
+int restoreFromFullCi(QList<Poem> &ci, const QList<Poem> &full)
+{
+    QHash<QString, QList<int>> byAuthor;
+    for (int i = 0; i < full.size(); ++i)
+        byAuthor[full[i].author].append(i);
+    QHash<int, std::u32string> hanCache;
+    int restored = 0;
+    for (Poem &p : ci) {
+        const std::u32string han = hanOf(p.content);
+        for (const int i : byAuthor.value(p.author)) {
+            auto it = hanCache.find(i);
+            if (it == hanCache.end())
+                it = hanCache.insert(i, hanOf(full[i].content));
+            const std::u32string &whole = it.value();
+            if (whole.size() <= han.size() || whole.size() > han.size() + 8 || !inOrder(han, whole))
+                continue;
+            p.content = full[i].content;
+            ++restored;
+            break;
+        }
+    }
+    return restored;
 }
 
 }  // namespace qinvera::admin

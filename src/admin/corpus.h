@@ -77,7 +77,30 @@ struct FileResult {
 // genre and source filled.
 FileResult readCorpusFile(const CorpusFile &f, T2S &conv, const ToneMap &tones);
 
-// Author profiles of the package (name → profile), converted.
+// Author profiles of the package (name → profile), converted.  The package
+// often holds one author's profile several times over (one entry per
+// volume, or the versions run together in one text): identical versions
+// and versions contained in another are kept once, the rest one per line.
 QHash<QString, QString> readProfiles(const QString &root, T2S &conv);
+// The profile texts of one author merged as readProfiles() does.
+QString mergeProfiles(const QStringList &texts);
+
+// The anthology files name one poem under several titles ("鼓吹曲辞 将进酒"
+// and "将进酒", "清平调 一" and "杂曲歌辞 清平调 一"), with a variant
+// character here and there.  Two poems of one author whose Chinese
+// characters differ in at most two places (a character changed, missing or
+// extra; one in 20 in a long poem: 将进酒 has five variants in 176
+// characters) are the same poem, and so are two that differ in four (one in
+// ten) under the same title once the section of the 乐府 anthology is
+// dropped ("杂曲歌辞 渭城曲" and "渭城曲"): the one with the shortest title is kept, in the place of
+// the first.  Answers the number of poems dropped.
+int dropRepeatedPoems(QList<Poem> &poems);
+
+// The anthology's ci whose text lost characters (its file drops rare
+// characters such as 縠 鴂 脍) take the text of the same ci in the full 宋词
+// files: same author, and the anthology's characters appear in order in
+// the full text, which has at most eight more.  Answers the number of ci
+// whose text was taken.
+int restoreFromFullCi(QList<Poem> &ci, const QList<Poem> &full);
 
 }  // namespace qinvera::admin

@@ -192,6 +192,7 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
     sum.added = writer.added();
     sum.duplicates = writer.duplicates();
     sum.authors = writer.authorsAdded();
+    sum.cuts = writer.cuts().summary();
     sum.seconds = clock.elapsed() / 1000.0;
     if (summary)
         *summary = sum;

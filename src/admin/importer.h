@@ -26,6 +26,7 @@ struct ImportSummary {
     QMap<QString, qint64> rejectedBy;  // reason → count
     QStringList fileErrors;            // "file: reason"
     QStringList rejectedExamples;      // a few "file: title — reason"
+    QString cuts;                      // FieldCuts::summary(): values cut to their field; empty when none
     double seconds = 0;                // wall time, index build included
     double indexSeconds = 0;           // of which building the tags and the character index
     double poemsPerSecond() const { return seconds > 0 ? double(added) / seconds : 0; }

@@ -13,11 +13,6 @@ namespace qinvera::admin {
 
 namespace {
 
-QString cut(const QString &table, const QString &name, const QString &v)
-{
-    return store::WorkArea::normalize(*store::schema::find(table)->field(name), v).toString();
-}
-
 QString keyOf(const QString &author, const QString &title, const QString &first)
 {
     return author + QChar(0x1f) + title + QChar(0x1f) + first;
@@ -34,6 +29,9 @@ PreparedPoem preparePoem(const Poem &p)
 {
     const QString poem = QStringLiteral("poem");
     PreparedPoem r;
+    const auto cut = [&r](const QString &table, const QString &name, const QString &v) {
+        return r.cuts.cut(table, name, v);
+    };
     const QString title = cut(poem, store::fields::title, p.title);
     r.author = cut(poem, store::fields::author, p.author);
     const QString content = store::text::normalizeLineBreaks(p.content);
@@ -52,8 +50,10 @@ PreparedPoem preparePoem(const Poem &p)
     r.notes = notes.toUtf8();
     r.source = p.source.toUtf8();
     r.first = first.toUtf8();
-    r.poetEra = cut(QStringLiteral("poet"), store::fields::era, p.era).toUtf8();
-    r.poetPinyin = cut(QStringLiteral("poet"), store::fields::initials, store::pinyinInitials(r.author)).toUtf8();
+    FieldCuts poet;  // counted only when the poet record is written
+    r.poetEra = poet.cut(QStringLiteral("poet"), store::fields::era, p.era).toUtf8();
+    r.poetPinyin = poet.cut(QStringLiteral("poet"), store::fields::initials, store::pinyinInitials(r.author)).toUtf8();
+    r.poetCuts = poet;
     return r;
 }
 
@@ -139,6 +139,7 @@ qint64 LibraryWriter::authorNumber(const PreparedPoem &p, QString *error)
     }
     ++m_nextAuthor;
     ++m_authorsAdded;
+    m_cuts.add(p.poetCuts);
     m_authors.insert(p.author, n);
     return n;
 }
@@ -178,6 +179,7 @@ LibraryWriter::Result LibraryWriter::add(const PreparedPoem &p, QString *error)
     }
     ++m_nextPoem;
     ++m_added;
+    m_cuts.add(p.cuts);
     m_keys.insert(p.key);
     return Result::Added;
 }

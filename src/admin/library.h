@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "admin/corpus.h"
+#include "admin/fieldcuts.h"
 #include "store/database.h"
 
 struct sqlite3_stmt;
@@ -29,6 +30,8 @@ struct PreparedPoem {
     QString author;  // as stored
     QByteArray title, authorUtf8, era, category, genre, content, notes, source, first;
     QByteArray poetEra, poetPinyin;  // for a new poet record
+    FieldCuts cuts;                  // the values of the poem record shortened to their field
+    FieldCuts poetCuts;              // the same for a new poet record
 };
 PreparedPoem preparePoem(const Poem &p);
 
@@ -52,6 +55,8 @@ public:
     qint64 added() const { return m_added; }
     qint64 duplicates() const { return m_duplicates; }
     qint64 authorsAdded() const { return m_authorsAdded; }
+    // The values cut to their field's width in the poems and poets written.
+    const FieldCuts &cuts() const { return m_cuts; }
 
 private:
     qint64 authorNumber(const PreparedPoem &p, QString *error);
@@ -65,6 +70,7 @@ private:
     QHash<QString, qint64> m_authors;
     qint64 m_nextPoem = 1, m_nextAuthor = 1;
     qint64 m_added = 0, m_duplicates = 0, m_authorsAdded = 0;
+    FieldCuts m_cuts;
 };
 
 }  // namespace qinvera::admin

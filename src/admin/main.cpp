@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "admin/commands.h"
+#include "shell/translations.h"
 
 using namespace qinvera::admin;
 
@@ -19,8 +20,23 @@ const CommandInfo kCommands[] = {
      "check (--genre GENRE | --tune TUNE) [--user NAME] FILE|-  tonal check", cmdCheck},
     {"tonemarks", "tonemarks [--genre 体裁] [--user 姓名] 文件|-  标注平仄",
      "tonemarks [--genre GENRE] [--user NAME] FILE|-  print the tone marks", cmdToneMarks},
+    {"import-text",
+     "import-text 文件 [--members] [--duplicates skip|replace|add] [--author 作者] [--title-after]  从文本文件引入诗词",
+     "import-text FILE [--members] [--duplicates skip|replace|add] [--author NAME] [--title-after]  import poems from "
+     "a text file",
+     cmdImportText},
+    {"export-text",
+     "export-text 文件 [--layout importable|full|catalogue] [--condition 条件] [--overwrite] [--utf8] [--members]  "
+     "生成文本文件",
+     "export-text FILE [--layout importable|full|catalogue] [--condition TEXT] [--overwrite] [--utf8] [--members]  "
+     "write poems to a text file",
+     cmdExportText},
     {"reindex", "reindex  重建索引", "reindex  rebuild the index tags", cmdReindex},
     {"first-lines", "first-lines  重新生成第一句", "first-lines  regenerate the first lines", cmdFirstLines},
+    {"sql", "sql [查询]  在诗词库上执行 SQL（已注册 GBK 排序与字符索引；不给查询时从标准输入读入）",
+     "sql [QUERY]  run SQL on the catalogue with the collation and tokenizer registered (stdin without QUERY)", cmdSql},
+    {"verify", "verify  检查主目录中每个数据库文件（完整性、字符索引、poemcdx 索引、设置记录）",
+     "verify  check every database file of the home folder (integrity, character index, poemcdx, settings)", cmdVerify},
 };
 
 void usage()
@@ -39,6 +55,7 @@ void usage()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    qinvera::shell::installQtTranslations();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h") ||
         args[0] == QLatin1String("help")) {

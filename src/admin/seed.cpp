@@ -27,11 +27,6 @@ qint64 rowCount(store::Store &s, const QString &table)
     return s.db().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(store::quoteIdent(table))).toLongLong();
 }
 
-QString cutField(const QString &table, const QString &field, const QString &v)
-{
-    return store::WorkArea::normalize(*store::schema::find(table)->field(field), v).toString();
-}
-
 bool readText(const QString &path, QString *out)
 {
     QFile f(path);
@@ -187,32 +182,39 @@ bool seedLists(store::Store &s, QStringList *report, QString *error)
     return true;
 }
 
+namespace {
+
+const QStringList &rhymeHeader()
+{
+    static const QStringList want = {store::fields::character, store::fields::shiTone, store::fields::shiRhymes,
+                                     store::fields::ciTone, store::fields::ciRhymes};
+    return want;
+}
+
+}  // namespace
+
 bool seedRhymeTable(store::Store &s, const QString &tsvPath, QStringList *report, QString *error)
 {
     const qint64 have = rowCount(s, QStringLiteral("poemyl"));
-    if (have > 0) {
-        if (report)
-            *report << QStringLiteral("韵表 poemyl 已有 %1 字，保留不动").arg(have);
-        return true;
-    }
     QString text;
     if (!readText(tsvPath, &text)) {
         if (report)
-            *report << QStringLiteral("找不到 %1，韵表 poemyl 未填入").arg(tsvPath);
+            *report << (have > 0 ? QStringLiteral("韵表 poemyl 已有 %1 字，保留不动").arg(have)
+                                 : QStringLiteral("找不到 %1，韵表 poemyl 未填入").arg(tsvPath));
         return true;
     }
     const QStringList lines = text.split(QLatin1Char('\n'));
     const QStringList header = lines.value(0).trimmed().split(QLatin1Char('\t'));
-    const QStringList want = {store::fields::character, store::fields::shiTone, store::fields::shiRhymes,
-                              store::fields::ciTone, store::fields::ciRhymes};
-    if (header != want) {
+    if (header != rhymeHeader()) {
         if (report)
-            *report
-                << QStringLiteral("%1 的表头不是“%2”，韵表 poemyl 未填入").arg(tsvPath, want.join(QLatin1Char('\t')));
+            *report << QStringLiteral("%1 的表头不是“%2”，韵表 poemyl 未填入")
+                           .arg(tsvPath, rhymeHeader().join(QLatin1Char('\t')));
         return true;
     }
+    const QString yl = QStringLiteral("poemyl");
+    FieldCuts cuts;
     store::Transaction tx(s.db());
-    int n = 0, bad = 0;
+    int n = 0, bad = 0, completed = 0;
     for (int i = 1; i < lines.size(); ++i) {
         QString line = lines[i];
         if (line.endsWith(QLatin1Char('\r')))
@@ -224,20 +226,53 @@ bool seedRhymeTable(store::Store &s, const QString &tsvPath, QStringList *report
             ++bad;
             continue;
         }
+        const QString shi = cuts.cut(yl, store::fields::shiRhymes, f[2]);
+        const QString ci = cuts.cut(yl, store::fields::ciRhymes, f[4]);
+        if (have > 0) {
+            // A table kept from before: a description stored cut short (the
+            // fields were narrower once) is completed from the pack.
+            bool ok = true;
+            const int changed =
+                s.db()
+                    .scalar(QStringLiteral("SELECT count(*) FROM poemyl WHERE 字名 = ? AND "
+                                           "((诗韵描述 <> ? AND substr(?, 1, length(诗韵描述)) = 诗韵描述) OR "
+                                           "(词韵描述 <> ? AND substr(?, 1, length(词韵描述)) = 词韵描述))"),
+                            {f[0], shi, shi, ci, ci})
+                    .toInt(&ok);
+            if (ok && changed > 0) {
+                if (!s.db().run(QStringLiteral("UPDATE poemyl SET 诗韵描述 = ? WHERE 字名 = ? AND 诗韵描述 <> ? AND "
+                                               "substr(?, 1, length(诗韵描述)) = 诗韵描述"),
+                                {shi, f[0], shi, shi}, error) ||
+                    !s.db().run(QStringLiteral("UPDATE poemyl SET 词韵描述 = ? WHERE 字名 = ? AND 词韵描述 <> ? AND "
+                                               "substr(?, 1, length(词韵描述)) = 词韵描述"),
+                                {ci, f[0], ci, ci}, error))
+                    return false;
+                completed += changed;
+            }
+            continue;
+        }
         if (!s.db().run(QStringLiteral(
                             "INSERT INTO poemyl (字名, 诗韵平仄, 诗韵描述, 词韵平仄, 词韵描述) VALUES (?, ?, ?, ?, ?)"),
-                        {f[0], f[1], cutField(QStringLiteral("poemyl"), store::fields::shiRhymes, f[2]), f[3],
-                         cutField(QStringLiteral("poemyl"), store::fields::ciRhymes, f[4])},
-                        error))
+                        {f[0], f[1], shi, f[3], ci}, error))
             return false;
         ++n;
     }
     if (!tx.commit())
         return false;
-    s.touchRhymeTable();
-    if (report)
+    if (n > 0 || completed > 0)
+        s.touchRhymeTable();
+    if (!report)
+        return true;
+    if (have > 0)
+        *report << (completed > 0 ? QStringLiteral("韵表 poemyl 已有 %1 字，保留不动；补全 %2 字被截短的韵部描述")
+                                        .arg(have)
+                                        .arg(completed)
+                                  : QStringLiteral("韵表 poemyl 已有 %1 字，保留不动").arg(have));
+    else
         *report << (bad ? QStringLiteral("韵表 poemyl 填入 %1 字（%2 行格式不符，已略过）").arg(n).arg(bad)
                         : QStringLiteral("韵表 poemyl 填入 %1 字").arg(n));
+    if (cuts.total() > 0)
+        *report << QStringLiteral("韵表 poemyl：%1").arg(cuts.summary());
     return true;
 }
 
@@ -275,6 +310,7 @@ bool seedTunes(store::Store &s, const QString &jsonlPath, const QHash<QString, Q
             {name, o.value(store::fields::description).toString(), o.value(store::fields::pattern).toString()});
         tunes.insert(name);
     }
+    FieldCuts cuts;
     store::Transaction tx(s.db());
     for (Tune &t : records) {
         // Other names not yet in the description, on every form of the tune:
@@ -293,7 +329,7 @@ bool seedTunes(store::Store &s, const QString &jsonlPath, const QHash<QString, Q
             named.insert(t.name);
         }
         if (!s.db().run(QStringLiteral("INSERT INTO poemcp (词牌名, 说明, 格律) VALUES (?, ?, ?)"),
-                        {cutField(QStringLiteral("poemcp"), store::fields::tuneName, t.name), t.desc, t.pattern},
+                        {cuts.cut(QStringLiteral("poemcp"), store::fields::tuneName, t.name), t.desc, t.pattern},
                         error))
             return false;
         ++n;
@@ -306,18 +342,22 @@ bool seedTunes(store::Store &s, const QString &jsonlPath, const QHash<QString, Q
                        .arg(n)
                        .arg(named.size())
                        .arg(bad ? QStringLiteral("，%1 行格式不符已略过").arg(bad) : QString());
+    if (report && cuts.total() > 0)
+        *report << QStringLiteral("词牌 poemcp：%1").arg(cuts.summary());
     return true;
 }
 
 bool seedArticle(store::Store &s, const QString &title, const QString &author, const QString &content, bool *added,
-                 QString *error)
+                 QString *error, FieldCuts *cuts)
 {
     *added = false;
-    const QString t = cutField(QStringLiteral("poemcs"), store::fields::articleTitle, title);
+    FieldCuts local;
+    FieldCuts &c = cuts ? *cuts : local;
+    const QString t = c.cut(QStringLiteral("poemcs"), store::fields::articleTitle, title);
     if (s.db().scalar(QStringLiteral("SELECT count(*) FROM poemcs WHERE 文章题目 = ?"), {t}).toLongLong() > 0)
         return true;
     if (!s.db().run(QStringLiteral("INSERT INTO poemcs (文章题目, 作者, 网址, 内容) VALUES (?, ?, '', ?)"),
-                    {t, cutField(QStringLiteral("poemcs"), store::fields::author, author),
+                    {t, c.cut(QStringLiteral("poemcs"), store::fields::author, author),
                      store::text::normalizeLineBreaks(content).trimmed()},
                     error))
         return false;
@@ -333,9 +373,9 @@ bool seedPinyin(store::Store &s, const QString &unihanPath, QStringList *report,
             *report << QStringLiteral("拼音 py 已有 %1 字，保留不动").arg(have);
         return true;
     }
-    QHash<char32_t, QStringList> readings;
+    QHash<char32_t, QStringList> readings, rare;
     QString why;
-    if (unihanPath.isEmpty() || !store::pinyin::readUnihan(unihanPath, readings, &why)) {
+    if (unihanPath.isEmpty() || !store::pinyin::readUnihan(unihanPath, readings, &why, &rare)) {
         if (report)
             *report << (unihanPath.isEmpty()
                             ? QStringLiteral(
@@ -360,8 +400,13 @@ bool seedPinyin(store::Store &s, const QString &unihanPath, QStringList *report,
                 break;
             dyz = next;
         }
-        if (!s.db().run(QStringLiteral("INSERT INTO py (hz, py, dyz, zs) VALUES (?, ?, ?, '')"),
-                        {QString::fromUcs4(&c, 1), r.first(), dyz}, error))
+        // Readings only the historical dictionary gives stay out of the
+        // line and are kept in the notes.
+        const QStringList old = rare.value(c);
+        const QString zs =
+            old.isEmpty() ? QString() : QStringLiteral("《汉语大字典》另收读音：") + old.join(QChar(u'、'));
+        if (!s.db().run(QStringLiteral("INSERT INTO py (hz, py, dyz, zs) VALUES (?, ?, ?, ?)"),
+                        {QString::fromUcs4(&c, 1), r.first(), dyz, zs}, error))
             return false;
         ++n;
     }
@@ -389,30 +434,83 @@ bool seedStarter(store::Store &s, const QString &corpusDir, QStringList *report,
     }
     const ToneMap tones = loadTones(s);
     const QHash<QString, QString> profiles = readProfiles(corpusDir, conv);
-    LibraryWriter writer(s);
-    writer.setProfiles(&profiles);
-    if (!writer.begin(error))
-        return false;
+    // The anthologies' poems, the ci with the text of the full 宋词 files
+    // where the anthology's file lost characters.
+    QList<Poem> poems;
+    int restored = 0;
+    QList<Poem> fullCi;
+    bool fullRead = false;
     for (const CorpusFile &f : files) {
-        const FileResult r = readCorpusFile(f, conv, tones);
+        FileResult r = readCorpusFile(f, conv, tones);
         if (!r.error.isEmpty()) {
             if (report)
                 *report << QStringLiteral("%1：%2").arg(QFileInfo(f.path).fileName(), r.error);
             continue;
         }
-        store::Transaction tx(s.db());
-        for (const Poem &p : r.poems)
-            if (writer.add(p, error) == LibraryWriter::Result::Failed)
-                return false;
-        if (!tx.commit())
-            return false;
+        if (f.kind == CorpusFile::Ci) {
+            if (!fullRead) {
+                fullRead = true;
+                for (const CorpusFile &c : corpusFiles(corpusDir))
+                    if (c.kind == CorpusFile::Ci && c.source == QStringLiteral("全宋词"))
+                        fullCi += readCorpusFile(c, conv, tones).poems;
+            }
+            restored += restoreFromFullCi(r.poems, fullCi);
+        }
+        poems += r.poems;
     }
-    if (report)
-        *report << QStringLiteral("起步诗库（唐诗三百首、宋词三百首）新增 %1 首，已有而略过 %2 首，新增作者 %3 位")
+    const int repeated = dropRepeatedPoems(poems);
+    LibraryWriter writer(s);
+    writer.setProfiles(&profiles);
+    if (!writer.begin(error))
+        return false;
+    store::Transaction tx(s.db());
+    for (const Poem &p : poems)
+        if (writer.add(p, error) == LibraryWriter::Result::Failed)
+            return false;
+    if (!tx.commit())
+        return false;
+    if (report) {
+        *report << QStringLiteral("起步诗库（唐诗三百首、宋词三百首）新增 %1 首，已有而略过 %2 首，新增作者 %3 位；"
+                                  "选本中重复的 %4 首只收一次，%5 首词的文字取自全宋词（选本文件缺字）")
                        .arg(writer.added())
                        .arg(writer.duplicates())
-                       .arg(writer.authorsAdded());
+                       .arg(writer.authorsAdded())
+                       .arg(repeated)
+                       .arg(restored);
+        if (writer.cuts().total() > 0)
+            *report << QStringLiteral("起步诗库：%1（题目的全文保留在考证中）").arg(writer.cuts().summary());
+    }
     return true;
+}
+
+bool checkReference(const QString &dir, QString *error)
+{
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!QFileInfo(dir).isDir())
+        return fail(QStringLiteral("参考数据包目录“%1”不存在").arg(dir));
+    QStringList missing;
+    for (const QString &name : referenceFiles())
+        if (!QFileInfo(QDir(dir).filePath(name)).isReadable())
+            missing << name;
+    if (!missing.isEmpty())
+        return fail(QStringLiteral("参考数据包目录“%1”中缺少 %2").arg(dir, missing.join(QChar(u'、'))));
+    QFile tsv(QDir(dir).filePath(QStringLiteral("poemyl.tsv")));
+    if (!tsv.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("无法读取 %1").arg(tsv.fileName()));
+    const QStringList header = QString::fromUtf8(tsv.readLine()).trimmed().split(QLatin1Char('\t'));
+    if (header != rhymeHeader())
+        return fail(QStringLiteral("%1 的表头不是“%2”").arg(tsv.fileName(), rhymeHeader().join(QLatin1Char('\t'))));
+    return true;
+}
+
+QStringList referenceFiles()
+{
+    return {QStringLiteral("poemyl.tsv"), QStringLiteral("poemcp.jsonl"), QStringLiteral("平水韵部.txt"),
+            QStringLiteral("词韵简编.txt")};
 }
 
 bool seed(store::Store &s, const SeedOptions &o, QStringList *report, QString *error)
@@ -421,18 +519,19 @@ bool seed(store::Store &s, const SeedOptions &o, QStringList *report, QString *e
         if (o.progress)
             o.progress(what);
     };
+    const QString ref = o.referenceDir;
+    // A pack named but not there stops before anything is written.
+    if (!ref.isEmpty() && !checkReference(ref, error))
+        return false;
     step(QStringLiteral("正在填入类别、体裁、备份表与设置……"));
     if (!seedLists(s, report, error))
         return false;
 
-    const QString ref = o.referenceDir;
-    if (ref.isEmpty() || !QFileInfo(ref).isDir()) {
+    FieldCuts articleCuts;
+    if (ref.isEmpty()) {
         if (report)
-            *report << (ref.isEmpty()
-                            ? QStringLiteral(
-                                  "未指定参考数据包（--reference 目录）：韵表 poemyl、词牌 poemcp 与韵书文章均未填入")
-                            : QStringLiteral("参考数据包目录“%1”不存在：韵表 poemyl、词牌 poemcp 与韵书文章均未填入")
-                                  .arg(ref));
+            *report << QStringLiteral(
+                "未指定参考数据包（--reference 目录）：韵表 poemyl、词牌 poemcp 与韵书文章均未填入");
     } else {
         step(QStringLiteral("正在填入韵表 poemyl……"));
         if (!seedRhymeTable(s, ref + QStringLiteral("/poemyl.tsv"), report, error))
@@ -449,7 +548,8 @@ bool seed(store::Store &s, const SeedOptions &o, QStringList *report, QString *e
             }
             bool added = false;
             store::Transaction tx(s.db());
-            if (!seedArticle(s, title, QStringLiteral("参考数据包"), content, &added, error) || !tx.commit())
+            if (!seedArticle(s, title, QStringLiteral("参考数据包"), content, &added, error, &articleCuts) ||
+                !tx.commit())
                 return false;
             if (report)
                 *report << (added ? QStringLiteral("文章“%1”已填入").arg(title)
@@ -462,14 +562,17 @@ bool seed(store::Store &s, const SeedOptions &o, QStringList *report, QString *e
         int added = 0;
         for (const Article &a : ownArticles()) {
             bool one = false;
-            if (!seedArticle(s, a.title, QStringLiteral("Qinvera"), a.content, &one, error))
+            if (!seedArticle(s, a.title, QStringLiteral("Qinvera"), a.content, &one, error, &articleCuts))
                 return false;
             added += one;
         }
         if (!tx.commit())
             return false;
-        if (report)
+        if (report) {
             *report << QStringLiteral("诗词知识短文新增 %1 篇").arg(added);
+            if (articleCuts.total() > 0)
+                *report << QStringLiteral("文章 poemcs：%1").arg(articleCuts.summary());
+        }
     }
 
     step(QStringLiteral("正在填入汉字拼音 py……"));

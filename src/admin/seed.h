@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "admin/corpus.h"
+#include "admin/fieldcuts.h"
 
 namespace qinvera::store {
 class Store;
@@ -26,8 +27,17 @@ struct SeedOptions {
 };
 
 // Runs every step; `report` receives one line per step (what was filled or
-// kept, what was missing).  False only on a database error.
+// kept, what was missing, what had to be cut to a field's width).  False on
+// a database error, and, before anything is written, when a reference
+// folder is named that checkReference() refuses.
 bool seed(store::Store &store, const SeedOptions &options, QStringList *report, QString *error = nullptr);
+
+// The files a reference pack must hold.
+QStringList referenceFiles();
+// True when `dir` is a reference pack: a folder with every file of
+// referenceFiles() and the rhyme table's header; else `error` says what is
+// missing.
+bool checkReference(const QString &dir, QString *error);
 
 // The steps, each in its own transaction.  Each answers false only on a
 // database error and appends its line to `report`.
@@ -35,8 +45,9 @@ bool seedLists(store::Store &store, QStringList *report, QString *error);
 bool seedRhymeTable(store::Store &store, const QString &tsvPath, QStringList *report, QString *error);
 bool seedTunes(store::Store &store, const QString &jsonlPath, const QHash<QString, QStringList> &aliases,
                QStringList *report, QString *error);
+// A title or author cut to its field is counted in `cuts` when given.
 bool seedArticle(store::Store &store, const QString &title, const QString &author, const QString &content, bool *added,
-                 QString *error);
+                 QString *error, FieldCuts *cuts = nullptr);
 bool seedPinyin(store::Store &store, const QString &unihanPath, QStringList *report, QString *error);
 bool seedStarter(store::Store &store, const QString &corpusDir, QStringList *report, QString *error);
 

@@ -7,6 +7,7 @@
 #include "catalogue/memberentrywindow.h"
 #include "catalogue/poementrywindow.h"
 #include "catalogue/tuneentrywindow.h"
+#include "exchange/exchangescreens.h"
 #include "reading/browsersession.h"
 #include "reading/browserwindow.h"
 #include "reading/sidehooks.h"
@@ -41,6 +42,16 @@ shell::MenuActions commandTable()
     a.set(commands::categoryList, [](Context &c) { catalogue::openCategoryList(c); });
     a.set(commands::genreList, [](Context &c) { catalogue::openGenreList(c); });
     a.set(commands::batchModify, [](Context &c) { catalogue::openBatchModify(c); });
+
+    // Exchange: the four imports of the menu; the forms' right-click bars
+    // 生成文本文件 and 引出到交换数据库中 and the print layouts poemexch, userexch.
+    exchange::registerExchangeHooks();
+    a.set(commands::importPoemText, [](Context &c) { exchange::openClassicalTextImport(c); });
+    a.set(commands::importMemberText, [](Context &c) { exchange::openMemberTextImport(c); });
+    a.set(commands::importPoemExchange,
+          [](Context &c) { exchange::openExchangeImport(c, QStringLiteral("poemexch")); });
+    a.set(commands::importMemberExchange,
+          [](Context &c) { exchange::openExchangeImport(c, QStringLiteral("userexch")); });
 
     // Workbench: the two composition workbenches, for the signed-in member
     // (the member screen's works-list buttons stand the member in for it).

@@ -25,7 +25,7 @@ bool search(store::Prompt &prompt, Edit *edit, QLineEdit *searchBox)
 {
     const QString target = searchBox->text().trimmed();
     if (target.isEmpty()) {
-        prompt.transient(QStringLiteral("您尚未輸入目的字串"));
+        prompt.timedNotice(QStringLiteral("您尚未輸入目的字串"), 1500);
         searchBox->setFocus(Qt::OtherFocusReason);
         return false;
     }

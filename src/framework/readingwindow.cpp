@@ -15,6 +15,7 @@
 
 #include "framework/intextsearch.h"
 #include "shell/context.h"
+#include "shell/lifecycle.h"
 #include "store/store.h"
 #include "store/systemsettings.h"
 #include "store/workarea.h"
@@ -107,7 +108,11 @@ void ReadingWindow::applySettings()
     textBox->setPalette(p);
     textBox->viewport()->setAutoFillBackground(false);
     textBox->setFrameShape(QFrame::NoFrame);
-    const QString picture = xt.wallpaper.trimmed();
+    // The picture is looked up on the search path, as the background window
+    // looks up its own (a bare name is found in graph/ of the home folder).
+    const QString picture = xt.wallpaper.trimmed().isEmpty()
+                                ? QString()
+                                : shell::findOnSearchPath(ctx().store().homeDir(), xt.wallpaper.trimmed());
     if (!picture.isEmpty() && QFileInfo::exists(picture)) {
         QString url = QFileInfo(picture).absoluteFilePath();
         url.replace(u'\\', u'/').replace(u'"', QStringLiteral("\\\""));

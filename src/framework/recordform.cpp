@@ -285,6 +285,8 @@ void RecordForm::showContextMenu(const QPoint &globalPos)
         return;  // already open
     RightMenu bars;
     buildContextMenu(bars);
+    if (bars.bars().isEmpty())
+        return;  // a screen without a right-click menu
     // The field the bars act on: the one with the focus in this window.
     QWidget *target = QApplication::focusWidget();
     if (!target || target->window() != this)
@@ -320,6 +322,9 @@ void RecordForm::runContextAction(const QString &action)
     using namespace rightaction;
     QWidget *w = m_rightTarget ? m_rightTarget.data() : focusWidget();
     auto *line = qobject_cast<QLineEdit *>(w);
+    // An editable combo box has the focus itself; its text is its line edit's.
+    if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit())
+        line = combo->lineEdit();
     auto *plain = qobject_cast<QPlainTextEdit *>(w);
     auto *rich = qobject_cast<QTextEdit *>(w);
     FormHooks &h = formHooks();

@@ -98,6 +98,9 @@ void BrowserSession::applyCaptionAfterChange(bool keepCurrent)
     } else {
         m_poemCount = p.countAll();
         m_caption = captionAll(m_poemCount);
+        // After a search that found nothing no poem was current.
+        if (p.eof())
+            p.goFirst();
     }
 }
 
@@ -227,8 +230,15 @@ void BrowserSession::deleteCondition()
 {
     if (m_conditionDescription == kAllRecords)
         return;
-    if (SavedConditions(m_ctx.store()).remove(m_conditionDescription))
-        m_ctx.prompt().info(QStringLiteral("条件：【%1】已删除").arg(store::text::trimBlanks(m_conditionDescription)));
+    const QString shown = store::text::trimBlanks(m_conditionDescription);
+    if (shown.isEmpty()) {
+        m_ctx.prompt().info(QStringLiteral("请先在条件列表中选择要删除的条件。"));
+        return;
+    }
+    if (SavedConditions(m_ctx.store()).remove(shown))
+        m_ctx.prompt().info(QStringLiteral("条件：【%1】已删除").arg(shown));
+    else
+        m_ctx.prompt().info(QStringLiteral("条件：【%1】已不存在，未删除任何条件。").arg(shown));
 }
 
 bool BrowserSession::saveCondition(const QString &description)

@@ -272,8 +272,8 @@ void BrowserWindow::buildToolbar()
             QStyle::SP_MediaPlay, &BrowserWindow::toggleAutomatic);
     add(QStringLiteral("统计"), QStringLiteral("统计符合当前条件的诗词的用字频率"), QStyle::SP_FileDialogInfoView,
         [this] { store::NotYet(m_ctx.prompt()); });
-    add(QStringLiteral("收藏"), QStringLiteral("将当前诗词加入我的收藏"), QStyle::SP_DirHomeIcon,
-        [this] { addFavourite(m_ctx); });
+    add(QStringLiteral("收藏"), QStringLiteral("将当前诗词保存到个人收藏里，可到“查询-->个人精典收藏”里欣赏"),
+        QStyle::SP_DirHomeIcon, [this] { addFavourite(m_ctx); });
 }
 
 QWidget *BrowserWindow::buildContentPage()
@@ -295,7 +295,18 @@ QWidget *BrowserWindow::buildContentPage()
     m_category->addItems(listValues(m_ctx.store(), QStringLiteral("poemlb"), QStringLiteral("类别")));
     for (QComboBox *c : {m_era, m_genre, m_category}) {
         c->setEditable(true);
-        connect(c, &QComboBox::activated, this, [this, c](int) { writeField(c->objectName(), c->currentText()); });
+        connect(c, &QComboBox::activated, this, [this, c](int) {
+            c->lineEdit()->setModified(false);
+            writeField(c->objectName(), c->currentText());
+        });
+        // A value typed into the box is written when the box is left (Tab,
+        // a click elsewhere, Enter), not only when a list entry is chosen.
+        connect(c->lineEdit(), &QLineEdit::editingFinished, this, [this, c] {
+            if (!c->lineEdit()->isModified())
+                return;
+            c->lineEdit()->setModified(false);
+            writeField(c->objectName(), c->currentText());
+        });
     }
     g->addWidget(new QLabel(QStringLiteral("题目"), page), 0, 0);
     g->addWidget(m_title, 0, 1, 1, 3);

@@ -50,6 +50,7 @@ public:
     QPlainTextEdit *metreBox() const { return m_metre; }
     QLineEdit *quickSearchBox() const { return m_quick; }
     QComboBox *quickFieldBox() const { return m_quickField; }
+    QComboBox *eraBox() const { return m_era; }
     QRadioButton *filterOption() const { return m_filterOpt; }
     QRadioButton *locateOption() const { return m_locateOpt; }
     QComboBox *sortBox() const { return m_sort; }

@@ -43,9 +43,14 @@ SavedConditions::SaveResult SavedConditions::save(const QString &description, co
 
 bool SavedConditions::remove(const QString &description)
 {
-    if (!exists(description))
+    const QString exact = store::text::trimBlanks(description);
+    if (exact.isEmpty())
         return false;
-    return m_store.area(kTable).mark();
+    store::WorkArea &a = m_store.area(kTable);
+    a.clearFilter();
+    if (!a.seekExact({exact}, QStringLiteral("sm")))
+        return false;
+    return a.mark();
 }
 
 }  // namespace qinvera::reading

@@ -26,8 +26,10 @@ public:
     enum class SaveResult { Saved, Exists, Failed };
     // Appends (description, condition) unless the description is found.
     SaveResult save(const QString &description, const QString &condition, QString *error = nullptr);
-    // Sets the deletion mark of the saved condition found for the
-    // description; false when none is found.
+    // Sets the deletion mark of the saved condition whose description is
+    // exactly `description` (blanks at both ends aside; never a longer one
+    // that begins with it); false for an empty description or when none is
+    // there (already deleted).
     bool remove(const QString &description);
 
 private:

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -86,7 +87,9 @@ FavouritesWindow::FavouritesWindow(shell::Context &ctx, QWidget *parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setColumnWidth(0, 24);
-    m_grid->setColumnWidth(1, 180);
+    fitGridColumns();
+    // The columns follow their content, and the grid is wide enough for them.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { fitGridColumns(); });
 
     m_pages = new QTabWidget(split);
     auto *first = new QWidget(m_pages);
@@ -179,6 +182,22 @@ void FavouritesWindow::rowChosen()
     if (recordToolbar())
         recordToolbar()->refresh();
     loadFields();
+}
+
+void FavouritesWindow::fitGridColumns()
+{
+    // 题目 as wide as its longest entry up to 20 characters (longer ones show
+    // in full as a tooltip), 作者 as wide as its longest entry.
+    const int maxTitle = m_grid->fontMetrics().horizontalAdvance(QString(20, QChar(u'字')));
+    m_grid->resizeColumnToContents(1);
+    m_grid->setColumnWidth(1, qMin(m_grid->columnWidth(1), maxTitle));
+    m_grid->resizeColumnToContents(2);
+    const int author =
+        qMax(m_grid->columnWidth(2), m_grid->fontMetrics().horizontalAdvance(QStringLiteral("作者作者")));
+    m_grid->setColumnWidth(2, author);
+    m_grid->setMinimumWidth(m_grid->columnWidth(0) + m_grid->columnWidth(1) + author +
+                            m_grid->verticalHeader()->width() + m_grid->verticalScrollBar()->sizeHint().width() +
+                            2 * m_grid->frameWidth() + 4);
 }
 
 void FavouritesWindow::refreshView()

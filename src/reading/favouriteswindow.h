@@ -30,6 +30,7 @@ public:
     QString pageText(const QString &field) const;
 
     void loadFields() override;
+    void fitGridColumns();
     void refreshView() override;
     void buildContextMenu(framework::RightMenu &menu) override;
     // 查找 on the favourites: a field and a text, located in the member's list.

@@ -62,16 +62,43 @@ QString highlightTerm(const QString &condition)
     }
     // k counts the occurrences before the first Poem.内容 plus one: the
     // ordinal of that occurrence, or one more than the total when absent.
-    int quote = -1;
-    for (int i = 0; i < 2 * k - 1; ++i) {
-        quote = condition.indexOf(QLatin1Char('"'), quote + 1);
-        if (quote < 0)
-            return QString();
+    // The term is the k-th literal of the condition.  A literal may be
+    // written in double or in single quotes (a text holding a double quote
+    // is written in single quotes, one holding both as "a"+'"'+"b"), so
+    // literals are read as the condition's grammar reads them, and literals
+    // joined by + are one text.
+    QStringList literals;
+    bool joined = false;  // the last literal is followed by + so far
+    for (int i = 0; i < condition.size(); ++i) {
+        const QChar c = condition.at(i);
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const int close = condition.indexOf(c, i + 1);
+            if (close < 0)
+                break;
+            const QString text = condition.mid(i + 1, close - i - 1);
+            if (joined && !literals.isEmpty())
+                literals.last() += text;
+            else
+                literals << text;
+            joined = false;
+            i = close;
+            // Look past blanks for a + that joins the next literal.
+            int j = close + 1;
+            while (j < condition.size() && condition.at(j) == QLatin1Char(' '))
+                ++j;
+            if (j < condition.size() && condition.at(j) == QLatin1Char('+')) {
+                int n = j + 1;
+                while (n < condition.size() && condition.at(n) == QLatin1Char(' '))
+                    ++n;
+                if (n < condition.size() &&
+                    (condition.at(n) == QLatin1Char('"') || condition.at(n) == QLatin1Char('\''))) {
+                    joined = true;
+                    i = n - 1;
+                }
+            }
+        }
     }
-    const int close = condition.indexOf(QLatin1Char('"'), quote + 1);
-    if (close < 0)
-        return QString();
-    return condition.mid(quote + 1, close - quote - 1);
+    return literals.value(k - 1);
 }
 
 QString captionAll(qint64 count) { return QStringLiteral("Qinvera共有记录%1条").arg(count); }

@@ -21,8 +21,11 @@ QString quickSearchCondition(const QString &typed, const QString &entry);
 
 // The term the browser selects in the poem text, taken from a condition:
 // with k the ordinal of the "Poem." that begins the first "Poem.内容" (or one
-// more than the number of "Poem." when there is none), the text between the
-// (2k-1)-th and the 2k-th double quote; empty when there are fewer quotes.
+// more than the number of "Poem." when there is none), the k-th literal of
+// the condition (for double-quoted literals the text between the (2k-1)-th
+// and the 2k-th double quote; a single-quoted literal and literals joined
+// by + count as one, so a searched text holding " is found too); empty when
+// there are fewer literals.
 QString highlightTerm(const QString &condition);
 
 // Captions of the browser window.

@@ -11,6 +11,7 @@
 #include "shell/context.h"
 #include "store/prompt.h"
 #include "store/store.h"
+#include "store/workarea.h"
 
 namespace qinvera::reading {
 
@@ -56,6 +57,14 @@ void openNotes(shell::Context &ctx, QWidget *parent)
 
 void openSinglePage(shell::Context &ctx, QWidget *parent)
 {
+    // An empty record set would open a blank full screen.
+    store::WorkArea &poem = ctx.store().poem();
+    if (poem.eof())
+        poem.goFirst();
+    if (poem.eof() || poem.count() == 0) {
+        ctx.prompt().info(QStringLiteral("当前没有可以显示的诗词（符合条件的记录为 0 条）。"));
+        return;
+    }
     SinglePageWindow view(ctx, makePageMusic(ctx.prompt()), parentOf(ctx, parent));
     ctx.runner().run(&view);
 }

@@ -1,5 +1,7 @@
 #include "reading/singlepage.h"
 
+#include <algorithm>
+
 #include <QHash>
 #include <QSettings>
 
@@ -185,6 +187,21 @@ QList<QStringList> verticalColumns(const QString &text, int rows)
         columns << column;  // an empty line keeps an empty column
     }
     return columns;
+}
+
+QList<QList<QStringList>> verticalPages(const QList<QStringList> &columns, int perPage)
+{
+    perPage = qMax(1, perPage);
+    QList<QList<QStringList>> pages;
+    for (qsizetype i = 0; i < columns.size(); i += perPage)
+        pages << columns.mid(i, perPage);
+    return pages;
+}
+
+bool isRuleColumn(const QStringList &column)
+{
+    const QString rule = verticalForm(U'-');
+    return column.size() > 1 && std::all_of(column.begin(), column.end(), [&](const QString &c) { return c == rule; });
 }
 
 bool readVerticalMode(store::SystemSettings &settings)

@@ -81,6 +81,13 @@ bool pageLocateNext(store::WorkArea &poem);
 // columns of at most `rows` characters, in reading order (the first column
 // is drawn rightmost); punctuation takes its vertical form.
 QList<QStringList> verticalColumns(const QString &text, int rows);
+// The columns split into pages of `perPage` columns (at least one), the
+// first page holding the first (rightmost) columns.  A long poem continues
+// over further pages at the size of its font.  No text: no page.
+QList<QList<QStringList>> verticalPages(const QList<QStringList> &columns, int perPage);
+// True for the column of a rule (a line of minus signs): it is drawn as a
+// line, not as signs.
+bool isRuleColumn(const QStringList &column);
 // The vertical presentation form of a character (the character itself when
 // it has none).
 QString verticalForm(char32_t c);

@@ -185,8 +185,13 @@ void SinglePageWindow::buildBar(QBoxLayout *row)
     m_mode = new QPushButton(host);
     m_mode->setCheckable(true);
     m_mode->setToolTip(QStringLiteral("竖排：自上而下、自右而左阅读诗词正文"));
+    // Vertical reading continues a long poem on further pages, leftwards.
+    m_nextPage = new QPushButton(QStringLiteral("◀ 下页"), host);
+    m_nextPage->setToolTip(QStringLiteral("竖排：翻到下一页（PageDown、←、滚轮向下）"));
+    m_previousPage = new QPushButton(QStringLiteral("上页 ▶"), host);
+    m_previousPage->setToolTip(QStringLiteral("竖排：翻回上一页（PageUp、→、滚轮向上）"));
     // Enter in the locate line confirms the text only: no button is the default.
-    for (QPushButton *b : {m_next, m_metre, m_mode})
+    for (QPushButton *b : {m_next, m_metre, m_mode, m_nextPage, m_previousPage})
         b->setAutoDefault(false);
     m_close = new QToolButton(host);
     m_close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
@@ -196,8 +201,12 @@ void SinglePageWindow::buildBar(QBoxLayout *row)
     row->insertSpacing(i++, 16);
     for (QWidget *w : {static_cast<QWidget *>(m_field), static_cast<QWidget *>(m_locate),
                        static_cast<QWidget *>(new QLabel(QStringLiteral("定位"), host)), static_cast<QWidget *>(m_next),
-                       static_cast<QWidget *>(m_metre), static_cast<QWidget *>(m_mode)})
+                       static_cast<QWidget *>(m_metre), static_cast<QWidget *>(m_mode),
+                       static_cast<QWidget *>(m_nextPage), static_cast<QWidget *>(m_previousPage)})
         row->insertWidget(i++, w);
+    connect(m_nextPage, &QPushButton::clicked, m_verticalText, &VerticalText::nextPage);
+    connect(m_previousPage, &QPushButton::clicked, m_verticalText, &VerticalText::previousPage);
+    connect(m_verticalText, &VerticalText::pageChanged, this, &SinglePageWindow::updatePageButtons);
     row->addWidget(m_close);
     connect(m_next, &QPushButton::clicked, this, &SinglePageWindow::locateNext);
     connect(m_metre, &QPushButton::clicked, this, &SinglePageWindow::checkMetre);
@@ -226,6 +235,16 @@ void SinglePageWindow::setVertical(bool on)
     m_mode->setChecked(on);
     m_mode->blockSignals(false);
     m_mode->setText(on ? QStringLiteral("横排") : QStringLiteral("竖排"));
+    updatePageButtons();
+}
+
+void SinglePageWindow::updatePageButtons()
+{
+    const int pages = m_verticalText->pageCount();
+    for (QPushButton *b : {m_nextPage, m_previousPage})
+        b->setVisible(m_vertical && pages > 1);
+    m_nextPage->setEnabled(m_verticalText->page() + 1 < pages);
+    m_previousPage->setEnabled(m_verticalText->page() > 0);
 }
 
 void SinglePageWindow::choosePictureNow()
@@ -303,6 +322,26 @@ bool SinglePageWindow::eventFilter(QObject *o, QEvent *e)
         const int key = static_cast<QKeyEvent *>(e)->key();
         if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
             locate();
+    }
+    // Vertical reading: PageDown and ← turn to the next page (leftwards),
+    // PageUp and → back, except in the boxes where those keys move the caret.
+    if (m_vertical && e->type() == QEvent::KeyPress && o->isWidgetType() &&
+        static_cast<QWidget *>(o)->window() == this) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        auto *w = static_cast<QWidget *>(o);
+        const bool editing = w == m_locate || w == m_field || m_notes->isAncestorOf(w) || w == m_notes ||
+                             m_profile->isAncestorOf(w) || w == m_profile;
+        if (k->modifiers() == Qt::NoModifier && !editing) {
+            const int key = k->key();
+            if (key == Qt::Key_PageDown || key == Qt::Key_Left) {
+                m_verticalText->nextPage();
+                return true;
+            }
+            if (key == Qt::Key_PageUp || key == Qt::Key_Right) {
+                m_verticalText->previousPage();
+                return true;
+            }
+        }
     }
     return ReadingWindow::eventFilter(o, e);
 }

@@ -67,6 +67,9 @@ public:
     QPushButton *nextButton() const { return m_next; }
     QPushButton *metreButton() const { return m_metre; }
     QPushButton *modeButton() const { return m_mode; }
+    // The page buttons of vertical reading (shown in that mode only).
+    QPushButton *previousPageButton() const { return m_previousPage; }
+    QPushButton *nextPageButton() const { return m_nextPage; }
     QToolButton *closeButton() const { return m_close; }
     QTimer &timer() { return m_timer; }
     QString playingMusic() const { return m_chosenMusic; }
@@ -84,6 +87,7 @@ private:
     void locate();
     void locateNext();
     void checkMetre();
+    void updatePageButtons();
 
     std::unique_ptr<PageMusic> m_music;
     QRandomGenerator m_rng;
@@ -103,7 +107,7 @@ private:
     QSplitter *m_split = nullptr;
     QComboBox *m_field;
     QLineEdit *m_locate;
-    QPushButton *m_next, *m_metre, *m_mode;
+    QPushButton *m_next, *m_metre, *m_mode, *m_previousPage, *m_nextPage;
     QToolButton *m_close;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "shell/closebox.h"
 #include "shell/lifecycle.h"
 
 namespace qinvera::shell {
@@ -11,7 +12,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("mainwindow"));
     setWindowTitle(kMainCaption);
     resize(1024, 700);
+    m_closeBox = std::make_unique<BlockedCloseBox>(this, [this] {
+        if (quitRequest)
+            quitRequest();
+    });
 }
+
+MainWindow::~MainWindow() = default;
 
 void MainWindow::closeEvent(QCloseEvent *e)
 {

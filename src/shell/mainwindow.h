@@ -3,6 +3,7 @@
 // main menu and the background window.  Its close box runs the quit request.
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 namespace qinvera::shell {
 
@@ -10,6 +11,7 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // The quit request run by the close box (the window itself closes only
     // once `closing` is set).
@@ -19,6 +21,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+
+private:
+    // The close box also speaks while a screen blocks the window.
+    std::unique_ptr<class BlockedCloseBox> m_closeBox;
 };
 
 }  // namespace qinvera::shell

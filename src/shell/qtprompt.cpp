@@ -5,11 +5,15 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSpacerItem>
+#include <QTimer>
 
 namespace qinvera::shell {
 
@@ -28,6 +32,8 @@ public:
         lay->setContentsMargins(14, 10, 14, 10);
         m_label = new QLabel(this);
         m_label->setObjectName(QStringLiteral("noticeText"));
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, [this] { dismiss(); });
         lay->addWidget(m_label);
         setStyleSheet(
             QStringLiteral("CornerNotice, QWidget#cornerNotice { background: #fffbe6; border: 1px solid #8a6d3b; }"
@@ -35,8 +41,12 @@ public:
     }
     ~CornerNotice() override { stopWatching(); }
 
-    void present(const QString &text, bool waits)
+    // Shown for `ms` milliseconds at most (0: until the next press).
+    void present(const QString &text, bool waits, int ms = 0)
     {
+        m_timer.stop();
+        if (ms > 0)
+            m_timer.start(ms);
         m_label->setText(text);
         m_waits = waits;
         adjustSize();
@@ -63,6 +73,7 @@ public:
 
     void dismiss()
     {
+        m_timer.stop();
         stopWatching();
         hide();
         if (m_loop)
@@ -105,6 +116,7 @@ private:
     }
 
     QLabel *m_label = nullptr;
+    QTimer m_timer;
     bool m_waits = false;
     bool m_watching = false;
     QEventLoop *m_loop = nullptr;
@@ -203,6 +215,14 @@ void QtPrompt::configure(QMessageBox &box, const store::Message &m)
     }
     box.setDefaultButton(def);
     box.setEscapeButton(escape);
+    // A box narrower than its title gets the title cut by the window
+    // manager ("系…"): it is made wide enough for the title and the title
+    // bar's buttons.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        const int titleWidth = QFontMetrics(QApplication::font()).horizontalAdvance(box.windowTitle()) * 3 / 2 + 160;
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
 }
 
 store::Answer QtPrompt::answerFor(int standardButton)
@@ -241,6 +261,8 @@ CornerNotice *QtPrompt::notice()
 }
 
 void QtPrompt::transient(const QString &text) { notice()->present(text, false); }
+
+void QtPrompt::timedNotice(const QString &text, int milliseconds) { notice()->present(text, false, milliseconds); }
 
 void QtPrompt::waitNotice(const QString &text)
 {

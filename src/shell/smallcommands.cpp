@@ -80,14 +80,14 @@ bool isEntryControl(QWidget *w)
 }
 
 // Calls f on every entry control placed directly on a page of a page frame
-// named pageframe1 inside `window`; answers how many it reached.
+// (tab widget) inside `window`, whatever the frame is named; answers how
+// many it reached.
 template <typename F>
 int forEachPageControl(QWidget *window, F f)
 {
     int n = 0;
-    const auto frames = window->findChildren<QTabWidget *>(QStringLiteral("pageframe1"));
-    QList<QTabWidget *> all = frames;
-    if (auto *self = qobject_cast<QTabWidget *>(window); self && self->objectName() == QLatin1String("pageframe1"))
+    QList<QTabWidget *> all = window->findChildren<QTabWidget *>();
+    if (auto *self = qobject_cast<QTabWidget *>(window))
         all.prepend(self);
     for (QTabWidget *frame : all) {
         for (int i = 0; i < frame->count(); ++i) {

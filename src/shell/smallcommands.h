@@ -23,7 +23,7 @@ void pasteIntoFocusedBox();
 void undoInFocusedBox();
 // Applies a font setting ("name,size,style"; the style is not applied) to
 // the text boxes, combo boxes, edit boxes and spinners placed directly on
-// the pages of every page frame named pageframe1 of the open windows.  An
+// the pages of every page frame (tab widget) of the open windows.  An
 // empty setting does nothing.  Answers the number of controls changed.
 int applyFontToOpenScreens(const QString &setting);
 // The same controls get the text colour given as a colour number

@@ -1,8 +1,8 @@
 #include "store/gbk.h"
-#include "store/text.h"
 
 #include <iconv.h>
-#include <sqlite3.h>
+
+#include "store/sqliteapi.h"
 
 #include <algorithm>
 #include <cstring>
@@ -104,19 +104,6 @@ uint16_t codeOf(char32_t c)
 }
 
 char32_t charOf(uint16_t code) { return tables().fromGbk[code]; }
-
-int compare(QStringView a, QStringView b)
-{
-    const Tables &t = tables();
-    const QList<char32_t> ua = text::chars(a), ub = text::chars(b);
-    const qsizetype n = std::min(ua.size(), ub.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const uint32_t ka = keyOf(t, ua[i]), kb = keyOf(t, ub[i]);
-        if (ka != kb)
-            return ka < kb ? -1 : 1;
-    }
-    return ua.size() == ub.size() ? 0 : (ua.size() < ub.size() ? -1 : 1);
-}
 
 int compareUtf8(const char *a, int na, const char *b, int nb)
 {

@@ -72,7 +72,8 @@ QString defaultUnihanPath()
     return QString();
 }
 
-bool readUnihan(const QString &path, QHash<char32_t, QStringList> &readings, QString *error)
+bool readUnihan(const QString &path, QHash<char32_t, QStringList> &readings, QString *error,
+                QHash<char32_t, QStringList> *rare)
 {
     QByteArray data;
     if (!readAll(path, data, error))
@@ -80,7 +81,7 @@ bool readUnihan(const QString &path, QHash<char32_t, QStringList> &readings, QSt
     // Each line: U+XXXX <tab> field <tab> value.  The three fields are kept
     // apart first so that kMandarin's order comes first whatever the order
     // of lines in the file.
-    QHash<char32_t, QStringList> mandarin, further;
+    QHash<char32_t, QStringList> mandarin, further, historical;
     const char *p = data.constData();
     const char *end = p + data.size();
     while (p < end) {
@@ -93,18 +94,20 @@ bool readUnihan(const QString &path, QHash<char32_t, QStringList> &readings, QSt
             if (t2 > 0) {
                 const QByteArray field = line.mid(t1 + 1, t2 - t1 - 1);
                 const bool isMandarin = field == "kMandarin";
-                if (isMandarin || field == "kHanyuPinyin" || field == "kXHC1983") {
+                const bool isHistorical = field == "kHanyuPinyin";
+                if (isMandarin || isHistorical || field == "kXHC1983" || field == "kTGHZ2013") {
                     bool okc = false;
                     const char32_t cp = char32_t(line.mid(2, t1 - 2).toUInt(&okc, 16));
                     if (okc) {
                         const QString value = QString::fromUtf8(line.mid(t2 + 1)).trimmed();
-                        QStringList &target = isMandarin ? mandarin[cp] : further[cp];
+                        QStringList &target =
+                            isMandarin ? mandarin[cp] : (isHistorical && rare ? historical[cp] : further[cp]);
                         for (const QString &entry : value.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                             if (isMandarin) {
                                 addReading(target, entry);
                                 continue;
                             }
-                            // location:reading,reading (kXHC1983 has one reading)
+                            // location:reading,reading (kXHC1983 and kTGHZ2013 have one reading)
                             const int colon = entry.indexOf(QLatin1Char(':'));
                             for (const QString &r : entry.mid(colon + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
                                 addReading(target, r);
@@ -123,6 +126,21 @@ bool readUnihan(const QString &path, QHash<char32_t, QStringList> &readings, QSt
         QStringList &list = readings[it.key()];
         for (const QString &r : it.value())
             addReading(list, r);
+    }
+    if (rare) {
+        // The historical dictionary's readings: the readings of a character
+        // no modern dictionary reads, else rare readings kept apart.
+        rare->clear();
+        for (auto it = historical.begin(); it != historical.end(); ++it) {
+            auto have = readings.find(it.key());
+            if (have == readings.end() || have->isEmpty()) {
+                readings.insert(it.key(), it.value());
+                continue;
+            }
+            for (const QString &r : it.value())
+                if (!have->contains(r))
+                    addReading((*rare)[it.key()], r);
+        }
     }
     return true;
 }

@@ -14,9 +14,13 @@ QString defaultUnihanPath();
 
 // Reads the Mandarin readings of every character that has one: kMandarin
 // (its first value is the most common reading), then the further readings
-// of kHanyuPinyin and kXHC1983, without repeats, with tone marks.  A path
-// ending in ".bz2" is decompressed while reading.
-bool readUnihan(const QString &path, QHash<char32_t, QStringList> &readings, QString *error = nullptr);
+// of the modern dictionaries (kXHC1983, kTGHZ2013) and of the historical
+// one (kHanyuPinyin), without repeats, with tone marks.  With `rare` given,
+// a reading only the historical dictionary gives (月 rù) goes there instead
+// when the character has modern readings.  A path ending in ".bz2" is
+// decompressed while reading.
+bool readUnihan(const QString &path, QHash<char32_t, QStringList> &readings, QString *error = nullptr,
+                QHash<char32_t, QStringList> *rare = nullptr);
 
 // Upper-case initial letter of a pinyin syllable ("ǎi" → 'A', "lǜ" → 'L'),
 // a null QChar when it does not begin with a Latin letter.

@@ -47,6 +47,12 @@ public:
     virtual Answer show(const Message &m) = 0;
     // Transient corner notice: does not wait, disappears at the next event.
     virtual void transient(const QString &text) = 0;
+    // A transient notice that also goes by itself after `milliseconds`.
+    virtual void timedNotice(const QString &text, int milliseconds)
+    {
+        (void)milliseconds;
+        transient(text);
+    }
     // Corner notice that waits for a key or a click.
     virtual void waitNotice(const QString &text) = 0;
     // File choosers; an empty answer means cancelled.

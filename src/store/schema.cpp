@@ -103,8 +103,8 @@ QList<TableDef> build()
     ts << TableDef{QStringLiteral("poemtc"), {C(fields::genre, 10)}, {tag(fields::genre, {fields::genre})}};
 
     ts << TableDef{QStringLiteral("poemyl"),
-                   {C(fields::character, 2), C(fields::shiTone, 2), C(fields::shiRhymes, 30), C(fields::ciTone, 2),
-                    C(fields::ciRhymes, 30)},
+                   {C(fields::character, 2), C(fields::shiTone, 2), C(fields::shiRhymes, 80), C(fields::ciTone, 2),
+                    C(fields::ciRhymes, 80)},
                    {tag(fields::character, {fields::character})}};
 
     ts << TableDef{QStringLiteral("poemcp"),

@@ -141,3 +141,91 @@ TEST(CorpusFiles, ListsTheCorpusInNumericOrder)
     EXPECT_EQ(starterFiles(dir.path()).size(), 2);
     EXPECT_TRUE(corpusFiles(dir.filePath(QStringLiteral("nothing"))).isEmpty());
 }
+
+TEST(CorpusProfiles, RepeatedVersionsAreKeptOnce)
+{
+    const QString a = QStringLiteral("白居易，字乐天，下邽人。《长庆集》诗二十卷。");
+    const QString aPlain = QStringLiteral("白居易，字乐天，下邽人。长庆集诗二十卷。");  // punctuation differs
+    const QString b = QStringLiteral("白居易字乐天，其先太原人。");
+    const struct {
+        QStringList texts;
+        QString merged;
+    } cases[] = {
+        {{a}, a},
+        // one entry holding three copies and a short other version, run together with blanks
+        {{a + QStringLiteral("          ") + a + QStringLiteral(" ") + aPlain + QStringLiteral(" ") + b}, a + "\n" + b},
+        // two entries of one author, the second contained in the first
+        {{a, QStringLiteral("字乐天，下邽人。")}, a},
+        {{QStringLiteral("字乐天。"), a}, a},
+        {{a, b}, a + "\n" + b},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(mergeProfiles(c.texts), c.merged) << c.texts.join("|").toStdString();
+}
+
+TEST(CorpusAnthology, TheSamePoemUnderTwoTitlesIsKeptOnce)
+{
+    auto poem = [](const QString &author, const QString &title, const QString &content) {
+        Poem p;
+        p.author = author;
+        p.title = title;
+        p.content = content;
+        return p;
+    };
+    QList<Poem> poems = {
+        poem(QStringLiteral("李白"), QStringLiteral("鼓吹曲辞 将进酒"),
+             QStringLiteral("君不见黄河之水天上来，奔流到海不复回。")),
+        poem(QStringLiteral("李白"), QStringLiteral("清平调 三"), QStringLiteral("名花倾国两相欢，常得君王带笑看。")),
+        poem(QStringLiteral("李白"), QStringLiteral("将进酒"),
+             QStringLiteral("君不见黄河之水天上来，奔流到海不复迴。")),
+        poem(QStringLiteral("李白"), QStringLiteral("杂曲歌辞 清平调 三"),
+             QStringLiteral("名花倾国两相欢，长得君王带笑看。")),
+        // a character missing
+        poem(QStringLiteral("李白"), QStringLiteral("相和歌辞 蜀道难"),
+             QStringLiteral("噫吁嚱，危乎高哉！蜀道之难难于上青天！")),
+        poem(QStringLiteral("李白"), QStringLiteral("蜀道难"), QStringLiteral("噫吁嚱，危乎高哉！蜀道之难于上青天！")),
+        // three variants under the same title, and under another title
+        poem(QStringLiteral("王维"), QStringLiteral("渭城曲"), QStringLiteral("渭城朝雨浥轻尘，客舍青青杨柳春。")),
+        poem(QStringLiteral("王维"), QStringLiteral("杂曲歌辞 渭城曲"),
+             QStringLiteral("谓城朝雨浥轻尘，客舍青青柳色春。")),
+        poem(QStringLiteral("王维"), QStringLiteral("送别"), QStringLiteral("谓城朝雨浥轻尘，客舍青青柳色春。")),
+        // another author's poem with the same text, and a poem differing in three characters
+        poem(QStringLiteral("杜甫"), QStringLiteral("将进酒"),
+             QStringLiteral("君不见黄河之水天上来，奔流到海不复回。")),
+        poem(QStringLiteral("李白"), QStringLiteral("仿作"), QStringLiteral("君不见长江之水天边来，奔流到海不复回。")),
+    };
+    EXPECT_EQ(dropRepeatedPoems(poems), 4);
+    QStringList titles;
+    for (const Poem &p : poems)
+        titles << p.author + p.title;
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("李白将进酒"), QStringLiteral("李白清平调 三"), QStringLiteral("李白蜀道难"),
+                           QStringLiteral("王维渭城曲"), QStringLiteral("王维送别"), QStringLiteral("杜甫将进酒"),
+                           QStringLiteral("李白仿作")}));
+    EXPECT_EQ(poems[0].content, QStringLiteral("君不见黄河之水天上来，奔流到海不复迴。"));  // the kept one's text
+}
+
+TEST(CorpusAnthology, CiThatLostCharactersTakeTheFullText)
+{
+    auto ci = [](const QString &author, const QString &content) {
+        Poem p;
+        p.author = author;
+        p.title = QStringLiteral("曲游春");
+        p.content = content;
+        return p;
+    };
+    const QString full = QStringLiteral("楚苑东风外，颺暖丝情絮，春思如织。");
+    QList<Poem> anthology = {
+        ci(QStringLiteral("周密"), QStringLiteral("楚苑东风外，暖丝情絮，春思如织。")),    // lost 颺
+        ci(QStringLiteral("吴文英"), QStringLiteral("楚苑东风外，暖丝情絮，春思如织。")),  // not that author's
+        ci(QStringLiteral("周密"), QStringLiteral("楚苑东风外，暖丝情絮，秋思如织。")),    // another text
+        ci(QStringLiteral("周密"), QStringLiteral("楚苑东风外，颺暖丝情絮，春思如织。")),  // already whole
+    };
+    const QList<Poem> fullCi = {ci(QStringLiteral("周密"), QStringLiteral("别的词。")),
+                                ci(QStringLiteral("周密"), full)};
+    EXPECT_EQ(restoreFromFullCi(anthology, fullCi), 1);
+    EXPECT_EQ(anthology[0].content, full);
+    EXPECT_EQ(anthology[1].content, QStringLiteral("楚苑东风外，暖丝情絮，春思如织。"));
+    EXPECT_EQ(anthology[2].content, QStringLiteral("楚苑东风外，暖丝情絮，秋思如织。"));
+    EXPECT_EQ(anthology[3].content, full);
+}

@@ -2,6 +2,7 @@
 // twice, and without a pack.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "admin/seed.h"
@@ -109,8 +110,11 @@ TEST(Seed, FillsEveryShippedTableAndKeepsThemOnASecondRun)
     EXPECT_GE(count(s, QStringLiteral("poemcs WHERE 作者 = 'Qinvera'")), 3);
 
     EXPECT_EQ(count(s, QStringLiteral("py")), 3);
-    EXPECT_EQ(text(s, QStringLiteral("SELECT py || '|' || dyz FROM py WHERE hz = '行'")),
-              QStringLiteral("xíng|háng,hàng,héng"));
+    // The modern dictionaries' readings on the line; those only the
+    // historical one gives are kept in the notes.
+    EXPECT_EQ(text(s, QStringLiteral("SELECT py || '|' || dyz || '|' || zs FROM py WHERE hz = '行'")),
+              QStringLiteral("xíng|háng|《汉语大字典》另收读音：hàng、héng"));
+    EXPECT_EQ(text(s, QStringLiteral("SELECT py || '|' || dyz FROM py WHERE hz = '㐀'")), QStringLiteral("qiū|"));
     EXPECT_EQ(text(s, QStringLiteral("SELECT py || '|' || dyz FROM py WHERE hz = '中'")), QStringLiteral("zhōng|"));
 
     EXPECT_EQ(count(s, QStringLiteral("poemlb WHERE 类别 = '边塞'")), 1);
@@ -186,5 +190,74 @@ TEST(Seed, ProjectDataIsCompiledIn)
     for (const Article &a : articles) {
         EXPECT_LE(a.title.size() * 2, 30) << a.title.toStdString();  // fits 文章题目
         EXPECT_GT(a.content.size(), 200) << a.title.toStdString();
+    }
+}
+
+TEST(Seed, KeepsWholeRhymeDescriptionsAndReportsEveryCut)
+{
+    Pack pack;
+    // 禅 has three rhyme groups (66 bytes); the second line is longer than
+    // the field (80 bytes) and is cut.
+    const QByteArray longGroups = QStringLiteral("上平声一东、").repeated(7).toUtf8();  // 84 bytes
+    writeFile(pack.ref + QStringLiteral("/poemyl.tsv"), "字名\t诗韵平仄\t诗韵描述\t词韵平仄\t词韵描述\n"
+                                                        "禅\t重\t上平声十四寒、下平声一先、去声十七霰\t重\t第七部\n"
+                                                        "东\t平\t" +
+                                                            longGroups + "\t平\t第一部\n");
+    TempStore ts;
+    store::Store &s = *ts;
+    QStringList report;
+    ASSERT_TRUE(seedRhymeTable(s, pack.ref + QStringLiteral("/poemyl.tsv"), &report, nullptr));
+    EXPECT_EQ(text(s, QStringLiteral("SELECT 诗韵描述 FROM poemyl WHERE 字名 = '禅'")),
+              QStringLiteral("上平声十四寒、下平声一先、去声十七霰"));
+    EXPECT_EQ(text(s, QStringLiteral("SELECT length(诗韵描述) FROM poemyl WHERE 字名 = '东'")), QStringLiteral("40"));
+    EXPECT_EQ(report.filter(QStringLiteral("截断")).value(0),
+              QStringLiteral("韵表 poemyl：超出字段宽度而截断 1 个值：poemyl.诗韵描述 1"));
+
+    // A table seeded when the field was narrower is completed on the next
+    // seed; a description changed by hand is left alone.
+    ASSERT_TRUE(
+        s.db().run(QStringLiteral("UPDATE poemyl SET 诗韵描述 = '上平声十四寒、下平声一先、去声' WHERE 字名 = '禅'")));
+    ASSERT_TRUE(s.db().run(QStringLiteral("UPDATE poemyl SET 诗韵描述 = '自己的说明' WHERE 字名 = '东'")));
+    report.clear();
+    ASSERT_TRUE(seedRhymeTable(s, pack.ref + QStringLiteral("/poemyl.tsv"), &report, nullptr));
+    EXPECT_EQ(text(s, QStringLiteral("SELECT 诗韵描述 FROM poemyl WHERE 字名 = '禅'")),
+              QStringLiteral("上平声十四寒、下平声一先、去声十七霰"));
+    EXPECT_EQ(text(s, QStringLiteral("SELECT 诗韵描述 FROM poemyl WHERE 字名 = '东'")), QStringLiteral("自己的说明"));
+    EXPECT_TRUE(report.value(0).contains(QStringLiteral("补全 1 字")));
+}
+
+TEST(Seed, TheReferencePackFitsItsFields)
+{
+    const QString pack = QStringLiteral(QINVERA_SOURCE_DIR "/../shared/data");
+    if (!QFileInfo::exists(pack + QStringLiteral("/poemyl.tsv")))
+        GTEST_SKIP() << "no reference pack at " << pack.toStdString();
+    TempStore ts;
+    store::Store &s = *ts;
+    QStringList report;
+    ASSERT_TRUE(seedRhymeTable(s, pack + QStringLiteral("/poemyl.tsv"), &report, nullptr));
+    EXPECT_TRUE(report.filter(QStringLiteral("截断")).isEmpty()) << report.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(text(s, QStringLiteral("SELECT 诗韵描述 FROM poemyl WHERE 字名 = '禅'")),
+              QStringLiteral("上平声十四寒、下平声一先、去声十七霰"));
+}
+
+TEST(Seed, AMissingReferencePackStopsBeforeAnythingIsWritten)
+{
+    Pack pack;
+    QTemporaryDir elsewhere;
+    QFile::remove(pack.ref + QStringLiteral("/poemcp.jsonl"));
+    const struct {
+        QString dir, says;
+    } cases[] = {{elsewhere.filePath(QStringLiteral("nothing")), QStringLiteral("不存在")},
+                 {elsewhere.path(), QStringLiteral("缺少 poemyl.tsv、poemcp.jsonl、平水韵部.txt、词韵简编.txt")},
+                 {pack.ref, QStringLiteral("缺少 poemcp.jsonl")}};
+    for (const auto &c : cases) {
+        TempStore ts;
+        SeedOptions o = pack.options();
+        o.referenceDir = c.dir;
+        QString err;
+        EXPECT_FALSE(seed(*ts, o, nullptr, &err)) << c.dir.toStdString();
+        EXPECT_TRUE(err.contains(c.says)) << err.toStdString();
+        for (const char *t : {"poemlb", "poemyl", "poemxt", "poem", "py"})
+            EXPECT_EQ(count(*ts, QString::fromLatin1(t)), 0) << t;
     }
 }

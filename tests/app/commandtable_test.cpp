@@ -8,6 +8,7 @@
 
 #include "app/commandtable.h"
 #include "catalogue/memberentrywindow.h"
+#include "framework/formhooks.h"
 #include "screenrunner.h"
 #include "shell/context.h"
 #include "store/scriptedprompt.h"
@@ -21,14 +22,38 @@ namespace commands = shell::commands;
 TEST(CommandTable, RegistersTheShellAndEveryBuiltScreen)
 {
     const shell::MenuActions table = app::commandTable();
-    for (const QString &id : {commands::browseAll,    commands::signIn,         commands::about,
-                              commands::help,         commands::rebuildIndexes, commands::regenerateFirstLines,
-                              commands::browser,      commands::filterQuery,    commands::favourites,
-                              commands::pinyinEntry,  commands::poemEntry,      commands::authorEntry,
-                              commands::memberEntry,  commands::articleEntry,   commands::tuneEntry,
-                              commands::categoryList, commands::genreList,      commands::batchModify,
-                              commands::composePoem,  commands::fillCi})
+    for (const QString &id : {commands::browseAll,
+                              commands::signIn,
+                              commands::about,
+                              commands::help,
+                              commands::rebuildIndexes,
+                              commands::regenerateFirstLines,
+                              commands::browser,
+                              commands::filterQuery,
+                              commands::favourites,
+                              commands::pinyinEntry,
+                              commands::poemEntry,
+                              commands::authorEntry,
+                              commands::memberEntry,
+                              commands::articleEntry,
+                              commands::tuneEntry,
+                              commands::categoryList,
+                              commands::genreList,
+                              commands::batchModify,
+                              commands::importPoemText,
+                              commands::importMemberText,
+                              commands::importPoemExchange,
+                              commands::importMemberExchange,
+                              commands::composePoem,
+                              commands::fillCi})
         EXPECT_TRUE(table.has(id)) << id.toStdString();
+}
+
+TEST(CommandTable, SetsTheRightClickExports)
+{
+    (void)app::commandTable();
+    EXPECT_TRUE(bool(framework::formHooks().poemtotxt));
+    EXPECT_TRUE(bool(framework::formHooks().poemtodbf));
 }
 
 // 吟诗填词 → 我要吟诗 / 我要填词 open the two workbenches for the signed-in member.

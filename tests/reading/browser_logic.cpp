@@ -49,6 +49,10 @@ TEST(BrowserConditionTexts, HighlightTerm)
         {R"(Poem.作者="李白")", ""},  // k = 2, only two quotes
         {R"(作者编号=3)", ""},
         {R"("a)", ""},
+        // A searched text holding a double quote, and one holding both quotes.
+        {quickSearchCondition(QStringLiteral("月\"明"), QStringLiteral("全部")), QStringLiteral("月\"明")},
+        {quickSearchCondition(QStringLiteral("'月\"明"), QStringLiteral("内容")), QStringLiteral("'月\"明")},
+        {R"(Poem.作者='李白'.and.'霜'$Poem.内容)", "霜"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(highlightTerm(c.cond), c.want) << c.cond.toStdString();
@@ -270,6 +274,43 @@ TEST_F(BrowserFixture, DeletingSavedConditions)
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("条件：【月诗】已删除")});
     EXPECT_TRUE(s.conditionList().isEmpty());
     EXPECT_EQ(poem().filter(), QStringLiteral("\"月\"$内容"));
+}
+
+TEST_F(BrowserFixture, ClearingASearchThatFoundNothingMakesTheFirstPoemCurrent)
+{
+    addLibrary();
+    BrowserSession s(ctx);
+    s.open(1);
+    s.quickSearch(QStringLiteral("无此字句"), QStringLiteral("全部"), false);
+    EXPECT_TRUE(poem().eof());
+    s.quickSearch(QString(), QStringLiteral("全部"), false);
+    ASSERT_FALSE(poem().eof());
+    EXPECT_EQ(current(), QStringLiteral("静夜思"));
+}
+
+TEST_F(BrowserFixture, DeletingAConditionThatIsNotChosenOrGoneDeletesNothing)
+{
+    addLibrary();
+    SavedConditions(*store).save(QStringLiteral("月诗"), QStringLiteral("\"月\"$内容"));
+    SavedConditions(*store).save(QStringLiteral("月诗二"), QStringLiteral("\"月\"$题目"));
+    BrowserSession s(ctx);
+    s.open(1);
+    const QStringList both{QStringLiteral("月诗"), QStringLiteral("月诗二")};
+
+    // After 存书签 with no condition chosen the description in force is empty.
+    s.storeBookmark(QString());
+    prompt.clear();
+    s.deleteCondition();
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("请先在条件列表中选择要删除的条件。")});
+    EXPECT_EQ(s.conditionList(), both);
+
+    // A second press after deleting 月诗 must not take 月诗二, which begins with it.
+    s.chooseCondition(QStringLiteral("月诗"));
+    s.deleteCondition();
+    prompt.clear();
+    s.deleteCondition();
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("条件：【月诗】已不存在，未删除任何条件。")});
+    EXPECT_EQ(s.conditionList(), QStringList{QStringLiteral("月诗二")});
 }
 
 TEST_F(BrowserFixture, BookmarksAreKeptOncePerDescription)

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,12 +23,14 @@
 #include "browser_fixture.h"
 #include "framework/rightmenu.h"
 #include "reading/browserwindow.h"
+#include "reading/extractverses.h"
 #include "reading/filterbuilderdialog.h"
 #include "reading/poemgridmodel.h"
 #include "reading/quicksearch.h"
 #include "reading/saveconditiondialog.h"
 #include "reading/searchdialog.h"
 #include "screenrunner.h"
+#include "shell/smallcommands.h"
 
 using namespace qinvera;
 using namespace qinvera::reading;
@@ -142,6 +145,19 @@ TEST_F(BrowserScreens, QuickSearchHighlightsTheTermAndRestoresOnTheNextOpening)
     EXPECT_FALSE(poem().hasFilter());
     EXPECT_EQ(w->gridModel()->rowCount(), 4);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Qinvera共有记录4条"));
+}
+
+TEST_F(BrowserScreens, AQuickSearchHoldingADoubleQuoteIsHighlightedAndExtracted)
+{
+    addPoem(QStringLiteral("问答"), QStringLiteral("无名"), QStringLiteral("客问\"何处来\"，\n笑而不答。"),
+            QStringLiteral("宋"), QStringLiteral("杂言"), 5);
+    open();
+    quick(QStringLiteral("\"何处"));
+    EXPECT_EQ(w->gridModel()->rowCount(), 1);
+    EXPECT_EQ(w->contentBox()->textCursor().selectedText(), QStringLiteral("\"何处"));
+    const QString term = highlightTerm(poem().filter());
+    EXPECT_EQ(term, QStringLiteral("\"何处"));
+    EXPECT_EQ(extractVerses(*store, poem().filter(), term, QDate(2026, 1, 1)).lines, 1);
 }
 
 TEST_F(BrowserScreens, LocateOptionMovesWithoutFilteringAndFeedsFindNext)
@@ -363,6 +379,66 @@ TEST_F(BrowserScreens, EditableRecordsAreWrittenWhenTheFieldIsLeft)
 
     w->editableBox()->setChecked(false);
     EXPECT_TRUE(w->contentBox()->isReadOnly());
+}
+
+TEST_F(BrowserScreens, AValueTypedIntoAListBoxIsKeptWhenTheBoxIsLeft)
+{
+    open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->editableBox()->setChecked(true);
+    QLineEdit *era = w->eraBox()->lineEdit();
+    w->eraBox()->setFocus();
+    era->selectAll();
+    QTest::keyClicks(era, "Yuan");  // a value of no list entry
+    QTest::keyClick(era, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->eraBox()->hasFocus());
+    ASSERT_TRUE(poem().goTo(1));
+    EXPECT_EQ(poem().text(QStringLiteral("年代")), QStringLiteral("Yuan"));
+
+    // Read only: typing is refused and nothing is written.
+    w->editableBox()->setChecked(false);
+    w->eraBox()->setFocus();
+    era->selectAll();
+    QTest::keyClicks(era, "Ming");
+    QTest::keyClick(era, Qt::Key_Tab);
+    ASSERT_TRUE(poem().goTo(1));
+    EXPECT_EQ(poem().text(QStringLiteral("年代")), QStringLiteral("Yuan"));
+}
+
+TEST_F(BrowserScreens, RightClickCopyPasteAndSelectAllReachAnEditableListBox)
+{
+    open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->editableBox()->setChecked(true);
+    QLineEdit *era = w->eraBox()->lineEdit();
+    w->eraBox()->setFocus();
+    ASSERT_EQ(w->focusWidget(), w->eraBox()) << "the combo box, not its line edit, has the focus";
+    era->setText(QStringLiteral("盛唐"));
+    era->deselect();
+
+    w->runContextAction(framework::rightaction::kSelectAll);
+    EXPECT_EQ(era->selectedText(), QStringLiteral("盛唐"));
+    QApplication::clipboard()->clear();
+    w->runContextAction(framework::rightaction::kCopy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("盛唐"));
+    QApplication::clipboard()->setText(QStringLiteral("晚唐"));
+    w->runContextAction(framework::rightaction::kPaste);  // over the selection
+    EXPECT_EQ(w->eraBox()->currentText(), QStringLiteral("晚唐"));
+}
+
+TEST_F(BrowserScreens, FontAndColourCommandsReachTheOpenBrowser)
+{
+    open();
+    EXPECT_GT(shell::applyFontToOpenScreens(QStringLiteral("黑体,18,")), 0);
+    for (QWidget *box : std::initializer_list<QWidget *>{w->titleBox(), w->eraBox(), w->contentBox()}) {
+        EXPECT_EQ(box->font().pointSizeF(), 18) << box->objectName().toStdString();
+        EXPECT_EQ(box->font().families().value(0), QStringLiteral("Noto Sans CJK SC"));
+    }
+    EXPECT_GT(shell::applyColourToOpenScreens(255), 0);
+    EXPECT_EQ(w->contentBox()->palette().color(QPalette::Text), QColor(255, 0, 0));
 }
 
 TEST_F(BrowserScreens, BrowserKeysMoveBetweenPoemsFromTheTextBox)

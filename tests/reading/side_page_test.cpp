@@ -159,6 +159,21 @@ TEST(SidePage, VerticalColumnsRunTopDownAndWrap)
     EXPECT_EQ(ruled[1], QStringList(8, QStringLiteral("︱")));
     // A character outside the basic plane stays one cell.
     EXPECT_EQ(verticalColumns(QStringLiteral("𠀀字"), 1).size(), 2);
+    // The rule column is drawn as a line; a column of one dash is a character.
+    EXPECT_TRUE(isRuleColumn(ruled[1]));
+    EXPECT_FALSE(isRuleColumn(ruled[0]));
+    EXPECT_FALSE(isRuleColumn(QStringList{QStringLiteral("︱")}));
+}
+
+TEST(SidePage, VerticalPagesHoldTheColumnsInOrder)
+{
+    const QList<QStringList> cols = verticalColumns(QStringLiteral("一\n二\n三\n四\n五"), 4);
+    const QList<QList<QStringList>> pages = verticalPages(cols, 2);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_EQ(pages[0], (QList<QStringList>{{QStringLiteral("一")}, {QStringLiteral("二")}}));
+    EXPECT_EQ(pages[2], (QList<QStringList>{{QStringLiteral("五")}}));
+    EXPECT_EQ(verticalPages(cols, 0).size(), 5);  // at least one column a page
+    EXPECT_TRUE(verticalPages({}, 3).isEmpty());
 }
 
 TEST(SidePage, ReadingModeIsRememberedInIni)

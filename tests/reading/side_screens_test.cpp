@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -458,4 +459,94 @@ TEST_F(SideScreens, BrowserHooksOpenTheDialogsOnTheCurrentPoem)
     openImpressions(ctx, nullptr);
     openNotes(ctx, nullptr);
     EXPECT_EQ(runner.titles.size(), 2);
+}
+
+TEST_F(SideScreens, VerticalReadingContinuesALongPoemOverPagesAtItsFontSize)
+{
+    // Sixty lines of seven characters, as long as 长恨歌.
+    QStringList lines;
+    for (int i = 0; i < 60; ++i)
+        lines << QStringLiteral("汉皇重色思倾国%1").arg(i % 2 ? QStringLiteral("。") : QStringLiteral("，"));
+    lib.addPoem(QStringLiteral("长恨歌"), QStringLiteral("白居易"), 0, QStringLiteral("七古"), lines.join('\n'));
+    lib->poem().goLast();
+    writeVerticalMode(lib->systemSettings(), true);
+    SinglePageWindow view(ctx);
+    view.resize(1000, 700);
+    view.show();
+    QApplication::processEvents();
+    VerticalText *text = view.verticalBox();
+    ASSERT_TRUE(view.isVertical());
+    EXPECT_EQ(text->usedPointSize(), view.contentBox()->font().pointSizeF()) << "the font is not shrunk";
+    const int pages = text->pageCount();
+    ASSERT_GE(pages, 2);
+    EXPECT_TRUE(view.nextPageButton()->isVisible());
+    EXPECT_FALSE(view.previousPageButton()->isEnabled());
+
+    // Every column is on exactly one page, in order.
+    QList<QStringList> seen;
+    for (int p = 0; p < pages; ++p) {
+        text->setPage(p);
+        seen += text->pageColumns();
+    }
+    EXPECT_EQ(seen.size(), text->columnCount());
+    text->setPage(0);
+    EXPECT_EQ(text->pageColumns().first().first(), QStringLiteral("汉"));
+
+    // The button, the keys and the wheel turn the pages.
+    view.nextPageButton()->click();
+    EXPECT_EQ(text->page(), 1);
+    EXPECT_TRUE(view.previousPageButton()->isEnabled());
+    QTest::keyClick(view.closeButton(), Qt::Key_Right);
+    EXPECT_EQ(text->page(), 0);
+    QTest::keyClick(view.closeButton(), Qt::Key_PageDown);
+    EXPECT_EQ(text->page(), 1);
+    QWheelEvent up(QPointF(10, 10), text->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(text, &up);
+    EXPECT_EQ(text->page(), 0);
+    text->setPage(pages + 5);
+    EXPECT_EQ(text->page(), pages - 1);
+    EXPECT_FALSE(view.nextPageButton()->isEnabled());
+
+    // Another poem starts on its first page; a short one has no page buttons.
+    lib->poem().goFirst();
+    view.tick();
+    EXPECT_EQ(text->page(), 0);
+    EXPECT_EQ(text->pageCount(), 1);
+    EXPECT_FALSE(view.nextPageButton()->isVisible());
+}
+
+TEST_F(SideScreens, SinglePageOnAnEmptyRecordSetSaysSoInsteadOfABlankScreen)
+{
+    ASSERT_TRUE(lib->poem().setFilter(QStringLiteral("作者=\"无此人\"")));
+    openSinglePage(ctx, nullptr);
+    EXPECT_TRUE(runner.titles.isEmpty()) << "no view opened";
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("当前没有可以显示的诗词（符合条件的记录为 0 条）。")});
+
+    // With poems but no current one the view opens on the first.
+    lib->poem().clearFilter();
+    lib->poem().goEnd();
+    openSinglePage(ctx, nullptr);
+    ASSERT_EQ(runner.titles.size(), 1);
+    EXPECT_EQ(lib->poem().number(QStringLiteral("编号")), lib.jys);
+}
+
+TEST_F(SideScreens, FavouritesGridColumnsFitTheirContent)
+{
+    addFavourite(*lib, QStringLiteral("张三"), lib.swg, QStringLiteral("水调歌头 丙辰中秋"));
+    addFavourite(*lib, QStringLiteral("张三"), lib.jys, QStringLiteral("静夜思"));
+    FavouritesWindow screen(ctx);
+    screen.resize(900, 600);
+    screen.show();
+    QApplication::processEvents();
+    auto *grid = screen.findChild<QTableView *>();
+    ASSERT_NE(grid, nullptr);
+    const QFontMetrics fm = grid->fontMetrics();
+    EXPECT_GE(grid->columnWidth(1), fm.horizontalAdvance(QStringLiteral("水调歌头 丙辰中秋")));
+    EXPECT_GE(grid->columnWidth(2), fm.horizontalAdvance(QStringLiteral("作者")));
+    // The whole of 作者 is inside the grid's viewport.
+    EXPECT_LE(grid->columnViewportPosition(2) + fm.horizontalAdvance(QStringLiteral("苏轼")),
+              grid->viewport()->width());
+    EXPECT_EQ(screen.model()->index(0, 1).data(Qt::ToolTipRole).toString(),
+              screen.model()->index(0, 1).data().toString());
 }

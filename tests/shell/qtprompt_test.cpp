@@ -2,6 +2,7 @@
 // corner notices.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -57,6 +58,16 @@ TEST(QtPromptBox, IconsButtonsDefaultAndEscape)
     QtPrompt::configure(box, untitled);
     EXPECT_EQ(box.windowTitle(), QStringLiteral("系统提示"));
     EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+}
+
+TEST(QtPromptBox, AShortMessageBoxIsWideEnoughForItsTitle)
+{
+    QMessageBox box;
+    QtPrompt::configure(box, store::Message::info(QStringLiteral("完成"), QStringLiteral("系统提示")));
+    box.show();
+    QApplication::processEvents();
+    // The title and the title bar's buttons (about 160 pixels) fit.
+    EXPECT_GE(box.width(), QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("系统提示")) + 160);
 }
 
 TEST(QtPromptBox, ShowAnswersTheButtonPressed)

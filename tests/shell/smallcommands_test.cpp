@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "shell/closebox.h"
 #include "shell/fonts.h"
 #include "shell/music.h"
 #include "shell/smallcommands.h"
@@ -163,4 +164,33 @@ TEST(ScreenOpen, TellsWindowsFromToolWindows)
     tool.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&tool));
     EXPECT_FALSE(anyScreenOpen());
+}
+
+TEST(CloseBox, OnlyTheWindowManagersCloseRequestForTheWindowCounts)
+{
+    struct Message {
+        uint8_t responseType, format;
+        uint16_t sequence;
+        uint32_t window, type, data32[5];
+    };
+    const uint32_t window = 0x400001, protocols = 300, deleteWindow = 301;
+    auto message = [&](uint8_t response, uint8_t format, uint32_t w, uint32_t type, uint32_t first) {
+        return Message{response, format, 7, w, type, {first, 0, 0, 0, 0}};
+    };
+    const struct {
+        Message m;
+        bool close;
+    } cases[] = {
+        {message(33, 32, window, protocols, deleteWindow), true},
+        {message(33 | 0x80, 32, window, protocols, deleteWindow), true},  // sent by another client
+        {message(33, 32, window + 1, protocols, deleteWindow), false},    // another window
+        {message(33, 32, window, protocols, deleteWindow + 5), false},    // _NET_WM_PING and the like
+        {message(33, 8, window, protocols, deleteWindow), false},
+        {message(12, 32, window, protocols, deleteWindow), false},  // not a client message
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(isCloseRequest(&c.m, window, protocols, deleteWindow), c.close)
+            << int(c.m.responseType) << " " << c.m.window << " " << c.m.data32[0];
+    EXPECT_FALSE(isCloseRequest(nullptr, window, protocols, deleteWindow));
+    EXPECT_FALSE(isCloseRequest(&cases[0].m, window, protocols, 0)) << "no atoms: not on X11";
 }

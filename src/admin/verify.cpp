@@ -1,0 +1,144 @@
+#include "admin/verify.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <sqlite3.h>
+
+#include "store/charindex.h"
+#include "store/gbk.h"
+#include "store/schema.h"
+
+namespace qinvera::admin {
+
+namespace {
+
+const QString kCatalogue = QStringLiteral("data/诗词.db");
+
+// The rows of a query, each row's columns joined with "|"; `error` set when
+// it fails.
+QStringList rows(sqlite3 *db, const char *sql, QString *error)
+{
+    QStringList out;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return out;
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QStringList cols;
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            cols << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+        out << cols.join(QLatin1Char('|'));
+    }
+    if (rc != SQLITE_DONE)
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(st);
+    return out;
+}
+
+void checkCatalogue(sqlite3 *db, const QString &file, QList<VerifyCheck> &out)
+{
+    QString e;
+    // The character index checks itself against its content table.
+    {
+        char *msg = nullptr;
+        const int rc = sqlite3_exec(db, "INSERT INTO poem_ci(poem_ci, rank) VALUES ('integrity-check', 1)", nullptr,
+                                    nullptr, &msg);
+        out << VerifyCheck{file, QStringLiteral("字符索引 integrity-check"), rc == SQLITE_OK,
+                           rc == SQLITE_OK ? QStringLiteral("ok") : QString::fromUtf8(msg)};
+        sqlite3_free(msg);
+    }
+    {
+        e.clear();
+        const QString indexed = rows(db, "SELECT count(*) FROM poem_ci_docsize", &e).value(0);
+        const QString poems = rows(db, "SELECT count(*) FROM poem", &e).value(0);
+        const bool ok = e.isEmpty() && indexed == poems;
+        out << VerifyCheck{file, QStringLiteral("字符索引行数"), ok,
+                           e.isEmpty() ? QStringLiteral("索引 %1 行，poem %2 首").arg(indexed, poems) : e};
+    }
+    {
+        const store::TableDef *poem = store::schema::find(QStringLiteral("poem"));
+        QStringList missing;
+        for (const store::TagDef &t : poem->tags) {
+            if (t.indexFile != QStringLiteral("poemcdx"))
+                continue;
+            const QByteArray name = store::schema::indexName(*poem, t).toUtf8();
+            sqlite3_stmt *st = nullptr;
+            bool there = false;
+            if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", -1, &st,
+                                   nullptr) == SQLITE_OK) {
+                sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+                there = sqlite3_step(st) == SQLITE_ROW;
+            }
+            sqlite3_finalize(st);
+            if (!there)
+                missing << t.name;
+        }
+        out << VerifyCheck{file, QStringLiteral("poemcdx 索引"), missing.isEmpty(),
+                           missing.isEmpty() ? QStringLiteral("九个索引齐全")
+                                             : QStringLiteral("缺少 ") + missing.join(QChar(u'、'))};
+    }
+    {
+        e.clear();
+        const QStringList first = rows(db, "SELECT 使用者, 初始 FROM poemxt WHERE _del = 0 ORDER BY rowid LIMIT 1", &e);
+        const bool ok = e.isEmpty() && !first.isEmpty();
+        out << VerifyCheck{
+            file, QStringLiteral("poemxt 第一条记录"), ok,
+            !e.isEmpty() ? e
+            : ok         ? QStringLiteral("使用者“%1”，初始“%2”")
+                       .arg(first.value(0).section(QLatin1Char('|'), 0, 0), first.value(0).section(QLatin1Char('|'), 1))
+                 : QStringLiteral("没有记录")};
+    }
+}
+
+}  // namespace
+
+QStringList databaseFiles(const QString &home)
+{
+    QStringList files;
+    QDirIterator it(home, {QStringLiteral("*.db")}, QDir::Files, QDirIterator::Subdirectories);
+    const QDir root(home);
+    while (it.hasNext())
+        files << root.relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+QList<VerifyCheck> verifyHome(const QString &home)
+{
+    QList<VerifyCheck> out;
+    const QStringList files = databaseFiles(home);
+    if (!files.contains(kCatalogue))
+        out << VerifyCheck{kCatalogue, QStringLiteral("存在"), false, QStringLiteral("主目录中没有诗词库")};
+    for (const QString &file : files) {
+        sqlite3 *db = nullptr;
+        const QByteArray path = QDir(home).filePath(file).toUtf8();
+        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            out << VerifyCheck{file, QStringLiteral("打开"), false, QString::fromUtf8(sqlite3_errmsg(db))};
+            sqlite3_close(db);
+            continue;
+        }
+        store::gbk::registerCollation(db);
+        store::charindex::registerTokenizer(db);
+        QString e;
+        const QStringList result = rows(db, "PRAGMA integrity_check", &e);
+        const bool ok = e.isEmpty() && result == QStringList{QStringLiteral("ok")};
+        out << VerifyCheck{file, QStringLiteral("integrity_check"), ok,
+                           !e.isEmpty() ? e : result.mid(0, 3).join(QStringLiteral("；"))};
+        if (ok && file == kCatalogue)
+            checkCatalogue(db, file, out);
+        sqlite3_close(db);
+    }
+    return out;
+}
+
+bool allPassed(const QList<VerifyCheck> &checks)
+{
+    for (const VerifyCheck &c : checks)
+        if (!c.ok)
+            return false;
+    return !checks.isEmpty();
+}
+
+}  // namespace qinvera::admin

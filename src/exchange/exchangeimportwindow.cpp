@@ -1,0 +1,292 @@
+#include "exchange/exchangeimportwindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "composition/metre.h"
+#include "exchange/exchangescreens.h"
+#include "exchange/exchangetables.h"
+#include "framework/recordtoolbar.h"
+#include "reading/areagrid.h"
+#include "shell/context.h"
+#include "store/prompt.h"
+#include "store/store.h"
+#include "store/text.h"
+
+namespace qinvera::exchange {
+
+// The list's model: the mark cell toggles the deletion mark both ways.
+class ExchangeGrid : public reading::AreaGrid {
+public:
+    ExchangeGrid(store::WorkArea &area, QObject *parent)
+        : AreaGrid(area, {QStringLiteral("题目"), QStringLiteral("作者")},
+                   {QStringLiteral("题目"), QStringLiteral("作者")}, true, parent),
+          m_area(area)
+    {}
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (index.column() != 0 || role != Qt::CheckStateRole)
+            return false;
+        const qint64 recno = recnoAt(index.row());
+        if (!recno || !m_area.goTo(recno))
+            return false;
+        const bool ok = value.toInt() == Qt::Checked ? m_area.mark() : m_area.unmark();
+        reset();
+        return ok;
+    }
+
+private:
+    store::WorkArea &m_area;
+};
+
+namespace {
+
+QStringList listOf(store::Store &s, const QString &table, const QString &field)
+{
+    QStringList out{QString()};
+    store::Statement st = s.db().prepare(
+        QStringLiteral("SELECT DISTINCT %1 FROM main.%2 WHERE %1 <> '' ORDER BY %1").arg(field, table), nullptr, false);
+    while (st.step())
+        out << st.text(0);
+    return out;
+}
+
+QComboBox *combo(QWidget *parent, const QStringList &items)
+{
+    auto *c = new QComboBox(parent);
+    c->setEditable(true);
+    c->addItems(items);
+    return c;
+}
+
+const QStringList kEras =
+    QStringLiteral("先秦,秦,汉,三国,南北朝,唐,宋,南宋,北宋,元,明,清,近代,当代").split(QLatin1Char(','));
+
+}  // namespace
+
+ExchangeImportWindow::ExchangeImportWindow(shell::Context &ctx, const QString &exchangeTable, QWidget *parent)
+    : RecordForm(ctx, exchangeTable, ToolbarKind::Record, parent), m_table(exchangeTable)
+{
+    setWindowTitle(QStringLiteral("从交接数据库引入数据"));
+    resize(900, 600);
+    printLayout = QStringLiteral("reports\\") + m_table;
+    area()->clearFilter();
+    (void)area()->setOrder(QString());  // record order
+    area()->goFirst();
+
+    auto *lay = new QHBoxLayout(body());
+    m_model = new ExchangeGrid(*area(), this);
+    list = new QTableView(body());
+    list->setModel(m_model);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->horizontalHeader()->setStretchLastSection(true);
+    list->verticalHeader()->hide();
+    list->setColumnWidth(0, 28);
+    list->setColumnWidth(1, 200);
+    lay->addWidget(list, 2);
+
+    auto *right = new QVBoxLayout;
+    pages = new QTabWidget(body());
+    auto *poemPage = new QWidget(pages);
+    auto *form = new QFormLayout(poemPage);
+    number = new QLineEdit(poemPage);
+    number->setReadOnly(true);
+    number->setMaximumWidth(80);
+    title = new QLineEdit(poemPage);
+    title->setMaxLength(40);
+    author = new QLineEdit(poemPage);
+    author->setMaxLength(8);
+    era = combo(poemPage, QStringList{QString()} + kEras);
+    category = combo(poemPage, listOf(ctx.store(), QStringLiteral("poemlb"), QStringLiteral("类别")));
+    genre = combo(poemPage, listOf(ctx.store(), QStringLiteral("poemtc"), QStringLiteral("体裁")));
+    content = new QPlainTextEdit(poemPage);
+    form->addRow(QStringLiteral("编号"), number);
+    form->addRow(QStringLiteral("题目"), title);
+    form->addRow(QStringLiteral("作者"), author);
+    form->addRow(QStringLiteral("年代"), era);
+    form->addRow(QStringLiteral("类别"), category);
+    form->addRow(QStringLiteral("体裁"), genre);
+    form->addRow(content);
+    pages->addTab(poemPage, QStringLiteral("诗词内容"));
+    auto *authorPage = new QWidget(pages);
+    auto *authorLay = new QVBoxLayout(authorPage);
+    authorProfile = new QPlainTextEdit(authorPage);
+    authorReview = new QPlainTextEdit(authorPage);
+    for (QPlainTextEdit *e : {authorProfile, authorReview}) {
+        e->setReadOnly(true);
+        authorLay->addWidget(e);
+    }
+    pages->addTab(authorPage, QStringLiteral("作者信息"));
+    annotation = new QPlainTextEdit(pages);
+    impressions = new QPlainTextEdit(pages);
+    source = new QPlainTextEdit(pages);
+    pages->addTab(annotation, QStringLiteral("注释"));
+    pages->addTab(impressions, QStringLiteral("感想"));
+    pages->addTab(source, QStringLiteral("出处"));
+    right->addWidget(pages, 1);
+
+    showDeleted = new QCheckBox(QStringLiteral("已删记录可见(注：点击题目前的小格使变黑表示做了删除标记)"), body());
+    showDeleted->setChecked(ctx.store().settings().showDeleted());
+    right->addWidget(showDeleted);
+    auto *buttons = new QHBoxLayout;
+    checkButton = new QPushButton(QStringLiteral("格律校验"), body());
+    importButton = new QPushButton(QStringLiteral("引入数据"), body());
+    emptyButton = new QPushButton(QStringLiteral("清空数据"), body());
+    buttons->addStretch(1);
+    for (QPushButton *b : {checkButton, importButton, emptyButton})
+        buttons->addWidget(b);
+    right->addLayout(buttons);
+    lay->addLayout(right, 3);
+    watchEdits(pages);
+
+    connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ExchangeImportWindow::rowChanged);
+    connect(showDeleted, &QCheckBox::toggled, this, &ExchangeImportWindow::setShowDeleted);
+    connect(checkButton, &QPushButton::clicked, this, &ExchangeImportWindow::checkMetre);
+    connect(importButton, &QPushButton::clicked, this, &ExchangeImportWindow::importRecords);
+    connect(emptyButton, &QPushButton::clicked, this, &ExchangeImportWindow::emptyTable);
+    // Ctrl+PgDn, Ctrl+PgUp, Ctrl+Home, Ctrl+End move like the toolbar.
+    const struct {
+        QKeySequence key;
+        void (ExchangeImportWindow::*move)();
+    } keys[] = {{QKeySequence(Qt::CTRL | Qt::Key_PageDown), &ExchangeImportWindow::next},
+                {QKeySequence(Qt::CTRL | Qt::Key_PageUp), &ExchangeImportWindow::prior},
+                {QKeySequence(Qt::CTRL | Qt::Key_Home), &ExchangeImportWindow::first},
+                {QKeySequence(Qt::CTRL | Qt::Key_End), &ExchangeImportWindow::last}};
+    for (const auto &k : keys)
+        connect(new QShortcut(k.key, this), &QShortcut::activated, this, k.move);
+    loadFieldsQuietly();
+    selectCurrent();
+}
+
+ExchangeImportWindow::~ExchangeImportWindow() = default;
+
+void ExchangeImportWindow::loadFields()
+{
+    store::WorkArea &a = *area();
+    const bool none = a.eof() || isNewRecord;
+    auto text = [&](const char *f) { return none ? QString() : a.text(QString::fromUtf8(f)); };
+    number->setText(none ? QString()
+                         : QStringLiteral("%1").arg(a.number(QStringLiteral("编号")), 5, 10, QLatin1Char('0')));
+    title->setText(text("题目"));
+    author->setText(text("作者"));
+    era->setCurrentText(text("年代"));
+    category->setCurrentText(text("类别"));
+    genre->setCurrentText(text("体裁"));
+    content->setPlainText(text("内容"));
+    annotation->setPlainText(text("考证"));
+    impressions->setPlainText(text("感想"));
+    source->setPlainText(text("出处"));
+    QString profile, review;
+    if (!none && m_table == QLatin1String("poemexch")) {
+        store::Statement st = ctx().store().db().prepare(
+            QStringLiteral("SELECT 简介, 评述 FROM main.poet WHERE 作者编号 = ? ORDER BY rowid LIMIT 1"));
+        st.bindAll({a.number(QStringLiteral("作者编号"))});
+        if (st.step()) {
+            profile = st.text(0);
+            review = st.text(1);
+        }
+    }
+    authorProfile->setPlainText(profile);
+    authorReview->setPlainText(review);
+}
+
+bool ExchangeImportWindow::storeFields()
+{
+    const QVariantMap boxes{{QStringLiteral("题目"), title->text()},
+                            {QStringLiteral("作者"), author->text()},
+                            {QStringLiteral("年代"), era->currentText()},
+                            {QStringLiteral("类别"), category->currentText()},
+                            {QStringLiteral("体裁"), genre->currentText()},
+                            {QStringLiteral("内容"), content->toPlainText()},
+                            {QStringLiteral("考证"), annotation->toPlainText()},
+                            {QStringLiteral("感想"), impressions->toPlainText()},
+                            {QStringLiteral("出处"), source->toPlainText()}};
+    QString error;
+    if (!area()->replace(exchangeRecordValues(ctx().store(), m_table, boxes), &error)) {
+        ctx().prompt().warning(error);
+        return false;
+    }
+    return true;
+}
+
+void ExchangeImportWindow::startNewRecord()
+{
+    RecordForm::startNewRecord();
+    loadFieldsQuietly();
+    title->setFocus();
+}
+
+void ExchangeImportWindow::focusFirstField() { title->setFocus(); }
+
+void ExchangeImportWindow::refreshView()
+{
+    m_model->reset();
+    loadFieldsQuietly();
+    selectCurrent();
+}
+
+void ExchangeImportWindow::selectCurrent()
+{
+    const int row = area()->eof() ? -1 : m_model->rowOf(area()->recno());
+    QSignalBlocker block(list->selectionModel());
+    if (row >= 0)
+        list->selectRow(row);
+    else
+        list->clearSelection();
+}
+
+void ExchangeImportWindow::rowChanged()
+{
+    const qint64 recno = m_model->recnoAt(list->currentIndex().row());
+    if (!recno || recno == area()->recno())
+        return;
+    offerToSaveChanges();
+    if (area()->goTo(recno))
+        loadFieldsQuietly();
+}
+
+void ExchangeImportWindow::checkMetre()
+{
+    ctx().prompt().show(composition::checkRegulatedVerse(ctx().store(), store::text::trimBlanks(content->toPlainText()),
+                                                         store::text::trimBlanks(genre->currentText())));
+}
+
+void ExchangeImportWindow::importRecords()
+{
+    offerToSaveChanges();
+    ctx().prompt().show(messageOf(importExchange(ctx().store(), m_table)));
+}
+
+void ExchangeImportWindow::emptyTable()
+{
+    if (!ctx().prompt().ask(QStringLiteral("清空后交接数据库数据不可恢复，真的要这么做吗？")))
+        return;
+    QString error;
+    if (!emptyExchange(ctx().store(), m_table, &error))
+        ctx().prompt().stop(error);
+    hasChanges = false;
+    isNewRecord = false;
+    area()->goFirst();
+    refreshView();
+}
+
+void ExchangeImportWindow::setShowDeleted(bool on)
+{
+    ctx().store().settings().setShowDeleted(on);
+    area()->goFirst();
+    refreshView();
+}
+
+}  // namespace qinvera::exchange

@@ -1,0 +1,151 @@
+#pragma once
+// The poem text format: how poems travel in plain text files.
+//
+// A file is a sequence of lines (CR, LF or CR LF end a line; a line wider
+// than a set number of bytes is read as several).  Blank lines — empty or
+// only blanks and tabs — are skipped everywhere.  Markers found anywhere in
+// a line give it its meaning; the text after a marker is the rest of the
+// line behind its first occurrence, trimmed of blanks.
+//
+// Classical poems (the full form):
+//   title line      ">"  [genre "·"] title
+//   author line     "ZZ" [era "·"] author
+//   content lines   re-flowed into one sentence per line, cut after "。"
+//   annotation      "ZS" text, further lines belong to it
+//   impressions     "GX" text, further lines belong to it
+//   source          "CC" text, further lines belong to it
+// The title, author and annotation markers can be set; "GX" and "CC" are
+// fixed.  A title line starts a new poem, also inside a block.
+//
+// Members' poems (the reduced form): title, author and annotation markers
+// only, no "·" splits, every line trimmed first, every content line stored
+// as one line, and the title may stand before or after its poem.
+//
+// Everything here works on decoded text; files are decoded and encoded by
+// store/textfile.h.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace qinvera::exchange {
+
+// The middle dot that divides genre from title and era from author.
+inline const QString kMiddleDot = QStringLiteral("\u00B7");
+// Widest line the classical form reads as one line, in bytes.
+inline constexpr int kClassicalLineWidth = 1024;
+// Widest line the members' form reads as one line (the memo line width).
+inline constexpr int kMemberLineWidth = 120;
+
+// Walks the lines of a text once, from the position where the last line
+// ended.  A line wider than `maxBytes` comes out as several pieces of at most
+// `maxBytes` bytes (never inside a character).  The final line break does
+// not make an empty last line.
+class LineReader {
+public:
+    LineReader(QStringView text, int maxBytes);
+    bool next(QStringView *line);
+    // Number of lines the reader gives for the whole text.
+    static qsizetype count(QStringView text, int maxBytes);
+
+private:
+    QStringView m_text;
+    int m_max;
+    qsizetype m_pos = 0;
+    QStringView m_rest;  // the uncut rest of a wide line
+};
+
+// A line that is empty or holds only blanks and tabs.
+bool isBlankLine(QStringView line);
+
+// One poem as a text file gives it.
+struct TextPoem {
+    QString title;
+    QString genre;
+    QString author;
+    QString era;
+    QString content;
+    QString annotation;
+    QString impressions;
+    QString source;
+    QString firstSentence;
+};
+
+struct Markers {
+    QString title = QStringLiteral(">");
+    QString author = QStringLiteral("ZZ");
+    QString annotation = QStringLiteral("ZS");
+};
+
+// Reads classical poems line by line.  feed() answers true when the line
+// completed the poem in progress (a title line after an earlier one); the
+// completed poem is then in *done.  finish() gives the poem in progress at
+// the end of the text.
+class ClassicalReader {
+public:
+    // `chosenAuthor`: the author every poem starts with (empty: none).
+    explicit ClassicalReader(const Markers &markers, const QString &chosenAuthor = QString());
+    bool feed(QStringView line, TextPoem *done);
+    TextPoem finish();
+
+private:
+    void startPoem();
+    void addContent(QStringView line);
+    Markers m_markers;
+    QString m_chosen;
+    TextPoem m_poem;
+    bool m_seenTitle = false;
+    bool m_inAnnotation = false, m_inImpressions = false, m_inSource = false;
+};
+
+// Reads members' poems.  With the title after its poem, a title line
+// completes the poem collected before it; otherwise as ClassicalReader.
+class MemberReader {
+public:
+    MemberReader(const Markers &markers, const QString &chosenMember, bool titleAfterContent);
+    bool feed(QStringView line, TextPoem *done);
+    // The poem in progress at the end, when there is one to store: always
+    // with the title first; with the title after, only when content lines
+    // came after the last title line.
+    bool finish(TextPoem *done);
+
+private:
+    void startPoem();
+    Markers m_markers;
+    QString m_chosen;
+    bool m_titleAfter;
+    TextPoem m_poem;
+    bool m_seenTitle = false;
+    bool m_inAnnotation = false;
+    bool m_contentSinceTitle = false;
+};
+
+// The genre a member's poem gets from the shape of its content: "词" when the
+// lines differ in length, "五绝", "七绝", "五律", "七律" for four or eight lines of
+// five or seven characters, else empty.  Lengths count the non-ASCII
+// characters of a line except the marks ？。！（《》“”），.
+QString genreFromShape(QStringView content);
+
+// ---- writing
+
+enum class TextLayout {
+    Importable,  // 可用Qinvera引入: the classical form with the default markers
+    Readable,    // 包括内容，不可引入: the same lines without markers
+    Catalogue    // 仅有题目，不可引入: one line per poem
+};
+
+// The fields of one poem as the writer takes them (as stored).
+struct PoemFields {
+    QString genre, title, era, author, content, annotation, impressions, source;
+};
+
+// The lines one poem is written as, in a layout.  A line may hold line
+// breaks (the content keeps its own).
+QStringList poemLines(const PoemFields &p, TextLayout layout);
+// The two lines after a whole selection in the catalogue layout.
+QStringList catalogueTrailer(const QString &condition, qint64 count);
+// Puts lines out as text files are written: every line is a line break (CR
+// LF) followed by the line's text; line breaks inside a line become CR LF.
+QString joinForFile(const QStringList &lines);
+
+}  // namespace qinvera::exchange

@@ -1,0 +1,237 @@
+// Export to text files (and back in), the exchange tables and mail.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include "exchange/exchangetables.h"
+#include "exchange/textexport.h"
+#include "exchange/textimport.h"
+#include "exchangefixture.h"
+
+using namespace qinvera;
+using namespace qinvera::exchange;
+using qinvera::testing::addPoem;
+using qinvera::testing::countOf;
+using qinvera::testing::readBytes;
+using qinvera::testing::records;
+using qinvera::testing::TempStore;
+using qinvera::testing::writeText;
+
+namespace {
+
+const QVariantMap kPoem{{"题目", "静夜思"},
+                        {"作者", "李白"},
+                        {"年代", "唐"},
+                        {"体裁", "五绝"},
+                        {"内容", "床前明月光，疑是地上霜。\n举头望明月，低头思故乡。"},
+                        {"第一句", "床前明月光，疑是地上霜。"},
+                        {"考证", "注"}};
+
+}  // namespace
+
+TEST(TextExport, AppendOverwriteAndCurrentPoem)
+{
+    TempStore s;
+    QTemporaryDir dir;
+    addPoem(*s, kPoem);
+    store::WorkArea &poem = s->poem();
+    poem.goFirst();
+    TextExportOptions o;
+    o.fileName = dir.filePath(QStringLiteral("out.txt"));
+    TextExportResult r = exportText(poem, o);
+    ASSERT_TRUE(r.written);
+    EXPECT_EQ(r.notice.text, QStringLiteral("生成完毕！"));
+    const QByteArray once = readBytes(o.fileName);
+    EXPECT_TRUE(once.startsWith("\r\n>"));
+    EXPECT_TRUE(once.endsWith("\r\nZS\xD7\xA2\r\n"));  // ZS注, then the empty last line
+    ASSERT_TRUE(exportText(poem, o).written);          // appended
+    EXPECT_EQ(readBytes(o.fileName), once + once);
+    // The file with two copies stores the poem once.
+    TempStore other;
+    TextImportOptions io;
+    io.fileName = o.fileName;
+    const TextImportResult ir = importClassicalPoems(*other, io);
+    EXPECT_EQ(ir.notice.text, QStringLiteral("成功引入作品2首"));
+    EXPECT_EQ(countOf(*other, "poem"), 1);
+
+    o.append = false;
+    o.layout = TextLayout::Catalogue;
+    ASSERT_TRUE(exportText(poem, o).written);  // one line, no trailer
+    EXPECT_EQ(readBytes(o.fileName).count("\r\n"), 1);
+
+    // Appending to a UTF-8 file stays UTF-8.
+    writeText(dir, QStringLiteral("u.txt"), QStringLiteral("已有的文字"), true);
+    o.fileName = dir.filePath(QStringLiteral("u.txt"));
+    o.append = true;
+    ASSERT_TRUE(exportText(poem, o).written);
+    EXPECT_TRUE(store::isUtf8(readBytes(o.fileName)));
+}
+
+TEST(TextExport, WholeSelectionInOrderWithTrailer)
+{
+    TempStore s;
+    QTemporaryDir dir;
+    addPoem(*s, {{"题目", "乙"}, {"作者", "李白"}});
+    addPoem(*s, {{"题目", "甲"}, {"作者", "杜甫"}});
+    addPoem(*s, {{"题目", "丙"}, {"作者", "李白"}});
+    store::WorkArea &poem = s->poem();
+    ASSERT_TRUE(poem.setFilter(QStringLiteral("作者 = \"李白\"")));
+    poem.goFirst();
+    const qint64 current = poem.recno();
+    TextExportOptions o;
+    o.fileName = dir.filePath(QStringLiteral("cat.txt"));
+    o.wholeSelection = true;
+    o.layout = TextLayout::Catalogue;
+    const TextExportResult r = exportText(poem, o);
+    ASSERT_TRUE(r.written);
+    EXPECT_EQ(r.poems, 2);
+    EXPECT_EQ(poem.recno(), current);
+    const QStringList lines = store::decodeText(readBytes(o.fileName)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 5);  // the empty first line, two poems, the trailer
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("乙")));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("丙")));
+    EXPECT_EQ(lines[4],
+              QStringLiteral("此目录由【Qinvera】生成，符合条件：\u3000作者 = \"李白\"\u3000的作品共有2首。"));
+}
+
+TEST(TextExport, UnwritableFileIsReported)
+{
+    TempStore s;
+    QTemporaryDir dir;
+    addPoem(*s, kPoem);
+    s->poem().goFirst();
+    TextExportOptions o;
+    o.fileName = dir.filePath(QStringLiteral("no/such/folder/out.txt"));
+    TextExportResult r = exportText(s->poem(), o);
+    EXPECT_FALSE(r.written);
+    EXPECT_TRUE(r.notice.text.startsWith(QStringLiteral("无法写入文件“%1”：").arg(o.fileName)));
+    o.fileName = dir.path();
+    r = exportText(s->poem(), o);
+    EXPECT_FALSE(r.written);
+    EXPECT_EQ(r.notice.text, QStringLiteral("无法写入文件“%1”：这是一个文件夹，文件没有生成。").arg(dir.path()));
+}
+
+TEST(ExchangeTables, ExportAddsOrReplaces)
+{
+    TempStore s;
+    addPoem(*s, kPoem);
+    QVariantMap other = kPoem;
+    other.insert("内容", "另一首。");
+    other.insert("第一句", "另一首。");
+    addPoem(*s, other);  // same author and title, another first line
+    store::WorkArea &poem = s->poem();
+    poem.goFirst();
+    qint64 n = 0;
+    EXPECT_EQ(exportToExchange(*s, poem, {}, &n).text, QStringLiteral("生成完毕！"));
+    exportToExchange(*s, poem, {}, &n);
+    EXPECT_EQ(countOf(*s, "poemexch"), 1);  // the same poem twice: one record
+    EXPECT_EQ(exportToExchange(*s, poem, {false, true}, &n).kind, Notice::Kind::Exclamation);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(countOf(*s, "poemexch"), 2);  // different first lines: two records
+    // Changed locally and exported again: the earlier copy is overwritten.
+    poem.goFirst();
+    ASSERT_TRUE(poem.replace("考证", "新注"));
+    exportToExchange(*s, poem, {});
+    QList<QVariantMap> ex = records(*s, QStringLiteral("poemexch"));
+    ASSERT_EQ(ex.size(), 2);
+    EXPECT_EQ(ex[0].value("考证").toString(), QStringLiteral("新注"));
+    EXPECT_EQ(ex[0].value("编号"), records(*s, "poem")[0].value("编号"));
+    exportToExchange(*s, poem, {true, false});
+    EXPECT_EQ(countOf(*s, "poemexch"), 1);
+    // Members' poems go to userexch.
+    addPoem(*s, {{"题目", "我的诗"}, {"作者", "张三"}, {"内容", "一。"}}, "userpoem");
+    s->area("userpoem").goFirst();
+    exportToExchange(*s, s->area("userpoem"), {});
+    EXPECT_EQ(countOf(*s, "userexch"), 1);
+}
+
+TEST(ExchangeTables, ImportOverwritesTheSamePoem)
+{
+    TempStore sender, receiver;
+    addPoem(*sender, kPoem);
+    QVariantMap second = kPoem;
+    second.insert("题目", "新诗");
+    addPoem(*sender, second);
+    ASSERT_TRUE(sender->db().run(QStringLiteral("UPDATE poem SET 作者编号 = 77")));
+    sender->poem().goFirst();
+    exportToExchange(*sender, sender->poem(), {true, true});
+    ASSERT_TRUE(sender->db().run(QStringLiteral("UPDATE poemexch.poemexch SET _del = 1 WHERE 题目 = '新诗'")));
+
+    QVariantMap local = kPoem;
+    local.insert("感想", "本地感想");
+    addPoem(*receiver, {{"题目", "先有"}});
+    addPoem(*receiver, local);
+    // The receiver gets the sender's file.
+    receiver->db().clearCache();
+    QFile::remove(receiver->exchangePath("poemexch"));
+    ASSERT_TRUE(QFile::copy(sender->exchangePath("poemexch"), receiver->exchangePath("poemexch")));
+    bool missing = true;
+    ASSERT_TRUE(reopenExchange(*receiver, "poemexch", &missing));
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(countOf(*receiver, "poemexch"), 2);
+
+    qint64 copied = 0;
+    EXPECT_EQ(importExchange(*receiver, "poemexch", &copied).text, QStringLiteral("交接数据库数据已成功引入！"));
+    EXPECT_EQ(copied, 1);  // the marked one is skipped
+    QList<QVariantMap> ps = records(*receiver, QStringLiteral("poem"));
+    ASSERT_EQ(ps.size(), 2);
+    EXPECT_EQ(ps[1].value("感想").toString(), QString());  // overwritten as a whole
+    EXPECT_EQ(ps[1].value("考证").toString(), QStringLiteral("注"));
+    EXPECT_EQ(ps[1].value("作者编号").toLongLong(), 77);
+    EXPECT_EQ(ps[1].value("编号").toLongLong(), 2);  // its own number stays
+    // Twice: the same table.
+    importExchange(*receiver, "poemexch");
+    EXPECT_EQ(records(*receiver, QStringLiteral("poem")), ps);
+    // Marked records visible: the marked one comes too.
+    receiver->settings().setShowDeleted(true);
+    importExchange(*receiver, "poemexch", &copied);
+    EXPECT_EQ(copied, 2);
+    EXPECT_EQ(countOf(*receiver, "poem"), 3);
+    EXPECT_EQ(countOf(*receiver, "poemexch"), 2);  // the exchange table keeps its records
+
+    ASSERT_TRUE(emptyExchange(*receiver, "poemexch"));
+    EXPECT_EQ(countOf(*receiver, "poemexch"), 0);
+}
+
+TEST(ExchangeTables, MissingFileIsCreatedEmpty)
+{
+    TempStore s;
+    s->db().clearCache();
+    ASSERT_TRUE(s->db().exec(QStringLiteral("DETACH DATABASE userexch")));
+    QFile::remove(s->exchangePath("userexch"));
+    bool missing = false;
+    ASSERT_TRUE(reopenExchange(*s, "userexch", &missing));
+    EXPECT_TRUE(missing);
+    EXPECT_EQ(missingExchangeMessage("userexch"), QStringLiteral("安装目录下不存在交换文件userexch.db"));
+    EXPECT_TRUE(QFile::exists(s->exchangePath("userexch")));
+    EXPECT_EQ(importExchange(*s, "userexch").text, QStringLiteral("交接数据库数据已成功引入！"));
+    EXPECT_EQ(countOf(*s, "userpoem"), 0);
+
+    // A file that is not an exchange table is refused.
+    s->db().clearCache();
+    ASSERT_TRUE(s->db().exec(QStringLiteral("DETACH DATABASE userexch")));
+    QFile::remove(s->exchangePath("userexch"));
+    {
+        store::Database other;
+        ASSERT_TRUE(other.open(s->exchangePath("userexch")));
+        ASSERT_TRUE(other.exec(QStringLiteral("CREATE TABLE userexch (x TEXT)")));
+    }
+    QString err;
+    EXPECT_FALSE(reopenExchange(*s, "userexch", &missing, &err));
+    EXPECT_TRUE(err.contains(QStringLiteral("不是本程序的交换数据库"))) << err.toStdString();
+}
+
+TEST(ExchangeTables, SavedRecordValuesAndNames)
+{
+    TempStore s;
+    ASSERT_GT(s->area("poet").append({{"作者", "李白"}}), 0);
+    const qint64 no = records(*s, "poet")[0].value("作者编号").toLongLong();
+    const QVariantMap boxes{{"题目", "题"}, {"作者", " 李白 "}, {"内容", "第一行，\n第二行。"}};
+    QVariantMap v = exchangeRecordValues(*s, "poemexch", boxes);
+    EXPECT_EQ(v.value("作者编号").toLongLong(), no);
+    EXPECT_EQ(v.value("第一句").toString(), QStringLiteral("第一行，"));
+    EXPECT_EQ(exchangeRecordValues(*s, "userexch", boxes).value("作者编号").toLongLong(), 0);
+
+    EXPECT_EQ(exchangeTableName(" PoemExch "), QStringLiteral("poemexch"));
+    EXPECT_EQ(exchangeTableName("poem"), QString());
+}
