@@ -9,6 +9,7 @@
 #include "app/commandtable.h"
 #include "catalogue/memberentrywindow.h"
 #include "framework/formhooks.h"
+#include "framework/rightmenu.h"
 #include "screenrunner.h"
 #include "shell/context.h"
 #include "store/scriptedprompt.h"
@@ -114,4 +115,26 @@ TEST(CommandTable, TheMemberScreensWorksButtonsOpenTheWorkbenchesForThatMember)
     delete ci;
     EXPECT_EQ(ctx.state().signedInMember, QStringLiteral("李四"));
     delete memberScreen;
+}
+
+// The workbenches' right-click exports reach the exchange's dialogs with the member's poems.
+TEST(CommandTable, TheWorkbenchExportsOpenTheExchangeDialogs)
+{
+    qinvera::testing::TempStore store;
+    store::ScriptedPrompt prompt;
+    shell::Context ctx(*store, prompt);
+    qinvera::testing::TestScreenRunner runner;
+    ctx.setRunner(&runner);
+    const shell::MenuActions table = app::commandTable();
+    ctx.actions = &table;
+    shell::runCommand(ctx, commands::composePoem);
+    auto *w = runner.last<workbench::ComposePoemWindow>();
+    ASSERT_NE(w, nullptr);
+    w->runContextAction(framework::rightaction::kToText);
+    w->runContextAction(framework::rightaction::kToExchange);
+    ASSERT_EQ(runner.classes.size(), 3);
+    EXPECT_EQ(runner.classes[1], QStringLiteral("qinvera::exchange::TextExportDialog"));
+    EXPECT_EQ(runner.classes[2], QStringLiteral("qinvera::exchange::ExchangeExportDialog"));
+    for (const auto &s : runner.shown)
+        delete s.data();
 }
