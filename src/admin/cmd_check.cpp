@@ -5,6 +5,7 @@
 
 #include "admin/commands.h"
 #include "composition/metre.h"
+#include "composition/prosodyanalysis.h"
 #include "composition/rhymetable.h"
 #include "store/store.h"
 #include "store/systemsettings.h"
@@ -16,8 +17,9 @@ namespace qinvera::admin {
 namespace {
 
 struct Options {
-    QString genre, tune, user, file;
-    bool hasGenre = false, hasTune = false, hasUser = false;
+    QString genre, tune, user, file, scheme;
+    bool hasGenre = false, hasTune = false, hasUser = false, hasScheme = false;
+    bool detailed = false, json = false;
 };
 
 // Parses the options; answers an error text, empty when fine.
@@ -41,6 +43,15 @@ QString parse(const QStringList &args, Options &o)
         } else if (a == QLatin1String("--user")) {
             if (!value(o.user, o.hasUser))
                 return QStringLiteral("--user 后缺少姓名");
+        } else if (a == QLatin1String("--scheme")) {
+            if (!value(o.scheme, o.hasScheme))
+                return QStringLiteral("--scheme 后缺少韵书（平水韵或中华新韵）");
+            if (o.scheme != QStringLiteral("平水韵") && o.scheme != QStringLiteral("中华新韵"))
+                return QStringLiteral("--scheme 只能是“平水韵”或“中华新韵”");
+        } else if (a == QLatin1String("--detailed")) {
+            o.detailed = true;
+        } else if (a == QLatin1String("--json")) {
+            o.json = true;
         } else if (a.startsWith(QLatin1String("--"))) {
             return QStringLiteral("未知的选项“%1”").arg(a);
         } else if (o.file.isEmpty()) {
@@ -87,8 +98,12 @@ int cmdCheck(const QStringList &args)
     QString e = parse(args, o);
     if (e.isEmpty() && o.hasGenre == o.hasTune)
         e = QStringLiteral("请给出 --genre 体裁 或 --tune 词牌（二者选一）");
+    if (e.isEmpty() && (o.json || o.hasScheme) && !o.detailed)
+        e = QStringLiteral("--json 与 --scheme 只用于 --detailed");
     if (!e.isEmpty()) {
-        err(e + QStringLiteral("\n用法：qinvera-admin check (--genre 体裁 | --tune 词牌) [--user 姓名] 文件|-\n"));
+        err(e + QStringLiteral("\n用法：qinvera-admin check (--genre 体裁 | --tune 词牌) [--detailed [--json] "
+                               "[--scheme 平水韵|中华新韵]] "
+                               "[--user 姓名] 文件|-\n"));
         return 2;
     }
     QString content;
@@ -98,6 +113,19 @@ int cmdCheck(const QStringList &args)
     if (!openStore(st))
         return 1;
     const QString text = store::text::trimBlanks(content);
+    if (o.detailed) {
+        const composition::RhymeScheme scheme = o.scheme == QStringLiteral("中华新韵")
+                                                    ? composition::RhymeScheme::NewRhyme
+                                                    : composition::RhymeScheme::Pingshui;
+        const composition::Analysis a =
+            o.hasGenre ? composition::detailedAnalysis(st, text, store::text::trimBlanks(o.genre), QString(), scheme)
+                       : composition::detailedAnalysis(st, text, QStringLiteral("词"), o.tune, scheme);
+        QString shown = o.json ? composition::analysisJson(a) : composition::analysisText(a, scheme);
+        if (!shown.endsWith(QLatin1Char('\n')))
+            shown += QLatin1Char('\n');
+        out(shown);
+        return a.verdict == composition::Verdict::Refused ? 1 : 0;
+    }
     const store::Message m = o.hasGenre ? composition::checkRegulatedVerse(st, text, store::text::trimBlanks(o.genre))
                                         : composition::checkCi(st, text, o.tune);
     QString shown = m.title + QLatin1Char('\n') + m.text;

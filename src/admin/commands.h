@@ -23,6 +23,9 @@ int cmdSql(const QStringList &args);           // cmd_sql.cpp
 int cmdVerify(const QStringList &args);        // cmd_verify.cpp
 int cmdImportText(const QStringList &args);    // cmd_text.cpp
 int cmdExportText(const QStringList &args);    // cmd_text.cpp
+int cmdBackup(const QStringList &args);        // cmd_backup.cpp
+int cmdRestore(const QStringList &args);       // cmd_backup.cpp
+int cmdAdminLevel(const QStringList &args);    // cmd_backup.cpp
 
 // Output helpers: UTF-8 to the terminal.
 void out(const QString &text);

@@ -16,8 +16,12 @@ const CommandInfo kCommands[] = {
      cmdImportCorpus},
     {"build-ctc", "build-ctc  由诗库中的律诗对仗句生成对仗词表 ctc",
      "build-ctc  build the antithesis table ctc from the library's regulated poems", cmdBuildCtc},
-    {"check", "check (--genre 体裁 | --tune 词牌) [--user 姓名] 文件|-  格律校验",
-     "check (--genre GENRE | --tune TUNE) [--user NAME] FILE|-  tonal check", cmdCheck},
+    {"check",
+     "check (--genre 体裁 | --tune 词牌) [--detailed [--json] [--scheme 平水韵|中华新韵]] [--user 姓名] 文件|-  "
+     "格律校验；--detailed 为详细分析",
+     "check (--genre GENRE | --tune TUNE) [--detailed [--json] [--scheme 平水韵|中华新韵]] [--user NAME] FILE|-  "
+     "tonal check; --detailed gives the detailed analysis",
+     cmdCheck},
     {"tonemarks", "tonemarks [--genre 体裁] [--user 姓名] 文件|-  标注平仄",
      "tonemarks [--genre GENRE] [--user NAME] FILE|-  print the tone marks", cmdToneMarks},
     {"import-text",
@@ -37,6 +41,12 @@ const CommandInfo kCommands[] = {
      "sql [QUERY]  run SQL on the catalogue with the collation and tokenizer registered (stdin without QUERY)", cmdSql},
     {"verify", "verify  检查主目录中每个数据库文件（完整性、字符索引、poemcdx 索引、设置记录）",
      "verify  check every database file of the home folder (integrity, character index, poemcdx, settings)", cmdVerify},
+    {"backup", "backup [--tables 表,表…]  备份数据（默认为备份项目中的全部表）",
+     "backup [--tables T,T...]  back up tables (default: every table sysback lists)", cmdBackup},
+    {"restore", "restore [--tables 表,表…]  恢复备份，被替换的数据留在 databack/auto",
+     "restore [--tables T,T...]  restore backups; the replaced data stays in databack/auto", cmdRestore},
+    {"admin-level", "admin-level on|off  授予或取消“系统管理员”级别（数据恢复）",
+     "admin-level on|off  grant or withdraw the administrator level (restore)", cmdAdminLevel},
 };
 
 void usage()

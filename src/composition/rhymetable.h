@@ -44,6 +44,8 @@ public:
         return it == m_index.cend() ? nullptr : &m_records[size_t(it.value())];
     }
     int size() const { return int(m_records.size()); }
+    // Every record, one per character, in the order they were added.
+    const std::vector<RhymeRecord> &records() const { return m_records; }
     bool isEmpty() const { return m_records.empty(); }
 
     // "平" → Level, "仄" → Oblique, anything else → Either.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,9 +24,12 @@
 #include <QVBoxLayout>
 
 #include "composition/metre.h"
+#include "composition/prosodytable.h"
 #include "framework/rightmenu.h"
 #include "framework/simpletoolbar.h"
+#include "reading/browsersound.h"
 #include "reading/extractverses.h"
+#include "reading/metreanalysis.h"
 #include "reading/pinyinline.h"
 #include "reading/poemgridmodel.h"
 #include "reading/quicksearch.h"
@@ -86,6 +90,11 @@ BrowserWindow::BrowserWindow(shell::Context &ctx, qint64 count, QWidget *parent)
     // Filling the boxes must not count as the user's changes (the number
     // box's bounds would jump to poem 1).
     m_loading = true;
+    m_sound = std::make_unique<BrowserSound>(ctx, this, [this] {
+        return ShownPoem{m_title->text().trimmed(), m_era->currentText().trimmed(), m_author->text().trimmed(),
+                         m_content->toPlainText()};
+    });
+    connect(m_sound.get(), &BrowserSound::poemChanged, this, &BrowserWindow::showCurrent);
     buildUi();
     setEditable(false);  // "记录可修改" starts off
     applyFontAndColour();
@@ -103,6 +112,8 @@ BrowserWindow::BrowserWindow(shell::Context &ctx, qint64 count, QWidget *parent)
 BrowserWindow::~BrowserWindow()
 {
     m_timer.stop();
+    // What plays or speaks stops before the window goes.
+    m_sound.reset();
     // The children go after this object has stopped being a browser window;
     // nothing they signal on their way out may reach it.
     for (QObject *child : findChildren<QObject *>())
@@ -149,10 +160,41 @@ void BrowserWindow::buildUi()
     m_pages->addTab(m_impressions, QStringLiteral("感想"));
     m_source = memoPage(QStringLiteral("出处"));
     m_pages->addTab(m_source, QStringLiteral("出处"));
-    m_metre = new QPlainTextEdit(m_pages);
+    // 格律: the tone-mark page, and beside it on demand the detailed analysis
+    // with the broken places marked in the text.
+    auto *metrePage = new QWidget(m_pages);
+    auto *ml = new QVBoxLayout(metrePage);
+    ml->setContentsMargins(0, 0, 0, 0);
+    auto *metreBar = new QHBoxLayout;
+    m_detailed = new QCheckBox(QStringLiteral("详细分析"), metrePage);
+    m_detailed->setToolTip(QStringLiteral("按粘对、拗救、韵部等规则逐句分析，标出不合律之处"));
+    m_scheme = new QComboBox(metrePage);
+    m_scheme->addItems({composition::rhymeSchemeName(composition::RhymeScheme::Pingshui),
+                        composition::rhymeSchemeName(composition::RhymeScheme::NewRhyme)});
+    m_scheme->setCurrentIndex(
+        readRhymeScheme(m_ctx.store().systemSettings()) == composition::RhymeScheme::NewRhyme ? 1 : 0);
+    metreBar->addWidget(m_detailed);
+    metreBar->addWidget(new QLabel(QStringLiteral("韵书"), metrePage));
+    metreBar->addWidget(m_scheme);
+    metreBar->addStretch(1);
+    ml->addLayout(metreBar);
+    auto *metreSplit = new QSplitter(Qt::Vertical, metrePage);
+    m_metre = new QPlainTextEdit(metreSplit);
     m_metre->setObjectName(QStringLiteral("edtyl"));
     m_metre->setReadOnly(true);
-    m_pages->addTab(m_metre, QStringLiteral("格律"));
+    m_analysis = new QTextEdit(metreSplit);
+    m_analysis->setReadOnly(true);
+    m_analysis->setVisible(false);
+    metreSplit->addWidget(m_metre);
+    metreSplit->addWidget(m_analysis);
+    ml->addWidget(metreSplit, 1);
+    m_pages->addTab(metrePage, QStringLiteral("格律"));
+    connect(m_detailed, &QCheckBox::toggled, this, [this] { refreshPage(MetrePage); });
+    connect(m_scheme, &QComboBox::currentIndexChanged, this, [this](int i) {
+        writeRhymeScheme(m_ctx.store().systemSettings(),
+                         i == 1 ? composition::RhymeScheme::NewRhyme : composition::RhymeScheme::Pingshui);
+        refreshPage(MetrePage);
+    });
     connect(m_pages, &QTabWidget::currentChanged, this, &BrowserWindow::refreshPage);
     rl->addWidget(m_pages, 1);
 
@@ -351,10 +393,15 @@ QWidget *BrowserWindow::buildContentPage()
     note->setMaximumWidth(36);
     connect(note, &QPushButton::clicked, this, [this] { openPinyinNote(m_ctx, this, m_pinyinChar); });
     line->addWidget(note);
-    for (const QString &caption : {QStringLiteral("朗读"), QStringLiteral("配音"), QStringLiteral("录音")}) {
+    const QList<std::pair<QString, void (BrowserSound::*)()>> soundButtons = {
+        {QStringLiteral("朗读"), &BrowserSound::readAloud},
+        {QStringLiteral("配音"), &BrowserSound::attachRecording},
+        {QStringLiteral("录音"), &BrowserSound::record}};
+    for (const auto &[caption, action] : soundButtons) {
         auto *b = new QPushButton(caption, page);
+        b->setObjectName(caption);
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this] { store::NotYet(m_ctx.prompt()); });
+        connect(b, &QPushButton::clicked, this, [this, action] { (m_sound.get()->*action)(); });
         line->addWidget(b);
     }
     g->addLayout(line, 3, 0, 1, 6);
@@ -528,12 +575,24 @@ void BrowserWindow::refreshPage(int page)
         m_source->setPlainText(poem.text(QStringLiteral("出处")));
         m_source->document()->setModified(false);
         break;
-    case MetrePage:
-        m_metre->setPlainText(poem.eof() ? QString()
-                                         : composition::toneMarkPage(m_ctx.store(), m_ctx.state().signedInMember,
-                                                                     poem.text(QStringLiteral("内容")),
-                                                                     poem.text(QStringLiteral("体裁"))));
+    case MetrePage: {
+        const composition::RhymeScheme scheme =
+            m_scheme->currentIndex() == 1 ? composition::RhymeScheme::NewRhyme : composition::RhymeScheme::Pingshui;
+        const QString content = poem.eof() ? QString() : poem.text(QStringLiteral("内容"));
+        m_metre->setPlainText(poem.eof()
+                                  ? QString()
+                                  : composition::toneMarkPageIn(m_ctx.store(), scheme, m_ctx.state().signedInMember,
+                                                                content, poem.text(QStringLiteral("体裁"))));
+        m_analysis->setVisible(m_detailed->isChecked());
+        if (m_detailed->isChecked())
+            m_analysis->setHtml(
+                poem.eof() ? QString()
+                           : analysisHtml(content,
+                                          analysePoem(m_ctx.store(), content, poem.text(QStringLiteral("体裁")),
+                                                      poem.text(QStringLiteral("题目")), scheme),
+                                          scheme));
         break;
+    }
     default:
         break;
     }

@@ -4,6 +4,7 @@
 // browser toolbar and the right-click menu.  Its decisions are made by
 // BrowserSession; the window shows them.
 #include <QTimer>
+#include <memory>
 
 #include "framework/recordform.h"
 #include "reading/browsersession.h"
@@ -29,6 +30,7 @@ class RightMenu;
 
 namespace qinvera::reading {
 
+class BrowserSound;
 class PoemGridModel;
 
 class BrowserWindow : public framework::RecordForm {
@@ -48,6 +50,10 @@ public:
     QTabWidget *pages() const { return m_pages; }
     QTextEdit *contentBox() const { return m_content; }
     QPlainTextEdit *metreBox() const { return m_metre; }
+    // The 格律 page's 详细分析 switch, the rhyme-scheme choice and the analysis shown.
+    QCheckBox *detailedBox() const { return m_detailed; }
+    QComboBox *rhymeSchemeBox() const { return m_scheme; }
+    QTextEdit *analysisBox() const { return m_analysis; }
     QLineEdit *quickSearchBox() const { return m_quick; }
     QComboBox *quickFieldBox() const { return m_quickField; }
     QComboBox *eraBox() const { return m_era; }
@@ -65,6 +71,8 @@ public:
     QToolBar *toolbar() const { return m_toolbar; }
     QToolButton *autoButton() const { return m_autoButton; }
     QTimer &turnTimer() { return m_timer; }
+    // "朗读", "配音", "录音".
+    BrowserSound &sound() { return *m_sound; }
 
     // Toolbar and menu actions (what the buttons run).
     void runQuickSearch();
@@ -124,6 +132,7 @@ private:
 
     shell::Context &m_ctx;
     BrowserSession m_session;
+    std::unique_ptr<BrowserSound> m_sound;
     PoemGridModel *m_model = nullptr;
     QTimer m_timer;
     bool m_loading = false;
@@ -148,6 +157,9 @@ private:
     QTextEdit *m_impressions = nullptr;
     QTextEdit *m_source = nullptr;
     QPlainTextEdit *m_metre = nullptr;
+    QCheckBox *m_detailed = nullptr;
+    QComboBox *m_scheme = nullptr;
+    QTextEdit *m_analysis = nullptr;
     QLineEdit *m_quick = nullptr;
     QComboBox *m_quickField = nullptr;
     QRadioButton *m_filterOpt = nullptr;

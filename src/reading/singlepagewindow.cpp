@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "reading/metreanalysis.h"
 #include "reading/quicksearch.h"
 #include "reading/singlepagevertical.h"
 #include "shell/background.h"
@@ -182,6 +183,8 @@ void SinglePageWindow::buildBar(QBoxLayout *row)
     m_locate->installEventFilter(this);
     m_next = new QPushButton(QStringLiteral("下一个"), host);
     m_metre = new QPushButton(QStringLiteral("格律校验"), host);
+    m_detailed = new QPushButton(QStringLiteral("详细分析"), host);
+    m_detailed->setToolTip(QStringLiteral("按粘对、拗救、韵部等规则逐句分析，并在正文中标出不合律之处"));
     m_mode = new QPushButton(host);
     m_mode->setCheckable(true);
     m_mode->setToolTip(QStringLiteral("竖排：自上而下、自右而左阅读诗词正文"));
@@ -191,7 +194,7 @@ void SinglePageWindow::buildBar(QBoxLayout *row)
     m_previousPage = new QPushButton(QStringLiteral("上页 ▶"), host);
     m_previousPage->setToolTip(QStringLiteral("竖排：翻回上一页（PageUp、→、滚轮向上）"));
     // Enter in the locate line confirms the text only: no button is the default.
-    for (QPushButton *b : {m_next, m_metre, m_mode, m_nextPage, m_previousPage})
+    for (QPushButton *b : {m_next, m_metre, m_detailed, m_mode, m_nextPage, m_previousPage})
         b->setAutoDefault(false);
     m_close = new QToolButton(host);
     m_close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
@@ -199,10 +202,11 @@ void SinglePageWindow::buildBar(QBoxLayout *row)
     m_close->setAutoRaise(true);
     int i = at;
     row->insertSpacing(i++, 16);
-    for (QWidget *w : {static_cast<QWidget *>(m_field), static_cast<QWidget *>(m_locate),
-                       static_cast<QWidget *>(new QLabel(QStringLiteral("定位"), host)), static_cast<QWidget *>(m_next),
-                       static_cast<QWidget *>(m_metre), static_cast<QWidget *>(m_mode),
-                       static_cast<QWidget *>(m_nextPage), static_cast<QWidget *>(m_previousPage)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_field), static_cast<QWidget *>(m_locate),
+          static_cast<QWidget *>(new QLabel(QStringLiteral("定位"), host)), static_cast<QWidget *>(m_next),
+          static_cast<QWidget *>(m_metre), static_cast<QWidget *>(m_detailed), static_cast<QWidget *>(m_mode),
+          static_cast<QWidget *>(m_nextPage), static_cast<QWidget *>(m_previousPage)})
         row->insertWidget(i++, w);
     connect(m_nextPage, &QPushButton::clicked, m_verticalText, &VerticalText::nextPage);
     connect(m_previousPage, &QPushButton::clicked, m_verticalText, &VerticalText::previousPage);
@@ -210,6 +214,7 @@ void SinglePageWindow::buildBar(QBoxLayout *row)
     row->addWidget(m_close);
     connect(m_next, &QPushButton::clicked, this, &SinglePageWindow::locateNext);
     connect(m_metre, &QPushButton::clicked, this, &SinglePageWindow::checkMetre);
+    connect(m_detailed, &QPushButton::clicked, this, &SinglePageWindow::analyseMetre);
     connect(m_mode, &QPushButton::toggled, this, [this](bool on) {
         setVertical(on);
         writeVerticalMode(ctx().store().systemSettings(), on);
@@ -277,6 +282,7 @@ void SinglePageWindow::rebuild()
     m_info->setText(on ? pageInfo(m_shown) : QString());
     const QString content = on ? pageContent(m_shown) : QString();
     textBox->setPlainText(content);
+    showMarks();  // the marks of the last 详细分析 stay while its poem is shown
     m_verticalText->setText(content);
     m_notes->setPlainText(m_shown.notes);
     m_profile->setPlainText(m_shown.profile);
@@ -285,6 +291,7 @@ void SinglePageWindow::rebuild()
     m_notesStack->setCurrentWidget(picture ? static_cast<QWidget *>(m_picture) : m_notes);
     m_picture->setVisible(picture);
     m_metre->setEnabled(on);
+    m_detailed->setEnabled(on);
     m_built = true;
 }
 
@@ -313,6 +320,40 @@ void SinglePageWindow::checkMetre()
 {
     if (m_shown.recno > 0)
         ctx().prompt().show(checkPageMetre(ctx().store(), m_shown));
+}
+
+void SinglePageWindow::analyseMetre()
+{
+    if (m_shown.recno <= 0)
+        return;
+    const composition::RhymeScheme scheme = readRhymeScheme(ctx().store().systemSettings());
+    // The page shows the poem first (then its source): positions in the poem are positions on the page.
+    const composition::Analysis a = analysePoem(ctx().store(), m_shown.content, m_shown.genre, m_shown.title, scheme);
+    m_marks.clear();
+    for (const composition::Finding &f : a.findings)
+        if (f.textPos >= 0 && f.severity != composition::Severity::Note)
+            m_marks << f;
+    m_markedPoem = m_shown;
+    showMarks();
+    ctx().prompt().show(store::Message::info(composition::analysisText(a, scheme), QStringLiteral("详细分析")));
+}
+
+void SinglePageWindow::showMarks()
+{
+    QList<QTextEdit::ExtraSelection> marks;
+    if (m_markedPoem == m_shown) {
+        for (const composition::Finding &f : m_marks) {
+            QTextEdit::ExtraSelection sel;
+            sel.cursor = QTextCursor(textBox->document());
+            sel.cursor.setPosition(f.textPos);
+            sel.cursor.setPosition(f.textPos + int(f.ch.size()), QTextCursor::KeepAnchor);
+            sel.format.setBackground(f.severity == composition::Severity::Fault ? QColor(0xf4, 0xa3, 0xa3)
+                                                                                : QColor(0xf5, 0xd9, 0x8b));
+            sel.format.setToolTip(f.kind + QStringLiteral("：") + f.note);
+            marks << sel;
+        }
+    }
+    textBox->setExtraSelections(marks);
 }
 
 bool SinglePageWindow::eventFilter(QObject *o, QEvent *e)

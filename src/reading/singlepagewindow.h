@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "composition/prosodyanalysis.h"
 #include "framework/readingwindow.h"
 #include "reading/singlepage.h"
 
@@ -66,6 +67,7 @@ public:
     QLineEdit *locateBox() const { return m_locate; }
     QPushButton *nextButton() const { return m_next; }
     QPushButton *metreButton() const { return m_metre; }
+    QPushButton *detailedButton() const { return m_detailed; }
     QPushButton *modeButton() const { return m_mode; }
     // The page buttons of vertical reading (shown in that mode only).
     QPushButton *previousPageButton() const { return m_previousPage; }
@@ -88,11 +90,17 @@ private:
     void locateNext();
     void checkMetre();
     void updatePageButtons();
+    // "详细分析": the analysis in a message, its broken places marked in the text.
+    void analyseMetre();
+    // Marks the places of the last analysis in the text while its poem is shown.
+    void showMarks();
 
     std::unique_ptr<PageMusic> m_music;
     QRandomGenerator m_rng;
     QTimer m_timer;
     PagePoem m_shown;
+    PagePoem m_markedPoem;                // the poem of the last 详细分析
+    QList<composition::Finding> m_marks;  // its faults and licences
     bool m_built = false;
     bool m_vertical = false;
     bool m_closed = false;
@@ -107,7 +115,7 @@ private:
     QSplitter *m_split = nullptr;
     QComboBox *m_field;
     QLineEdit *m_locate;
-    QPushButton *m_next, *m_metre, *m_mode, *m_previousPage, *m_nextPage;
+    QPushButton *m_next, *m_metre, *m_detailed, *m_mode, *m_previousPage, *m_nextPage;
     QToolButton *m_close;
 };
 

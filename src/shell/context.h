@@ -20,8 +20,8 @@ class Background;
 
 // Values of the run visible to every screen, with their start values.
 struct SharedState {
-    QString signedInMember;               // signed-in member (then poemxt.使用者, then the sign-in)
-    QString userLevel;                    // user level; "系统管理员" enables 数据恢复 (nothing assigns it)
+    QString signedInMember;  // signed-in member (then poemxt.使用者, then the sign-in)
+    QString userLevel;       // user level; "系统管理员" enables 数据恢复 (poem.ini, store/userlevel.h)
     bool alternativeFolders = false;      // alternative data folders in backup and restore (never set)
     QString dataFolderPrefix;             // prefix of the data and backup folders (never set)
     QString appliedConditionDescription;  // description of the saved condition applied in the browser

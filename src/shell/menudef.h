@@ -3,6 +3,7 @@
 // A prompt marks its access key with "\<" before the letter; "\-" is a
 // separator.  Bar numbers count the separators, since the disabled rule is
 // attached to a bar.
+#include "store/userlevel.h"
 #include <QList>
 #include <QString>
 
@@ -31,6 +32,6 @@ QString qtCaption(const QString &prompt);
 // The disabled rule: 数据恢复 only for the level "系统管理员".
 bool barEnabled(const MenuBar &bar, const SharedState &state);
 
-inline const QString kAdministratorLevel = QStringLiteral("系统管理员");
+using store::kAdministratorLevel;
 
 }  // namespace qinvera::shell

@@ -18,6 +18,7 @@
 #include "store/prompt.h"
 #include "store/store.h"
 #include "store/systemsettings.h"
+#include "store/userlevel.h"
 
 namespace qinvera::shell {
 
@@ -107,6 +108,7 @@ ProgramRun::Outcome ProgramRun::start()
     // 9. Sign-in, unless automatic.
     const store::SystemSettingsValues &xt = m_store->systemSettings().values();
     m_ctx->state().signedInMember = xt.member;
+    m_ctx->state().userLevel = store::storedUserLevel(*m_store);
     if (!xt.autoSignIn)
         openSignIn(*m_ctx);
 

@@ -45,6 +45,10 @@ TEST(CommandTable, RegistersTheShellAndEveryBuiltScreen)
                               commands::importMemberText,
                               commands::importPoemExchange,
                               commands::importMemberExchange,
+                              commands::readings,
+                              commands::settings,
+                              commands::backup,
+                              commands::restore,
                               commands::composePoem,
                               commands::fillCi})
         EXPECT_TRUE(table.has(id)) << id.toStdString();
@@ -55,6 +59,7 @@ TEST(CommandTable, SetsTheRightClickExports)
     (void)app::commandTable();
     EXPECT_TRUE(bool(framework::formHooks().poemtotxt));
     EXPECT_TRUE(bool(framework::formHooks().poemtodbf));
+    EXPECT_TRUE(bool(framework::formHooks().poemxt));
 }
 
 // 吟诗填词 → 我要吟诗 / 我要填词 open the two workbenches for the signed-in member.

@@ -2,6 +2,9 @@
 // folder whose rhyme table is the real one of the reference pack.
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -107,5 +110,37 @@ TEST_F(CheckCommand, PrintsToneMarksAndRefusesBadArguments)
     run({QStringLiteral("check"), QStringLiteral("--genre"), QStringLiteral("五绝"), QStringLiteral("--tune"),
          QStringLiteral("浣溪沙")},
         QStringLiteral("甲"), false, &code);
+    EXPECT_EQ(code, 2);
+}
+
+TEST_F(CheckCommand, DetailedAnalysisAsTextAndJson)
+{
+    int code = -1;
+    const QString xg = QStringLiteral("寥落古行宫，宫花寂寞红。\n白头宫女在，闲坐说玄宗。");
+    const QString json = run({QStringLiteral("check"), QStringLiteral("--genre"), QStringLiteral("五绝"),
+                              QStringLiteral("--detailed"), QStringLiteral("--json")},
+                             xg, false, &code);
+    EXPECT_EQ(code, 0);
+    const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
+    EXPECT_EQ(o.value(QStringLiteral("verdict")).toString(), QStringLiteral("不合律")) << json.toStdString();
+    bool outOfRhyme = false;
+    for (const QJsonValue &f : o.value(QStringLiteral("findings")).toArray())
+        outOfRhyme = outOfRhyme || (f.toObject().value(QStringLiteral("kind")).toString() == QStringLiteral("出韵") &&
+                                    f.toObject().value(QStringLiteral("char")).toString() == QStringLiteral("宗"));
+    EXPECT_TRUE(outOfRhyme);
+
+    const QString text =
+        run({QStringLiteral("check"), QStringLiteral("--genre"), QStringLiteral("五绝"), QStringLiteral("--detailed")},
+            xg, true, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("详细分析（依平水韵）：仄起首句入韵五绝\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("结论：不合律\n")));
+
+    // Not a genre the analysis knows: refused with exit code 1; --json alone is an argument error.
+    run({QStringLiteral("check"), QStringLiteral("--genre"), QStringLiteral("七古"), QStringLiteral("--detailed")}, xg,
+        false, &code);
+    EXPECT_EQ(code, 1);
+    run({QStringLiteral("check"), QStringLiteral("--genre"), QStringLiteral("五绝"), QStringLiteral("--json")}, xg,
+        false, &code);
     EXPECT_EQ(code, 2);
 }

@@ -459,3 +459,41 @@ TEST_F(BrowserScreens, BrowserKeysMoveBetweenPoemsFromTheTextBox)
         }
     }
 }
+
+TEST_F(BrowserScreens, MetrePageOffersTheDetailedAnalysisWithTheBrokenPlacesMarked)
+{
+    // The tones of 静夜思 (疑是地上霜 breaks at 上, 举头望明月 at 头, as the exact check says).
+    store::WorkArea &yl = store->area(QStringLiteral("poemyl"));
+    const auto rhyme = [&](const char *chars, const char *tone, const char *group) {
+        for (const QChar c : QString::fromUtf8(chars))
+            ASSERT_GT(yl.append({{QStringLiteral("字名"), QString(c)},
+                                 {QStringLiteral("诗韵平仄"), QString::fromUtf8(tone)},
+                                 {QStringLiteral("诗韵描述"), QString::fromUtf8(group)}}),
+                      0);
+    };
+    rhyme("床前明疑头低", "平", "上平声一东");
+    rhyme("光霜乡", "平", "下平声七阳");
+    rhyme("月是地上举故", "仄", "入声六月");
+    rhyme("望思", "重", "");
+    store->touchRhymeTable();
+    open();
+    w->pages()->setCurrentIndex(BrowserWindow::MetrePage);
+    EXPECT_FALSE(w->analysisBox()->isVisibleTo(w.get()));
+    w->detailedBox()->setChecked(true);
+    ASSERT_TRUE(w->analysisBox()->isVisibleTo(w.get()));
+    const QString shown = w->analysisBox()->toPlainText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("结论：不合律"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("【平仄】第2句第4字")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("【平仄】第3句第2字")));
+    // 上 is marked in the poem's text at the top of the analysis.
+    const int at = int(shown.indexOf(QStringLiteral("地上霜"))) + 1;
+    QTextCursor c(w->analysisBox()->document());
+    c.setPosition(at + 1);  // the format of the character before the cursor: 上
+    EXPECT_TRUE(c.charFormat().background().style() != Qt::NoBrush);
+    c.setPosition(at);  // 地 is not marked
+    EXPECT_EQ(c.charFormat().background().style(), Qt::NoBrush);
+
+    // The next poem is analysed as the page follows it.
+    w->goNext();
+    EXPECT_TRUE(w->analysisBox()->toPlainText().contains(QStringLiteral("春眠不觉晓")));
+}

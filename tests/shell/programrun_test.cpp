@@ -22,6 +22,7 @@
 #include "store/scriptedprompt.h"
 #include "store/store.h"
 #include "store/systemsettings.h"
+#include "store/userlevel.h"
 #include <QCheckBox>
 
 using namespace qinvera;
@@ -291,4 +292,30 @@ TEST_F(RunFixture, MainLoopWaitsUntilAnAcceptedQuitAndRepeatsWhenAWindowRefusesT
     EXPECT_TRUE(m->application()->cleanedUp);
     EXPECT_EQ(ran, QStringList{commands::browser});  // the first screen opened once
     EXPECT_TRUE(m->mainWindow()->close());           // the window now closes unasked
+}
+
+TEST_F(RunFixture, TheRestoreEntryIsOffUntilTheAdministratorLevelIsGranted)
+{
+    preset({{QStringLiteral("自动登录"), true}, {QStringLiteral("使用者"), QStringLiteral("李白")}});
+    auto restoreEntry = [](QMainWindow *w) -> QAction * {
+        for (QAction *pad : w->menuBar()->actions())
+            if (pad->menu())
+                for (QAction *a : pad->menu()->actions())
+                    if (a->text().startsWith(QStringLiteral("数据恢复")))
+                        return a;
+        return nullptr;
+    };
+    for (const bool granted : {false, true}) {
+        {
+            store::Store s;
+            ASSERT_TRUE(s.open(home.path()));
+            store::setAdministratorLevel(s, granted);
+        }
+        auto m = started(options());
+        m->application()->run(false);
+        QAction *entry = restoreEntry(m->mainWindow());
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->isEnabled(), granted);
+        EXPECT_EQ(m->context()->state().userLevel, granted ? QStringLiteral("系统管理员") : QString());
+    }
 }

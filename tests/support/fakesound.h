@@ -86,6 +86,15 @@ public:
         pos = len;
         state = QStringLiteral("stopped");
     }
+    // The files opened, in order.
+    QStringList opened() const
+    {
+        QStringList files;
+        for (const QString &l : log)
+            if (l.startsWith(QStringLiteral("OPEN \"")))
+                files << l.mid(6, l.lastIndexOf(QStringLiteral("\" alias")) - 6);
+        return files;
+    }
     int count(const QString &prefix) const
     {
         int n = 0;

@@ -1,0 +1,85 @@
+#pragma once
+// 详细分析: the detailed analysis of a regulated poem or a ci, as a
+// prosodist reads it, beside the exact checks (gljy.h), which it never
+// changes.  It is a pure function of the text, the genre or the tune's
+// forms, and the tone table of a rhyme scheme (prosodytable.h), and answers
+// structured findings and a verdict.
+//
+// Regulated verse (五绝 七绝 五律 七律): the 粘对 chain that fits the whole
+// poem best (平起/仄起, first line rhymed or not); 一三五不论 except where it
+// makes 孤平 or 三平尾 (三仄尾 is a note); 特拗, 小拗, 大拗 with the rescue in
+// the same line or the next one; a broken 粘 or 对 told once at the break,
+// the following lines judged against the chain started again there; the
+// rhymes in one group (a neighbouring group only in the first line: 孤雁出群);
+// quatrains rhymed on oblique tones are 古绝.  A character of both tones
+// takes the tone its position wants and is named (两读) where that decides.
+//
+// Ci: every stored form of the tune (ciforms.h) is tried and the one that
+// fits best is used (character count, then clause division, then rhyme
+// positions); clauses are aligned one by one, so a clause with a character
+// more or less does not shift the rest; rhymes are checked within one 部 per
+// run of rhymes of one tone (and again after a stanza break where the form
+// changes rhyme).
+#include <QList>
+#include <QString>
+
+#include "composition/prosodytable.h"
+
+namespace qinvera::composition {
+
+struct TuneForm;
+
+enum class Verdict {
+    Regular,    // 合律
+    Licensed,   // 拗而能救: regular with accepted licences
+    Irregular,  // 不合律
+    Refused     // no analysis: genre not supported, count not of the genre, tune unknown
+};
+// "合律", "拗而能救", "不合律", "无法分析".
+QString verdictName(Verdict v);
+
+enum class Severity {
+    Fault,    // makes the poem 不合律
+    Licence,  // an accepted licence (拗而能救)
+    Note      // for the reader only
+};
+
+struct Finding {
+    QString kind;  // 失粘 失对 孤平 三平尾 三仄尾 特拗 小拗 拗救 大拗 平仄 出韵 首句入韵 孤雁出群 两读 古绝 多字 少字 …
+    Severity severity = Severity::Note;
+    int line = 0;      // verse line (shi) or clause (ci) counted from 1; 0 for the whole poem
+    int position = 0;  // character in that line counted from 1; 0 for the whole line or poem
+    QString ch;        // the character concerned (empty for none)
+    QString expected;  // "平", "仄", a rhyme group … (empty for none)
+    QString note;      // one line of Chinese
+    int textPos = -1;  // UTF-16 position of the character in the analysed text, -1 for none
+};
+
+struct Analysis {
+    Verdict verdict = Verdict::Refused;
+    QString form;      // "仄起首句入韵七绝", "江城子（双调七十字…）"
+    QString formNote;  // how the form was chosen (ci), empty for shi
+    QString rhymes;    // the rhyme characters and their group(s)
+    QString message;   // the reason of a refusal
+    QList<Finding> findings;
+};
+
+// Regulated verse.  An empty genre is taken from the character count
+// (20 五绝, 28 七绝, 40 五律, 56 七律).
+Analysis analyzeRegulatedVerse(const ProsodyTable &table, const QString &content, const QString &genre);
+// Ci against the forms of its tune (tuneForms in ciforms.h); no form: refused.
+Analysis analyzeCi(const ProsodyTable &table, const QString &content, const QList<TuneForm> &forms);
+
+// The entry points for screens, commands and workbenches: the genre decides
+// (词 or a tune name goes to the ci analysis with the tune found from
+// `tuneOrTitle`), the tables are the store's kept ones.
+Analysis detailedAnalysis(store::Store &store, const QString &content, const QString &genre, const QString &tuneOrTitle,
+                          RhymeScheme scheme = RhymeScheme::Pingshui);
+
+// The analysis as text for a message or a page (several lines, Chinese).
+QString analysisText(const Analysis &a, RhymeScheme scheme);
+// The analysis as one JSON object:
+// {"verdict", "form", "formNote", "rhymes", "findings": [{"kind", "line", "position", "char", "expected", "note"}]}
+QString analysisJson(const Analysis &a);
+
+}  // namespace qinvera::composition

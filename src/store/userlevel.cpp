@@ -1,0 +1,19 @@
+#include "store/userlevel.h"
+
+#include "store/store.h"
+#include "store/systemsettings.h"
+
+namespace qinvera::store {
+
+namespace {
+const QString kKey = QStringLiteral("System/userLevel");
+}  // namespace
+
+QString storedUserLevel(Store &store) { return store.systemSettings().iniValue(kKey).toString().trimmed(); }
+
+void setAdministratorLevel(Store &store, bool on)
+{
+    store.systemSettings().setIniValue(kKey, on ? kAdministratorLevel : QString());
+}
+
+}  // namespace qinvera::store

@@ -1,0 +1,408 @@
+// The detailed analysis on real poems: the findings a prosodist expects,
+// worked out by hand from the rules and the tones of the reference pack's
+// rhyme table (平水韵 groups completed from its 平水韵部 article).
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+#include "composition/ciforms.h"
+#include "composition/newrhyme.h"
+#include "composition/prosodyanalysis.h"
+#include "composition/prosodytable.h"
+#include "metrefixture.h"
+
+using namespace qinvera;
+using namespace qinvera::composition;
+namespace fx = qinvera::testing;
+
+namespace {
+
+// The tables of the reference pack, read once for all the tests.
+struct Reference {
+    ProsodyTable table;
+    TuneBook book;
+    bool ok = false;
+};
+
+const Reference &reference()
+{
+    static const Reference r = [] {
+        Reference x;
+        fx::TempStore st;
+        if (!fx::loadRealRhymes(*st))
+            return x;
+        x.table = ProsodyTable::fromRhymeTable(RhymeTable::load(*st));
+        const QString dir = fx::referenceDir();
+        QFile book(dir + QStringLiteral("/平水韵部.txt"));
+        if (book.open(QIODevice::ReadOnly)) {
+            x.table.addShiBook(QString::fromUtf8(book.readAll()));
+            x.table.computeNeighbours();
+        }
+        QFile tunes(dir + QStringLiteral("/poemcp.jsonl"));
+        if (tunes.open(QIODevice::ReadOnly)) {
+            QTextStream in(&tunes);
+            while (!in.atEnd()) {
+                const QJsonObject o = QJsonDocument::fromJson(in.readLine().toUtf8()).object();
+                x.book.add(o.value(QStringLiteral("词牌名")).toString(), o.value(QStringLiteral("说明")).toString(),
+                           o.value(QStringLiteral("格律")).toString());
+            }
+        }
+        x.ok = x.book.size() > 0;
+        return x;
+    }();
+    return r;
+}
+
+// The findings that matter for a verdict or name a rhyme: every finding but
+// the reading notes (两读) and the characters the table lacks, as
+// "kind@line.position".
+QStringList significant(const Analysis &a)
+{
+    QStringList out;
+    for (const Finding &f : a.findings)
+        if (f.kind != QStringLiteral("两读") && f.kind != QStringLiteral("未收字"))
+            out << QStringLiteral("%1@%2.%3").arg(f.kind).arg(f.line).arg(f.position);
+    out.sort();
+    return out;
+}
+
+QStringList sorted(QStringList l)
+{
+    l.sort();
+    return l;
+}
+
+const Finding *findingOf(const Analysis &a, const QString &kind)
+{
+    for (const Finding &f : a.findings)
+        if (f.kind == kind)
+            return &f;
+    return nullptr;
+}
+
+class DetailedAnalysis : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!reference().ok)
+            GTEST_SKIP() << "reference pack not found";
+    }
+    const ProsodyTable &table() const { return reference().table; }
+    Analysis ci(const QString &title, const QString &text) const
+    {
+        return analyzeCi(table(), text, reference().book.forms(title));
+    }
+};
+
+struct ShiCase {
+    const char *name;
+    const char *genre;
+    const char *text;
+    Verdict verdict;
+    const char *form;
+    QStringList findings;
+};
+
+}  // namespace
+
+TEST_F(DetailedAnalysis, RegulatedPoems)
+{
+    const ShiCase cases[] = {
+        // 相 takes its oblique reading; 自 in the fifth place of 映堦碧草自春色 is a 小拗.
+        {"蜀相",
+         "七律",
+         "丞相祠堂何处寻，锦官城外柏森森。\n映堦碧草自春色，隔叶黄鹂空好音。\n三顾频烦天下计，两朝开济老臣心。\n"
+         "出师未捷身先死，长使英雄泪满襟。",
+         Verdict::Licensed,
+         "仄起首句入韵七律",
+         {"首句入韵@1.7", "小拗@3.5"}},
+        // 人事有代谢: 大拗 rescued by 成 in the next line, which also saves 往来成古今 from 孤平.
+        {"与诸子登岘山",
+         "五律",
+         "人事有代谢，往来成古今。\n江山留胜迹，我辈复登临。\n水落鱼梁浅，天寒梦泽深。\n羊公碑字在，读罢泪沾襟。",
+         Verdict::Licensed,
+         "仄起首句不入韵五律",
+         {"拗救@1.4", "拗救@2.3"}},
+        // 漠漠水田飞白鹭 breaks the 粘 once; the lines after it follow the new chain.
+        {"积雨辋川庄作",
+         "七律",
+         "积雨空林烟火迟，蒸藜炊黍饷东菑。\n漠漠水田飞白鹭，阴阴夏木啭黄鹂。\n山中习静观朝槿，松下清斋折露葵。\n"
+         "野老与人争席罢，海鸥何事更相疑。",
+         Verdict::Irregular,
+         "仄起首句入韵七律",
+         {"首句入韵@1.7", "失粘@3.2"}},
+        // The whole poem is 仄起; only 人 of the first line is out of place.
+        {"黄鹤楼送孟浩然之广陵",
+         "七绝",
+         "故人西辞黄鹤楼，烟花三月下扬州。\n孤帆远影碧山尽，唯见长江天际流。",
+         Verdict::Irregular,
+         "仄起首句入韵七绝",
+         {"平仄@1.2", "首句入韵@1.7", "小拗@3.5"}},
+        // 宫 红 are 一东, 宗 is 二冬: a neighbouring group outside the first line.
+        {"行宫",
+         "五绝",
+         "寥落古行宫，宫花寂寞红。\n白头宫女在，闲坐说玄宗。",
+         Verdict::Irregular,
+         "仄起首句入韵五绝",
+         {"首句入韵@1.5", "出韵@4.5"}},
+        // 何时倚虚幌 is 平平仄平仄.  遥怜小儿女 would be one too, but the table
+        // gives 儿 both tones (a 入声 reading), so its place takes the oblique one.
+        {"月夜",
+         "五律",
+         "今夜鄜州月，闺中只独看。\n遥怜小儿女，未解忆长安。\n香雾云鬟湿，清辉玉臂寒。\n何时倚虚幌，双照泪痕干。",
+         Verdict::Licensed,
+         "仄起首句不入韵五律",
+         {"特拗@7.4"}},
+        // 松风寒 is 三平尾; 古调虽自爱 is rescued by 多.
+        {"听弹琴",
+         "五绝",
+         "泠泠七丝上，静听松风寒。\n古调虽自爱，今人多不弹。",
+         Verdict::Irregular,
+         "平起首句不入韵五绝",
+         {"特拗@1.4", "三平尾@2.3", "拗救@3.4"}},
+        // 纷 (十二文) opens a poem in 十三元.
+        {"清明",
+         "七绝",
+         "清明时节雨纷纷，路上行人欲断魂。\n借问酒家何处有，牧童遥指杏花村。",
+         Verdict::Licensed,
+         "平起首句入韵七绝",
+         {"孤雁出群@1.7"}},
+        // The second line breaks 对, the third 粘 against the second: two breaks, each told once.
+        {"新嫁娘词 三",
+         "五绝",
+         "三日入厨下，洗手作羹汤。\n未谙姑食性，先遣小姑尝。",
+         Verdict::Irregular,
+         "仄起首句不入韵五绝",
+         {"小拗@1.3", "失对@2.2", "失粘@3.2"}},
+        // 登鹳雀楼 with 黄 made oblique (渭): 渭河入海流 has one level tone besides the rhyme.
+        {"登鹳雀楼（改一字）",
+         "五绝",
+         "白日依山尽，渭河入海流。\n欲穷千里目，更上一层楼。",
+         Verdict::Irregular,
+         "仄起首句不入韵五绝",
+         {"孤平@2.1"}},
+        // Rhymes on oblique tones: a 古绝, not a failed 五绝.
+        {"江雪",
+         "五绝",
+         "千山鸟飞绝，万迳人踪灭。\n孤舟蓑笠翁，独钓寒江雪。",
+         Verdict::Regular,
+         "古绝（仄韵五绝）",
+         {"古绝@0.0"}},
+    };
+    for (const ShiCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Analysis a = analyzeRegulatedVerse(table(), QString::fromUtf8(c.text), QString::fromUtf8(c.genre));
+        EXPECT_EQ(verdictName(a.verdict), verdictName(c.verdict));
+        EXPECT_EQ(a.form, QString::fromUtf8(c.form));
+        EXPECT_EQ(significant(a), sorted(c.findings));
+    }
+}
+
+TEST_F(DetailedAnalysis, FindingsNameTheCharacterAndItsPlaceInTheText)
+{
+    const QString text = QStringLiteral("寥落古行宫，宫花寂寞红。\n白头宫女在，闲坐说玄宗。");
+    const Analysis a = analyzeRegulatedVerse(table(), text, QString());  // 20 characters: 五绝
+    const Finding *f = findingOf(a, QStringLiteral("出韵"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->ch, QStringLiteral("宗"));
+    EXPECT_EQ(f->expected, QStringLiteral("上平声一东"));
+    EXPECT_EQ(f->severity, Severity::Fault);
+    EXPECT_EQ(text.mid(f->textPos, 1), QStringLiteral("宗"));
+    EXPECT_EQ(a.rhymes, QStringLiteral("宫红宗（上平声一东）"));
+
+    // 看 has both tones; at the rhyme it is read level, elsewhere at a key
+    // place the reading is named.
+    const Analysis m = analyzeRegulatedVerse(
+        table(),
+        QStringLiteral(
+            "今夜鄜州月，闺中只独看。遥怜小儿女，未解忆长安。香雾云鬟湿，清辉玉臂寒。何时倚虚幌，双照泪痕干。"),
+        QStringLiteral("五律"));
+    const Finding *reading = findingOf(m, QStringLiteral("两读"));
+    ASSERT_NE(reading, nullptr);
+    EXPECT_EQ(reading->line, 2);
+    EXPECT_EQ(reading->ch, QStringLiteral("中"));
+    EXPECT_EQ(reading->expected, QStringLiteral("平"));
+}
+
+TEST_F(DetailedAnalysis, RefusesWhatIsNotRegulatedVerse)
+{
+    EXPECT_EQ(
+        analyzeRegulatedVerse(table(), QStringLiteral("床前明月光，疑是地上霜。"), QStringLiteral("五律")).verdict,
+        Verdict::Refused);
+    EXPECT_EQ(analyzeRegulatedVerse(table(), QStringLiteral("床前明月光"), QString()).verdict, Verdict::Refused);
+    const Analysis a = analyzeRegulatedVerse(table(), QStringLiteral("床前明月光"), QStringLiteral("七古"));
+    EXPECT_EQ(a.verdict, Verdict::Refused);
+    EXPECT_TRUE(a.message.contains(QStringLiteral("七古")));
+}
+
+namespace {
+
+const char *const kLinjiangxian = "夜饮东坡醒复醉，归来仿佛三更。\n家童鼻息已雷鸣。\n敲门都不应，倚杖听江声。\n"
+                                  "长恨此身非我有，何时忘却营营。\n夜阑风静縠纹平。\n小舟从此逝，江海寄馀生。";
+const char *const kJiangchengzi = "十年生死两茫茫。\n不思量。\n自难忘。\n千里孤坟，无处话凄凉。\n"
+                                  "纵使相逢应不识，尘满面，鬓如霜。\n夜来幽梦忽还乡。\n小轩窗。\n正梳妆。\n"
+                                  "相顾无言，惟有泪千行。\n料得年年肠断处，明月夜，短松冈。";
+
+QString replaced(const char *text, const QString &from, const QString &to)
+{
+    return QString::fromUtf8(text).replace(from, to);
+}
+
+}  // namespace
+
+TEST_F(DetailedAnalysis, CiIsCheckedAgainstTheFormThatFits)
+{
+    // 临江仙 has six stored forms; only 格三 (苏轼) has sixty characters.
+    const Analysis ljx = ci(QStringLiteral("临江仙"), QString::fromUtf8(kLinjiangxian));
+    EXPECT_EQ(ljx.verdict, Verdict::Regular) << analysisText(ljx, RhymeScheme::Pingshui).toStdString();
+    EXPECT_TRUE(ljx.form.startsWith(QStringLiteral("临江仙（双调六十字")));
+    EXPECT_TRUE(ljx.formNote.contains(QStringLiteral("只有此体字数相合")));
+    EXPECT_TRUE(ljx.rhymes.contains(QStringLiteral("更鸣声营平生")));
+
+    // 江城子 under its other name before "·": the seventy-character form.
+    const Analysis jcz = ci(QStringLiteral("江神子·江城子"), QString::fromUtf8(kJiangchengzi));
+    EXPECT_EQ(jcz.verdict, Verdict::Regular) << analysisText(jcz, RhymeScheme::Pingshui).toStdString();
+    EXPECT_TRUE(jcz.form.startsWith(QStringLiteral("江城子（双调七十字")));
+    // The library's text has 断肠处 for 肠断处: the two places are named.
+    const Analysis stored =
+        ci(QStringLiteral("江神子·江城子"), replaced(kJiangchengzi, QStringLiteral("肠断"), QStringLiteral("断肠")));
+    EXPECT_EQ(significant(stored), sorted({QStringLiteral("平仄@14.5"), QStringLiteral("平仄@14.6")}));
+}
+
+TEST_F(DetailedAnalysis, CiClausesAlignOneByOne)
+{
+    // Two clauses written as one: the division differs, nothing is wrong.
+    const Analysis joined = ci(QStringLiteral("临江仙"),
+                               replaced(kLinjiangxian, QStringLiteral("敲门都不应，"), QStringLiteral("敲门都不应")));
+    EXPECT_EQ(joined.verdict, Verdict::Regular) << analysisText(joined, RhymeScheme::Pingshui).toStdString();
+
+    // One character more: no form has 61, the nearest is used, the extra
+    // character is named where it stands and the clauses after it are not shifted.
+    const Analysis extra =
+        ci(QStringLiteral("临江仙"), replaced(kLinjiangxian, QStringLiteral("已雷鸣"), QStringLiteral("已如雷鸣")));
+    EXPECT_EQ(extra.verdict, Verdict::Irregular);
+    EXPECT_TRUE(extra.form.startsWith(QStringLiteral("临江仙（双调六十字")));
+    EXPECT_EQ(significant(extra), QStringList{QStringLiteral("多字@3.6")});
+    EXPECT_EQ(findingOf(extra, QStringLiteral("多字"))->ch, QStringLiteral("如"));
+
+    // One character less: reported in its clause (the sixth), not refused.
+    const Analysis missing =
+        ci(QStringLiteral("江城子"), replaced(kJiangchengzi, QStringLiteral("相逢应不识"), QStringLiteral("相逢不识")));
+    EXPECT_EQ(missing.verdict, Verdict::Irregular);
+    EXPECT_TRUE(missing.form.startsWith(QStringLiteral("江城子（双调七十字")));
+    const QStringList found = significant(missing);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_TRUE(found.first().startsWith(QStringLiteral("少字@6."))) << found.first().toStdString();
+
+    // Twice the length of every stored form: another form, refused with the reason.
+    const Analysis doubled =
+        ci(QStringLiteral("江城子"), QString::fromUtf8(kJiangchengzi) + QString::fromUtf8(kJiangchengzi));
+    EXPECT_EQ(doubled.verdict, Verdict::Refused);
+    EXPECT_TRUE(doubled.message.contains(QStringLiteral("140字"))) << doubled.message.toStdString();
+
+    // A rhyme out of the 部 of the others.
+    const Analysis rhyme = ci(QStringLiteral("临江仙"),
+                              replaced(kLinjiangxian, QStringLiteral("江海寄馀生"), QStringLiteral("江海寄馀春")));
+    EXPECT_EQ(significant(rhyme), QStringList{QStringLiteral("出韵@10.5")});
+    EXPECT_EQ(findingOf(rhyme, QStringLiteral("出韵"))->expected, QStringLiteral("第十一部"));
+}
+
+TEST_F(DetailedAnalysis, TuneNamesThroughAliasesSpellingsAndRelatedTunes)
+{
+    const TuneBook &book = reference().book;
+    struct {
+        const char *title;
+        const char *firstForm;
+    } cases[] = {
+        {"醉中真·浣溪沙", "浣溪沙"},       // the name after "·"
+        {"六么令", "六幺令"},              // 么/幺
+        {"薄幸", "薄倖"},                  // 幸/倖
+        {"念奴娇（赤壁怀古）", "念奴娇"},  // a title in brackets
+        {"酹江月", "念奴娇"},              // an other name in the description
+        {"谢池春", "谢池春"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        const QList<TuneForm> forms = book.forms(QString::fromUtf8(c.title));
+        ASSERT_FALSE(forms.isEmpty());
+        EXPECT_EQ(forms.first().name, QString::fromUtf8(c.firstForm));
+    }
+    EXPECT_TRUE(book.forms(QStringLiteral("没有这个词牌")).isEmpty());
+    EXPECT_EQ(analyzeCi(table(), QStringLiteral("甲乙丙。"), {}).verdict, Verdict::Refused);
+
+    // A 浪淘沙 of 133 characters is the stored 浪淘沙慢.
+    const QString lts = QStringLiteral(
+        "梦觉、透窗风一线，寒灯吹息。\n那堪酒醒，又闻空阶，夜雨频滴。\n嗟因循、久作天涯客。\n"
+        "负佳人、几许盟言，便忍把、从前欢会，陡顿翻成忧戚。\n愁极。\n"
+        "再三追思，洞房深处，几度饮散歌阑，香暖鸳鸯被，岂暂时疏散，费伊心力。\n云尤雨，有万般千种，相怜相惜。\n"
+        "恰到如今，天长漏永，无端自家疏隔。\n知何时、却拥秦云态，愿低帏昵枕，轻轻细说与，江乡夜夜，数寒更思忆。");
+    const Analysis a = ci(QStringLiteral("浪淘沙"), lts);
+    ASSERT_NE(a.verdict, Verdict::Refused);
+    EXPECT_TRUE(a.form.startsWith(QStringLiteral("浪淘沙慢"))) << a.form.toStdString();
+    EXPECT_TRUE(a.formNote.contains(QStringLiteral("相关词牌"))) << a.formNote.toStdString();
+}
+
+TEST(NewRhyme, SyllablesGoToTheFourteenRhymes)
+{
+    struct {
+        const char *syllable;
+        int rhyme;
+        Tone tone;
+    } cases[] = {
+        {"mā", 1, Tone::Level},    {"huā", 1, Tone::Level},    {"wǒ", 2, Tone::Oblique},   {"gē", 2, Tone::Level},
+        {"xué", 3, Tone::Level},   {"yuè", 3, Tone::Oblique},  {"kāi", 4, Tone::Level},    {"huì", 5, Tone::Oblique},
+        {"gāo", 6, Tone::Level},   {"liú", 7, Tone::Level},    {"kàn", 8, Tone::Oblique},  {"yuán", 8, Tone::Level},
+        {"yún", 9, Tone::Level},   {"guāng", 10, Tone::Level}, {"zhōng", 11, Tone::Level}, {"jiǒng", 11, Tone::Oblique},
+        {"lǜ", 12, Tone::Oblique}, {"qù", 12, Tone::Oblique},  {"ér", 12, Tone::Level},    {"yī", 12, Tone::Level},
+        {"shī", 13, Tone::Level},  {"zì", 13, Tone::Oblique},  {"gǔ", 14, Tone::Oblique},  {"wú", 14, Tone::Level},
+        {"de", 2, Tone::Either},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.syllable);
+        const NewRhymeReading r = newRhymeOf(QString::fromUtf8(c.syllable));
+        EXPECT_EQ(r.rhyme, c.rhyme);
+        EXPECT_EQ(r.tone, c.tone);
+    }
+}
+
+TEST(NewRhyme, AnalysisUnderTheModernRhymes)
+{
+    // 行宫 in Mandarin: 宫 红 宗 all rhyme in 十一庚, so there is no 出韵;
+    // 白 is level (bái), 说 has both tones (shuō, shuì).
+    const QList<std::pair<char32_t, QStringList>> readings{
+        {U'寥', {"liáo"}}, {U'落', {"luò", "là"}}, {U'古', {"gǔ"}},  {U'行', {"xíng", "háng"}},
+        {U'宫', {"gōng"}}, {U'花', {"huā"}},       {U'寂', {"jì"}},  {U'寞', {"mò"}},
+        {U'红', {"hóng"}}, {U'白', {"bái"}},       {U'头', {"tóu"}}, {U'女', {"nǚ"}},
+        {U'在', {"zài"}},  {U'闲', {"xián"}},      {U'坐', {"zuò"}}, {U'说', {"shuō", "shuì"}},
+        {U'玄', {"xuán"}}, {U'宗', {"zōng"}}};
+    const ProsodyTable t = ProsodyTable::fromReadings(readings);
+    const Analysis a = analyzeRegulatedVerse(t, QStringLiteral("寥落古行宫，宫花寂寞红。白头宫女在，闲坐说玄宗。"),
+                                             QStringLiteral("五绝"));
+    EXPECT_EQ(a.verdict, Verdict::Regular) << analysisText(a, RhymeScheme::NewRhyme).toStdString();
+    EXPECT_EQ(a.rhymes, QStringLiteral("宫红宗（十一庚（平））"));
+    EXPECT_EQ(significant(a), QStringList{QStringLiteral("首句入韵@1.5")});
+}
+
+TEST_F(DetailedAnalysis, JsonHasTheAgreedShape)
+{
+    const Analysis a = analyzeRegulatedVerse(
+        table(), QStringLiteral("寥落古行宫，宫花寂寞红。白头宫女在，闲坐说玄宗。"), QStringLiteral("五绝"));
+    const QJsonObject o = QJsonDocument::fromJson(analysisJson(a).toUtf8()).object();
+    EXPECT_EQ(o.value(QStringLiteral("verdict")).toString(), QStringLiteral("不合律"));
+    EXPECT_EQ(o.value(QStringLiteral("form")).toString(), QStringLiteral("仄起首句入韵五绝"));
+    bool found = false;
+    for (const QJsonValue &v : o.value(QStringLiteral("findings")).toArray()) {
+        const QJsonObject f = v.toObject();
+        if (f.value(QStringLiteral("kind")).toString() != QStringLiteral("出韵"))
+            continue;
+        found = true;
+        EXPECT_EQ(f.value(QStringLiteral("line")).toInt(), 4);
+        EXPECT_EQ(f.value(QStringLiteral("position")).toInt(), 5);
+        EXPECT_EQ(f.value(QStringLiteral("char")).toString(), QStringLiteral("宗"));
+        EXPECT_EQ(f.value(QStringLiteral("expected")).toString(), QStringLiteral("上平声一东"));
+        EXPECT_FALSE(f.value(QStringLiteral("note")).toString().isEmpty());
+    }
+    EXPECT_TRUE(found);
+}

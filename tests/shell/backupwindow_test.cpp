@@ -1,0 +1,132 @@
+// The backup screen: its two modes, the grid, the messages and closing.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+#include "shell/backupwindow.h"
+#include "shell/context.h"
+#include "shellsupport.h"
+#include "store/scriptedprompt.h"
+#include "store/store.h"
+#include "testsupport.h"
+
+using namespace qinvera;
+using store::BackupMode;
+
+namespace {
+
+class BackupWindowTest : public ::testing::Test {
+protected:
+    qinvera::testing::TempStore ts;
+    store::ScriptedPrompt prompt;
+    shell::Context ctx{*ts, prompt};
+    QString home = ts->homeDir();
+
+    void SetUp() override
+    {
+        for (const auto &[t, item] : QList<QPair<QString, QString>>{{"poem", "古典诗词"}, {"poemsc", "个人收藏"}})
+            ASSERT_TRUE(ts->db().run("INSERT INTO sysback (filename, item, back) VALUES (?, ?, 0)", {t, item}));
+        EXPECT_GT(ts->poem().append({{"作者", "李白"}, {"题目", "静夜思"}}), 0);
+    }
+    void tick(shell::BackupWindow &w, int row)
+    {
+        w.model()->setData(w.model()->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+    }
+    qint64 ticked() { return ts->db().scalar("SELECT count(*) FROM sysback WHERE back <> 0").toLongLong(); }
+};
+
+}  // namespace
+
+TEST_F(BackupWindowTest, EachModeShowsItsCaptionsAndOnlyTheTicksChange)
+{
+    struct Case {
+        BackupMode mode;
+        QString caption, label, tickHeader, itemHeader, tick, start;
+    };
+    const QList<Case> cases = {
+        {BackupMode::Backup, "【系统维护—备份数据】", "请选择所要备份的数据(在项目左侧的\"□\"内打上\"√\")",
+         "选择是否备份", "备份项目", "备份", "开始备份"},
+        {BackupMode::Restore, "【系统维护—恢复备份】", "请选择需要恢复备份的数据(在项目左侧的\"□\"内打上\"√\")",
+         "选择是否恢复", "恢复备份的项目", "恢复", "开始恢复"},
+    };
+    for (const Case &c : cases) {
+        shell::BackupWindow w(ctx, c.mode);
+        EXPECT_EQ(w.windowTitle(), c.caption);
+        EXPECT_EQ(w.label()->text(), c.label);
+        QAbstractItemModel *m = w.grid()->model();
+        EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), c.tickHeader);
+        EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), c.itemHeader);
+        EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), "最近一次的备份时间");
+        EXPECT_EQ(m->data(m->index(0, 0)).toString(), c.tick);
+        EXPECT_EQ(m->data(m->index(1, 1)).toString(), "个人收藏");
+        EXPECT_EQ(w.startButton()->text(), c.start);
+        EXPECT_TRUE(m->flags(m->index(0, 0)) & Qt::ItemIsUserCheckable);
+        for (int col : {1, 2})
+            EXPECT_FALSE(m->flags(m->index(0, col)) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable));
+        EXPECT_FALSE(m->setData(m->index(0, 1), "改", Qt::EditRole));
+    }
+}
+
+TEST_F(BackupWindowTest, BackingUpShowsTheCompletionAndTheTime)
+{
+    shell::BackupWindow w(ctx, BackupMode::Backup);
+    w.show();
+    tick(w, 0);
+    EXPECT_EQ(ticked(), 1);  // stored at once
+    w.startButton()->click();
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_NE(prompt.lastMessage(), nullptr);
+    EXPECT_EQ(prompt.lastMessage()->text, "   系统备份完成！  ");
+    EXPECT_EQ(prompt.lastMessage()->title, "确认");
+    EXPECT_EQ(prompt.lastMessage()->icon, store::Icon::Exclamation);
+    EXPECT_TRUE(QFile::exists(home + "/databack/poem_back.db"));
+    EXPECT_EQ(ticked(), 0);
+    shell::BackupWindow again(ctx, BackupMode::Backup);
+    EXPECT_FALSE(again.grid()->model()->data(again.grid()->model()->index(0, 2)).toString().isEmpty());
+    EXPECT_TRUE(again.grid()->model()->data(again.grid()->model()->index(1, 2)).toString().isEmpty());
+}
+
+TEST_F(BackupWindowTest, NothingTickedStillCreatesTheFoldersAndShowsTheMessage)
+{
+    QDir(home + "/databack").removeRecursively();
+    shell::BackupWindow w(ctx, BackupMode::Backup);
+    w.show();
+    w.startButton()->click();
+    EXPECT_TRUE(QFileInfo(home + "/databack/auto").isDir());
+    ASSERT_NE(prompt.lastMessage(), nullptr);
+    EXPECT_EQ(prompt.lastMessage()->text, "   系统备份完成！  ");
+}
+
+TEST_F(BackupWindowTest, CancellingLeavesEveryItemUnticked)
+{
+    shell::BackupWindow w(ctx, BackupMode::Backup);
+    w.show();
+    tick(w, 0);
+    tick(w, 1);
+    w.cancelButton()->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(ticked(), 0);
+    EXPECT_TRUE(prompt.messages().isEmpty());
+}
+
+TEST_F(BackupWindowTest, RestoreWithoutBackupWaitsOnTheNoticeThenCompletes)
+{
+    shell::BackupWindow w(ctx, BackupMode::Restore);
+    w.show();
+    tick(w, 1);
+    w.startButton()->click();
+    bool noticed = false;
+    for (const auto &e : prompt.entries)
+        if (e.kind == store::ScriptedPrompt::Kind::WaitNotice)
+            noticed = e.message.text == "  备份文件:poemsc_BACK 还未建立,或文件丢失!   ";
+    EXPECT_TRUE(noticed);
+    ASSERT_NE(prompt.lastMessage(), nullptr);
+    EXPECT_EQ(prompt.lastMessage()->text, "   系统恢复备份完成！  ");
+    EXPECT_EQ(prompt.lastMessage()->title, "确认");
+    EXPECT_EQ(ticked(), 0);
+}

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "store/backup.h"
+#include "testsupport.h"
+
+using namespace qinvera;
+using namespace qinvera::store;
+
+namespace {
+
+// A row as a test compares it: record number, mark and the fields named.
+struct Snapshot {
+    qint64 recno;
+    bool marked;
+    QStringList values;
+    bool operator==(const Snapshot &) const = default;
+};
+
+QList<Snapshot> snapshot(Database &db, const QString &table, const QStringList &fields, const QString &schema = "main")
+{
+    QStringList cols;
+    for (const QString &f : fields)
+        cols << quoteIdent(f);
+    Statement st = db.prepare(QStringLiteral("SELECT rowid, _del, %1 FROM %2.%3 ORDER BY rowid")
+                                  .arg(cols.join(", "), quoteIdent(schema), quoteIdent(table)),
+                              nullptr, false);
+    QList<Snapshot> out;
+    while (st.step()) {
+        Snapshot s{st.int64(0), st.int64(1) != 0, {}};
+        for (int i = 0; i < fields.size(); ++i)
+            s.values << st.text(2 + i);
+        out << s;
+    }
+    return out;
+}
+
+// The rows of a table in a database file of its own.
+QList<Snapshot> fileSnapshot(const QString &path, const QString &table, const QStringList &fields)
+{
+    Database db;
+    if (!db.open(path))
+        return {};
+    return snapshot(db, table, fields);
+}
+
+const QStringList kPoemFields = {"编号", "作者", "题目", "内容"};
+
+class BackupTest : public ::testing::Test {
+protected:
+    qinvera::testing::TempStore ts;
+    QString home = ts->homeDir();
+
+    void SetUp() override
+    {
+        for (const auto &[t, item] : QList<QPair<QString, QString>>{{"poem", "古典诗词"}, {"poemsc", "个人收藏"}})
+            ASSERT_TRUE(ts->db().run("INSERT INTO sysback (filename, item, back) VALUES (?, ?, 0)", {t, item}));
+    }
+    qint64 addPoem(const QString &author, const QString &title, const QString &text)
+    {
+        return ts->poem().append({{"作者", author}, {"题目", title}, {"内容", text}});
+    }
+    void tick(const QStringList &tables) { EXPECT_TRUE(tickBackupsByName(*ts, tables).isEmpty()); }
+    QList<Snapshot> poems() { return snapshot(ts->db(), "poem", kPoemFields); }
+    QString backupFile(const QString &t) { return home + "/databack/" + t + "_back.db"; }
+    QString safetyFile(const QString &t) { return home + "/databack/auto/" + t + "_DELback.db"; }
+    void fill()
+    {
+        addPoem("李白", "静夜思", "床前明月光，\n疑是地上霜。");
+        addPoem("杜甫", "春望", "国破山河在，\n城春草木深。");
+        addPoem("王维", "鹿柴", "空山不见人，\n但闻人语响。");
+        EXPECT_TRUE(ts->poem().goTo(2));
+        EXPECT_TRUE(ts->poem().mark());
+    }
+};
+
+}  // namespace
+
+TEST_F(BackupTest, BackingUpTwiceKeepsOnlyTheSecondCopyAndItsTime)
+{
+    fill();
+    const QDateTime first(QDate(2026, 3, 1), QTime(8, 30, 0));
+    const QDateTime second(QDate(2026, 3, 2), QTime(9, 45, 10));
+    tick({"poem"});
+    ASSERT_EQ(backupTicked(*ts, first).size(), 1);
+    addPoem("孟浩然", "春晓", "春眠不觉晓，\n处处闻啼鸟。");
+    const QList<Snapshot> atSecond = poems();
+    tick({"poem"});
+    const QList<TableResult> r = backupTicked(*ts, second);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].outcome, TableResult::Done);
+
+    EXPECT_EQ(fileSnapshot(backupFile("poem"), "poem", kPoemFields), atSecond);
+    EXPECT_EQ(atSecond.size(), 4);
+    EXPECT_EQ(QDir(home + "/databack").entryList(QDir::Files), QStringList{"poem_back.db"});
+    const QList<BackupItem> items = backupItems(*ts);
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0].lastBackup, second);
+    EXPECT_FALSE(items[0].ticked);
+    EXPECT_FALSE(items[1].lastBackup.isValid());  // never ticked, never backed up
+}
+
+TEST_F(BackupTest, TickingNothingStillCreatesTheFolders)
+{
+    QDir(home + "/databack").removeRecursively();
+    EXPECT_TRUE(backupTicked(*ts, QDateTime::currentDateTime()).isEmpty());
+    EXPECT_TRUE(QFileInfo(home + "/databack/auto").isDir());
+}
+
+TEST_F(BackupTest, RestorePutsBackExactlyTheBackedUpRecordsAndLeavesTheReplacedOnesAside)
+{
+    fill();
+    const QList<Snapshot> backedUp = poems();
+    tick({"poem"});
+    backupTicked(*ts, QDateTime::currentDateTime());
+
+    // Changes after the backup: an edited memo, a new poem, an unmarked one.
+    WorkArea &poem = ts->poem();
+    EXPECT_TRUE(poem.goTo(1));
+    EXPECT_TRUE(poem.replace("内容", "床前看月光，\n疑是地上霜。\n举头望山月，"));
+    addPoem("孟浩然", "春晓", "春眠不觉晓，");
+    EXPECT_TRUE(poem.goTo(2));
+    EXPECT_TRUE(poem.unmark());
+    const QList<Snapshot> replaced = poems();
+
+    tick({"poem"});
+    const QList<TableResult> r = restoreTicked(*ts, BackupFolders::standard(home));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].outcome, TableResult::Done) << r[0].error.toStdString();
+
+    EXPECT_EQ(poems(), backedUp);
+    EXPECT_EQ(fileSnapshot(safetyFile("poem"), "poem", kPoemFields), replaced);
+    // The tags of the table came with the backup, and the live ones still answer.
+    Database back;
+    ASSERT_TRUE(back.open(backupFile("poem")));
+    EXPECT_TRUE(back.indexExists("poem_作者题目"));
+    EXPECT_TRUE(poem.setOrder("作者"));
+    EXPECT_TRUE(poem.seek(QVariant("王维")));
+    EXPECT_EQ(poem.recno(), 3);
+    // The character index follows the restored texts.
+    EXPECT_EQ(ts->db().scalar("SELECT count(*) FROM poem_ci WHERE poem_ci MATCH '\"看\"'").toLongLong(), 0);
+    EXPECT_EQ(ts->db().scalar("SELECT count(*) FROM poem_ci WHERE poem_ci MATCH '\"闻\"'").toLongLong(), 1);
+    EXPECT_FALSE(backupItems(*ts)[0].ticked);
+}
+
+TEST_F(BackupTest, ATableWithoutBackupIsLeftAsItWasAndTheOthersAreRestored)
+{
+    fill();
+    tick({"poem"});
+    backupTicked(*ts, QDateTime::currentDateTime());
+    addPoem("孟浩然", "春晓", "春眠不觉晓，");
+    ASSERT_TRUE(ts->area("poemsc").append({{"使用者", "张三"}, {"编号", 1}}) > 0);
+
+    tick({"poem", "poemsc"});
+    const QList<TableResult> r = restoreTicked(*ts, BackupFolders::standard(home));
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0].outcome, TableResult::Done);
+    EXPECT_EQ(r[1].outcome, TableResult::MissingBackup);
+    EXPECT_EQ(r[1].message(), "  备份文件:poemsc_BACK 还未建立,或文件丢失!   ");
+    EXPECT_EQ(ts->db().scalar("SELECT count(*) FROM poem").toLongLong(), 3);
+    EXPECT_EQ(ts->db().scalar("SELECT count(*) FROM poemsc").toLongLong(), 1);
+    EXPECT_FALSE(QFile::exists(safetyFile("poemsc")));
+    for (const BackupItem &it : backupItems(*ts))
+        EXPECT_FALSE(it.ticked) << it.table.toStdString();
+}
+
+TEST_F(BackupTest, AnUnreadableBackupChangesNothingAndSaysSo)
+{
+    fill();
+    const QList<Snapshot> before = poems();
+    QDir().mkpath(home + "/databack");
+    QFile f(home + "/databack/POEM_BACK.db");  // found whatever its case
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    tick({"poem"});
+    const QList<TableResult> r = restoreTicked(*ts, BackupFolders::standard(home));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].outcome, TableResult::Failed);
+    EXPECT_TRUE(r[0].message().contains("该表保持原样")) << r[0].message().toStdString();
+    EXPECT_EQ(poems(), before);
+}
+
+TEST_F(BackupTest, ARestoreKilledHalfWayLeavesTheLiveTableWhole)
+{
+    for (int i = 0; i < 120; ++i)
+        addPoem("作者", QString("题目%1").arg(i), "内容");
+    tick({"poem"});
+    backupTicked(*ts, QDateTime::currentDateTime());
+    for (int i = 0; i < 50; ++i)
+        addPoem("新作者", QString("新题%1").arg(i), "新内容");
+    const QList<Snapshot> live = poems();
+    tick({"poem"});
+    ts->close();
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The restore runs in a process of its own that dies in the middle of
+        // writing the live table back: after the old records went and some
+        // of the backup's came in.
+        Store s;
+        if (!s.open(home))
+            _exit(3);
+        static int inserted = 0;
+        sqlite3_update_hook(
+            s.db().handle(),
+            [](void *, int op, const char *db, const char *table, sqlite3_int64) {
+                if (op == SQLITE_INSERT && qstrcmp(db, "main") == 0 && qstrcmp(table, "poem") == 0 && ++inserted == 60)
+                    raise(SIGKILL);
+            },
+            nullptr);
+        restoreTicked(s, BackupFolders::standard(home));
+        _exit(0);  // not reached when the kill came
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the restore was not interrupted";
+
+    ASSERT_TRUE(ts->open(home));
+    EXPECT_EQ(poems(), live);
+    EXPECT_EQ(ts->db().scalar("PRAGMA integrity_check").toString(), "ok");
+}
+
+TEST_F(BackupTest, RestoreFolderRules)
+{
+    struct Case {
+        bool alternative;
+        QString prefix;
+        QString data, backup, safety;
+    };
+    const QList<Case> cases = {
+        {false, "", home + "/data", home + "/databack", home + "/databack/auto"},
+        {true, "", home + "/data1", home + "/data1back", home + "/data1back/auto"},
+        {false, "/srv/old/", "/srv/old/data", "/srv/old/databack", "/srv/old/databack/auto"},
+        {true, "old/", home + "/old/data1", home + "/old/data1back", home + "/old/data1back/auto"},
+    };
+    for (const Case &c : cases) {
+        const BackupFolders f = BackupFolders::forRestore(home, c.alternative, c.prefix);
+        EXPECT_EQ(f.data, c.data) << c.prefix.toStdString();
+        EXPECT_EQ(f.backup, c.backup) << c.prefix.toStdString();
+        EXPECT_EQ(f.safety, c.safety) << c.prefix.toStdString();
+    }
+}
+
+TEST_F(BackupTest, RestoreIntoTheAlternativeFoldersLeavesTheOpenCatalogueAlone)
+{
+    fill();
+    const QList<Snapshot> backedUp = poems();
+    tick({"poem"});
+    backupTicked(*ts, QDateTime::currentDateTime());
+    QDir().mkpath(home + "/data1back");
+    ASSERT_TRUE(QFile::copy(backupFile("poem"), home + "/data1back/poem_back.db"));
+    addPoem("孟浩然", "春晓", "春眠不觉晓，");
+    const QList<Snapshot> live = poems();
+
+    tick({"poem"});
+    const QList<TableResult> r = restoreTicked(*ts, BackupFolders::forRestore(home, true, QString()));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].outcome, TableResult::Done) << r[0].error.toStdString();
+    EXPECT_EQ(poems(), live);
+    EXPECT_EQ(fileSnapshot(home + "/data1/诗词.db", "poem", kPoemFields), backedUp);
+    EXPECT_TRUE(QFile::exists(home + "/data1back/auto/poem_DELback.db"));
+}
