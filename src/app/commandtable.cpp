@@ -21,6 +21,8 @@
 #include "statistics/countsetupwindow.h"
 #include "statistics/frequencyrun.h"
 #include "statistics/savedresultswindow.h"
+#include "workbench/composepoemwindow.h"
+#include "workbench/fillciwindow.h"
 
 namespace qinvera::app {
 
@@ -83,6 +85,11 @@ shell::MenuActions commandTable()
         shell::openSignIn(c);
         quiz::openQuiz(c);
     });
+
+    // Workbench: the two composition workbenches, for the signed-in member
+    // (the member screen's works-list buttons stand the member in for it).
+    a.set(commands::composePoem, [](Context &c) { workbench::openComposePoem(c); });
+    a.set(commands::fillCi, [](Context &c) { workbench::openFillCi(c); });
 
     return a;
 }
