@@ -1,23 +1,17 @@
 #include "workbench/liveanalysis.h"
 
+#include "composition/prosodyanalysis.h"
 #include "store/text.h"
 
 #include <algorithm>
-
-// The detailed analysis of the metre engine, when it is there, is the
-// default analyser.
-#if __has_include("composition/prosodyanalysis.h")
-#include "composition/prosodyanalysis.h"
-#define QINVERA_DETAILED_ANALYSIS 1
-#endif
 
 namespace qinvera::workbench {
 
 namespace {
 
+// The detailed analysis of the metre engine is the default analyser.
 LiveAnalyser defaultAnalyser()
 {
-#ifdef QINVERA_DETAILED_ANALYSIS
     return [](store::Store &store, composition::Workbench kind, const QString &text, const QString &genreOrTune) {
         const bool ci = kind == composition::Workbench::Ci;
         const composition::Analysis a = composition::detailedAnalysis(
@@ -32,9 +26,6 @@ LiveAnalyser defaultAnalyser()
             v.findings.append({f.kind, f.line, f.position, f.ch, f.note});
         return v;
     };
-#else
-    return {};
-#endif
 }
 
 LiveAnalyser &analyserSlot()
