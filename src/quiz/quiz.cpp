@@ -1,4 +1,5 @@
 #include "quiz/quiz.h"
+#include "store/fields.h"
 
 #include "reading/conditions.h"
 #include "store/condition.h"
@@ -107,9 +108,9 @@ std::optional<Question> Quiz::ask(QuestionKind kind, qint64 recno)
     Question q;
     q.kind = kind;
     q.recno = recno;
-    q.title = poem.text(QStringLiteral("题目"));
-    q.author = poem.text(QStringLiteral("作者"));
-    q.text = poem.text(QStringLiteral("内容"));
+    q.title = poem.text(store::fields::title);
+    q.author = poem.text(store::fields::author);
+    q.text = poem.text(store::fields::content);
     if (kind == QuestionKind::Blank) {
         const QList<int> candidates = blankCandidates(q.text);
         if (candidates.isEmpty())

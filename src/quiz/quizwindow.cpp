@@ -1,4 +1,5 @@
 #include "quiz/quizwindow.h"
+#include "store/fields.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -96,20 +97,20 @@ QuizWindow::Page QuizWindow::buildPage(QuestionKind kind)
         answerLabel = QStringLiteral("作者是：");
         break;
     case QuestionKind::Title:
-        p.author = line(QStringLiteral("作者"));
+        p.author = line(store::fields::author);
         form->addRow(QStringLiteral("作者是："), p.author);
         answerLabel = QStringLiteral("标题是：");
         break;
     case QuestionKind::Blank:
         p.title = line(QStringLiteral("标题"));
-        p.author = line(QStringLiteral("作者"));
+        p.author = line(store::fields::author);
         form->addRow(QStringLiteral("标题是："), p.title);
         form->addRow(QStringLiteral("作者是："), p.author);
         answerLabel = QStringLiteral("请输入空缺的字：");
         break;
     }
     p.text = new QTextEdit(p.widget);
-    p.text->setObjectName(QStringLiteral("内容"));
+    p.text->setObjectName(store::fields::content);
     p.text->setReadOnly(true);
     QFont f = p.text->font();
     f.setPointSizeF(f.pointSizeF() * 1.4);

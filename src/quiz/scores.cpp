@@ -1,4 +1,5 @@
 #include "quiz/scores.h"
+#include "store/fields.h"
 
 #include "store/database.h"
 #include "store/schema.h"
@@ -22,7 +23,7 @@ qint64 ScoreBook::recno() const
         return 0;
     return m_store.db()
         .scalar(QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ? AND %3 = 0 ORDER BY rowid LIMIT 1")
-                    .arg(members().sqlName(), store::quoteIdent(QStringLiteral("姓名")), store::kDeletedColumn),
+                    .arg(members().sqlName(), store::quoteIdent(store::fields::memberName), store::kDeletedColumn),
                 {m_member})
         .toLongLong();
 }
@@ -58,13 +59,13 @@ bool ScoreBook::add(const QString &field, qint64 points, bool wrong)
     const auto inc = [](const QString &f) {
         return store::quoteIdent(f) + QStringLiteral(" = ") + store::quoteIdent(f) + QStringLiteral(" + ?");
     };
-    QStringList sets{inc(QStringLiteral("总答题数"))};
+    QStringList sets{inc(store::fields::answerCount)};
     QVariantList params{1};
     if (wrong) {
-        sets << inc(QStringLiteral("出错次数"));
+        sets << inc(store::fields::wrongCount);
         params << 1;
     } else {
-        sets << inc(QStringLiteral("积分")) << inc(field);
+        sets << inc(store::fields::score) << inc(field);
         params << points << points;
     }
     params << r;
@@ -82,9 +83,9 @@ bool ScoreBook::add(const QString &field, qint64 points, bool wrong)
 
 bool ScoreBook::countRight(QuestionKind kind, int points)
 {
-    const QString field = kind == QuestionKind::Author  ? QStringLiteral("作者积分")
-                          : kind == QuestionKind::Title ? QStringLiteral("标题积分")
-                                                        : QStringLiteral("填空积分");
+    const QString field = kind == QuestionKind::Author  ? store::fields::authorScore
+                          : kind == QuestionKind::Title ? store::fields::titleScore
+                                                        : store::fields::blankScore;
     return add(field, points, false);
 }
 

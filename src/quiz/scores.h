@@ -1,4 +1,5 @@
 #pragma once
+#include "store/fields.h"
 // Quiz scores of the members (table poemuser): the counters one answer
 // changes, written at once, and the score board's rows.
 #include <QList>
@@ -47,12 +48,12 @@ private:
 
 // The score board: poemuser in the descending order of the tag jf, equal
 // totals in the order the tag gives them.
-inline const QStringList kBoardHeaders{
-    QStringLiteral("测试者"),   QStringLiteral("总积分"),   QStringLiteral("作者积分"), QStringLiteral("标题积分"),
-    QStringLiteral("填空积分"), QStringLiteral("总答题数"), QStringLiteral("出错次数")};
-inline const QStringList kBoardFields{
-    QStringLiteral("姓名"),     QStringLiteral("积分"),     QStringLiteral("作者积分"), QStringLiteral("标题积分"),
-    QStringLiteral("填空积分"), QStringLiteral("总答题数"), QStringLiteral("出错次数")};
+inline const QStringList kBoardHeaders{QStringLiteral("测试者"),  QStringLiteral("总积分"),  store::fields::authorScore,
+                                       store::fields::titleScore, store::fields::blankScore, store::fields::answerCount,
+                                       store::fields::wrongCount};
+inline const QStringList kBoardFields{store::fields::memberName, store::fields::score,      store::fields::authorScore,
+                                      store::fields::titleScore, store::fields::blankScore, store::fields::answerCount,
+                                      store::fields::wrongCount};
 
 // Sets the order jf on the work area of poemuser while it lives and puts
 // the order it found back when it goes.

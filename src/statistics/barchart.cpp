@@ -1,4 +1,5 @@
 #include "statistics/barchart.h"
+#include "store/fields.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -46,7 +47,7 @@ QChartView *makeBarChart(const QString &title, const QStringList &labels, const 
         std::reverse(shown.begin(), shown.end());
         std::reverse(counts.begin(), counts.end());
     }
-    auto *set = new QBarSet(QStringLiteral("次数"));
+    auto *set = new QBarSet(store::fields::occurrences);
     set->setColor(QColor(0x4a, 0x7a, 0xb5));
     for (qint64 v : counts)
         *set << double(v);

@@ -1,4 +1,5 @@
 #include "statistics/countresultwindow.h"
+#include "store/fields.h"
 
 #include <QChartView>
 #include <QHBoxLayout>
@@ -36,7 +37,7 @@ CountResultWindow::CountResultWindow(shell::Context &ctx, const QString &descrip
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
 
     auto *model = new QStandardItemModel(int(m_result.rows.size()), int(m_result.groupFields.size()) + 1, this);
-    model->setHorizontalHeaderLabels(m_result.groupFields + QStringList{QStringLiteral("诗词条数")});
+    model->setHorizontalHeaderLabels(m_result.groupFields + QStringList{store::fields::poemCount});
     for (int r = 0; r < m_result.rows.size(); ++r) {
         const CountRow &row = m_result.rows[r];
         for (int c = 0; c < row.values.size(); ++c)
@@ -62,7 +63,7 @@ CountResultWindow::CountResultWindow(shell::Context &ctx, const QString &descrip
         values << r.count;
     }
     const QString by = m_result.groupFields.isEmpty()
-                           ? QStringLiteral("诗词条数")
+                           ? store::fields::poemCount
                            : QStringLiteral("按%1的诗词条数").arg(m_result.groupFields.join(QLatin1Char(',')));
     qsizetype longest = 0;
     for (const QString &l : labels)
@@ -121,7 +122,7 @@ void CountResultWindow::showPoems()
 QString CountResultWindow::pageHtml()
 {
     QString head;
-    for (const QString &f : m_result.groupFields + QStringList{QStringLiteral("诗词条数")})
+    for (const QString &f : m_result.groupFields + QStringList{store::fields::poemCount})
         head += QStringLiteral("<th>%1</th>").arg(f);
     QString rows;
     for (const CountRow &r : m_result.rows.mid(0, 500)) {

@@ -1,4 +1,5 @@
 #include "statistics/counts.h"
+#include "store/fields.h"
 
 #include "store/condition.h"
 #include "store/database.h"
@@ -10,10 +11,10 @@ namespace qinvera::statistics {
 
 const QList<CountItem> &countItems()
 {
-    static const QList<CountItem> items{{QStringLiteral("按年代"), QStringLiteral("年代")},
-                                        {QStringLiteral("按作者"), QStringLiteral("作者")},
-                                        {QStringLiteral("按体裁"), QStringLiteral("体裁")},
-                                        {QStringLiteral("按类别"), QStringLiteral("类别")}};
+    static const QList<CountItem> items{{QStringLiteral("按年代"), store::fields::era},
+                                        {QStringLiteral("按作者"), store::fields::author},
+                                        {QStringLiteral("按体裁"), store::fields::genre},
+                                        {QStringLiteral("按类别"), store::fields::category}};
     return items;
 }
 
@@ -162,7 +163,7 @@ QString countCaption(const CountResult &result)
 QString countTsv(const CountResult &result)
 {
     QString out =
-        (result.groupFields + QStringList{QStringLiteral("诗词条数")}).join(QLatin1Char('\t')) + QLatin1Char('\n');
+        (result.groupFields + QStringList{store::fields::poemCount}).join(QLatin1Char('\t')) + QLatin1Char('\n');
     for (const CountRow &r : result.rows)
         out += (r.values + QStringList{QString::number(r.count)}).join(QLatin1Char('\t')) + QLatin1Char('\n');
     return out;

@@ -1,4 +1,5 @@
 #include "statistics/countsetupwindow.h"
+#include "store/fields.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +24,7 @@ CountSetupWindow::CountSetupWindow(shell::Context &ctx, QWidget *parent) : QDial
     setWindowTitle(QStringLiteral("诗词条数统计设定"));
 
     m_conditions = new QComboBox(this);
-    m_conditions->setObjectName(QStringLiteral("条件"));
+    m_conditions->setObjectName(store::fields::condition);
     m_conditions->setToolTip(QStringLiteral("请选择条件"));
     m_conditions->addItem(QString());
     m_conditions->addItems(reading::SavedConditions(ctx.store()).descriptions());

@@ -1,4 +1,5 @@
 #include "statistics/frequency.h"
+#include "store/fields.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ namespace {
 // The marks that are not counted, and the full-width blank.
 constexpr char32_t kExcluded[] = {U'？', U'！', U'，', U'。', U'《', U'》', U'“', U'”', U'（', U'）', U'\u3000'};
 
-const QString kText = QStringLiteral("内容");
+const QString kText = store::fields::content;
 
 }  // namespace
 
@@ -161,8 +162,8 @@ bool fillWorkTable(store::Store &store, const FrequencyResult &result, QString *
         return false;
     store::Statement ins =
         db.prepare(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
-                       .arg(def->sqlName(), store::quoteIdent(QStringLiteral("用字")),
-                            store::quoteIdent(QStringLiteral("次数")), store::quoteIdent(QStringLiteral("比率"))),
+                       .arg(def->sqlName(), store::quoteIdent(store::fields::usedCharacter),
+                            store::quoteIdent(store::fields::occurrences), store::quoteIdent(store::fields::ratio)),
                    error, false);
     if (!ins.isValid())
         return false;
@@ -210,13 +211,13 @@ QString resultTable(const FrequencyResult &result)
 bool saveResult(store::Store &store, const FrequencyResult &result, QString *error)
 {
     store::WorkArea &saved = store.area(QStringLiteral("tjjg"));
-    const QVariantMap values{{QStringLiteral("说明"), result.description},
-                             {QStringLiteral("记录条数"), result.poems},
-                             {QStringLiteral("用字总数"), result.total},
-                             {QStringLiteral("不同字总数"), result.distinct()},
-                             {QStringLiteral("详细结果"), resultTable(result)}};
+    const QVariantMap values{{store::fields::description, result.description},
+                             {store::fields::recordCount, result.poems},
+                             {store::fields::characterTotal, result.total},
+                             {store::fields::distinctCharacters, result.distinct()},
+                             {store::fields::detailedResult, resultTable(result)}};
     store::Transaction tx(store.db());
-    if (saved.seekExact({result.description}, QStringLiteral("说明"))) {
+    if (saved.seekExact({result.description}, store::fields::description)) {
         if (!saved.replace(values, error))
             return false;
     } else if (saved.append(values, error) == 0) {

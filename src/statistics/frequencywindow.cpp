@@ -1,4 +1,5 @@
 #include "statistics/frequencywindow.h"
+#include "store/fields.h"
 
 #include <QChartView>
 #include <QHBoxLayout>
@@ -43,7 +44,7 @@ QVariant FrequencyModel::headerData(int section, Qt::Orientation o, int role) co
         return {};
     if (o == Qt::Vertical)
         return section + 1;
-    static const QStringList headers{QStringLiteral("用字"), QStringLiteral("次数"), QStringLiteral("比率")};
+    static const QStringList headers{store::fields::usedCharacter, store::fields::occurrences, store::fields::ratio};
     return headers.value(section);
 }
 

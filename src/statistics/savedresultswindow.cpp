@@ -1,4 +1,5 @@
 #include "statistics/savedresultswindow.h"
+#include "store/fields.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -37,11 +38,11 @@ void registerSavedResultLayout()
             return QString();
         return QStringLiteral("<h3>用字频率统计结果：%1</h3><p>记录条数：%2　用字总数：%3　不同字数：%4</p>"
                               "<pre style=\"font-family: monospace\">%5</pre>")
-            .arg(t.text(QStringLiteral("说明")).toHtmlEscaped())
-            .arg(t.number(QStringLiteral("记录条数")))
-            .arg(t.number(QStringLiteral("用字总数")))
-            .arg(t.number(QStringLiteral("不同字总数")))
-            .arg(t.text(QStringLiteral("详细结果")).toHtmlEscaped());
+            .arg(t.text(store::fields::description).toHtmlEscaped())
+            .arg(t.number(store::fields::recordCount))
+            .arg(t.number(store::fields::characterTotal))
+            .arg(t.number(store::fields::distinctCharacters))
+            .arg(t.text(store::fields::detailedResult).toHtmlEscaped());
     });
 }
 
@@ -64,11 +65,12 @@ SavedResultsWindow::SavedResultsWindow(shell::Context &ctx, QWidget *parent)
 
     auto *lay = new QVBoxLayout(body());
     auto *split = new QSplitter(Qt::Horizontal, body());
-    m_model = new reading::AreaGrid(
-        *area(),
-        {QStringLiteral("说明"), QStringLiteral("记录条数"), QStringLiteral("用字总数"), QStringLiteral("不同字总数")},
-        {QStringLiteral("说明"), QStringLiteral("记录条数"), QStringLiteral("用字总数"), QStringLiteral("不同字数")},
-        false, this);
+    m_model = new reading::AreaGrid(*area(),
+                                    {store::fields::description, store::fields::recordCount,
+                                     store::fields::characterTotal, store::fields::distinctCharacters},
+                                    {store::fields::description, store::fields::recordCount,
+                                     store::fields::characterTotal, QStringLiteral("不同字数")},
+                                    false, this);
     m_grid = new QTableView(split);
     m_grid->setModel(m_model);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -81,7 +83,7 @@ SavedResultsWindow::SavedResultsWindow(shell::Context &ctx, QWidget *parent)
     auto *rl = new QVBoxLayout(right);
     rl->setContentsMargins(0, 0, 0, 0);
     m_detail = new QPlainTextEdit(right);
-    m_detail->setObjectName(QStringLiteral("详细结果"));
+    m_detail->setObjectName(store::fields::detailedResult);
     m_detail->setReadOnly(true);
     m_detail->setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -124,7 +126,7 @@ void SavedResultsWindow::rowChosen()
 void SavedResultsWindow::loadFields()
 {
     store::WorkArea &t = *area();
-    m_detail->setPlainText(t.eof() ? QString() : t.text(QStringLiteral("详细结果")));
+    m_detail->setPlainText(t.eof() ? QString() : t.text(store::fields::detailedResult));
 }
 
 void SavedResultsWindow::refreshView()
@@ -147,7 +149,7 @@ void SavedResultsWindow::find()
 {
     store::WorkArea &t = *area();
     const qint64 back = t.eof() ? 0 : t.recno();
-    reading::RecordFindDialog dialog(t, {{QStringLiteral("说明"), QStringLiteral("说明")}}, this);
+    reading::RecordFindDialog dialog(t, {{store::fields::description, store::fields::description}}, this);
     if (ctx().runner().run(&dialog) != QDialog::Accepted)
         return;
     if (!dialog.found()) {

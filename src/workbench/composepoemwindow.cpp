@@ -1,4 +1,5 @@
 #include "workbench/composepoemwindow.h"
+#include "store/fields.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -25,7 +26,7 @@ ComposePoemWindow::ComposePoemWindow(shell::Context &ctx, const QString &member,
     m_genre->setObjectName(QStringLiteral("体裁1"));
     m_genre->addItems(poemGenres());
     m_genre->setCurrentIndex(-1);
-    boxRow()->addWidget(new QLabel(QStringLiteral("体裁"), contentPage()));
+    boxRow()->addWidget(new QLabel(store::fields::genre, contentPage()));
     boxRow()->addWidget(m_genre);
 
     auto *pairs = new QPushButton(QStringLiteral("查对偶字"), this);
@@ -45,7 +46,7 @@ PoemBoxes ComposePoemWindow::boxes() const
 
 void ComposePoemWindow::recordShown()
 {
-    const QString genre = store::text::trimBlanks(area()->text(QStringLiteral("体裁")));
+    const QString genre = store::text::trimBlanks(area()->text(store::fields::genre));
     // A genre outside the fixed list is shown as stored, not lost.
     if (!genre.isEmpty() && m_genre->findText(genre) < 0)
         m_genre->addItem(genre);

@@ -1,4 +1,5 @@
 #include "workbench/fillciwindow.h"
+#include "store/fields.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -73,7 +74,7 @@ void FillCiWindow::recordShown()
     // The tune of the title, when it has one; otherwise the tune shown stays.
     // A tune saved under another of its names (found through a description
     // when it was chosen) is found the same way again.
-    const QString tune = tuneOfTitle(store::text::trimBlanks(area()->text(QStringLiteral("题目"))));
+    const QString tune = tuneOfTitle(store::text::trimBlanks(area()->text(store::fields::title)));
     if (tune.isEmpty())
         return;
     const TuneChoice c = workbench::chooseTune(ctx().store(), tune);

@@ -1,4 +1,5 @@
 #include "workbench/poemrecord.h"
+#include "store/fields.h"
 
 #include "store/condition.h"
 #include "store/store.h"
@@ -55,12 +56,12 @@ QString listCondition(Workbench kind, const QString &member)
 PoemBoxes boxesOf(const store::WorkArea &a)
 {
     PoemBoxes b;
-    b.title = a.text(QStringLiteral("题目"));
-    b.category = a.text(QStringLiteral("类别"));
-    b.genre = a.text(QStringLiteral("体裁"));
-    b.text = a.text(QStringLiteral("内容"));
-    b.notes = a.text(QStringLiteral("考证"));
-    b.impressions = a.text(QStringLiteral("感想"));
+    b.title = a.text(store::fields::title);
+    b.category = a.text(store::fields::category);
+    b.genre = a.text(store::fields::genre);
+    b.text = a.text(store::fields::content);
+    b.notes = a.text(store::fields::notes);
+    b.impressions = a.text(store::fields::impressions);
     return b;
 }
 
@@ -98,22 +99,22 @@ QVariantMap savedFields(Workbench kind, const PoemBoxes &b, const QString &membe
 {
     const QString content = text::normalizeLineBreaks(b.text);
     QVariantMap v;
-    v.insert(QStringLiteral("题目"), kind == Workbench::Ci ? ciTitleForSave(b.title, tune) : b.title);
-    v.insert(QStringLiteral("类别"), b.category);
-    v.insert(QStringLiteral("体裁"), kind == Workbench::Ci ? kCiGenre : b.genre);
-    v.insert(QStringLiteral("内容"), content);
-    v.insert(QStringLiteral("考证"), b.notes);
-    v.insert(QStringLiteral("感想"), text::normalizeLineBreaks(b.impressions));
-    v.insert(QStringLiteral("作者"), text::trimBlanks(member));
-    v.insert(QStringLiteral("作者编号"), memberNumber);
-    v.insert(QStringLiteral("第一句"), text::firstLine(content));
+    v.insert(store::fields::title, kind == Workbench::Ci ? ciTitleForSave(b.title, tune) : b.title);
+    v.insert(store::fields::category, b.category);
+    v.insert(store::fields::genre, kind == Workbench::Ci ? kCiGenre : b.genre);
+    v.insert(store::fields::content, content);
+    v.insert(store::fields::notes, b.notes);
+    v.insert(store::fields::impressions, text::normalizeLineBreaks(b.impressions));
+    v.insert(store::fields::author, text::trimBlanks(member));
+    v.insert(store::fields::authorNumber, memberNumber);
+    v.insert(store::fields::firstLine, text::firstLine(content));
     return v;
 }
 
 QString saveRefusal(const QVariantMap &fields)
 {
     const store::TableDef *def = store::schema::find(QStringLiteral("userpoem"));
-    for (const QString &name : {QStringLiteral("题目"), QStringLiteral("类别")}) {
+    for (const QString &name : {store::fields::title, store::fields::category}) {
         const store::FieldDef *f = def ? def->field(name) : nullptr;
         const QString value = text::rtrimBlanks(fields.value(name).toString());
         if (f && text::width(value) > f->width)
@@ -145,9 +146,9 @@ QString tuneOfTitle(const QString &title)
 
 QString checkTuneOfTitle(const QString &title) { return cutBefore(title, kTuneDot); }
 
-QStringList tuneNames(store::Store &store) { return column(store, QStringLiteral("poemcp"), QStringLiteral("词牌名")); }
+QStringList tuneNames(store::Store &store) { return column(store, QStringLiteral("poemcp"), store::fields::tuneName); }
 
-QStringList categories(store::Store &store) { return column(store, QStringLiteral("poemlb"), QStringLiteral("类别")); }
+QStringList categories(store::Store &store) { return column(store, QStringLiteral("poemlb"), store::fields::category); }
 
 QString patternOfTune(store::Store &store, const QString &name, bool *found)
 {

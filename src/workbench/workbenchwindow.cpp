@@ -1,4 +1,5 @@
 #include "workbench/workbenchwindow.h"
+#include "store/fields.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -202,11 +203,11 @@ void WorkbenchWindow::buildUi()
     m_category->setEditable(true);
     m_category->addItems(categories(ctx().store()));
     m_category->setMinimumWidth(90);
-    m_boxRow->addWidget(new QLabel(QStringLiteral("编号"), m_contentPage));
+    m_boxRow->addWidget(new QLabel(store::fields::number, m_contentPage));
     m_boxRow->addWidget(m_number);
-    m_boxRow->addWidget(new QLabel(QStringLiteral("题目"), m_contentPage));
+    m_boxRow->addWidget(new QLabel(store::fields::title, m_contentPage));
     m_boxRow->addWidget(m_title, 1);
-    m_boxRow->addWidget(new QLabel(QStringLiteral("类别"), m_contentPage));
+    m_boxRow->addWidget(new QLabel(store::fields::category, m_contentPage));
     m_boxRow->addWidget(m_category);
 
     m_writingRow = new QHBoxLayout;
@@ -245,10 +246,10 @@ void WorkbenchWindow::buildUi()
 
     m_details = memoBox(m_pages, QStringLiteral("memberDetails"), true);
     m_pages->addTab(m_details, QStringLiteral("作者信息"));
-    m_notes = memoBox(m_pages, QStringLiteral("考证"), true);
+    m_notes = memoBox(m_pages, store::fields::notes, true);
     m_pages->addTab(m_notes, QStringLiteral("注释"));
-    m_impressions = memoBox(m_pages, QStringLiteral("感想"), false);
-    m_pages->addTab(m_impressions, QStringLiteral("感想"));
+    m_impressions = memoBox(m_pages, store::fields::impressions, false);
+    m_pages->addTab(m_impressions, store::fields::impressions);
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == 1)
             refreshMemberPage();
@@ -348,7 +349,7 @@ void WorkbenchWindow::loadFields()
 {
     const store::WorkArea *a = area();
     const PoemBoxes r = boxesOf(*a);
-    m_number->setText(a->eof() ? QString() : QString::number(a->number(QStringLiteral("编号"))));
+    m_number->setText(a->eof() ? QString() : QString::number(a->number(store::fields::number)));
     m_title->setText(r.title);
     m_category->setCurrentText(r.category);
     m_notes->setPlainText(r.notes);
@@ -418,7 +419,7 @@ void WorkbenchWindow::refreshView()
     selectCurrentRow();
     // A poem just saved shows the number the store gave it.
     if (!area()->eof())
-        m_number->setText(QString::number(area()->number(QStringLiteral("编号"))));
+        m_number->setText(QString::number(area()->number(store::fields::number)));
 }
 
 void WorkbenchWindow::buildContextMenu(framework::RightMenu &menu)

@@ -1,4 +1,5 @@
 #include "workbench/workslayout.h"
+#include "store/fields.h"
 
 #include <QStringList>
 
@@ -25,9 +26,9 @@ QString alignName(int a)
 
 QString worksHtml(store::WorkArea &userpoem, const WorksPrintOptions &o)
 {
-    const QStringList fields{QStringLiteral("题目"), QStringLiteral("作者"), QStringLiteral("体裁"),
-                             QStringLiteral("类别"), QStringLiteral("内容"), QStringLiteral("考证"),
-                             QStringLiteral("感想")};
+    const QStringList fields{store::fields::title,      store::fields::author,  store::fields::genre,
+                             store::fields::category,   store::fields::content, store::fields::notes,
+                             store::fields::impressions};
     const QString align = alignName(o.alignment);
     QString body;
     QStringList authors;
@@ -54,7 +55,7 @@ QString worksHtml(store::WorkArea &userpoem, const WorksPrintOptions &o)
                     body += QStringLiteral("<p class=\"sec\"><b>%1：</b><br>%2</p>").arg(caption, memoHtml(memo));
             };
             section(o.notes, QStringLiteral("注释"), r.values.value(5).toString());
-            section(o.impressions, QStringLiteral("感想"), r.values.value(6).toString());
+            section(o.impressions, store::fields::impressions, r.values.value(6).toString());
         }
         if (rows.size() < block)
             break;
