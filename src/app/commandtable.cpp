@@ -44,7 +44,7 @@ shell::MenuActions commandTable()
 
     // The settings screen, from the menu and from every form's right-click menu.
     a.set(commands::settings, [](Context &c) { framework::openSettings(c); });
-    framework::formHooks().poemxt = [](Context &c, QWidget *form) { framework::openSettings(c, form); };
+    framework::formHooks().openSettings = [](Context &c, QWidget *form) { framework::openSettings(c, form); };
 
     // The backup screen.
     a.set(commands::backup, [](Context &c) { shell::openBackup(c, store::BackupMode::Backup); });

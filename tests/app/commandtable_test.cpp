@@ -61,9 +61,9 @@ TEST(CommandTable, RegistersTheShellAndEveryBuiltScreen)
 TEST(CommandTable, SetsTheRightClickExports)
 {
     (void)app::commandTable();
-    EXPECT_TRUE(bool(framework::formHooks().poemtotxt));
-    EXPECT_TRUE(bool(framework::formHooks().poemtodbf));
-    EXPECT_TRUE(bool(framework::formHooks().poemxt));
+    EXPECT_TRUE(bool(framework::formHooks().exportText));
+    EXPECT_TRUE(bool(framework::formHooks().exportToExchange));
+    EXPECT_TRUE(bool(framework::formHooks().openSettings));
 }
 
 // 吟诗填词 → 我要吟诗 / 我要填词 open the two workbenches for the signed-in member.
