@@ -31,6 +31,8 @@ int cmdExportText(const QStringList &args);    // cmd_text.cpp
 int cmdBackup(const QStringList &args);        // cmd_backup.cpp
 int cmdRestore(const QStringList &args);       // cmd_backup.cpp
 int cmdAdminLevel(const QStringList &args);    // cmd_backup.cpp
+int cmdFrequency(const QStringList &args);     // cmd_statistics.cpp
+int cmdCount(const QStringList &args);         // cmd_statistics.cpp
 
 // Output helpers: UTF-8 to the terminal.
 void out(const QString &text);

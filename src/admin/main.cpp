@@ -52,6 +52,10 @@ const CommandInfo kCommands[] = {
      "restore [--tables T,T...]  restore backups; the replaced data stays in databack/auto", cmdRestore},
     {"admin-level", "admin-level on|off  授予或取消“系统管理员”级别（数据恢复）",
      "admin-level on|off  grant or withdraw the administrator level (restore)", cmdAdminLevel},
+    {"frequency", "frequency [--condition 条件] [--top 个数]  用字频率统计（制表符分隔）",
+     "frequency [--condition TEXT] [--top N]  character frequency of the poems selected (tab-separated)", cmdFrequency},
+    {"count", "count --by 作者|年代|体裁|类别[,…] [--condition 条件]  诗词条数统计（制表符分隔）",
+     "count --by 作者|年代|体裁|类别[,...] [--condition TEXT]  poems counted by field (tab-separated)", cmdCount},
 };
 
 void usage()

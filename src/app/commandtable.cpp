@@ -10,12 +10,19 @@
 #include "exchange/exchangescreens.h"
 #include "framework/formhooks.h"
 #include "framework/settingswindow.h"
+#include "quiz/quizwindow.h"
 #include "reading/browsersession.h"
 #include "reading/browserwindow.h"
 #include "reading/readingswindow.h"
 #include "reading/sidehooks.h"
 #include "shell/backupwindow.h"
 #include "shell/context.h"
+#include "shell/signinwindow.h"
+#include "statistics/countsetupwindow.h"
+#include "statistics/frequencyrun.h"
+#include "statistics/savedresultswindow.h"
+#include "workbench/composepoemwindow.h"
+#include "workbench/fillciwindow.h"
 
 namespace qinvera::app {
 
@@ -37,7 +44,7 @@ shell::MenuActions commandTable()
 
     // The settings screen, from the menu and from every form's right-click menu.
     a.set(commands::settings, [](Context &c) { framework::openSettings(c); });
-    framework::formHooks().poemxt = [](Context &c, QWidget *form) { framework::openSettings(c, form); };
+    framework::formHooks().openSettings = [](Context &c, QWidget *form) { framework::openSettings(c, form); };
 
     // The backup screen.
     a.set(commands::backup, [](Context &c) { shell::openBackup(c, store::BackupMode::Backup); });
@@ -63,6 +70,26 @@ shell::MenuActions commandTable()
           [](Context &c) { exchange::openExchangeImport(c, QStringLiteral("poemexch")); });
     a.set(commands::importMemberExchange,
           [](Context &c) { exchange::openExchangeImport(c, QStringLiteral("userexch")); });
+
+    // Statistics: the browser's 统计, the count statistics, the saved
+    // frequency results.
+    framework::formHooks().characterFrequency = [](Context &c, QWidget *form) {
+        statistics::runCharacterFrequency(c, qobject_cast<reading::BrowserWindow *>(form));
+    };
+    a.set(commands::countStatistics, [](Context &c) { statistics::openCountStatistics(c); });
+    a.set(commands::frequencyResults, [](Context &c) { statistics::openSavedResults(c); });
+
+    // Quiz: from the menu, and as the first screen after the sign-in.
+    a.set(commands::quiz, [](Context &c) { quiz::openQuiz(c); });
+    a.set(commands::signInThenQuiz, [](Context &c) {
+        shell::openSignIn(c);
+        quiz::openQuiz(c);
+    });
+
+    // Workbench: the two composition workbenches, for the signed-in member
+    // (the member screen's works-list buttons stand the member in for it).
+    a.set(commands::composePoem, [](Context &c) { workbench::openComposePoem(c); });
+    a.set(commands::fillCi, [](Context &c) { workbench::openFillCi(c); });
 
     return a;
 }

@@ -1,4 +1,5 @@
 #include "catalogue/articleswindow.h"
+#include "store/fields.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -51,8 +52,8 @@ ArticlesWindow::ArticlesWindow(shell::Context &ctx, QWidget *parent)
 
     auto *lay = new QHBoxLayout(body());
     auto *split = new QSplitter(Qt::Horizontal, body());
-    m_model = new reading::AreaGrid(*area(), {QStringLiteral("文章题目"), QStringLiteral("作者")},
-                                    {QStringLiteral("题目"), QStringLiteral("作者")}, false, this);
+    m_model = new reading::AreaGrid(*area(), {store::fields::articleTitle, store::fields::author},
+                                    {store::fields::title, store::fields::author}, false, this);
     m_list = new QTableView(split);
     m_list->setObjectName(QStringLiteral("grid1"));
     m_list->setModel(m_model);
@@ -67,25 +68,25 @@ ArticlesWindow::ArticlesWindow(shell::Context &ctx, QWidget *parent)
     auto *v = new QVBoxLayout(right);
     auto *form = new QFormLayout;
     m_title = new QLineEdit(right);
-    m_title->setObjectName(QStringLiteral("文章题目"));
+    m_title->setObjectName(store::fields::articleTitle);
     limitToBytes(m_title, 30);
     m_author = new QLineEdit(right);
-    m_author->setObjectName(QStringLiteral("作者"));
+    m_author->setObjectName(store::fields::author);
     limitToBytes(m_author, 20);
     m_web = new QLineEdit(right);
-    m_web->setObjectName(QStringLiteral("网址"));
+    m_web->setObjectName(store::fields::website);
     limitToBytes(m_web, 30);
-    form->addRow(QStringLiteral("题目"), m_title);
-    form->addRow(QStringLiteral("作者"), m_author);
-    form->addRow(QStringLiteral("网址"), m_web);
+    form->addRow(store::fields::title, m_title);
+    form->addRow(store::fields::author, m_author);
+    form->addRow(store::fields::website, m_web);
     v->addLayout(form);
     m_text = new QPlainTextEdit(right);
-    m_text->setObjectName(QStringLiteral("内容"));
+    m_text->setObjectName(store::fields::content);
     m_text->setTabChangesFocus(true);
     v->addWidget(m_text, 1);
     auto *row = new QHBoxLayout;
     m_search = new QLineEdit(right);
-    m_search->setObjectName(QStringLiteral("txtnr"));
+    m_search->setObjectName(store::fields::memoText);
     m_searchButton = new QPushButton(QStringLiteral("文内搜索"), right);
     m_readerButton = new QPushButton(QStringLiteral("最大化"), right);
     for (QPushButton *b : {m_searchButton, m_readerButton})

@@ -1,4 +1,5 @@
 #include "catalogue/authorentrywindow.h"
+#include "store/fields.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -31,7 +32,7 @@ namespace qinvera::catalogue {
 
 namespace {
 const QString kUndo = QStringLiteral("mundo");
-const QStringList kColumnTags{QStringLiteral("作者编号"), QStringLiteral("作者"), QStringLiteral("年代")};
+const QStringList kColumnTags{store::fields::authorNumber, store::fields::author, store::fields::era};
 }  // namespace
 
 AuthorEntryWindow::AuthorEntryWindow(shell::Context &ctx, QWidget *parent)
@@ -48,8 +49,8 @@ AuthorEntryWindow::AuthorEntryWindow(shell::Context &ctx, QWidget *parent)
 
     auto *lay = new QVBoxLayout(body());
     auto *split = new QSplitter(Qt::Horizontal, body());
-    m_model = new reading::AreaGrid(
-        *area(), kColumnTags, {QStringLiteral("编号"), QStringLiteral("作者"), QStringLiteral("年代")}, false, this);
+    m_model = new reading::AreaGrid(*area(), kColumnTags,
+                                    {store::fields::number, store::fields::author, store::fields::era}, false, this);
     m_list = new QTableView(split);
     m_list->setObjectName(QStringLiteral("grid1"));
     m_list->setModel(m_model);
@@ -65,37 +66,37 @@ AuthorEntryWindow::AuthorEntryWindow(shell::Context &ctx, QWidget *parent)
     auto *right = new QWidget(split);
     auto *form = new QFormLayout(right);
     m_number = new QLineEdit(right);
-    m_number->setObjectName(QStringLiteral("作者编号"));
+    m_number->setObjectName(store::fields::authorNumber);
     m_number->setReadOnly(true);
     m_number->setFocusPolicy(Qt::NoFocus);
     m_name = new QLineEdit(right);
-    m_name->setObjectName(QStringLiteral("作者"));
+    m_name->setObjectName(store::fields::author);
     limitToBytes(m_name, 8);
     m_era = new QComboBox(right);
-    m_era->setObjectName(QStringLiteral("年代"));
+    m_era->setObjectName(store::fields::era);
     m_era->setEditable(true);
     m_era->setInsertPolicy(QComboBox::NoInsert);
     m_era->addItems(entryEras());
     limitToBytes(m_era, 4);
     m_profile = new QPlainTextEdit(right);
-    m_profile->setObjectName(QStringLiteral("简介"));
+    m_profile->setObjectName(store::fields::profile);
     m_profile->setToolTip(QStringLiteral("作者简介"));
     m_profile->setTabChangesFocus(true);
     m_appraisal = new QPlainTextEdit(right);
-    m_appraisal->setObjectName(QStringLiteral("评述"));
-    m_appraisal->setToolTip(QStringLiteral("评述"));
+    m_appraisal->setObjectName(store::fields::commentary);
+    m_appraisal->setToolTip(store::fields::commentary);
     m_appraisal->setTabChangesFocus(true);
     m_works = new QPushButton(QStringLiteral("该作者作品一览"), right);
     m_works->setAutoDefault(false);
     auto *top = new QHBoxLayout;
     top->addWidget(m_number);
-    top->addWidget(new QLabel(QStringLiteral("作者"), right));
+    top->addWidget(new QLabel(store::fields::author, right));
     top->addWidget(m_name, 1);
-    top->addWidget(new QLabel(QStringLiteral("年代"), right));
+    top->addWidget(new QLabel(store::fields::era, right));
     top->addWidget(m_era);
-    form->addRow(QStringLiteral("作者编号"), top);
+    form->addRow(store::fields::authorNumber, top);
     form->addRow(QStringLiteral("作者简介"), m_profile);
-    form->addRow(QStringLiteral("评述"), m_appraisal);
+    form->addRow(store::fields::commentary, m_appraisal);
     auto *worksRow = new QHBoxLayout;
     worksRow->addStretch(1);
     worksRow->addWidget(m_works);

@@ -1,4 +1,5 @@
 #include "catalogue/memberentrywindow.h"
+#include "store/fields.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -35,8 +36,8 @@ MemberEntryWindow::MemberEntryWindow(shell::Context &ctx, QWidget *parent)
 
     auto *lay = new QHBoxLayout(body());
     auto *split = new QSplitter(Qt::Horizontal, body());
-    m_model = new reading::AreaGrid(*area(), {QStringLiteral("作者编号"), QStringLiteral("姓名")},
-                                    {QStringLiteral("编号"), QStringLiteral("姓名")}, false, this);
+    m_model = new reading::AreaGrid(*area(), {store::fields::authorNumber, store::fields::memberName},
+                                    {store::fields::number, store::fields::memberName}, false, this);
     m_list = new QTableView(split);
     m_list->setObjectName(QStringLiteral("grid1"));
     m_list->setModel(m_model);
@@ -53,19 +54,19 @@ MemberEntryWindow::MemberEntryWindow(shell::Context &ctx, QWidget *parent)
     m_number->setReadOnly(true);
     m_number->setFocusPolicy(Qt::NoFocus);
     m_name = new QLineEdit(right);
-    m_name->setObjectName(QStringLiteral("姓名"));
+    m_name->setObjectName(store::fields::memberName);
     limitToBytes(m_name, 8);
     m_web = new QLineEdit(right);
-    m_web->setObjectName(QStringLiteral("网址"));
+    m_web->setObjectName(store::fields::website);
     limitToBytes(m_web, 60);
     m_email = new QLineEdit(right);
-    m_email->setObjectName(QStringLiteral("email"));
+    m_email->setObjectName(store::fields::email);
     limitToBytes(m_email, 60);
     m_address = new QPlainTextEdit(right);
-    m_address->setObjectName(QStringLiteral("地址"));
+    m_address->setObjectName(store::fields::address);
     m_address->setTabChangesFocus(true);
     m_profile = new QPlainTextEdit(right);
-    m_profile->setObjectName(QStringLiteral("简介"));
+    m_profile->setObjectName(store::fields::profile);
     m_profile->setTabChangesFocus(true);
     form->addRow(QStringLiteral("作者编号:"), m_number);
     form->addRow(QStringLiteral("姓名:"), m_name);

@@ -1,4 +1,5 @@
 #include "catalogue/sametitledialog.h"
+#include "store/fields.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,7 +20,7 @@ SameTitleDialog::SameTitleDialog(const QList<SameTitlePoem> &poems, QWidget *par
     lay->addWidget(new QLabel(QStringLiteral("库中已有同一作者、同一题目的作品："), this));
     m_table = new QTableWidget(int(poems.size()), 4, this);
     m_table->setHorizontalHeaderLabels(
-        {QStringLiteral("编号"), QStringLiteral("题目"), QStringLiteral("作者"), QStringLiteral("第一句")});
+        {store::fields::number, store::fields::title, store::fields::author, store::fields::firstLine});
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);

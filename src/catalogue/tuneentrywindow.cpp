@@ -39,11 +39,11 @@ TuneEntryWindow::TuneEntryWindow(shell::Context &ctx, QWidget *parent)
     hideToolbarButton(bar, bar->previewButton);
     disconnect(bar->saveButton, &QToolButton::clicked, nullptr, nullptr);
     connect(bar->saveButton, &QToolButton::clicked, this, &TuneEntryWindow::save);
-    (void)area()->setOrder(QStringLiteral("词牌名"));
+    (void)area()->setOrder(store::fields::tuneName);
 
     auto *lay = new QHBoxLayout(body());
     auto *split = new QSplitter(Qt::Horizontal, body());
-    m_model = new reading::AreaGrid(*area(), {QStringLiteral("词牌名")}, {QStringLiteral("词牌名")}, false, this);
+    m_model = new reading::AreaGrid(*area(), {store::fields::tuneName}, {store::fields::tuneName}, false, this);
     m_list = new QTableView(split);
     m_list->setObjectName(QStringLiteral("grid1"));
     m_list->setModel(m_model);
@@ -56,19 +56,19 @@ TuneEntryWindow::TuneEntryWindow(shell::Context &ctx, QWidget *parent)
     auto *right = new QWidget(split);
     auto *g = new QGridLayout(right);
     m_name = new QLineEdit(right);
-    m_name->setObjectName(QStringLiteral("词牌名"));
+    m_name->setObjectName(store::fields::tuneName);
     limitToBytes(m_name, 30);
     m_description = new QPlainTextEdit(right);
-    m_description->setObjectName(QStringLiteral("说明"));
+    m_description->setObjectName(store::fields::description);
     m_description->setTabChangesFocus(true);
     m_pattern = new QPlainTextEdit(right);
-    m_pattern->setObjectName(QStringLiteral("格律"));
+    m_pattern->setObjectName(store::fields::pattern);
     m_pattern->setTabChangesFocus(true);
-    g->addWidget(new QLabel(QStringLiteral("词牌名"), right), 0, 0);
+    g->addWidget(new QLabel(store::fields::tuneName, right), 0, 0);
     g->addWidget(m_name, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("词牌说明"), right), 1, 0, Qt::AlignTop);
     g->addWidget(m_description, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("格律"), right), 2, 0, Qt::AlignTop);
+    g->addWidget(new QLabel(store::fields::pattern, right), 2, 0, Qt::AlignTop);
     g->addWidget(m_pattern, 2, 1);
     g->setRowStretch(1, 1);
     g->setRowStretch(2, 2);

@@ -1,4 +1,5 @@
 #include "exchange/exchangeimportwindow.h"
+#include "store/fields.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,8 +30,8 @@ namespace qinvera::exchange {
 class ExchangeGrid : public reading::AreaGrid {
 public:
     ExchangeGrid(store::WorkArea &area, QObject *parent)
-        : AreaGrid(area, {QStringLiteral("题目"), QStringLiteral("作者")},
-                   {QStringLiteral("题目"), QStringLiteral("作者")}, true, parent),
+        : AreaGrid(area, {store::fields::title, store::fields::author}, {store::fields::title, store::fields::author},
+                   true, parent),
           m_area(area)
     {}
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
@@ -109,15 +110,15 @@ ExchangeImportWindow::ExchangeImportWindow(shell::Context &ctx, const QString &e
     author = new QLineEdit(poemPage);
     author->setMaxLength(8);
     era = combo(poemPage, QStringList{QString()} + kEras);
-    category = combo(poemPage, listOf(ctx.store(), QStringLiteral("poemlb"), QStringLiteral("类别")));
-    genre = combo(poemPage, listOf(ctx.store(), QStringLiteral("poemtc"), QStringLiteral("体裁")));
+    category = combo(poemPage, listOf(ctx.store(), QStringLiteral("poemlb"), store::fields::category));
+    genre = combo(poemPage, listOf(ctx.store(), QStringLiteral("poemtc"), store::fields::genre));
     content = new QPlainTextEdit(poemPage);
-    form->addRow(QStringLiteral("编号"), number);
-    form->addRow(QStringLiteral("题目"), title);
-    form->addRow(QStringLiteral("作者"), author);
-    form->addRow(QStringLiteral("年代"), era);
-    form->addRow(QStringLiteral("类别"), category);
-    form->addRow(QStringLiteral("体裁"), genre);
+    form->addRow(store::fields::number, number);
+    form->addRow(store::fields::title, title);
+    form->addRow(store::fields::author, author);
+    form->addRow(store::fields::era, era);
+    form->addRow(store::fields::category, category);
+    form->addRow(store::fields::genre, genre);
     form->addRow(content);
     pages->addTab(poemPage, QStringLiteral("诗词内容"));
     auto *authorPage = new QWidget(pages);
@@ -133,8 +134,8 @@ ExchangeImportWindow::ExchangeImportWindow(shell::Context &ctx, const QString &e
     impressions = new QPlainTextEdit(pages);
     source = new QPlainTextEdit(pages);
     pages->addTab(annotation, QStringLiteral("注释"));
-    pages->addTab(impressions, QStringLiteral("感想"));
-    pages->addTab(source, QStringLiteral("出处"));
+    pages->addTab(impressions, store::fields::impressions);
+    pages->addTab(source, store::fields::source);
     right->addWidget(pages, 1);
 
     showDeleted = new QCheckBox(QStringLiteral("已删记录可见(注：点击题目前的小格使变黑表示做了删除标记)"), body());
@@ -178,7 +179,7 @@ void ExchangeImportWindow::loadFields()
     const bool none = a.eof() || isNewRecord;
     auto text = [&](const char *f) { return none ? QString() : a.text(QString::fromUtf8(f)); };
     number->setText(none ? QString()
-                         : QStringLiteral("%1").arg(a.number(QStringLiteral("编号")), 5, 10, QLatin1Char('0')));
+                         : QStringLiteral("%1").arg(a.number(store::fields::number), 5, 10, QLatin1Char('0')));
     title->setText(text("题目"));
     author->setText(text("作者"));
     era->setCurrentText(text("年代"));
@@ -192,7 +193,7 @@ void ExchangeImportWindow::loadFields()
     if (!none && m_table == QLatin1String("poemexch")) {
         store::Statement st = ctx().store().db().prepare(
             QStringLiteral("SELECT 简介, 评述 FROM main.poet WHERE 作者编号 = ? ORDER BY rowid LIMIT 1"));
-        st.bindAll({a.number(QStringLiteral("作者编号"))});
+        st.bindAll({a.number(store::fields::authorNumber)});
         if (st.step()) {
             profile = st.text(0);
             review = st.text(1);
@@ -204,15 +205,15 @@ void ExchangeImportWindow::loadFields()
 
 bool ExchangeImportWindow::storeFields()
 {
-    const QVariantMap boxes{{QStringLiteral("题目"), title->text()},
-                            {QStringLiteral("作者"), author->text()},
-                            {QStringLiteral("年代"), era->currentText()},
-                            {QStringLiteral("类别"), category->currentText()},
-                            {QStringLiteral("体裁"), genre->currentText()},
-                            {QStringLiteral("内容"), content->toPlainText()},
-                            {QStringLiteral("考证"), annotation->toPlainText()},
-                            {QStringLiteral("感想"), impressions->toPlainText()},
-                            {QStringLiteral("出处"), source->toPlainText()}};
+    const QVariantMap boxes{{store::fields::title, title->text()},
+                            {store::fields::author, author->text()},
+                            {store::fields::era, era->currentText()},
+                            {store::fields::category, category->currentText()},
+                            {store::fields::genre, genre->currentText()},
+                            {store::fields::content, content->toPlainText()},
+                            {store::fields::notes, annotation->toPlainText()},
+                            {store::fields::impressions, impressions->toPlainText()},
+                            {store::fields::source, source->toPlainText()}};
     QString error;
     if (!area()->replace(exchangeRecordValues(ctx().store(), m_table, boxes), &error)) {
         ctx().prompt().warning(error);

@@ -100,8 +100,8 @@ void registerExchangeHooks()
         return;
     done = true;
     framework::FormHooks &h = framework::formHooks();
-    h.poemtotxt = [](shell::Context &ctx, QWidget *form) { openTextExport(ctx, form); };
-    h.poemtodbf = [](shell::Context &ctx, QWidget *form) { openExchangeExport(ctx, form); };
+    h.exportText = [](shell::Context &ctx, QWidget *form) { openTextExport(ctx, form); };
+    h.exportToExchange = [](shell::Context &ctx, QWidget *form) { openExchangeExport(ctx, form); };
     for (const QString &table : {QStringLiteral("poemexch"), QStringLiteral("userexch")})
         framework::registerLayout(table, [table](shell::Context &ctx) { return exchangeTableHtml(ctx, table); });
 }

@@ -1,4 +1,5 @@
 #include "exchange/exchangetables.h"
+#include "store/fields.h"
 
 #include <QFile>
 
@@ -23,7 +24,7 @@ QStringList fieldNames(const store::TableDef &t, bool withNumber)
 {
     QStringList out;
     for (const store::FieldDef &f : t.fields)
-        if (withNumber || f.name != QStringLiteral("编号"))
+        if (withNumber || f.name != store::fields::number)
             out << f.name;
     return out;
 }
@@ -54,9 +55,9 @@ qint64 findSame(store::Store &store, const store::TableDef &table, const QVarian
         .scalar(QStringLiteral(
                     "SELECT rowid FROM %1 WHERE 作者 = ? AND 题目 = ? AND 第一句 = ? AND %2 ORDER BY rowid LIMIT 1")
                     .arg(table.sqlName(), visibleClause(store)),
-                {store::text::rtrimBlanks(values.value(QStringLiteral("作者")).toString()),
-                 store::text::rtrimBlanks(values.value(QStringLiteral("题目")).toString()),
-                 store::text::rtrimBlanks(values.value(QStringLiteral("第一句")).toString())})
+                {store::text::rtrimBlanks(values.value(store::fields::author).toString()),
+                 store::text::rtrimBlanks(values.value(store::fields::title).toString()),
+                 store::text::rtrimBlanks(values.value(store::fields::firstLine).toString())})
         .toLongLong();
 }
 
@@ -78,8 +79,8 @@ bool writeRecord(store::Store &store, const store::TableDef &table, qint64 rowid
         return store.db().run(
             QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table.sqlName(), assignments(names)), params, error);
     }
-    if (!values.contains(QStringLiteral("编号"))) {
-        names << QStringLiteral("编号");
+    if (!values.contains(store::fields::number)) {
+        names << store::fields::number;
         params << store.db().scalar(QStringLiteral("SELECT coalesce(max(编号), 0) + 1 FROM %1").arg(table.sqlName()));
     }
     return store.db().run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -254,15 +255,15 @@ Notice exportToExchange(store::Store &store, store::WorkArea &source, const Exch
 QVariantMap exchangeRecordValues(store::Store &store, const QString &exchange, const QVariantMap &boxes)
 {
     QVariantMap v;
-    for (const QString &f : {QStringLiteral("题目"), QStringLiteral("作者"), QStringLiteral("年代"),
-                             QStringLiteral("类别"), QStringLiteral("体裁"), QStringLiteral("内容"),
-                             QStringLiteral("考证"), QStringLiteral("感想"), QStringLiteral("出处")})
+    for (const QString &f : {store::fields::title, store::fields::author, store::fields::era, store::fields::category,
+                             store::fields::genre, store::fields::content, store::fields::notes,
+                             store::fields::impressions, store::fields::source})
         v.insert(f, boxes.value(f).toString());
     qint64 number = 0;
     if (exchange == QLatin1String("poemexch"))
-        number = authorNumberOf(store, boxes.value(QStringLiteral("作者")).toString());
-    v.insert(QStringLiteral("作者编号"), number);
-    v.insert(QStringLiteral("第一句"), store::text::firstLine(boxes.value(QStringLiteral("内容")).toString()));
+        number = authorNumberOf(store, boxes.value(store::fields::author).toString());
+    v.insert(store::fields::authorNumber, number);
+    v.insert(store::fields::firstLine, store::text::firstLine(boxes.value(store::fields::content).toString()));
     return v;
 }
 

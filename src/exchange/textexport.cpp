@@ -1,4 +1,5 @@
 #include "exchange/textexport.h"
+#include "store/fields.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,9 +12,9 @@ namespace qinvera::exchange {
 
 namespace {
 
-const QStringList kFields{QStringLiteral("体裁"), QStringLiteral("题目"), QStringLiteral("年代"),
-                          QStringLiteral("作者"), QStringLiteral("内容"), QStringLiteral("考证"),
-                          QStringLiteral("感想"), QStringLiteral("出处")};
+const QStringList kFields{store::fields::genre,       store::fields::title,   store::fields::era,
+                          store::fields::author,      store::fields::content, store::fields::notes,
+                          store::fields::impressions, store::fields::source};
 
 PoemFields fieldsOf(const QVariantList &v)
 {

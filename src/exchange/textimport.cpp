@@ -1,4 +1,5 @@
 #include "exchange/textimport.h"
+#include "store/fields.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -227,11 +228,11 @@ bool parseAndWrite(const QString &text, int width, qsizetype lineCount, const QS
 class ClassicalStore {
 public:
     ClassicalStore(store::Store &store, const DuplicateOptions &d)
-        : m_store(store), m_dup(d), m_title(widthOf(QStringLiteral("poem"), QStringLiteral("题目"))),
-          m_author(widthOf(QStringLiteral("poem"), QStringLiteral("作者"))),
-          m_era(widthOf(QStringLiteral("poem"), QStringLiteral("年代"))),
-          m_genre(widthOf(QStringLiteral("poem"), QStringLiteral("体裁"))),
-          m_first(widthOf(QStringLiteral("poem"), QStringLiteral("第一句")))
+        : m_store(store), m_dup(d), m_title(widthOf(QStringLiteral("poem"), store::fields::title)),
+          m_author(widthOf(QStringLiteral("poem"), store::fields::author)),
+          m_era(widthOf(QStringLiteral("poem"), store::fields::era)),
+          m_genre(widthOf(QStringLiteral("poem"), store::fields::genre)),
+          m_first(widthOf(QStringLiteral("poem"), store::fields::firstLine))
     {}
 
     bool begin(QString *error)
@@ -293,11 +294,11 @@ public:
                 era = it->era;  // the stored era wins, also when empty
             } else {
                 authorNo = m_nextAuthor++;
-                const QString poetEra = cutField(QStringLiteral("poet"), QStringLiteral("年代"), era);
+                const QString poetEra = cutField(QStringLiteral("poet"), store::fields::era, era);
                 m_insertPoet.number(1, authorNo)
                     .text(2, author)
                     .text(3, poetEra)
-                    .text(4, cutField(QStringLiteral("poet"), QStringLiteral("拼音码"), store::pinyinInitials(author)));
+                    .text(4, cutField(QStringLiteral("poet"), store::fields::initials, store::pinyinInitials(author)));
                 if (!m_insertPoet.run())
                     return fail(m_insertPoet, error);
                 m_authors.insert(author, Author{authorNo, poetEra});
@@ -452,9 +453,9 @@ public:
     bool add(const TextPoem &p, QString *error)
     {
         const QString t = QStringLiteral("userpoem");
-        const QString title = cutField(t, QStringLiteral("题目"), p.title);
-        const QString author = cutField(t, QStringLiteral("作者"), p.author);
-        const QString first = cutField(t, QStringLiteral("第一句"), p.firstSentence);
+        const QString title = cutField(t, store::fields::title, p.title);
+        const QString author = cutField(t, store::fields::author, p.author);
+        const QString first = cutField(t, store::fields::firstLine, p.firstSentence);
         const QString key = keyOf(author, title, first);
         const qint64 duplicate = m_keys.value(key, 0);
         Sql &st = duplicate ? m_update : m_insert;
@@ -462,7 +463,7 @@ public:
             .text(2, author)
             .text(3, p.content)
             .text(4, p.annotation)
-            .text(5, cutField(t, QStringLiteral("体裁"), genreFromShape(p.content)))
+            .text(5, cutField(t, store::fields::genre, genreFromShape(p.content)))
             .text(6, first)
             .number(7, m_memberNo)
             .number(8, duplicate ? duplicate : m_next);

@@ -1,4 +1,5 @@
 #include "exchange/textimportwindow.h"
+#include "store/fields.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -85,8 +86,8 @@ TextImportWindow::TextImportWindow(shell::Context &ctx, Kind kind, QWidget *pare
                               this));
     chosenName = new QComboBox(this);
     chosenName->addItem(QString());
-    chosenName->addItems(classical ? namesOf(ctx.store(), QStringLiteral("poet"), QStringLiteral("作者"))
-                                   : namesOf(ctx.store(), QStringLiteral("poemuser"), QStringLiteral("姓名")));
+    chosenName->addItems(classical ? namesOf(ctx.store(), QStringLiteral("poet"), store::fields::author)
+                                   : namesOf(ctx.store(), QStringLiteral("poemuser"), store::fields::memberName));
     lay->addWidget(chosenName);
 
     if (classical) {

@@ -18,10 +18,11 @@ struct FormHooks {
     FormCommand locateNext;           // 查找下一个: continue the last locate
     FormCommand searchWithCondition;  // 搜索: set a condition and search
     FormCommand findRecord;           // the record toolbar's 查找 button
-    FormCommand poemtotxt;            // 生成文本文件
-    FormCommand poemtodbf;            // 引出到交换数据库中
-    FormCommand poemxt;               // 系统设置
+    FormCommand exportText;           // 生成文本文件
+    FormCommand exportToExchange;     // 引出到交换数据库中
+    FormCommand openSettings;         // 系统设置
     FormCommand pasteIntoFocusedBox;  // 粘贴 (the framework pastes into the focused field when unset)
+    FormCommand characterFrequency;   // the browser's 统计: the character frequency of its poems
 };
 
 // The one table of hooks of the run.

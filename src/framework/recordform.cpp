@@ -356,11 +356,11 @@ void RecordForm::runContextAction(const QString &action)
     } else if (action == kSearch) {
         runHook(h.searchWithCondition, m_ctx, this);
     } else if (action == kToText) {
-        runHook(h.poemtotxt, m_ctx, this);
+        runHook(h.exportText, m_ctx, this);
     } else if (action == kSettings) {
-        runHook(h.poemxt, m_ctx, this);
+        runHook(h.openSettings, m_ctx, this);
     } else if (action == kToExchange) {
-        runHook(h.poemtodbf, m_ctx, this);
+        runHook(h.exportToExchange, m_ctx, this);
     }
 }
 

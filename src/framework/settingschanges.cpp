@@ -1,4 +1,5 @@
 #include "framework/settingschanges.h"
+#include "store/fields.h"
 
 #include <QVariant>
 
@@ -24,7 +25,7 @@ bool SettingsChanges::chooseMusic(const QString &path)
 {
     QString why;
     if (!m_ctx.store().systemSettings().updateFields(
-            {{QStringLiteral("声音"), path}, {QStringLiteral("声音开关"), true}}, &why)) {
+            {{store::fields::settingsMusic, path}, {store::fields::settingsMusicOn, true}}, &why)) {
         m_ctx.prompt().warning(QStringLiteral("设置未能保存：%1").arg(why));
         return false;
     }
@@ -40,7 +41,7 @@ bool SettingsChanges::toggleMusic()
 {
     store::SystemSettings &s = m_ctx.store().systemSettings();
     const bool on = !s.values().musicOn;
-    if (!store(QStringLiteral("声音开关"), on))
+    if (!store(store::fields::settingsMusicOn, on))
         return !on;
     if (m_ctx.background) {
         m_ctx.background->stopMusic();
@@ -56,7 +57,7 @@ bool SettingsChanges::chooseWallpaper(const QString &path)
         return false;
     if (m_ctx.background)
         m_ctx.background->setPicture(path);
-    return store(QStringLiteral("图象"), path);
+    return store(store::fields::settingsWallpaper, path);
 }
 
 void SettingsChanges::wallpaperOffForThisRun()
@@ -67,7 +68,7 @@ void SettingsChanges::wallpaperOffForThisRun()
 
 bool SettingsChanges::setFont(const QString &setting)
 {
-    if (!store(QStringLiteral("字体"), setting))
+    if (!store(store::fields::settingsFont, setting))
         return false;
     shell::applyFontToOpenScreens(setting);
     return true;
@@ -75,41 +76,44 @@ bool SettingsChanges::setFont(const QString &setting)
 
 bool SettingsChanges::setColour(qint64 colourNumber)
 {
-    if (!store(QStringLiteral("颜色"), colourNumber))
+    if (!store(store::fields::settingsColour, colourNumber))
         return false;
     shell::applyColourToOpenScreens(colourNumber);
     return true;
 }
 
-bool SettingsChanges::setFirstScreen(const QString &choice) { return store(QStringLiteral("初始"), choice); }
+bool SettingsChanges::setFirstScreen(const QString &choice)
+{
+    return store(store::fields::settingsFirstScreen, choice);
+}
 
 bool SettingsChanges::setPrintNotes(bool on)
 {
     m_ctx.state().printNotes = on;
-    return store(QStringLiteral("打印注释"), on);
+    return store(store::fields::settingsPrintNotes, on);
 }
 
 bool SettingsChanges::setPrintImpressions(bool on)
 {
     m_ctx.state().printImpressions = on;
-    return store(QStringLiteral("打印感想"), on);
+    return store(store::fields::settingsPrintImpressions, on);
 }
 
 bool SettingsChanges::setPrintSource(bool on)
 {
     m_ctx.state().printSource = on;
-    return store(QStringLiteral("打印出处"), on);
+    return store(store::fields::settingsPrintSource, on);
 }
 
 bool SettingsChanges::setAlignment(int alignment)
 {
     m_ctx.state().printAlignment = alignment;
-    return store(QStringLiteral("对齐方式"), alignment);
+    return store(store::fields::settingsAlignment, alignment);
 }
 
-bool SettingsChanges::setPrintMode(int mode) { return store(QStringLiteral("打印方式"), mode); }
-bool SettingsChanges::setScalableFonts(bool on) { return store(QStringLiteral("字体可伸缩"), on); }
-bool SettingsChanges::setTurnDelay(int seconds) { return store(QStringLiteral("翻页延时数"), seconds); }
-bool SettingsChanges::setRestoreBrowseCondition(bool on) { return store(QStringLiteral("恢复浏览条件"), on); }
+bool SettingsChanges::setPrintMode(int mode) { return store(store::fields::settingsPrintMode, mode); }
+bool SettingsChanges::setScalableFonts(bool on) { return store(store::fields::settingsScalableFonts, on); }
+bool SettingsChanges::setTurnDelay(int seconds) { return store(store::fields::settingsTurnDelay, seconds); }
+bool SettingsChanges::setRestoreBrowseCondition(bool on) { return store(store::fields::settingsRestoreCondition, on); }
 
 }  // namespace qinvera::framework

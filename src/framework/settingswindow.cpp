@@ -1,4 +1,5 @@
 #include "framework/settingswindow.h"
+#include "store/fields.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -97,11 +98,11 @@ SettingsWindow::SettingsWindow(shell::Context &ctx, QWidget *parent)
     setModal(true);
     chooseFont = [this](const QFont &initial) -> std::optional<QFont> {
         bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, initial, this, QStringLiteral("字体"));
+        const QFont f = QFontDialog::getFont(&ok, initial, this, store::fields::settingsFont);
         return ok ? std::optional<QFont>(f) : std::nullopt;
     };
     chooseColour = [this](const QColor &initial) -> std::optional<QColor> {
-        const QColor c = QColorDialog::getColor(initial, this, QStringLiteral("颜色"));
+        const QColor c = QColorDialog::getColor(initial, this, store::fields::settingsColour);
         return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
     };
 
@@ -166,7 +167,7 @@ SettingsWindow::SettingsWindow(shell::Context &ctx, QWidget *parent)
     m_delay = new DelaySpinBox(system);
     bottom->addWidget(m_delay);
     bottom->addSpacing(16);
-    m_restore = new QCheckBox(QStringLiteral("恢复浏览条件"), system);
+    m_restore = new QCheckBox(store::fields::settingsRestoreCondition, system);
     bottom->addWidget(m_restore);
     bottom->addStretch();
     sl->addLayout(bottom, 4, 0, 1, 5);
@@ -176,9 +177,9 @@ SettingsWindow::SettingsWindow(shell::Context &ctx, QWidget *parent)
     auto *print = new QGroupBox(this);
     auto *pl = new QGridLayout(print);
     pl->addWidget(new QLabel(heading(QStringLiteral("打印设置")), print), 0, 0, 1, 3);
-    m_notes = new QCheckBox(QStringLiteral("打印注释"), print);
-    m_impressions = new QCheckBox(QStringLiteral("打印感想"), print);
-    m_source = new QCheckBox(QStringLiteral("打印出处"), print);
+    m_notes = new QCheckBox(store::fields::settingsPrintNotes, print);
+    m_impressions = new QCheckBox(store::fields::settingsPrintImpressions, print);
+    m_source = new QCheckBox(store::fields::settingsPrintSource, print);
     m_authorMirror = new QCheckBox(QStringLiteral("打印作者简介"), print);
     m_commentaryMirror = new QCheckBox(QStringLiteral("打印作品评析"), print);
     m_authorMirror->setToolTip(QStringLiteral("与“打印注释”相同"));

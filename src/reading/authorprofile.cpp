@@ -1,4 +1,5 @@
 #include "reading/authorprofile.h"
+#include "store/fields.h"
 
 #include "reading/impressionsnotes.h"
 #include "store/store.h"
@@ -30,9 +31,9 @@ bool confirmProfile(store::Store &store, qint64 authorNumber, const QString &pro
     const qint64 back = poet.eof() ? 0 : poet.recno();
     bool ok = poet.goTo(rid);
     if (ok) {
-        const QString old = poet.text(QStringLiteral("简介"));
+        const QString old = poet.text(store::fields::profile);
         ok = poet.replace(
-            {{QStringLiteral("简介"), profileAfterEdit(old, profileBox)}, {QStringLiteral("评述"), commentaryBox}});
+            {{store::fields::profile, profileAfterEdit(old, profileBox)}, {store::fields::commentary, commentaryBox}});
     }
     poet.returnTo(back);
     return ok;

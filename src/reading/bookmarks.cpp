@@ -1,4 +1,5 @@
 #include "reading/bookmarks.h"
+#include "store/fields.h"
 
 #include "store/store.h"
 #include "store/text.h"
@@ -7,9 +8,9 @@ namespace qinvera::reading {
 
 namespace {
 const QString kTable = QStringLiteral("poemsq");
-const QString kNumber = QStringLiteral("编号");
-const QString kTitle = QStringLiteral("题目");
-const QString kDesc = QStringLiteral("说明");
+const QString kNumber = store::fields::number;
+const QString kTitle = store::fields::title;
+const QString kDesc = store::fields::description;
 }  // namespace
 
 QString Bookmarks::entryText(qint64 number, const QString &title)

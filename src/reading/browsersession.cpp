@@ -1,4 +1,5 @@
 #include "reading/browsersession.h"
+#include "store/fields.h"
 
 #include "reading/bookmarks.h"
 #include "reading/conditions.h"
@@ -13,7 +14,7 @@
 namespace qinvera::reading {
 
 namespace {
-const QString kNumber = QStringLiteral("编号");
+const QString kNumber = store::fields::number;
 const QString kQuerying = QStringLiteral("正在查询，请稍候......");
 }  // namespace
 
@@ -26,7 +27,7 @@ QString BrowserSession::condition() { return poem().filter(); }
 QString BrowserSession::highlight()
 {
     const QString c = condition();
-    return c.contains(QStringLiteral("内容")) ? highlightTerm(c) : QString();
+    return c.contains(store::fields::content) ? highlightTerm(c) : QString();
 }
 
 void BrowserSession::open(qint64 count)
@@ -150,7 +151,7 @@ void BrowserSession::authorWorks()
     store::WorkArea &p = poem();
     if (p.eof())
         return;
-    if (!p.setFilter(QStringLiteral("作者编号=%1").arg(p.number(QStringLiteral("作者编号")))))
+    if (!p.setFilter(QStringLiteral("作者编号=%1").arg(p.number(store::fields::authorNumber))))
         return;
     p.goFirst();
 }
@@ -273,7 +274,7 @@ void BrowserSession::storeBookmark(const QString &shownCondition)
     store::WorkArea &p = poem();
     if (p.eof())
         return;
-    const QString title = p.text(QStringLiteral("题目"));
+    const QString title = p.text(store::fields::title);
     QString error;
     if (!Bookmarks(m_ctx.store()).store(m_conditionDescription, p.number(kNumber), title, &error)) {
         m_ctx.prompt().warning(error);

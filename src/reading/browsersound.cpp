@@ -1,4 +1,5 @@
 #include "reading/browsersound.h"
+#include "store/fields.h"
 
 #include <QFileInfo>
 
@@ -39,7 +40,7 @@ void BrowserSound::readAloud()
 {
     store::WorkArea &poem = m_ctx.store().poem();
     const QString file =
-        poem.eof() ? QString() : Readings(m_ctx.store()).playableFile(poem.number(QStringLiteral("编号")));
+        poem.eof() ? QString() : Readings(m_ctx.store()).playableFile(poem.number(store::fields::number));
     if (!file.isEmpty()) {
         m_player->closeSound();
         m_player->soundFile = file;
@@ -71,7 +72,7 @@ void BrowserSound::attachRecording()
 void BrowserSound::record()
 {
     store::WorkArea &poem = m_ctx.store().poem();
-    const QString name = poem.eof() ? QStringLiteral("录音") : poem.text(QStringLiteral("题目")).trimmed();
+    const QString name = poem.eof() ? QStringLiteral("录音") : poem.text(store::fields::title).trimmed();
     openRecorder(m_ctx.prompt(), name, m_browser, [this](QDialog *d) { return m_ctx.runner().run(d); });
 }
 

@@ -1,4 +1,5 @@
 #include "reading/browserwindow.h"
+#include "store/fields.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +26,7 @@
 
 #include "composition/metre.h"
 #include "composition/prosodytable.h"
+#include "framework/formhooks.h"
 #include "framework/rightmenu.h"
 #include "framework/simpletoolbar.h"
 #include "reading/browsersound.h"
@@ -154,12 +156,12 @@ void BrowserWindow::buildUi()
     m_pages->setObjectName(QStringLiteral("pages"));
     m_pages->addTab(buildContentPage(), QStringLiteral("诗词内容"));
     m_pages->addTab(buildAuthorPage(), QStringLiteral("作者信息"));
-    m_notes = memoPage(QStringLiteral("考证"));
+    m_notes = memoPage(store::fields::notes);
     m_pages->addTab(m_notes, QStringLiteral("注释"));
-    m_impressions = memoPage(QStringLiteral("感想"));
-    m_pages->addTab(m_impressions, QStringLiteral("感想"));
-    m_source = memoPage(QStringLiteral("出处"));
-    m_pages->addTab(m_source, QStringLiteral("出处"));
+    m_impressions = memoPage(store::fields::impressions);
+    m_pages->addTab(m_impressions, store::fields::impressions);
+    m_source = memoPage(store::fields::source);
+    m_pages->addTab(m_source, store::fields::source);
     // 格律: the tone-mark page, and beside it on demand the detailed analysis
     // with the broken places marked in the text.
     auto *metrePage = new QWidget(m_pages);
@@ -188,7 +190,7 @@ void BrowserWindow::buildUi()
     metreSplit->addWidget(m_metre);
     metreSplit->addWidget(m_analysis);
     ml->addWidget(metreSplit, 1);
-    m_pages->addTab(metrePage, QStringLiteral("格律"));
+    m_pages->addTab(metrePage, store::fields::pattern);
     connect(m_detailed, &QCheckBox::toggled, this, [this] { refreshPage(MetrePage); });
     connect(m_scheme, &QComboBox::currentIndexChanged, this, [this](int i) {
         writeRhymeScheme(m_ctx.store().systemSettings(),
@@ -312,8 +314,8 @@ void BrowserWindow::buildToolbar()
     m_autoButton =
         add(QStringLiteral("自动"), QStringLiteral("变兰时开启自动翻页功能，变灰时关闭。延时秒数请在“系统设定”中设定"),
             QStyle::SP_MediaPlay, &BrowserWindow::toggleAutomatic);
-    add(QStringLiteral("统计"), QStringLiteral("统计符合当前条件的诗词的用字频率"), QStyle::SP_FileDialogInfoView,
-        [this] { store::NotYet(m_ctx.prompt()); });
+    add(QStringLiteral("统计"), QStringLiteral("统计当前诗词的字数，每字次数及频率等"), QStyle::SP_FileDialogInfoView,
+        [this] { framework::runHook(framework::formHooks().characterFrequency, m_ctx, this); });
     add(QStringLiteral("收藏"), QStringLiteral("将当前诗词保存到个人收藏里，可到“查询-->个人精典收藏”里欣赏"),
         QStyle::SP_DirHomeIcon, [this] { addFavourite(m_ctx); });
 }
@@ -323,18 +325,18 @@ QWidget *BrowserWindow::buildContentPage()
     auto *page = new QWidget(this);
     auto *g = new QGridLayout(page);
     m_title = new QLineEdit(page);
-    m_title->setObjectName(QStringLiteral("题目"));
+    m_title->setObjectName(store::fields::title);
     m_author = new QLineEdit(page);
-    m_author->setObjectName(QStringLiteral("作者"));
+    m_author->setObjectName(store::fields::author);
     m_era = new QComboBox(page);
-    m_era->setObjectName(QStringLiteral("年代"));
+    m_era->setObjectName(store::fields::era);
     m_era->addItems(eraList());
     m_genre = new QComboBox(page);
-    m_genre->setObjectName(QStringLiteral("体裁"));
-    m_genre->addItems(listValues(m_ctx.store(), QStringLiteral("poemtc"), QStringLiteral("体裁")));
+    m_genre->setObjectName(store::fields::genre);
+    m_genre->addItems(listValues(m_ctx.store(), QStringLiteral("poemtc"), store::fields::genre));
     m_category = new QComboBox(page);
-    m_category->setObjectName(QStringLiteral("类别"));
-    m_category->addItems(listValues(m_ctx.store(), QStringLiteral("poemlb"), QStringLiteral("类别")));
+    m_category->setObjectName(store::fields::category);
+    m_category->addItems(listValues(m_ctx.store(), QStringLiteral("poemlb"), store::fields::category));
     for (QComboBox *c : {m_era, m_genre, m_category}) {
         c->setEditable(true);
         connect(c, &QComboBox::activated, this, [this, c](int) {
@@ -350,18 +352,18 @@ QWidget *BrowserWindow::buildContentPage()
             writeField(c->objectName(), c->currentText());
         });
     }
-    g->addWidget(new QLabel(QStringLiteral("题目"), page), 0, 0);
+    g->addWidget(new QLabel(store::fields::title, page), 0, 0);
     g->addWidget(m_title, 0, 1, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("作者"), page), 0, 4);
+    g->addWidget(new QLabel(store::fields::author, page), 0, 4);
     g->addWidget(m_author, 0, 5);
-    g->addWidget(new QLabel(QStringLiteral("年代"), page), 1, 0);
+    g->addWidget(new QLabel(store::fields::era, page), 1, 0);
     g->addWidget(m_era, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("体裁"), page), 1, 2);
+    g->addWidget(new QLabel(store::fields::genre, page), 1, 2);
     g->addWidget(m_genre, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("类别"), page), 1, 4);
+    g->addWidget(new QLabel(store::fields::category, page), 1, 4);
     g->addWidget(m_category, 1, 5);
     m_content = new QTextEdit(page);
-    m_content->setObjectName(QStringLiteral("内容"));
+    m_content->setObjectName(store::fields::content);
     m_content->setAcceptRichText(false);
     // The highlight term stays visible while the box has no focus.
     QPalette pal = m_content->palette();
@@ -375,7 +377,7 @@ QWidget *BrowserWindow::buildContentPage()
     g->setRowStretch(2, 1);
 
     auto *line = new QHBoxLayout;
-    line->addWidget(new QLabel(QStringLiteral("编号"), page));
+    line->addWidget(new QLabel(store::fields::number, page));
     m_number = new QSpinBox(page);
     m_number->setObjectName(QStringLiteral("number"));
     m_number->setToolTip(QStringLiteral("跳到第....首"));
@@ -407,11 +409,11 @@ QWidget *BrowserWindow::buildContentPage()
     g->addLayout(line, 3, 0, 1, 6);
     connect(m_title, &QLineEdit::editingFinished, this, [this] {
         if (m_title->isModified())
-            writeField(QStringLiteral("题目"), m_title->text());
+            writeField(store::fields::title, m_title->text());
     });
     connect(m_author, &QLineEdit::editingFinished, this, [this] {
         if (m_author->isModified())
-            writeField(QStringLiteral("作者"), m_author->text());
+            writeField(store::fields::author, m_author->text());
     });
     return page;
 }
@@ -420,11 +422,11 @@ QWidget *BrowserWindow::buildAuthorPage()
 {
     auto *page = new QWidget(this);
     auto *l = new QVBoxLayout(page);
-    l->addWidget(new QLabel(QStringLiteral("简介"), page));
+    l->addWidget(new QLabel(store::fields::profile, page));
     m_profile = new QTextEdit(page);
     m_profile->setReadOnly(true);
     l->addWidget(m_profile, 1);
-    l->addWidget(new QLabel(QStringLiteral("评述"), page));
+    l->addWidget(new QLabel(store::fields::commentary, page));
     m_comment = new QTextEdit(page);
     m_comment->setReadOnly(true);
     l->addWidget(m_comment, 1);
@@ -521,7 +523,7 @@ void BrowserWindow::showCurrent()
         m_grid->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     }
     if (!poem.eof())
-        m_number->setValue(int(poem.number(QStringLiteral("编号"))));
+        m_number->setValue(int(poem.number(store::fields::number)));
     refreshPage(ContentPage);
     if (m_pages->currentIndex() != ContentPage)
         refreshPage(m_pages->currentIndex());
@@ -535,12 +537,12 @@ void BrowserWindow::refreshPage(int page)
     m_loading = true;
     switch (page) {
     case ContentPage: {
-        m_title->setText(poem.text(QStringLiteral("题目")));
-        m_author->setText(poem.text(QStringLiteral("作者")));
-        m_era->setCurrentText(poem.text(QStringLiteral("年代")));
-        m_genre->setCurrentText(poem.text(QStringLiteral("体裁")));
-        m_category->setCurrentText(poem.text(QStringLiteral("类别")));
-        const QString content = poem.text(QStringLiteral("内容"));
+        m_title->setText(poem.text(store::fields::title));
+        m_author->setText(poem.text(store::fields::author));
+        m_era->setCurrentText(poem.text(store::fields::era));
+        m_genre->setCurrentText(poem.text(store::fields::genre));
+        m_category->setCurrentText(poem.text(store::fields::category));
+        const QString content = poem.text(store::fields::content);
         m_content->setPlainText(content);
         m_content->document()->setModified(false);
         const QString term = m_session.highlight();
@@ -557,40 +559,40 @@ void BrowserWindow::refreshPage(int page)
     }
     case AuthorPage: {
         store::WorkArea &poet = m_ctx.store().area(QStringLiteral("poet"));
-        const qint64 no = poem.eof() ? 0 : poem.number(QStringLiteral("作者编号"));
-        const bool found = no != 0 && poet.seekExact({no}, QStringLiteral("作者编号"));
-        m_profile->setPlainText(found ? poet.text(QStringLiteral("简介")) : QString());
-        m_comment->setPlainText(found ? poet.text(QStringLiteral("评述")) : QString());
+        const qint64 no = poem.eof() ? 0 : poem.number(store::fields::authorNumber);
+        const bool found = no != 0 && poet.seekExact({no}, store::fields::authorNumber);
+        m_profile->setPlainText(found ? poet.text(store::fields::profile) : QString());
+        m_comment->setPlainText(found ? poet.text(store::fields::commentary) : QString());
         break;
     }
     case NotesPage:
-        m_notes->setPlainText(poem.text(QStringLiteral("考证")));
+        m_notes->setPlainText(poem.text(store::fields::notes));
         m_notes->document()->setModified(false);
         break;
     case ImpressionsPage:
-        m_impressions->setPlainText(poem.text(QStringLiteral("感想")));
+        m_impressions->setPlainText(poem.text(store::fields::impressions));
         m_impressions->document()->setModified(false);
         break;
     case SourcePage:
-        m_source->setPlainText(poem.text(QStringLiteral("出处")));
+        m_source->setPlainText(poem.text(store::fields::source));
         m_source->document()->setModified(false);
         break;
     case MetrePage: {
         const composition::RhymeScheme scheme =
             m_scheme->currentIndex() == 1 ? composition::RhymeScheme::NewRhyme : composition::RhymeScheme::Pingshui;
-        const QString content = poem.eof() ? QString() : poem.text(QStringLiteral("内容"));
+        const QString content = poem.eof() ? QString() : poem.text(store::fields::content);
         m_metre->setPlainText(poem.eof()
                                   ? QString()
                                   : composition::toneMarkPageIn(m_ctx.store(), scheme, m_ctx.state().signedInMember,
-                                                                content, poem.text(QStringLiteral("体裁"))));
+                                                                content, poem.text(store::fields::genre)));
         m_analysis->setVisible(m_detailed->isChecked());
         if (m_detailed->isChecked())
-            m_analysis->setHtml(
-                poem.eof() ? QString()
-                           : analysisHtml(content,
-                                          analysePoem(m_ctx.store(), content, poem.text(QStringLiteral("体裁")),
-                                                      poem.text(QStringLiteral("题目")), scheme),
-                                          scheme));
+            m_analysis->setHtml(poem.eof()
+                                    ? QString()
+                                    : analysisHtml(content,
+                                                   analysePoem(m_ctx.store(), content, poem.text(store::fields::genre),
+                                                               poem.text(store::fields::title), scheme),
+                                                   scheme));
         break;
     }
     default:
@@ -718,10 +720,10 @@ bool BrowserWindow::eventFilter(QObject *o, QEvent *e)
                 writeField(field, box->toPlainText());
             }
         };
-        write(m_content, QStringLiteral("内容"));
-        write(m_notes, QStringLiteral("考证"));
-        write(m_impressions, QStringLiteral("感想"));
-        write(m_source, QStringLiteral("出处"));
+        write(m_content, store::fields::content);
+        write(m_notes, store::fields::notes);
+        write(m_impressions, store::fields::impressions);
+        write(m_source, store::fields::source);
     }
     return framework::RecordForm::eventFilter(o, e);
 }
@@ -751,7 +753,7 @@ void BrowserWindow::writeField(const QString &field, const QString &value)
         m_ctx.prompt().warning(error);
         return;
     }
-    if (field == QStringLiteral("题目") || field == QStringLiteral("作者"))
+    if (field == store::fields::title || field == store::fields::author)
         reloadAll();
 }
 

@@ -1,4 +1,5 @@
 #include "reading/conditions.h"
+#include "store/fields.h"
 
 #include "store/store.h"
 #include "store/text.h"
@@ -7,8 +8,8 @@ namespace qinvera::reading {
 
 namespace {
 const QString kTable = QStringLiteral("poemtj");
-const QString kDesc = QStringLiteral("说明");
-const QString kCond = QStringLiteral("条件");
+const QString kDesc = store::fields::description;
+const QString kCond = store::fields::condition;
 }  // namespace
 
 QStringList SavedConditions::descriptions()

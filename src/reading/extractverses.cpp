@@ -1,4 +1,5 @@
 #include "reading/extractverses.h"
+#include "store/fields.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,7 +37,7 @@ QByteArray toGb18030(const QString &text)
 
 bool extractApplies(const QString &condition)
 {
-    return !condition.trimmed().isEmpty() && condition.contains(QStringLiteral("内容"));
+    return !condition.trimmed().isEmpty() && condition.contains(store::fields::content);
 }
 
 ExtractedVerses extractVerses(store::Store &store, const QString &condition, const QString &term, const QDate &today)
@@ -45,8 +46,7 @@ ExtractedVerses extractVerses(store::Store &store, const QString &condition, con
     QString &t = out.text;
     t = QStringLiteral("符合条件【%1】的诗句如下：").arg(condition) + kCrLf + kCrLf;
     store::WorkArea &poem = store.poem();
-    const QStringList fields{QStringLiteral("内容"), QStringLiteral("作者"), QStringLiteral("年代"),
-                             QStringLiteral("题目")};
+    const QStringList fields{store::fields::content, store::fields::author, store::fields::era, store::fields::title};
     const int block = 2000;
     for (qint64 offset = 0;; offset += block) {
         const auto rows = poem.rows(offset, block, fields);

@@ -1,4 +1,5 @@
 #include "reading/favourites.h"
+#include "store/fields.h"
 
 #include "store/condition.h"
 #include "store/store.h"
@@ -25,9 +26,9 @@ store::Message addFavourite(store::Store &store, const QString &user, qint64 num
     if (!found.isValid()) {
         store::WorkArea &sc = store.area(QStringLiteral("poemsc"));
         QString error;
-        if (sc.append({{QStringLiteral("使用者"), who},
-                       {QStringLiteral("编号"), number},
-                       {QStringLiteral("题目"), trimBlanks(title)}},
+        if (sc.append({{store::fields::settingsMember, who},
+                       {store::fields::number, number},
+                       {store::fields::title, trimBlanks(title)}},
                       &error) == 0)
             return store::Message::warning(error);
     }
@@ -39,7 +40,7 @@ store::Message addCurrentPoem(store::Store &store, const QString &user)
     store::WorkArea &poem = store.poem();
     if (poem.eof() || poem.recno() == 0)
         return store::Message::warning(QStringLiteral("当前没有诗词可以收藏"));
-    return addFavourite(store, user, poem.number(QStringLiteral("编号")), poem.text(QStringLiteral("题目")));
+    return addFavourite(store, user, poem.number(store::fields::number), poem.text(store::fields::title));
 }
 
 void openFavouriteSet(store::Store &store, const QString &user)
@@ -121,10 +122,10 @@ QString poemcsHtml(const QList<PrintedPoem> &poems, const PoemPrintOptions &o, c
 
 QList<PrintedPoem> favouritesForPrint(store::WorkArea &view)
 {
-    static const QStringList fields{QStringLiteral("编号"), QStringLiteral("题目"), QStringLiteral("作者"),
-                                    QStringLiteral("年代"), QStringLiteral("体裁"), QStringLiteral("类别"),
-                                    QStringLiteral("内容"), QStringLiteral("考证"), QStringLiteral("感想"),
-                                    QStringLiteral("出处")};
+    static const QStringList fields{store::fields::number,  store::fields::title, store::fields::author,
+                                    store::fields::era,     store::fields::genre, store::fields::category,
+                                    store::fields::content, store::fields::notes, store::fields::impressions,
+                                    store::fields::source};
     QList<PrintedPoem> out;
     const qint64 n = view.count();
     for (const store::WorkArea::Row &r : view.rows(0, int(n), fields)) {

@@ -1,4 +1,5 @@
 #include "reading/favouriteswindow.h"
+#include "store/fields.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -78,8 +79,8 @@ FavouritesWindow::FavouritesWindow(shell::Context &ctx, QWidget *parent)
 
     auto *lay = new QVBoxLayout(body());
     auto *split = new QSplitter(Qt::Horizontal, body());
-    m_model = new AreaGrid(*area(), {QStringLiteral("题目"), QStringLiteral("作者")},
-                           {QStringLiteral("题目"), QStringLiteral("作者")}, true, this);
+    m_model = new AreaGrid(*area(), {store::fields::title, store::fields::author},
+                           {store::fields::title, store::fields::author}, true, this);
     m_grid = new QTableView(split);
     m_grid->setModel(m_model);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -94,26 +95,26 @@ FavouritesWindow::FavouritesWindow(shell::Context &ctx, QWidget *parent)
     m_pages = new QTabWidget(split);
     auto *first = new QWidget(m_pages);
     auto *form = new QFormLayout(first);
-    for (const QString &f : {QStringLiteral("编号"), QStringLiteral("题目"), QStringLiteral("作者"),
-                             QStringLiteral("年代"), QStringLiteral("类别"), QStringLiteral("体裁")}) {
+    for (const QString &f : {store::fields::number, store::fields::title, store::fields::author, store::fields::era,
+                             store::fields::category, store::fields::genre}) {
         auto *e = new QLineEdit(first);
         e->setReadOnly(true);
-        if (f == QStringLiteral("编号"))
+        if (f == store::fields::number)
             e->setMaxLength(5);
         m_lines.insert(f, e);
         form->addRow(f + QStringLiteral("："), e);
     }
-    m_memos.insert(QStringLiteral("内容"), memo(first));
-    form->addRow(QStringLiteral("内容："), m_memos[QStringLiteral("内容")]);
+    m_memos.insert(store::fields::content, memo(first));
+    form->addRow(QStringLiteral("内容："), m_memos[store::fields::content]);
     m_pages->addTab(first, QStringLiteral("诗词内容"));
     auto *author = new QWidget(m_pages);
     auto *al = new QVBoxLayout(author);
-    for (const QString &f : {QStringLiteral("简介"), QStringLiteral("评述")}) {
+    for (const QString &f : {store::fields::profile, store::fields::commentary}) {
         m_memos.insert(f, memo(author));
         al->addWidget(m_memos[f]);
     }
     m_pages->addTab(author, QStringLiteral("作者信息"));
-    for (const QString &f : {QStringLiteral("考证"), QStringLiteral("感想"), QStringLiteral("出处")}) {
+    for (const QString &f : {store::fields::notes, store::fields::impressions, store::fields::source}) {
         m_memos.insert(f, memo(m_pages));
         m_pages->addTab(m_memos[f], f);
     }
@@ -222,16 +223,16 @@ void FavouritesWindow::loadFields()
     const bool on = !v.eof() && v.recno() > 0;
     for (auto it = m_lines.begin(); it != m_lines.end(); ++it) {
         const QString f = it.key();
-        it.value()->setText(!on                           ? QString()
-                            : f == QStringLiteral("编号") ? QString::number(v.number(f))
-                                                          : v.text(f).trimmed());
+        it.value()->setText(!on                          ? QString()
+                            : f == store::fields::number ? QString::number(v.number(f))
+                                                         : v.text(f).trimmed());
     }
     for (const QString &f :
-         {QStringLiteral("内容"), QStringLiteral("考证"), QStringLiteral("感想"), QStringLiteral("出处")})
+         {store::fields::content, store::fields::notes, store::fields::impressions, store::fields::source})
         m_memos[f]->setPlainText(on ? v.text(f) : QString());
-    const AuthorTexts a = on ? authorTexts(ctx().store(), v.number(QStringLiteral("作者编号"))) : AuthorTexts{};
-    m_memos[QStringLiteral("简介")]->setPlainText(a.profile);
-    m_memos[QStringLiteral("评述")]->setPlainText(a.commentary);
+    const AuthorTexts a = on ? authorTexts(ctx().store(), v.number(store::fields::authorNumber)) : AuthorTexts{};
+    m_memos[store::fields::profile]->setPlainText(a.profile);
+    m_memos[store::fields::commentary]->setPlainText(a.commentary);
     for (QPushButton *b : {m_impressions, m_notes, m_metre})
         b->setEnabled(on);
 }
@@ -248,15 +249,15 @@ void FavouritesWindow::find()
     store::WorkArea &v = *area();
     const qint64 back = v.eof() ? 0 : v.recno();
     RecordFindDialog dialog(v,
-                            {{QStringLiteral("题目"), QStringLiteral("题目")},
-                             {QStringLiteral("作者"), QStringLiteral("作者")},
-                             {QStringLiteral("内容"), QStringLiteral("内容")},
-                             {QStringLiteral("年代"), QStringLiteral("年代")},
-                             {QStringLiteral("体裁"), QStringLiteral("体裁")},
-                             {QStringLiteral("类别"), QStringLiteral("类别")},
-                             {QStringLiteral("考证"), QStringLiteral("考证")},
-                             {QStringLiteral("感想"), QStringLiteral("感想")},
-                             {QStringLiteral("出处"), QStringLiteral("出处")}},
+                            {{store::fields::title, store::fields::title},
+                             {store::fields::author, store::fields::author},
+                             {store::fields::content, store::fields::content},
+                             {store::fields::era, store::fields::era},
+                             {store::fields::genre, store::fields::genre},
+                             {store::fields::category, store::fields::category},
+                             {store::fields::notes, store::fields::notes},
+                             {store::fields::impressions, store::fields::impressions},
+                             {store::fields::source, store::fields::source}},
                             this);
     if (ctx().runner().run(&dialog) != QDialog::Accepted)
         return;
@@ -274,7 +275,7 @@ void FavouritesWindow::writeImpressions()
     store::WorkArea &v = *area();
     if (v.eof())
         return;
-    ImpressionsDialog dialog(ctx(), v.number(QStringLiteral("编号")), this);
+    ImpressionsDialog dialog(ctx(), v.number(store::fields::number), this);
     ctx().runner().run(&dialog);
     loadFields();
 }
@@ -284,7 +285,7 @@ void FavouritesWindow::writeNotes()
     store::WorkArea &v = *area();
     if (v.eof())
         return;
-    NotesDialog dialog(ctx(), v.number(QStringLiteral("编号")), this);
+    NotesDialog dialog(ctx(), v.number(store::fields::number), this);
     ctx().runner().run(&dialog);
     loadFields();
 }
@@ -296,8 +297,8 @@ void FavouritesWindow::checkMetre()
         return;
     // The favourites always use the regulated-verse check, whatever the genre.
     ctx().prompt().show(composition::checkRegulatedVerse(ctx().store(),
-                                                         store::text::trimBlanks(v.text(QStringLiteral("内容"))),
-                                                         store::text::trimBlanks(v.text(QStringLiteral("体裁")))));
+                                                         store::text::trimBlanks(v.text(store::fields::content)),
+                                                         store::text::trimBlanks(v.text(store::fields::genre))));
 }
 
 void FavouritesWindow::done(int r)

@@ -1,4 +1,5 @@
 #include "reading/filterbuilderdialog.h"
+#include "store/fields.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -63,7 +64,7 @@ void FilterBuilderDialog::addRow()
     r.join->setVisible(!m_rows.isEmpty());
     r.field = new QComboBox(this);
     r.field->addItems(comparableFields(m_ctx.store().poem().def()));
-    r.field->setCurrentIndex(std::max(0, r.field->findText(QStringLiteral("内容"))));
+    r.field->setCurrentIndex(std::max(0, r.field->findText(store::fields::content)));
     r.comparison = new QComboBox(this);
     r.comparison->addItems(comparisonCaptions());
     r.value = new QLineEdit(this);

@@ -1,4 +1,5 @@
 #include "reading/impressionsdialog.h"
+#include "store/fields.h"
 
 #include <QDate>
 #include <QHBoxLayout>
@@ -32,7 +33,7 @@ ImpressionsDialog::ImpressionsDialog(shell::Context &ctx, qint64 poemNumber, QWi
     row->addWidget(m_cancel);
     lay->addLayout(row);
     if (const auto rec = poemByNumber(ctx.store(), poemNumber))
-        m_old->setPlainText(rec->value(QStringLiteral("感想")).toString());
+        m_old->setPlainText(rec->value(store::fields::impressions).toString());
     m_new->setFocus();
     connect(m_ok, &QPushButton::clicked, this, &ImpressionsDialog::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,4 +1,5 @@
 #include "reading/impressionsnotes.h"
+#include "store/fields.h"
 
 #include "store/prompt.h"
 #include "store/store.h"
@@ -35,10 +36,10 @@ std::optional<QVariantMap> poemByNumber(store::Store &store, qint64 number)
     if (!st.step())
         return std::nullopt;
     return QVariantMap{{QStringLiteral("_recno"), st.int64(0)},
-                       {QStringLiteral("感想"), st.text(1)},
-                       {QStringLiteral("考证"), st.text(2)},
-                       {QStringLiteral("作者编号"), st.int64(3)},
-                       {QStringLiteral("题目"), st.text(4)}};
+                       {store::fields::impressions, st.text(1)},
+                       {store::fields::notes, st.text(2)},
+                       {store::fields::authorNumber, st.int64(3)},
+                       {store::fields::title, st.text(4)}};
 }
 
 bool writePoem(store::Store &store, qint64 number, const QVariantMap &values)
@@ -59,11 +60,11 @@ bool confirmImpressions(store::Store &store, store::Prompt &prompt, qint64 numbe
     const auto rec = poemByNumber(store, number);
     if (!rec)
         return false;
-    const QString memo = rec->value(QStringLiteral("感想")).toString();
+    const QString memo = rec->value(store::fields::impressions).toString();
     if (!isBlankText(newText))
-        return writePoem(store, number, {{QStringLiteral("感想"), appendImpression(memo, user, date, newText)}});
+        return writePoem(store, number, {{store::fields::impressions, appendImpression(memo, user, date, newText)}});
     if (!memo.isEmpty() && prompt.ask(kClearImpressionsQuestion))
-        return writePoem(store, number, {{QStringLiteral("感想"), QString()}});
+        return writePoem(store, number, {{store::fields::impressions, QString()}});
     return true;
 }
 
@@ -82,7 +83,7 @@ bool confirmNotes(store::Store &store, qint64 number, const QString &box)
     if (!rec)
         return false;
     return writePoem(store, number,
-                     {{QStringLiteral("考证"), notesAfterEdit(rec->value(QStringLiteral("考证")).toString(), box)}});
+                     {{store::fields::notes, notesAfterEdit(rec->value(store::fields::notes).toString(), box)}});
 }
 
 }  // namespace qinvera::reading

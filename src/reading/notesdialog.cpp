@@ -1,4 +1,5 @@
 #include "reading/notesdialog.h"
+#include "store/fields.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,7 +29,7 @@ NotesDialog::NotesDialog(shell::Context &ctx, qint64 poemNumber, QWidget *parent
     row->addWidget(m_cancel);
     lay->addLayout(row);
     if (const auto rec = poemByNumber(ctx.store(), poemNumber))
-        m_box->setPlainText(rec->value(QStringLiteral("考证")).toString());
+        m_box->setPlainText(rec->value(store::fields::notes).toString());
     m_box->setFocus();
     connect(m_ok, &QPushButton::clicked, this, [this] {
         confirmNotes(m_ctx.store(), m_number, m_box->toPlainText());

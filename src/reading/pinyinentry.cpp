@@ -1,4 +1,5 @@
 #include "reading/pinyinentry.h"
+#include "store/fields.h"
 
 #include "store/prompt.h"
 #include "store/store.h"
@@ -23,10 +24,10 @@ qint64 recordOf(store::Store &store, const QString &character)
 
 QVariantMap fieldsOf(const PinyinBoxes &b)
 {
-    return {{QStringLiteral("hz"), trimBlanks(b.hz)},
-            {QStringLiteral("py"), b.py},
-            {QStringLiteral("dyz"), b.dyz},
-            {QStringLiteral("zs"), b.zs}};
+    return {{store::fields::hz, trimBlanks(b.hz)},
+            {store::fields::pinyin, b.py},
+            {store::fields::otherReadings, b.dyz},
+            {store::fields::pinyinNotes, b.zs}};
 }
 
 }  // namespace
@@ -52,7 +53,7 @@ bool savePinyin(store::Store &store, const PinyinBoxes &boxes, QString *error)
             *error = QStringLiteral("请输入汉字");
         return false;
     }
-    store::WorkArea &py = store.area(QStringLiteral("py"));
+    store::WorkArea &py = store.area(store::fields::pinyin);
     const qint64 rid = recordOf(store, boxes.hz);
     if (rid > 0)
         return py.goTo(rid) && py.replace(fieldsOf(boxes), error);
@@ -61,13 +62,13 @@ bool savePinyin(store::Store &store, const PinyinBoxes &boxes, QString *error)
 
 PinyinEntry::PinyinEntry(store::Store &store) : m_store(store) {}
 
-store::WorkArea &PinyinEntry::area() { return m_store.area(QStringLiteral("py")); }
+store::WorkArea &PinyinEntry::area() { return m_store.area(store::fields::pinyin); }
 
 void PinyinEntry::load()
 {
     store::WorkArea &py = area();
-    m_boxes = {py.text(QStringLiteral("hz")), py.text(QStringLiteral("py")), py.text(QStringLiteral("dyz")),
-               py.text(QStringLiteral("zs"))};
+    m_boxes = {py.text(store::fields::hz), py.text(store::fields::pinyin), py.text(store::fields::otherReadings),
+               py.text(store::fields::pinyinNotes)};
     m_changed = false;
     m_new = false;
 }
@@ -92,7 +93,7 @@ bool PinyinEntry::leaveCharacter(const QString &text)
         return false;
     }
     m_boxes.hz = text;
-    if (trimBlanks(text) != trimBlanks(area().text(QStringLiteral("hz"))))
+    if (trimBlanks(text) != trimBlanks(area().text(store::fields::hz)))
         m_changed = true;
     return false;
 }
@@ -165,7 +166,8 @@ QString pinyinListHtml(store::WorkArea &py)
                                   "<tr><th>汉字</th><th>拼音</th><th>多音</th><th>注释</th></tr>");
     const qint64 n = py.count();
     for (const store::WorkArea::Row &r : py.rows(
-             0, int(n), {QStringLiteral("hz"), QStringLiteral("py"), QStringLiteral("dyz"), QStringLiteral("zs")})) {
+             0, int(n),
+             {store::fields::hz, store::fields::pinyin, store::fields::otherReadings, store::fields::pinyinNotes})) {
         html += QStringLiteral("<tr>");
         for (const QVariant &v : r.values) {
             QString cell = v.toString().toHtmlEscaped();

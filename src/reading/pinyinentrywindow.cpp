@@ -1,4 +1,5 @@
 #include "reading/pinyinentrywindow.h"
+#include "store/fields.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -25,19 +26,19 @@ void registerPyzsLayout()
         return;
     done = true;
     framework::registerLayout(QStringLiteral("pyzs"), [](shell::Context &ctx) {
-        return pinyinListHtml(ctx.store().area(QStringLiteral("py")));
+        return pinyinListHtml(ctx.store().area(store::fields::pinyin));
     });
 }
 
 PinyinEntryWindow::PinyinEntryWindow(shell::Context &ctx, QWidget *parent)
-    : RecordForm(ctx, QStringLiteral("py"), ToolbarKind::Record, parent),
+    : RecordForm(ctx, store::fields::pinyin, ToolbarKind::Record, parent),
       m_entry(std::make_unique<PinyinEntry>(ctx.store()))
 {
     setWindowTitle(QStringLiteral("拼音注释录入"));
     resize(760, 520);
     registerPyzsLayout();
     printLayout = QStringLiteral("reports\\pyzs");
-    if (!area()->setOrder(QStringLiteral("hz")))
+    if (!area()->setOrder(store::fields::hz))
         qWarning("table py has no tag hz");
     area()->goFirst();
 
@@ -48,7 +49,7 @@ PinyinEntryWindow::PinyinEntryWindow(shell::Context &ctx, QWidget *parent)
     connect(bar->findButton, &QToolButton::clicked, this, &PinyinEntryWindow::find);
 
     auto *lay = new QHBoxLayout(body());
-    m_model = new AreaGrid(*area(), {QStringLiteral("hz"), QStringLiteral("py"), QStringLiteral("dyz")},
+    m_model = new AreaGrid(*area(), {store::fields::hz, store::fields::pinyin, store::fields::otherReadings},
                            {QStringLiteral("汉字"), QStringLiteral("拼音"), QStringLiteral("多音")}, false, this);
     m_grid = new QTableView(body());
     m_grid->setModel(m_model);
@@ -83,9 +84,9 @@ PinyinEntryWindow::~PinyinEntryWindow() = default;
 
 void PinyinEntryWindow::takeBoxes()
 {
-    m_entry->leaveField(QStringLiteral("py"), m_py->text());
-    m_entry->leaveField(QStringLiteral("dyz"), m_dyz->text());
-    m_entry->leaveField(QStringLiteral("zs"), m_zs->toPlainText());
+    m_entry->leaveField(store::fields::pinyin, m_py->text());
+    m_entry->leaveField(store::fields::otherReadings, m_dyz->text());
+    m_entry->leaveField(store::fields::pinyinNotes, m_zs->toPlainText());
 }
 
 void PinyinEntryWindow::loadFields()
@@ -198,10 +199,10 @@ void PinyinEntryWindow::find()
     store::WorkArea &py = *area();
     const qint64 back = py.eof() ? 0 : py.recno();
     RecordFindDialog dialog(py,
-                            {{QStringLiteral("汉字"), QStringLiteral("hz")},
-                             {QStringLiteral("拼音"), QStringLiteral("py")},
-                             {QStringLiteral("多音"), QStringLiteral("dyz")},
-                             {QStringLiteral("注释"), QStringLiteral("zs")}},
+                            {{QStringLiteral("汉字"), store::fields::hz},
+                             {QStringLiteral("拼音"), store::fields::pinyin},
+                             {QStringLiteral("多音"), store::fields::otherReadings},
+                             {QStringLiteral("注释"), store::fields::pinyinNotes}},
                             this);
     if (ctx().runner().run(&dialog) != QDialog::Accepted)
         return;

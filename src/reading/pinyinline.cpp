@@ -1,4 +1,5 @@
 #include "reading/pinyinline.h"
+#include "store/fields.h"
 
 #include "store/store.h"
 #include "store/text.h"
@@ -24,11 +25,11 @@ QString pinyinLine(store::Store &store, const QString &character)
 {
     if (character.isEmpty())
         return QString();
-    store::WorkArea &py = store.area(QStringLiteral("py"));
-    if (!py.seekExact({character}, QStringLiteral("hz")))
+    store::WorkArea &py = store.area(store::fields::pinyin);
+    if (!py.seekExact({character}, store::fields::hz))
         return character + QStringLiteral("：拼音未查到!");
-    return character + store::text::trimBlanks(py.text(QStringLiteral("py"))) + QLatin1Char(' ') +
-           py.text(QStringLiteral("dyz"));
+    return character + store::text::trimBlanks(py.text(store::fields::pinyin)) + QLatin1Char(' ') +
+           py.text(store::fields::otherReadings);
 }
 
 }  // namespace qinvera::reading

@@ -1,4 +1,5 @@
 #include "reading/poemgridmodel.h"
+#include "store/fields.h"
 
 #include <QBrush>
 #include <QColor>
@@ -28,8 +29,7 @@ const store::WorkArea::Row *PoemGridModel::rowAt(int row) const
     if (it == m_blocks.end()) {
         if (m_blocks.size() >= kMaxBlocks && !m_lru.isEmpty())
             m_blocks.remove(m_lru.takeFirst());
-        it = m_blocks.insert(block,
-                             m_area.rows(block * kBlock, kBlock, {QStringLiteral("题目"), QStringLiteral("作者")}));
+        it = m_blocks.insert(block, m_area.rows(block * kBlock, kBlock, {store::fields::title, store::fields::author}));
         ++m_blocksRead;
     } else {
         m_lru.removeOne(block);
@@ -68,9 +68,9 @@ QVariant PoemGridModel::headerData(int section, Qt::Orientation o, int role) con
         return QAbstractTableModel::headerData(section, o, role);
     switch (section) {
     case TitleColumn:
-        return QStringLiteral("题目");
+        return store::fields::title;
     case AuthorColumn:
-        return QStringLiteral("作者");
+        return store::fields::author;
     default:
         return QString();
     }

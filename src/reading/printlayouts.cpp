@@ -1,4 +1,5 @@
 #include "reading/printlayouts.h"
+#include "store/fields.h"
 
 #include <QFile>
 #include <QPageSize>
@@ -69,8 +70,8 @@ QString layoutHtml(store::Store &store, Layout layout, const PrintOptions &o)
                             "<td><b>题目</b></td><td><b>作者</b></td><td><b>年代</b></td><td><b>体裁</b></td></tr>");
         qint64 n = 0;
         eachRow(store,
-                {QStringLiteral("编号"), QStringLiteral("题目"), QStringLiteral("作者"), QStringLiteral("年代"),
-                 QStringLiteral("体裁")},
+                {store::fields::number, store::fields::title, store::fields::author, store::fields::era,
+                 store::fields::genre},
                 [&](const store::WorkArea::Row &r) {
                     h += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td><td>%6</td></tr>")
                              .arg(++n)
@@ -82,8 +83,8 @@ QString layoutHtml(store::Store &store, Layout layout, const PrintOptions &o)
     } else {
         const QString align = alignName(o.alignment);
         eachRow(store,
-                {QStringLiteral("题目"), QStringLiteral("作者"), QStringLiteral("年代"), QStringLiteral("体裁"),
-                 QStringLiteral("内容"), QStringLiteral("考证"), QStringLiteral("感想"), QStringLiteral("出处")},
+                {store::fields::title, store::fields::author, store::fields::era, store::fields::genre,
+                 store::fields::content, store::fields::notes, store::fields::impressions, store::fields::source},
                 [&](const store::WorkArea::Row &r) {
                     const auto v = [&](int i) { return r.values[i].toString(); };
                     h += QStringLiteral("<h2 align=\"%1\">%2</h2>").arg(align, esc(v(0)));
@@ -95,8 +96,8 @@ QString layoutHtml(store::Store &store, Layout layout, const PrintOptions &o)
                             h += QStringLiteral("<p class=\"sec\"><b>%1：</b><br>%2</p>").arg(caption, memoHtml(memo));
                     };
                     section(o.notes, QStringLiteral("注释"), v(5));
-                    section(o.impressions, QStringLiteral("感想"), v(6));
-                    section(o.source, QStringLiteral("出处"), v(7));
+                    section(o.impressions, store::fields::impressions, v(6));
+                    section(o.source, store::fields::source, v(7));
                 });
     }
     h += QStringLiteral("</body></html>");

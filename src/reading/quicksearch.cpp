@@ -1,4 +1,5 @@
 #include "reading/quicksearch.h"
+#include "store/fields.h"
 
 #include "store/condition.h"
 #include "store/text.h"
@@ -38,8 +39,8 @@ QString quickSearchCondition(const QString &typed, const QString &entry)
     const QString lit = store::conditionLiteral(t);
     const QString field = quickSearchField(entry);
     if (field.isEmpty()) {
-        const QStringList fields{QStringLiteral("内容"), QStringLiteral("题目"), QStringLiteral("作者"),
-                                 QStringLiteral("年代")};
+        const QStringList fields{store::fields::content, store::fields::title, store::fields::author,
+                                 store::fields::era};
         QStringList parts;
         for (const QString &f : fields)
             parts << lit + QLatin1Char('$') + f;

@@ -1,4 +1,5 @@
 #include "reading/readaloud.h"
+#include "store/fields.h"
 
 #include <QFile>
 
@@ -14,8 +15,8 @@ QString speechText(const ShownPoem &p)
 
 ShownPoem storedPoem(const store::WorkArea &poem)
 {
-    return {poem.text(QStringLiteral("题目")).trimmed(), poem.text(QStringLiteral("年代")).trimmed(),
-            poem.text(QStringLiteral("作者")).trimmed(), poem.text(QStringLiteral("内容"))};
+    return {poem.text(store::fields::title).trimmed(), poem.text(store::fields::era).trimmed(),
+            poem.text(store::fields::author).trimmed(), poem.text(store::fields::content)};
 }
 
 ReadAloud::ReadAloud(store::WorkArea &poem, framework::SoundPlayer &player, QObject *parent)

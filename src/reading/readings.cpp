@@ -1,4 +1,5 @@
 #include "reading/readings.h"
+#include "store/fields.h"
 
 #include <QFileInfo>
 
@@ -9,8 +10,8 @@ namespace qinvera::reading {
 
 namespace {
 const QString kTable = QStringLiteral("poemsoun");
-const QString kNumber = QStringLiteral("编号");
-const QString kFile = QStringLiteral("文件名");
+const QString kNumber = store::fields::number;
+const QString kFile = store::fields::fileName;
 
 bool fileExists(const QString &path) { return !path.trimmed().isEmpty() && QFileInfo(path.trimmed()).isFile(); }
 SoundBackendFactory &factory()
@@ -80,8 +81,8 @@ bool Readings::attach(store::WorkArea &poem, const QString &file, QString *error
         return false;
     const qint64 number = poem.number(kNumber);
     QVariantMap values{{kNumber, number}, {kFile, file}};
-    for (const QString &f : {QStringLiteral("题目"), QStringLiteral("作者"), QStringLiteral("年代"),
-                             QStringLiteral("体裁"), QStringLiteral("类别")})
+    for (const QString &f : {store::fields::title, store::fields::author, store::fields::era, store::fields::genre,
+                             store::fields::category})
         values.insert(f, poem.value(f));
     store::WorkArea &rec = m_store.area(kTable);
     const auto existing = find(number);

@@ -1,4 +1,5 @@
 #include "reading/readingswindow.h"
+#include "store/fields.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -54,8 +55,8 @@ ReadingsWindow::ReadingsWindow(shell::Context &ctx, QWidget *parent)
 
     auto *lay = new QVBoxLayout(body());
     auto *split = new QSplitter(Qt::Horizontal, body());
-    m_model = new AreaGrid(*area(), {QStringLiteral("题目"), QStringLiteral("作者")},
-                           {QStringLiteral("题目"), QStringLiteral("作者")}, false, this);
+    m_model = new AreaGrid(*area(), {store::fields::title, store::fields::author},
+                           {store::fields::title, store::fields::author}, false, this);
     m_grid = new QTableView(split);
     m_grid->setModel(m_model);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -75,8 +76,8 @@ ReadingsWindow::ReadingsWindow(shell::Context &ctx, QWidget *parent)
     m_author = line();
     m_number = line();
     m_era = readOnlyCombo(page, kEras.split(QLatin1Char(',')));
-    m_genre = readOnlyCombo(page, listValues(ctx.store(), QStringLiteral("poemtc"), QStringLiteral("体裁")));
-    m_category = readOnlyCombo(page, listValues(ctx.store(), QStringLiteral("poemlb"), QStringLiteral("类别")));
+    m_genre = readOnlyCombo(page, listValues(ctx.store(), QStringLiteral("poemtc"), store::fields::genre));
+    m_category = readOnlyCombo(page, listValues(ctx.store(), QStringLiteral("poemlb"), store::fields::category));
     m_text = new QPlainTextEdit(page);
     m_text->setReadOnly(true);
     form->addRow(QStringLiteral("题目："), m_title);
@@ -165,7 +166,7 @@ void ReadingsWindow::refreshView()
 void ReadingsWindow::showPoem()
 {
     store::WorkArea &a = *area();
-    const PoemFields p = a.eof() ? PoemFields{} : recordedPoem(ctx().store(), a.number(QStringLiteral("编号")));
+    const PoemFields p = a.eof() ? PoemFields{} : recordedPoem(ctx().store(), a.number(store::fields::number));
     m_title->setText(p.title.trimmed());
     m_author->setText(p.author.trimmed());
     m_number->setText(p.number > 0 ? QString::number(p.number) : QString());
@@ -177,19 +178,19 @@ void ReadingsWindow::showPoem()
 
 QString ReadingsWindow::shown(const QString &field) const
 {
-    if (field == QStringLiteral("题目"))
+    if (field == store::fields::title)
         return m_title->text();
-    if (field == QStringLiteral("作者"))
+    if (field == store::fields::author)
         return m_author->text();
-    if (field == QStringLiteral("编号"))
+    if (field == store::fields::number)
         return m_number->text();
-    if (field == QStringLiteral("年代"))
+    if (field == store::fields::era)
         return m_era->currentText();
-    if (field == QStringLiteral("体裁"))
+    if (field == store::fields::genre)
         return m_genre->currentText();
-    if (field == QStringLiteral("类别"))
+    if (field == store::fields::category)
         return m_category->currentText();
-    if (field == QStringLiteral("内容"))
+    if (field == store::fields::content)
         return m_text->toPlainText();
     return QString();
 }

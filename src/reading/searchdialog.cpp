@@ -1,4 +1,5 @@
 #include "reading/searchdialog.h"
+#include "store/fields.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -29,7 +30,7 @@ SearchDialog::SearchDialog(shell::Context &ctx, store::WorkArea &area, QWidget *
     m_field = new QComboBox(this);
     m_field->setObjectName(QStringLiteral("field"));
     m_field->addItems(comparableFields(area.def()));
-    const int content = m_field->findText(QStringLiteral("内容"));
+    const int content = m_field->findText(store::fields::content);
     if (content >= 0)
         m_field->setCurrentIndex(content);
     m_op = new QComboBox(this);

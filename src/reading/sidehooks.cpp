@@ -1,4 +1,5 @@
 #include "reading/sidehooks.h"
+#include "store/fields.h"
 
 #include "reading/authorprofiledialog.h"
 #include "reading/favourites.h"
@@ -21,7 +22,7 @@ namespace {
 qint64 currentNumber(shell::Context &ctx)
 {
     store::WorkArea &poem = ctx.store().poem();
-    return poem.eof() ? 0 : poem.number(QStringLiteral("编号"));
+    return poem.eof() ? 0 : poem.number(store::fields::number);
 }
 
 QWidget *parentOf(shell::Context &ctx, QWidget *parent) { return parent ? parent : ctx.mainWindow; }
@@ -31,7 +32,7 @@ QWidget *parentOf(shell::Context &ctx, QWidget *parent) { return parent ? parent
 bool openAuthorProfile(shell::Context &ctx, QWidget *parent)
 {
     store::WorkArea &poem = ctx.store().poem();
-    const qint64 author = poem.eof() ? 0 : poem.number(QStringLiteral("作者编号"));
+    const qint64 author = poem.eof() ? 0 : poem.number(store::fields::authorNumber);
     AuthorProfileDialog dialog(ctx, author, parentOf(ctx, parent));
     ctx.runner().run(&dialog);
     return dialog.worksShown();

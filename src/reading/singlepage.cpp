@@ -1,4 +1,5 @@
 #include "reading/singlepage.h"
+#include "store/fields.h"
 
 #include <algorithm>
 
@@ -24,15 +25,15 @@ PagePoem currentPagePoem(store::Store &store)
     if (poem.eof() || poem.recno() == 0)
         return p;
     p.recno = poem.recno();
-    p.number = poem.number(QStringLiteral("编号"));
-    p.title = poem.text(QStringLiteral("题目"));
-    p.author = poem.text(QStringLiteral("作者"));
-    p.era = poem.text(QStringLiteral("年代"));
-    p.genre = poem.text(QStringLiteral("体裁"));
-    p.content = poem.text(QStringLiteral("内容"));
-    p.notes = poem.text(QStringLiteral("考证"));
-    p.source = poem.text(QStringLiteral("出处"));
-    p.profile = authorTexts(store, poem.number(QStringLiteral("作者编号"))).profile;
+    p.number = poem.number(store::fields::number);
+    p.title = poem.text(store::fields::title);
+    p.author = poem.text(store::fields::author);
+    p.era = poem.text(store::fields::era);
+    p.genre = poem.text(store::fields::genre);
+    p.content = poem.text(store::fields::content);
+    p.notes = poem.text(store::fields::notes);
+    p.source = poem.text(store::fields::source);
+    p.profile = authorTexts(store, poem.number(store::fields::authorNumber)).profile;
     return p;
 }
 

@@ -120,7 +120,7 @@ QString firstScreenCommand(const QString &initial)
     if (v == QStringLiteral("条件查询"))
         return commands::filterQuery;
     if (v == QStringLiteral("小测验"))
-        return commands::signIn;  // the sign-in, not the quiz
+        return commands::signInThenQuiz;  // the sign-in, then the quiz
     if (v == QStringLiteral("个人收藏"))
         return commands::favourites;
     return commands::browser;  // 浏览 and every other value

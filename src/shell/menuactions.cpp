@@ -37,6 +37,9 @@ MenuActions MenuActions::shellCommands()
     // ---- the shell's own commands
     a.set(commands::browseAll, [](Context &c) { openBrowserOnAllPoems(c); });
     a.set(commands::signIn, [](Context &c) { openSignIn(c); });
+    // The first screen 小测验: the sign-in (the program's table opens the
+    // quiz after it).
+    a.set(commands::signInThenQuiz, [](Context &c) { openSignIn(c); });
     a.set(commands::about, [](Context &c) { openAbout(c); });
     a.set(commands::help, [](Context &c) { openHelp(c); });
     a.set(commands::rebuildIndexes, [](Context &c) {

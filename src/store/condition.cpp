@@ -532,6 +532,19 @@ public:
             const QString r = trimmed(b);
             return QStringLiteral("(%1 = %2)").arg(l, r);
         }
+        if (m_mode == TextEquality::Shorter) {
+            // Both sides cut to the length of the shorter one.
+            // Operands in the order of their placeholders.
+            const QString l1 = trimmed(a);
+            const QString l2 = trimmed(a);
+            const QString r1 = trimmed(b);
+            const QString r2 = trimmed(b);
+            const QString l3 = trimmed(a);
+            const QString r3 = trimmed(b);
+            return QStringLiteral(
+                       "(substr(%1, 1, min(length(%2), length(%3))) = substr(%4, 1, min(length(%5), length(%6))))")
+                .arg(l1, l2, r1, r2, l3, r3);
+        }
         // Prefix: the left text begins with the right one.
         if (b->kind == ConditionNode::Kind::Literal) {
             const QString v = b->literal.toString();

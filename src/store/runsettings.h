@@ -7,8 +7,10 @@
 namespace qinvera::store {
 
 enum class TextEquality {
-    Exact,  // equal texts, trailing blanks ignored
-    Prefix  // a text equals another when it begins with it
+    Exact,   // equal texts, trailing blanks ignored
+    Prefix,  // a text equals another when it begins with it
+    Shorter  // the two texts agree up to the length of the shorter one
+             // (grouped queries only; never a run-wide mode)
 };
 
 class RunSettings {
@@ -39,7 +41,9 @@ private:
 };
 
 // Text equality under a mode, as the system's `=` on texts: exact ignores
-// trailing blanks; prefix is true when `value` begins with `wanted`.
+// trailing blanks; prefix is true when `value` begins with `wanted`;
+// shorter is true when one of the two (without trailing blanks) begins with
+// the other.
 bool textEquals(const QString &value, const QString &wanted, TextEquality mode);
 
 }  // namespace qinvera::store

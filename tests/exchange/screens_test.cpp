@@ -144,7 +144,7 @@ TEST_F(Screens, RightClickBarsOpenTheExports)
     addPoem(*store, {{"题目", "静夜思"}, {"作者", "李白"}, {"内容", "床前明月光。"}, {"第一句", "床前明月光。"}});
     framework::RecordForm form(ctx, QStringLiteral("poem"));
     form.area()->goFirst();
-    framework::runHook(framework::formHooks().poemtotxt, ctx, &form);
+    framework::runHook(framework::formHooks().exportText, ctx, &form);
     auto *text = runner.last<TextExportDialog>();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->windowTitle(), QStringLiteral("生成文本文件"));
@@ -162,7 +162,7 @@ TEST_F(Screens, RightClickBarsOpenTheExports)
     text->startButton->click();
     EXPECT_TRUE(prompt.lastMessage()->text.startsWith(QStringLiteral("无法写入文件")));
 
-    framework::runHook(framework::formHooks().poemtodbf, ctx, &form);
+    framework::runHook(framework::formHooks().exportToExchange, ctx, &form);
     auto *dbf = runner.last<ExchangeExportDialog>();
     ASSERT_NE(dbf, nullptr);
     EXPECT_EQ(dbf->windowTitle(), QStringLiteral("引出到交换数据库"));

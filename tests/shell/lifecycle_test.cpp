@@ -38,9 +38,9 @@ TEST(SmallScreen, WarnsBelow800By600WithTheSizeAndTheStopIcon)
 TEST(FirstScreen, ChoiceOfInitial)
 {
     const std::pair<const char *, QString> cases[] = {
-        {"新增", commands::poemEntry}, {"条件查询", commands::filterQuery}, {"浏览", commands::browser},
-        {"小测验", commands::signIn},  {"个人收藏", commands::favourites},  {"", commands::browser},
-        {"随便", commands::browser},   {"个人收藏 ", commands::favourites},
+        {"新增", commands::poemEntry},        {"条件查询", commands::filterQuery}, {"浏览", commands::browser},
+        {"小测验", commands::signInThenQuiz}, {"个人收藏", commands::favourites},  {"", commands::browser},
+        {"随便", commands::browser},          {"个人收藏 ", commands::favourites},
     };
     for (const auto &[initial, expected] : cases)
         EXPECT_EQ(firstScreenCommand(QString::fromUtf8(initial)), expected) << initial;
