@@ -15,9 +15,11 @@ static Database *db()
 {
     static Database *d = [] {
         auto *x = new Database;
-        x->open(QStringLiteral(":memory:"));
-        x->exec(schema::createTableSql(*schema::find(QStringLiteral("poem")), QString()));
-        x->run(QStringLiteral("INSERT INTO poem (编号, 作者, 题目, 内容) VALUES (1, '李白', '静夜思', '床前明月光')"));
+        if (!x->open(QStringLiteral(":memory:")) ||
+            !x->exec(schema::createTableSql(*schema::find(QStringLiteral("poem")), QString())) ||
+            !x->run(
+                QStringLiteral("INSERT INTO poem (编号, 作者, 题目, 内容) VALUES (1, '李白', '静夜思', '床前明月光')")))
+            abort();
         return x;
     }();
     return d;
