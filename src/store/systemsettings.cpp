@@ -67,7 +67,7 @@ const QList<SystemSettings::Field> &SystemSettings::fields()
 
 qint64 SystemSettings::firstRecno()
 {
-    return m_store.db().scalar(QStringLiteral("SELECT min(rowid) FROM main.openSettings")).toLongLong();
+    return m_store.db().scalar(QStringLiteral("SELECT min(rowid) FROM main.poemxt")).toLongLong();
 }
 
 SystemSettingsValues SystemSettings::values()
@@ -81,7 +81,7 @@ SystemSettingsValues SystemSettings::values()
         for (const Field &f : fields())
             names << quoteIdent(QString::fromUtf16(f.name));
         Statement st = m_store.db().prepare(
-            QStringLiteral("SELECT %1 FROM main.openSettings WHERE rowid = ?").arg(names.join(QStringLiteral(", "))));
+            QStringLiteral("SELECT %1 FROM main.poemxt WHERE rowid = ?").arg(names.join(QStringLiteral(", "))));
         st.bindAll({recno});
         if (st.step()) {
             for (int i = 0; i < fields().size(); ++i)
@@ -127,8 +127,8 @@ bool SystemSettings::update(const std::function<void(SystemSettingsValues &)> &c
     }
     params << firstRecno();
     if (!m_store.db().run(
-            QStringLiteral("UPDATE main.openSettings SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))),
-            params, error)) {
+            QStringLiteral("UPDATE main.poemxt SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))), params,
+            error)) {
         m_values.reset();
         return false;
     }
