@@ -179,8 +179,9 @@ void quickDirect(benchmark::State &state, const char *text)
                                 "(SELECT rowid FROM main.poem WHERE _del <> 0)");
     sqlite3_stmt *first = prep("SELECT t.rowid, t._del, t.* FROM main.poem_ci AS ci JOIN main.poem AS t ON t.rowid = "
                                "ci.rowid WHERE ci.poem_ci MATCH ?1 AND t._del = 0 ORDER BY ci.rowid LIMIT 1");
-    sqlite3_stmt *block = prep("SELECT t.rowid, t._del, t.题目, t.作者 FROM main.poem_ci AS ci JOIN main.poem AS t ON "
-                               "t.rowid = ci.rowid WHERE ci.poem_ci MATCH ?1 AND t._del = 0 ORDER BY ci.rowid LIMIT 256");
+    sqlite3_stmt *block =
+        prep("SELECT t.rowid, t._del, t.题目, t.作者 FROM main.poem_ci AS ci JOIN main.poem AS t ON "
+             "t.rowid = ci.rowid WHERE ci.poem_ci MATCH ?1 AND t._del = 0 ORDER BY ci.rowid LIMIT 256");
     for (auto _ : state) {
         for (sqlite3_stmt *s : {cnt, marked, first, block})
             sqlite3_bind_text(s, 1, q.c_str(), -1, SQLITE_STATIC);
