@@ -20,6 +20,8 @@ class AreaGrid;
 
 namespace qinvera::catalogue {
 
+class EntryList;
+
 class ArticleReaderWindow;
 
 class ArticlesWindow : public framework::RecordForm {
@@ -66,7 +68,7 @@ private:
     QPushButton *m_searchButton, *m_readerButton;
     QPointer<ArticleReaderWindow> m_reader;
     bool m_filling = false;
-    bool m_selecting = false;
+    std::unique_ptr<EntryList> m_rows;
 };
 
 // Menu bar "诗词常识录入".

@@ -17,6 +17,7 @@
 
 #include "catalogue/boxevents.h"
 #include "catalogue/editrules.h"
+#include "catalogue/entrylist.h"
 #include "framework/formhooks.h"
 #include "framework/recordtoolbar.h"
 #include "framework/rightmenu.h"
@@ -54,6 +55,9 @@ AuthorEntryWindow::AuthorEntryWindow(shell::Context &ctx, QWidget *parent)
     m_list = new QTableView(split);
     m_list->setObjectName(QStringLiteral("grid1"));
     m_list->setModel(m_model);
+    m_rows = std::make_unique<EntryList>(
+        *this, m_list, EntryList::rowsOf(m_model, &reading::AreaGrid::reset), [this] { return m_entry->isNew(); }, 1,
+        1);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -258,49 +262,21 @@ bool AuthorEntryWindow::storeFields()
     b.profile = m_profile->toPlainText();
     b.appraisal = m_appraisal->toPlainText();
     m_entry->setBoxes(b);
-    QString error;
-    if (!m_entry->save(&error)) {
-        ctx().prompt().warning(error);
-        return false;
-    }
-    return true;
+    return saveEntryOrWarn(*m_entry, ctx().prompt());
 }
 
 void AuthorEntryWindow::refreshView()
 {
-    m_selecting = true;
-    m_model->reset();
-    m_selecting = false;
-    selectCurrent();
+    m_rows->reload();
     loadFieldsQuietly();
 }
 
-void AuthorEntryWindow::selectCurrent()
-{
-    store::WorkArea &p = *area();
-    const int row = p.eof() || m_entry->isNew() ? -1 : m_model->rowOf(p.recno());
-    m_selecting = true;
-    if (row >= 0) {
-        const QModelIndex i = m_model->index(row, 1);
-        m_list->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        m_list->scrollTo(i);
-    } else {
-        m_list->selectionModel()->clear();
-    }
-    m_selecting = false;
-}
+void AuthorEntryWindow::selectCurrent() { m_rows->selectCurrent(); }
 
 void AuthorEntryWindow::listRowChanged()
 {
-    if (m_selecting)
-        return;
-    const qint64 rec = m_model->recnoAt(m_list->currentIndex().row());
-    offerToSaveChanges();
-    if (rec > 0)
-        if (!area()->goTo(rec) && area()->failed())
-            ctx().prompt().warning(area()->errorMessage());
-    recordToolbar()->refresh();
-    refreshView();
+    if (m_rows->moveToPickedRow())
+        refreshView();
 }
 
 void AuthorEntryWindow::orderByColumn(int column)

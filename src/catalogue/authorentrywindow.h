@@ -20,6 +20,8 @@ class AreaGrid;
 
 namespace qinvera::catalogue {
 
+class EntryList;
+
 class AuthorEntryWindow : public framework::RecordForm {
     Q_OBJECT
 public:
@@ -76,7 +78,7 @@ private:
     QComboBox *m_searchField;
     QLineEdit *m_search;
     bool m_filling = false;
-    bool m_selecting = false;
+    std::unique_ptr<EntryList> m_rows;
     bool m_leaving = false;
 };
 

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "catalogue/boxevents.h"
+#include "catalogue/entrylist.h"
 #include "framework/recordtoolbar.h"
 #include "reading/areagrid.h"
 #include "shell/context.h"
@@ -41,6 +42,9 @@ MemberEntryWindow::MemberEntryWindow(shell::Context &ctx, QWidget *parent)
     m_list = new QTableView(split);
     m_list->setObjectName(QStringLiteral("grid1"));
     m_list->setModel(m_model);
+    m_rows = std::make_unique<EntryList>(
+        *this, m_list, EntryList::rowsOf(m_model, &reading::AreaGrid::reset), [this] { return m_entry->isNew(); }, 1,
+        -1);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -182,47 +186,21 @@ bool MemberEntryWindow::storeFields()
 {
     for (MemberBox b : {MemberBox::Name, MemberBox::Web, MemberBox::Email, MemberBox::Address, MemberBox::Profile})
         m_entry->leave(b, boxText(b));
-    QString error;
-    if (!m_entry->save(&error)) {
-        ctx().prompt().warning(error);
-        return false;
-    }
-    return true;
+    return saveEntryOrWarn(*m_entry, ctx().prompt());
 }
 
 void MemberEntryWindow::refreshView()
 {
-    m_selecting = true;
-    m_model->reset();
-    m_selecting = false;
-    selectCurrent();
+    m_rows->reload();
     loadFieldsQuietly();
 }
 
-void MemberEntryWindow::selectCurrent()
-{
-    store::WorkArea &a = *area();
-    const int row = a.eof() || m_entry->isNew() ? -1 : m_model->rowOf(a.recno());
-    m_selecting = true;
-    if (row >= 0)
-        m_list->selectionModel()->setCurrentIndex(m_model->index(row, 1),
-                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    else
-        m_list->selectionModel()->clear();
-    m_selecting = false;
-}
+void MemberEntryWindow::selectCurrent() { m_rows->selectCurrent(); }
 
 void MemberEntryWindow::listRowChanged()
 {
-    if (m_selecting)
-        return;
-    const qint64 rec = m_model->recnoAt(m_list->currentIndex().row());
-    offerToSaveChanges();
-    if (rec > 0)
-        if (!area()->goTo(rec) && area()->failed())
-            ctx().prompt().warning(area()->errorMessage());
-    recordToolbar()->refresh();
-    refreshView();
+    if (m_rows->moveToPickedRow())
+        refreshView();
 }
 
 void MemberEntryWindow::openWorks(const QString &command)

@@ -19,6 +19,8 @@ class AreaGrid;
 
 namespace qinvera::catalogue {
 
+class EntryList;
+
 class MemberEntryWindow : public framework::RecordForm {
     Q_OBJECT
 public:
@@ -60,7 +62,7 @@ private:
     QPlainTextEdit *m_address, *m_profile;
     QPushButton *m_poems, *m_ci;
     bool m_filling = false;
-    bool m_selecting = false;
+    std::unique_ptr<EntryList> m_rows;
 };
 
 // Menu bar "网友信息录入".

@@ -16,6 +16,7 @@
 
 #include "catalogue/boxevents.h"
 #include "catalogue/editrules.h"
+#include "catalogue/entrylist.h"
 #include "catalogue/sametitledialog.h"
 #include "composition/metre.h"
 #include "framework/recordtoolbar.h"
@@ -53,6 +54,10 @@ PoemEntryWindow::PoemEntryWindow(shell::Context &ctx, QWidget *parent)
     m_list = new QTableView(split);
     m_list->setObjectName(QStringLiteral("grid1"));
     m_list->setModel(m_model);
+    // The current row is scrolled to by its mark cell, so that the cells stay in view.
+    m_rows = std::make_unique<EntryList>(
+        *this, m_list, EntryList::rowsOf(m_model, &reading::PoemGridModel::reload), [this] { return m_entry->isNew(); },
+        reading::PoemGridModel::TitleColumn, reading::PoemGridModel::MarkColumn);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -401,50 +406,21 @@ bool PoemEntryWindow::storeFields()
     m_entry->setBox(PoemBox::Annotation, m_annotation->toPlainText());
     m_entry->setBox(PoemBox::Impressions, m_impressions->toPlainText());
     m_entry->setBox(PoemBox::Source, m_source->toPlainText());
-    QString error;
-    if (!m_entry->save(&error)) {
-        ctx().prompt().warning(error);
-        return false;
-    }
-    return true;
+    return saveEntryOrWarn(*m_entry, ctx().prompt());
 }
 
 void PoemEntryWindow::refreshView()
 {
-    m_selecting = true;
-    m_model->reload();
-    m_selecting = false;
-    selectCurrent();
+    m_rows->reload();
     loadFieldsQuietly();
 }
 
-void PoemEntryWindow::selectCurrent()
-{
-    store::WorkArea &p = *area();
-    const int row = p.eof() || m_entry->isNew() ? -1 : m_model->rowOf(p.recno());
-    m_selecting = true;
-    if (row >= 0) {
-        const QModelIndex i = m_model->index(row, reading::PoemGridModel::TitleColumn);
-        m_list->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        // Scrolled to the row's mark cell, so that the cells stay in view.
-        m_list->scrollTo(m_model->index(row, reading::PoemGridModel::MarkColumn));
-    } else {
-        m_list->selectionModel()->clear();
-    }
-    m_selecting = false;
-}
+void PoemEntryWindow::selectCurrent() { m_rows->selectCurrent(); }
 
 void PoemEntryWindow::listRowChanged()
 {
-    if (m_selecting)
-        return;
-    const qint64 rec = m_model->recnoAt(m_list->currentIndex().row());
-    offerToSaveChanges();
-    if (rec > 0)
-        if (!area()->goTo(rec) && area()->failed())
-            ctx().prompt().warning(area()->errorMessage());
-    recordToolbar()->refresh();
-    refreshView();
+    if (m_rows->moveToPickedRow())
+        refreshView();
 }
 
 // ---- marks, search, checks

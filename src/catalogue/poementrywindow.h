@@ -24,6 +24,8 @@ class PoemGridModel;
 
 namespace qinvera::catalogue {
 
+class EntryList;
+
 class SameTitleDialog;
 
 inline const QString kShowDeletedCaption = QStringLiteral("已删记录可见(注：点击题目前的小格使变黑表示做了删除标记)");
@@ -110,7 +112,7 @@ private:
     QLineEdit *m_search;
     QPointer<SameTitleDialog> m_sameTitle;
     bool m_filling = false;
-    bool m_selecting = false;
+    std::unique_ptr<EntryList> m_rows;
     bool m_leaving = false;
 };
 

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "catalogue/boxevents.h"
+#include "catalogue/entrylist.h"
 #include "framework/recordtoolbar.h"
 #include "reading/areagrid.h"
 #include "shell/context.h"
@@ -47,6 +48,9 @@ TuneEntryWindow::TuneEntryWindow(shell::Context &ctx, QWidget *parent)
     m_list = new QTableView(split);
     m_list->setObjectName(QStringLiteral("grid1"));
     m_list->setModel(m_model);
+    m_rows = std::make_unique<EntryList>(
+        *this, m_list, EntryList::rowsOf(m_model, &reading::AreaGrid::reset), [this] { return m_entry->isNew(); }, 0,
+        0);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -229,49 +233,21 @@ bool TuneEntryWindow::storeFields()
 {
     m_entry->leaveDescription(m_description->toPlainText());
     m_entry->leavePattern(m_pattern->toPlainText());
-    QString error;
-    if (!m_entry->save(&error)) {
-        ctx().prompt().warning(error);
-        return false;
-    }
-    return true;
+    return saveEntryOrWarn(*m_entry, ctx().prompt());
 }
 
 void TuneEntryWindow::refreshView()
 {
-    m_selecting = true;
-    m_model->reset();
-    m_selecting = false;
-    selectCurrent();
+    m_rows->reload();
     loadFieldsQuietly();
 }
 
-void TuneEntryWindow::selectCurrent()
-{
-    store::WorkArea &a = *area();
-    const int row = a.eof() || m_entry->isNew() ? -1 : m_model->rowOf(a.recno());
-    m_selecting = true;
-    if (row >= 0) {
-        const QModelIndex i = m_model->index(row, 0);
-        m_list->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        m_list->scrollTo(i);
-    } else {
-        m_list->selectionModel()->clear();
-    }
-    m_selecting = false;
-}
+void TuneEntryWindow::selectCurrent() { m_rows->selectCurrent(); }
 
 void TuneEntryWindow::listRowChanged()
 {
-    if (m_selecting)
-        return;
-    const qint64 rec = m_model->recnoAt(m_list->currentIndex().row());
-    offerToSaveChanges();
-    if (rec > 0)
-        if (!area()->goTo(rec) && area()->failed())
-            ctx().prompt().warning(area()->errorMessage());
-    recordToolbar()->refresh();
-    refreshView();
+    if (m_rows->moveToPickedRow())
+        refreshView();
 }
 
 void TuneEntryWindow::done(int r)

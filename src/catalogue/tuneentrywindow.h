@@ -20,6 +20,8 @@ class AreaGrid;
 
 namespace qinvera::catalogue {
 
+class EntryList;
+
 class TuneEntryWindow : public framework::RecordForm {
     Q_OBJECT
 public:
@@ -67,7 +69,7 @@ private:
     QButtonGroup *m_symbols;
     QPushButton *m_add, *m_modify;
     bool m_filling = false;
-    bool m_selecting = false;
+    std::unique_ptr<EntryList> m_rows;
     bool m_leaving = false;
 };
 

@@ -239,6 +239,35 @@ TEST(PoemEntryScreen, AFailedSaveKeepsWhatWasTypedAndSaysWhy)
     EXPECT_EQ(s.poemField(s.jys, QStringLiteral("题目")), QStringLiteral("静夜思"));
 }
 
+// The list beside the form keeps its current row on the record, also after a
+// record key; picking another row offers to save what was typed, then moves
+// there.
+TEST(PoemEntryScreen, ListFollowsTheRecordAndPickingARowMovesThere)
+{
+    Screens s;
+    s.goPoem(s.jys);
+    auto w = s.open<PoemEntryWindow>();
+    QTableView *list = w->list();
+    reading::PoemGridModel *model = w->listModel();
+    ASSERT_GE(model->rowCount(), 2);
+    EXPECT_EQ(model->recnoAt(list->currentIndex().row()), w->area()->recno());
+    w->recordToolbar()->nextButton->click();
+    EXPECT_EQ(w->numberBox()->text(), QString::number(s.cw));
+    EXPECT_EQ(model->recnoAt(list->currentIndex().row()), w->area()->recno());
+
+    w->titleBox()->setText(QStringLiteral("春望二"));
+    w->leaveBox(PoemBox::Title);
+    const int other = list->currentIndex().row() == 0 ? 1 : 0;
+    s.prompt.queueAnswer(store::Answer::No);
+    list->selectionModel()->setCurrentIndex(model->index(other, reading::PoemGridModel::TitleColumn),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_NE(s.prompt.lastMessage(), nullptr);
+    EXPECT_EQ(s.prompt.lastMessage()->text, QStringLiteral("你的修改尚未保存，现在保存吗？"));
+    EXPECT_EQ(w->area()->recno(), model->recnoAt(other));
+    EXPECT_EQ(list->currentIndex().row(), other);
+    EXPECT_EQ(s.poemField(s.cw, QStringLiteral("题目")), QStringLiteral("春望"));
+}
+
 TEST(AuthorEntryScreen, NoToTheExistsQuestionStoresASecondAuthorAndReDatingSurvivesCancel)
 {
     Screens s;

@@ -1,0 +1,58 @@
+#include "catalogue/entrylist.h"
+
+#include <QItemSelectionModel>
+#include <QTableView>
+#include <utility>
+
+#include "framework/recordform.h"
+#include "framework/recordtoolbar.h"
+#include "shell/context.h"
+#include "store/workarea.h"
+
+namespace qinvera::catalogue {
+
+EntryList::EntryList(framework::RecordForm &form, QTableView *view, Rows rows, std::function<bool()> isNew,
+                     int selectColumn, int scrollColumn)
+    : m_form(form), m_view(view), m_rows(std::move(rows)), m_isNew(std::move(isNew)), m_selectColumn(selectColumn),
+      m_scrollColumn(scrollColumn)
+{}
+
+void EntryList::reload()
+{
+    m_selecting = true;
+    m_rows.reload();
+    m_selecting = false;
+    selectCurrent();
+}
+
+void EntryList::selectCurrent()
+{
+    store::WorkArea &a = *m_form.area();
+    const int row = a.eof() || m_isNew() ? -1 : m_rows.rowOf(a.recno());
+    m_selecting = true;
+    if (row >= 0) {
+        const QModelIndex i = m_view->model()->index(row, m_selectColumn);
+        m_view->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        if (m_scrollColumn >= 0)
+            m_view->scrollTo(m_view->model()->index(row, m_scrollColumn));
+    } else {
+        m_view->selectionModel()->clear();
+    }
+    m_selecting = false;
+}
+
+bool EntryList::moveToPickedRow()
+{
+    if (m_selecting)
+        return false;
+    const qint64 rec = m_rows.recnoAt(m_view->currentIndex().row());
+    m_form.offerToSaveChanges();
+    store::WorkArea &a = *m_form.area();
+    if (rec > 0)
+        if (!a.goTo(rec) && a.failed())
+            m_form.ctx().prompt().warning(a.errorMessage());
+    m_form.recordToolbar()->refresh();
+    return true;
+}
+
+}  // namespace qinvera::catalogue
