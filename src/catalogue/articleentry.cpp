@@ -51,28 +51,16 @@ void ArticleEntry::leave(ArticleBox box, const QString &t)
 bool ArticleEntry::save(QString *error)
 {
     store::WorkArea &a = area();
-    const qint64 before = a.eof() ? 0 : a.recno();
-    const bool wasNew = m_new;
-    const bool ok = atomically(
-        m_store, {},
-        [&](QString *err) {
-            if (wasNew && a.append({}, err) <= 0)
-                return false;
-            return a.replace({{fields::articleTitle, m_boxes.title},
-                              {fields::author, m_boxes.author},
-                              {fields::website, m_boxes.web},
-                              {fields::content, m_boxes.content}},
-                             err);
-        },
-        error);
-    if (!ok) {
-        if (before > 0)
-            (void)a.goTo(before);
-        else
-            a.goEnd();
+    if (!saveEntryRecord(
+            m_store, a, m_new,
+            [&] {
+                return QVariantMap{{fields::articleTitle, m_boxes.title},
+                                   {fields::author, m_boxes.author},
+                                   {fields::website, m_boxes.web},
+                                   {fields::content, m_boxes.content}};
+            },
+            error))
         return false;
-    }
-    a.refresh();
     load();
     return true;
 }

@@ -161,34 +161,22 @@ bool AuthorEntry::leaveEra(const QString &era, QString *error)
 bool AuthorEntry::save(QString *error)
 {
     store::WorkArea &p = poet();
-    const qint64 before = p.eof() ? 0 : p.recno();
-    const bool wasNew = m_new;
-    const bool ok = atomically(
-        m_store, {},
-        [&](QString *err) {
-            if (wasNew && p.append({}, err) <= 0)
-                return false;
-            QString profile = m_boxes.profile, appraisal = m_boxes.appraisal;
-            if (blank(p.text(fields::profile)))
-                profile = kProfileHeading + QLatin1Char('\n') + profile;
-            if (blank(p.text(fields::commentary)))
-                appraisal = kAppraisalHeading + QLatin1Char('\n') + appraisal;
-            return p.replace({{fields::author, m_boxes.name},
-                              {fields::era, m_boxes.era},
-                              {fields::profile, profile},
-                              {fields::commentary, appraisal},
-                              {fields::initials, store::pinyinInitials(m_boxes.name)}},
-                             err);
-        },
-        error);
-    if (!ok) {
-        if (before > 0)
-            (void)p.goTo(before);
-        else
-            p.goEnd();
+    if (!saveEntryRecord(
+            m_store, p, m_new,
+            [&] {
+                QString profile = m_boxes.profile, appraisal = m_boxes.appraisal;
+                if (blank(p.text(fields::profile)))
+                    profile = kProfileHeading + QLatin1Char('\n') + profile;
+                if (blank(p.text(fields::commentary)))
+                    appraisal = kAppraisalHeading + QLatin1Char('\n') + appraisal;
+                return QVariantMap{{fields::author, m_boxes.name},
+                                   {fields::era, m_boxes.era},
+                                   {fields::profile, profile},
+                                   {fields::commentary, appraisal},
+                                   {fields::initials, store::pinyinInitials(m_boxes.name)}};
+            },
+            error))
         return false;
-    }
-    p.refresh();
     load();
     return true;
 }

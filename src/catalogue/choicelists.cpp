@@ -109,10 +109,7 @@ int batchModify(store::Store &store, const QString &member, const BatchChanges &
             return true;
         },
         error);
-    if (back > 0)
-        (void)poem.goTo(back);
-    else
-        poem.goEnd();
+    poem.returnTo(back);
     return ok ? changed : -1;
 }
 

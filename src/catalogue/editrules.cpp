@@ -81,10 +81,7 @@ bool toggleDeletionMark(store::WorkArea &area, qint64 recno)
 {
     const qint64 back = area.eof() ? 0 : area.recno();
     bool ok = area.goTo(recno) && (area.isMarked() ? area.unmark() : area.mark());
-    if (back > 0)
-        (void)area.goTo(back);
-    else
-        area.goEnd();
+    area.returnTo(back);
     return ok;
 }
 

@@ -51,6 +51,14 @@ bool toggleDeletionMark(store::WorkArea &area, qint64 recno);
 template <typename Write>
 bool atomically(store::Store &store, const QStringList &tables, Write write, QString *error);
 
+// The save of an entry screen, in one transaction: a new record is appended
+// first, then the fields `values()` answers (worked out inside the
+// transaction, from the record as it stands) are written into it.  On a
+// failure nothing is kept and the pointer goes back to the record shown
+// before; on success the area re-reads the record.
+template <typename Values>
+bool saveEntryRecord(store::Store &store, store::WorkArea &area, bool isNew, Values values, QString *error);
+
 }  // namespace qinvera::catalogue
 
 #include "catalogue/editrules_impl.h"

@@ -29,4 +29,24 @@ bool atomically(store::Store &store, const QStringList &tables, Write write, QSt
     return ok;
 }
 
+template <typename Values>
+bool saveEntryRecord(store::Store &store, store::WorkArea &area, bool isNew, Values values, QString *error)
+{
+    const qint64 before = area.eof() ? 0 : area.recno();
+    const bool ok = atomically(
+        store, {},
+        [&](QString *err) {
+            if (isNew && area.append({}, err) <= 0)
+                return false;
+            return area.replace(values(), err);
+        },
+        error);
+    if (!ok) {
+        area.returnTo(before);
+        return false;
+    }
+    area.refresh();
+    return true;
+}
+
 }  // namespace qinvera::catalogue

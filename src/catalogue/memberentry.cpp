@@ -54,30 +54,16 @@ QString MemberEntry::worksMember() const { return store::text::trimBlanks(m_boxe
 bool MemberEntry::save(QString *error)
 {
     store::WorkArea &a = area();
-    const qint64 before = a.eof() ? 0 : a.recno();
-    const bool wasNew = m_new;
-    const bool ok = atomically(
-        m_store, {},
-        [&](QString *err) {
-            if (wasNew && a.append({}, err) <= 0)
-                return false;
-            return a.replace({{fields::memberName, m_boxes.name},
-                              {fields::website, m_boxes.web},
-                              {fields::email, m_boxes.email},
-                              {fields::profile, m_boxes.profile},
-                              {fields::address, m_boxes.address},
-                              {fields::initials, store::pinyinInitials(m_boxes.name)}},
-                             err);
-        },
-        error);
-    if (!ok) {
-        if (before > 0)
-            (void)a.goTo(before);
-        else
-            a.goEnd();
+    if (!saveEntryRecord(
+            m_store, a, m_new,
+            [&] {
+                return QVariantMap{
+                    {fields::memberName, m_boxes.name}, {fields::website, m_boxes.web},
+                    {fields::email, m_boxes.email},     {fields::profile, m_boxes.profile},
+                    {fields::address, m_boxes.address}, {fields::initials, store::pinyinInitials(m_boxes.name)}};
+            },
+            error))
         return false;
-    }
-    a.refresh();
     load();
     return true;
 }

@@ -281,10 +281,7 @@ bool PoemEntry::leaveEra(const QString &era, QString *error)
             m_store, {}, [&](QString *err) { return poet.goTo(rec) && poet.replace(fields::era, era, err); }, error);
     }
     // The author screen's pointer is not this screen's business.
-    if (back > 0)
-        (void)poet.goTo(back);
-    else
-        poet.goEnd();
+    poet.returnTo(back);
     return ok;
 }
 
@@ -312,40 +309,28 @@ QStringList PoemEntry::authorPage()
 bool PoemEntry::save(QString *error)
 {
     store::WorkArea &p = poem();
-    const qint64 before = p.eof() ? 0 : p.recno();
-    const bool wasNew = m_new;
-    const bool ok = atomically(
-        m_store, {},
-        [&](QString *err) {
-            if (wasNew && p.append({}, err) <= 0)
-                return false;
-            qint64 authorNo = wasNew ? 0 : p.number(fields::authorNumber);
-            const QString name = text::trimBlanks(m_boxes.author);
-            if (const qint64 rec = name.isEmpty() ? 0 : firstRecordByTag(m_store, kPoet, fields::author, name); rec > 0)
-                authorNo = fieldOfRecord(m_store, kPoet, rec, fields::authorNumber).toLongLong();
-            return p.replace({{fields::title, m_boxes.title},
-                              {fields::author, m_boxes.author},
-                              {fields::era, m_boxes.era},
-                              {fields::category, m_boxes.category},
-                              {fields::genre, m_boxes.genre},
-                              {fields::content, m_boxes.content},
-                              {fields::notes, m_boxes.annotation},
-                              {fields::impressions, m_boxes.impressions},
-                              {fields::source, m_boxes.source},
-                              {fields::authorNumber, authorNo},
-                              {fields::firstLine, text::firstLine(m_boxes.content)}},
-                             err);
-        },
-        error);
-    if (!ok) {
-        // The record pointer goes back to the poem shown before.
-        if (before > 0)
-            (void)p.goTo(before);
-        else
-            p.goEnd();
+    if (!saveEntryRecord(
+            m_store, p, m_new,
+            [&] {
+                qint64 authorNo = m_new ? 0 : p.number(fields::authorNumber);
+                const QString name = text::trimBlanks(m_boxes.author);
+                if (const qint64 rec = name.isEmpty() ? 0 : firstRecordByTag(m_store, kPoet, fields::author, name);
+                    rec > 0)
+                    authorNo = fieldOfRecord(m_store, kPoet, rec, fields::authorNumber).toLongLong();
+                return QVariantMap{{fields::title, m_boxes.title},
+                                   {fields::author, m_boxes.author},
+                                   {fields::era, m_boxes.era},
+                                   {fields::category, m_boxes.category},
+                                   {fields::genre, m_boxes.genre},
+                                   {fields::content, m_boxes.content},
+                                   {fields::notes, m_boxes.annotation},
+                                   {fields::impressions, m_boxes.impressions},
+                                   {fields::source, m_boxes.source},
+                                   {fields::authorNumber, authorNo},
+                                   {fields::firstLine, text::firstLine(m_boxes.content)}};
+            },
+            error))
         return false;
-    }
-    p.refresh();
     load();
     return true;
 }

@@ -148,27 +148,15 @@ void TuneEntry::setPattern(const QString &t)
 bool TuneEntry::save(QString *error)
 {
     store::WorkArea &a = area();
-    const qint64 before = a.eof() ? 0 : a.recno();
-    const bool wasNew = m_new;
-    const bool ok = atomically(
-        m_store, {},
-        [&](QString *err) {
-            if (wasNew && a.append({}, err) <= 0)
-                return false;
-            return a.replace({{fields::tuneName, m_boxes.name},
-                              {fields::description, m_boxes.description},
-                              {fields::pattern, m_boxes.pattern}},
-                             err);
-        },
-        error);
-    if (!ok) {
-        if (before > 0)
-            (void)a.goTo(before);
-        else
-            a.goEnd();
+    if (!saveEntryRecord(
+            m_store, a, m_new,
+            [&] {
+                return QVariantMap{{fields::tuneName, m_boxes.name},
+                                   {fields::description, m_boxes.description},
+                                   {fields::pattern, m_boxes.pattern}};
+            },
+            error))
         return false;
-    }
-    a.refresh();
     load();
     return true;
 }
