@@ -1,14 +1,15 @@
-// import-corpus on the whole chinese-poetry package into an empty
-// database, against reading and parsing the same files (the least any
-// import must do), measured in the same run.  Also prints the rate in
-// poems a second and the peak memory of the process.
-#include <sys/resource.h>
-
+// import-corpus on the whole chinese-poetry package, into an empty library
+// and into one that already holds 100,000 other poems, each beside the same
+// files read, parsed and converted to the records that would be stored (the
+// import's own reading half, on as many threads, storing nothing), measured
+// in the same run: that is the least any import must do.  Also prints the
+// rates in poems a second, the peak memory of each import and the machine's
+// load.
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
+
+#include <cstdio>
+#include <thread>
 
 #include "admin/corpus.h"
 #include "admin/importer.h"
@@ -33,51 +34,120 @@ QString referenceDir()
     return env.isEmpty() ? QStringLiteral(QINVERA_SOURCE_DIR "/../shared/data") : env;
 }
 
-admin::ImportSummary g_summary;
-long g_peakKiB = 0;
+constexpr int kOtherPoems = 100000;
 
-void BM_ImportCorpus(benchmark::State &state)
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2)
+                                       : QStringLiteral("?");
+}
+
+// The peak resident memory since the last reset (VmHWM), in MiB.
+void resetPeakMemory()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+double peakMemoryMiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+struct Outcome {
+    admin::ImportSummary summary;
+    double peakMiB = 0;
+    qint64 poems = 0;  // for the baseline: poems read
+};
+Outcome g_read, g_empty, g_full;
+
+// A library with the rhyme table (the import tells regulated verse by its
+// tones) and `others` generated poems, all made outside the timing.
+void prepareLibrary(store::Store &st, const QString &home, int others)
+{
+    if (!st.open(home))
+        return;
+    QStringList report;
+    admin::seedRhymeTable(st, referenceDir() + QStringLiteral("/poemyl.tsv"), &report, nullptr);
+    if (others > 0)
+        bench::generateLibrary(st, others, 11);
+}
+
+void runImport(benchmark::State &state, int others, Outcome &out)
 {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
         store::Store st;
-        st.open(dir.path());
-        // The rhyme table lets the import tell regulated verse by its tones.
-        QStringList report;
-        admin::seedRhymeTable(st, referenceDir() + QStringLiteral("/poemyl.tsv"), &report, nullptr);
+        prepareLibrary(st, dir.path(), others);
+        resetPeakMemory();
         state.ResumeTiming();
         admin::ImportOptions o;
         o.corpusDir = corpusDir();
         QString err;
-        if (!admin::importCorpus(st, o, &g_summary, &err))
+        if (!admin::importCorpus(st, o, &out.summary, &err))
             state.SkipWithError(err.toUtf8().constData());
         state.PauseTiming();
+        out.peakMiB = peakMemoryMiB();
         st.close();
         state.ResumeTiming();
     }
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    g_peakKiB = ru.ru_maxrss;
 }
 
-void BM_ReadCorpusJson(benchmark::State &state)
+void BM_ImportIntoEmptyLibrary(benchmark::State &state) { runImport(state, 0, g_empty); }
+void BM_ImportIntoFullLibrary(benchmark::State &state) { runImport(state, kOtherPoems, g_full); }
+
+// The reading half alone: the same files through the same reader (worker
+// threads, OpenCC, genres, records cut to their fields), the profiles too.
+void BM_ReadAndConvertCorpus(benchmark::State &state)
 {
     const QList<admin::CorpusFile> files = admin::corpusFiles(corpusDir());
+    admin::ToneMap tones;
+    {
+        QTemporaryDir dir;
+        store::Store st;
+        prepareLibrary(st, dir.path(), 0);
+        tones = admin::loadTones(st);
+    }
     for (auto _ : state) {
+        resetPeakMemory();
+        admin::CorpusReader reader(files, corpusDir(), tones);
         qint64 poems = 0;
-        for (const admin::CorpusFile &f : files) {
-            QFile file(f.path);
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            poems += QJsonDocument::fromJson(file.readAll()).array().size();
-        }
-        benchmark::DoNotOptimize(poems);
+        for (int i = 0; i < reader.count(); ++i)
+            poems += reader.take(i).poems.size();
+        benchmark::DoNotOptimize(reader.profiles().size());
+        g_read.poems = poems;
+        g_read.peakMiB = peakMemoryMiB();
     }
 }
 
-BENCHMARK(BM_ImportCorpus)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_ReadCorpusJson)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ReadAndConvertCorpus)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ImportIntoEmptyLibrary)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ImportIntoFullLibrary)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void rateFigure(const char *name, const bench::FigureReporter &rep, const char *bench, const Outcome &o, double goal)
+{
+    const double ms = rep.time(std::string(bench) + "/iterations:1/real_time");
+    const double base = rep.time("BM_ReadAndConvertCorpus/iterations:1/real_time");
+    if (ms <= 0 || base <= 0)
+        return;
+    const double rate = o.summary.added / (ms / 1000.0);
+    const double ceiling = g_read.poems / (base / 1000.0);
+    std::printf("figure %s: %.0f poems/s | baseline %.0f poems/s (reading and converting alone) | ratio %.2f"
+                " | goal %.0f poems/s: %s\n",
+                name, rate, ceiling, rate / ceiling, goal, rate >= goal ? "met" : "MISSED");
+    std::printf("# %s: %.1f s (index %.1f s), imported %lld, duplicates %lld, rejected %lld, authors %lld, "
+                "peak memory %.0f MiB\n",
+                name, ms / 1000.0, o.summary.indexSeconds, o.summary.added, o.summary.duplicates, o.summary.rejected,
+                o.summary.authors, o.peakMiB);
+}
 
 }  // namespace
 
@@ -89,23 +159,21 @@ int main(int argc, char **argv)
                     qPrintable(corpusDir()));
         return 0;
     }
+    const QString loadBefore = loadAverage();
     benchmark::Initialize(&argc, argv);
     bench::FigureReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
     std::printf("\n");  // the console reporter leaves its last line open after a colour reset
-    rep.pair("import_corpus", "BM_ImportCorpus/iterations:1/real_time", "BM_ReadCorpusJson/iterations:1/real_time");
-    const double ms = rep.time("BM_ImportCorpus/iterations:1/real_time");
-    if (ms > 0) {
-        const double rate = g_summary.added / (ms / 1000.0);
-        std::printf("figure import_rate: %.0f poems/s | baseline 20000 poems/s (goal) | ratio %.2f\n", rate,
-                    rate / 20000.0);
-        std::printf("figure import_peak_memory: %.0f MiB | baseline 1024 MiB (limit) | ratio %.2f\n",
-                    g_peakKiB / 1024.0, g_peakKiB / 1024.0 / 1024.0);
-        std::printf(
-            "# imported %lld, duplicates %lld, rejected %lld, authors %lld, files %d (%d unreadable), index %.1f s\n",
-            g_summary.added, g_summary.duplicates, g_summary.rejected, g_summary.authors, g_summary.files,
-            g_summary.badFiles, g_summary.indexSeconds);
-    }
+    rep.pair("import_into_empty_library", "BM_ImportIntoEmptyLibrary/iterations:1/real_time",
+             "BM_ReadAndConvertCorpus/iterations:1/real_time");
+    rep.pair("import_into_library_of_100000", "BM_ImportIntoFullLibrary/iterations:1/real_time",
+             "BM_ReadAndConvertCorpus/iterations:1/real_time");
+    rateFigure("import_rate_empty_library", rep, "BM_ImportIntoEmptyLibrary", g_empty, 30000);
+    rateFigure("import_rate_library_of_100000", rep, "BM_ImportIntoFullLibrary", g_full, 20000);
+    if (g_read.poems > 0)
+        std::printf("# reading and converting alone: %lld poems, peak memory %.0f MiB\n", g_read.poems, g_read.peakMiB);
+    std::printf("# machine load average (1, 5, 15 min) before: %s, after: %s; %u processors\n", qPrintable(loadBefore),
+                qPrintable(loadAverage()), std::thread::hardware_concurrency());
     benchmark::Shutdown();
     return 0;
 }

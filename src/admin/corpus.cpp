@@ -10,6 +10,7 @@
 #include <opencc/opencc.h>
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "store/text.h"
@@ -461,6 +462,49 @@ QString mergeProfiles(const QStringList &texts)
     return kept.join(QLatin1Char('\n'));
 }
 
+namespace {
+
+// Converts a text of records (each ending in kRecord) as conv.convert()
+// would: a big one in pieces at record boundaries, on helper threads with
+// converters of their own, the first piece with `conv`.  The profiles of
+// the Song poets are 3.5 MB: converting them alone would keep an import
+// from writing for most of a second.
+QByteArray convertInParts(const QByteArray &text, T2S &conv)
+{
+    constexpr qsizetype kPiece = 512 * 1024;
+    const int parts = int(std::clamp<qsizetype>(text.size() / kPiece, 1, 6));
+    if (parts == 1)
+        return conv.convert(text);
+    QList<QByteArray> pieces;
+    qsizetype from = 0;
+    for (int k = 1; k <= parts && from < text.size(); ++k) {
+        qsizetype to = k == parts ? text.size() : text.indexOf(kRecord, text.size() * k / parts);
+        to = to < 0 ? text.size() : std::min(text.size(), to + 1);
+        pieces << text.mid(from, to - from);
+        from = to;
+    }
+    QList<QByteArray> out(pieces.size());
+    std::vector<char> done(pieces.size(), 0);
+    std::vector<std::thread> helpers;
+    for (qsizetype k = 1; k < pieces.size(); ++k)
+        helpers.emplace_back([&, k] {
+            T2S own;
+            if (own.ok()) {
+                out[k] = own.convert(pieces[k]);
+                done[k] = 1;
+            }
+        });
+    out[0] = conv.convert(pieces[0]);
+    for (auto &h : helpers)
+        h.join();
+    for (qsizetype k = 1; k < pieces.size(); ++k)
+        if (!done[k])
+            out[k] = conv.convert(pieces[k]);
+    return out.join();
+}
+
+}  // namespace
+
 QHash<QString, QString> readProfiles(const QString &root, T2S &conv)
 {
     QHash<QString, QString> out;
@@ -491,7 +535,7 @@ QHash<QString, QString> readProfiles(const QString &root, T2S &conv)
         // file keeps that file's profile.
         QHash<QString, QStringList> texts;
         QStringList order;
-        for (const QByteArray &rec : conv.convert(packed).split(kRecord)) {
+        for (const QByteArray &rec : convertInParts(packed, conv).split(kRecord)) {
             const int sep = rec.indexOf(kField);
             if (sep <= 0)
                 continue;

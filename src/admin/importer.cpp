@@ -11,15 +11,123 @@
 #include <thread>
 #include <vector>
 
-#include "admin/corpus.h"
-#include "admin/library.h"
 #include "admin/seed.h"
 #include "store/charindex.h"
+#include "store/fields.h"
 #include "store/maintenance.h"
 #include "store/schema.h"
 #include "store/store.h"
 
 namespace qinvera::admin {
+
+// ------------------------------------------------------------ CorpusReader
+
+struct CorpusReader::Work {
+    QList<CorpusFile> files;
+    ToneMap tones;
+    std::vector<std::optional<PreparedFile>> results;
+    std::mutex mx;
+    std::condition_variable ready, room;
+    std::atomic<int> nextFile{0};
+    int taken = 0;  // files handed out
+    int ahead = 0;
+    bool stop = false;
+    std::vector<std::thread> workers;
+    std::thread profileThread;
+    QHash<QString, QString> profiles;
+    bool profilesJoined = false;
+
+    void read()
+    {
+        T2S conv;
+        const int total = int(files.size());
+        for (;;) {
+            const int i = nextFile.fetch_add(1);
+            if (i >= total)
+                return;
+            {
+                std::unique_lock lk(mx);
+                room.wait(lk, [&] { return stop || i < taken + ahead; });
+                if (stop)
+                    return;
+            }
+            PreparedFile r;
+            r.file = readCorpusFile(files[i], conv, tones);
+            r.poems.reserve(r.file.poems.size());
+            for (const Poem &p : std::as_const(r.file.poems))
+                r.poems << preparePoem(p);
+            r.file.poems.clear();
+            std::lock_guard lk(mx);
+            results[i] = std::move(r);
+            ready.notify_all();
+        }
+    }
+};
+
+CorpusReader::CorpusReader(const QList<CorpusFile> &files, const QString &corpusDir, const ToneMap &tones, int threads)
+    : m_work(std::make_unique<Work>())
+{
+    {
+        T2S conv;
+        if (!conv.ok()) {
+            m_error = conv.error();
+            return;
+        }
+    }
+    Work &w = *m_work;
+    w.files = files;
+    w.tones = tones;
+    w.results.resize(files.size());
+    int n = threads > 0 ? threads : int(std::thread::hardware_concurrency()) - 1;
+    n = std::clamp(n, 1, 8);
+    w.ahead = n * 2;
+    w.profileThread = std::thread([&w, corpusDir] {
+        T2S conv;
+        w.profiles = readProfiles(corpusDir, conv);
+    });
+    for (int t = 0; t < n; ++t)
+        w.workers.emplace_back([&w] { w.read(); });
+}
+
+CorpusReader::~CorpusReader()
+{
+    {
+        std::lock_guard lk(m_work->mx);
+        m_work->stop = true;
+    }
+    m_work->room.notify_all();
+    for (auto &t : m_work->workers)
+        t.join();
+    if (m_work->profileThread.joinable())
+        m_work->profileThread.join();
+}
+
+int CorpusReader::count() const { return int(m_work->files.size()); }
+
+PreparedFile CorpusReader::take(int i)
+{
+    Work &w = *m_work;
+    PreparedFile r;
+    {
+        std::unique_lock lk(w.mx);
+        w.ready.wait(lk, [&] { return w.results[i].has_value(); });
+        r = std::move(*w.results[i]);
+        w.results[i].reset();
+        w.taken = i + 1;
+    }
+    w.room.notify_all();
+    return r;
+}
+
+const QHash<QString, QString> &CorpusReader::profiles()
+{
+    if (!m_work->profilesJoined && m_work->profileThread.joinable())
+        m_work->profileThread.join();
+    m_work->profilesJoined = true;
+    return m_work->profiles;
+}
+
+// ------------------------------------------------------------------ import
 
 namespace {
 
@@ -29,14 +137,37 @@ QString shortName(const QString &path, const QString &root)
     return rel.startsWith(QLatin1String("..")) ? QFileInfo(path).fileName() : rel;
 }
 
+const store::TableDef &poemTable() { return *store::schema::find(QStringLiteral("poem")); }
+
+bool isNumberTag(const store::TagDef &t) { return t.name == store::fields::number; }
+
+// The tag on 编号 stays (or is made first) through a bulk write: every file's
+// transaction reads the next number from it, which without it would read the
+// whole table once a file.  Numbers only grow, so keeping it costs little.
+bool ensureNumberTag(store::Store &store, QString *error)
+{
+    const store::TableDef &poem = poemTable();
+    for (const store::TagDef &t : poem.tags)
+        if (isNumberTag(t))
+            for (const QString &sql :
+                 store::schema::createIndexSql(poem, QStringLiteral("main"), QStringLiteral("poemcdx")))
+                if (sql.contains(store::quoteIdent(store::schema::indexName(poem, t))) && !store.db().exec(sql, error))
+                    return false;
+    return true;
+}
+
+// The other tags of poemcdx go for a bulk write and are built once at the
+// end (a sort each instead of a b-tree insert each for every poem); a kill
+// in between leaves them missing, which the start-up check and reindex
+// build.
 bool dropPoemcdx(store::Store &store, QString *error)
 {
-    const store::TableDef *poem = store::schema::find(QStringLiteral("poem"));
+    const store::TableDef &poem = poemTable();
     store.db().clearCache();
-    for (const store::TagDef &t : poem->tags)
-        if (!store.db().exec(QStringLiteral("DROP INDEX IF EXISTS main.%1")
-                                 .arg(store::quoteIdent(store::schema::indexName(*poem, t))),
-                             error))
+    for (const store::TagDef &t : poem.tags)
+        if (!isNumberTag(t) && !store.db().exec(QStringLiteral("DROP INDEX IF EXISTS main.%1")
+                                                    .arg(store::quoteIdent(store::schema::indexName(poem, t))),
+                                                error))
             return false;
     return true;
 }
@@ -55,90 +186,52 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
         return false;
     }
     const QString dist = distDir(o.corpusDir);
-    const ToneMap tones = loadTones(store);
-    QHash<QString, QString> profiles;
-    {
-        T2S conv;
-        if (!conv.ok()) {
-            if (error)
-                *error = conv.error();
-            return false;
-        }
-        profiles = readProfiles(o.corpusDir, conv);
-    }
-    LibraryWriter writer(store);
-    writer.setProfiles(&profiles);
-    if (!writer.begin(error))
-        return false;
-    // A big batch builds the tags and the character index once after the
-    // write instead of keeping them current poem by poem; the choice follows
-    // the size of the batch, not of the library.  The character index is
-    // marked out of date until its rebuild commits, so a kill in between
-    // leaves a mark the start-up check and reindex act on.
+    // A big batch builds the tags and the character index once instead of
+    // keeping them current poem by poem; the choice follows the size of the
+    // batch, not of the library.  The character index is marked out of date
+    // until its new version commits, so a kill in between leaves a mark the
+    // start-up check and reindex act on.
     qint64 batchBytes = 0;
     for (const CorpusFile &f : files)
         batchBytes += QFileInfo(f.path).size();
     const bool bulk = batchBytes >= o.bulkBytes;
-    if (bulk && (!dropPoemcdx(store, error) || !store::charindex::suspend(store.db(), error))) {
-        if (error && error->isEmpty())
-            *error = store.db().lastError().message;
+
+    CorpusReader reader(files, o.corpusDir, loadTones(store), o.threads);
+    if (!reader.ok()) {
+        if (error)
+            *error = reader.error();
         return false;
     }
-
-    // Readers fill the results in any order, at most `ahead` files beyond the
-    // one being written; the writer takes them in corpus order.
-    int threads = o.threads > 0 ? o.threads : int(std::thread::hardware_concurrency()) - 1;
-    threads = std::clamp(threads, 1, 8);
-    const int total = int(files.size());
-    const int ahead = threads * 2;
-    struct Prepared {
-        FileResult file;
-        QList<PreparedPoem> poems;
-    };
-    std::vector<std::optional<Prepared>> results(files.size());
-    std::mutex mx;
-    std::condition_variable ready, room;
-    std::atomic<int> nextFile{0};
-    int written = 0;
-    bool stop = false;
-    std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t) {
-        workers.emplace_back([&] {
-            T2S conv;
-            for (;;) {
-                const int i = nextFile.fetch_add(1);
-                if (i >= total)
-                    return;
-                {
-                    std::unique_lock lk(mx);
-                    room.wait(lk, [&] { return stop || i < written + ahead; });
-                    if (stop)
-                        return;
-                }
-                Prepared r;
-                r.file = readCorpusFile(files[i], conv, tones);
-                r.poems.reserve(r.file.poems.size());
-                for (const Poem &p : r.file.poems)
-                    r.poems << preparePoem(p);
-                r.file.poems.clear();
-                std::lock_guard lk(mx);
-                results[i] = std::move(r);
-                ready.notify_all();
-            }
-        });
+    store::Database &db = store.db();
+    if (!ensureNumberTag(store, error))
+        return false;
+    LibraryWriter writer(store);
+    if (!writer.begin(error))
+        return false;
+    std::optional<store::charindex::Builder> builder;
+    if (bulk) {
+        if (!dropPoemcdx(store, error) || !store::charindex::suspend(db, error)) {
+            if (error && error->isEmpty())
+                *error = db.lastError().message;
+            return false;
+        }
+        builder.emplace(db);
+        if (!builder->start())
+            builder.reset();  // the index is rebuilt at the end instead
     }
+    // The write-ahead log is copied into the file every 1,000 pages by
+    // default, with two fsyncs each time: a bulk write copies every 64 MiB.
+    const QVariant checkpointPages = db.scalar(QStringLiteral("PRAGMA wal_autocheckpoint"));
+    if (bulk)
+        (void)db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=16384"));
+    writer.setProfiles(&reader.profiles());
 
     bool ok = true;
     qint64 committedAdded = 0, committedAuthors = 0;
+    const int total = reader.count();
     for (int i = 0; i < total && ok; ++i) {
-        Prepared pr;
-        {
-            std::unique_lock lk(mx);
-            ready.wait(lk, [&] { return results[i].has_value(); });
-            pr = std::move(*results[i]);
-            results[i].reset();
-        }
-        const FileResult &r = pr.file;
+        auto pr = std::make_shared<PreparedFile>(reader.take(i));
+        const FileResult &r = pr->file;
         const QString name = shortName(files[i].path, dist);
         if (!r.error.isEmpty()) {
             ++sum.files;
@@ -151,57 +244,65 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
                 if (sum.rejectedExamples.size() < 10)
                     sum.rejectedExamples << QStringLiteral("%1：%2 — %3").arg(name, rej.first, rej.second);
             }
-            store::Transaction tx(store.db());
+            std::vector<store::charindex::Builder::Row> rows;
+            if (builder)
+                rows.reserve(pr->poems.size());
+            // The file's transaction holds the main file only: the exchange
+            // files stay out of its commit.
+            store::Transaction tx(db, QStringLiteral("poem"));
             if (!writer.startBatch(error))
                 ok = false;
-            for (const PreparedPoem &p : pr.poems) {
+            for (const PreparedPoem &p : std::as_const(pr->poems)) {
                 if (!ok)
                     break;
-                if (writer.add(p, error) == LibraryWriter::Result::Failed) {
+                const LibraryWriter::Result res = writer.add(p, error);
+                if (res == LibraryWriter::Result::Failed)
                     ok = false;
-                    break;
-                }
+                else if (res == LibraryWriter::Result::Added && builder)
+                    rows.push_back({writer.lastRowId(), p.title, p.authorUtf8, p.era, p.content});
             }
             if (ok && !tx.commit()) {
                 ok = false;
                 if (error)
-                    *error = store.db().lastError().message;
+                    *error = db.lastError().message;
             }
             if (ok) {
                 ++sum.files;  // a file rolled back is not counted as read
                 committedAdded = writer.added();
                 committedAuthors = writer.authorsAdded();
+                // The texts go with their file to the index's thread, which
+                // also frees them.
+                if (builder)
+                    builder->add(std::move(rows), std::move(pr));
             }
-        }
-        {
-            std::lock_guard lk(mx);
-            written = i + 1;
-            if (!ok)
-                stop = true;
-            room.notify_all();
         }
         if (o.progress)
             o.progress(i + 1, total, committedAdded);
     }
-    {
-        std::lock_guard lk(mx);
-        stop = true;
-        room.notify_all();
-    }
-    for (auto &w : workers)
-        w.join();
 
+    if (builder)
+        builder->finish();
     const qint64 tWrite = clock.elapsed();
     QString idxError;
-    const bool indexed =
-        !bulk || (store::buildPoemIndexes(store, &idxError) && store::charindex::resume(store.db(), &idxError));
+    bool indexed = true;
+    if (bulk) {
+        // The tags are sorted while the index's thread finishes.
+        indexed = store::buildPoemIndexes(store, &idxError);
+        QString buildError;
+        const bool installed = ok && builder && builder->install(&buildError);
+        builder.reset();
+        if (!installed)
+            indexed = store::charindex::resume(db, &idxError) && indexed;
+        if (checkpointPages.isValid())
+            (void)db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(checkpointPages.toLongLong()));
+    }
     if (ok && !indexed) {
         ok = false;
         if (error)
             *error = idxError;
     }
     sum.indexSeconds = (clock.elapsed() - tWrite) / 1000.0;
-    store.db().clearCache();
+    db.clearCache();
     sum.added = committedAdded;
     sum.duplicates = writer.duplicates();
     sum.authors = committedAuthors;

@@ -2,13 +2,20 @@
 // The whole chinese-poetry corpus into the library: files read and
 // converted on worker threads, written in corpus order by one writer, one
 // transaction per file, duplicates skipped, rejections counted with their
-// reason.  Into a library of fewer than 50,000 poems the poemcdx tags and
-// the character index are dropped for the bulk write and built again at
-// the end; a larger library keeps them current as it goes.
+// reason.  A big batch (whatever the size of the library) takes the bulk
+// path: the poemcdx tags are dropped for the write and built once at the
+// end, and the character index is built on a thread of its own beside the
+// writer and put in place at the end; a small batch keeps both current as
+// it goes.  Either way the same records are stored.
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <functional>
+#include <memory>
+
+#include "admin/corpus.h"
+#include "admin/library.h"
 
 namespace qinvera::store {
 class Store;
@@ -40,6 +47,36 @@ struct ImportOptions {
     // A batch of at least this many bytes of corpus files (some 5,000
     // poems) takes the bulk path, whatever the size of the library.
     qint64 bulkBytes = 4 * 1024 * 1024;
+};
+
+// The reading half of an import: the files read, converted and prepared on
+// worker threads, at most two files a thread ahead of the one taken, and
+// the authors' profiles read beside them.  The benchmark measures it alone
+// as the floor of an import.
+struct PreparedFile {
+    FileResult file;  // its poems moved into `poems`
+    QList<PreparedPoem> poems;
+};
+class CorpusReader {
+public:
+    // threads: 0 for one less than the processors, at most 8.
+    CorpusReader(const QList<CorpusFile> &files, const QString &corpusDir, const ToneMap &tones, int threads = 0);
+    ~CorpusReader();
+    CorpusReader(const CorpusReader &) = delete;
+    CorpusReader &operator=(const CorpusReader &) = delete;
+    // False when OpenCC cannot be opened (error() says why).
+    bool ok() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+    int count() const;
+    // The files in corpus order: call with 0, 1, 2 …; waits for the file.
+    PreparedFile take(int i);
+    // The profiles (name → text); waits for them.
+    const QHash<QString, QString> &profiles();
+
+private:
+    struct Work;
+    std::unique_ptr<Work> m_work;
+    QString m_error;
 };
 
 // False on a database error (what was committed file by file stays) or when

@@ -196,6 +196,7 @@ LibraryWriter::Result LibraryWriter::add(const PreparedPoem &p, QString *error)
         fail(error);
         return Result::Failed;
     }
+    m_lastRowId = sqlite3_last_insert_rowid(m_store.db().handle());
     ++m_nextPoem;
     ++m_added;
     m_cuts.add(p.cuts);

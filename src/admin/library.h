@@ -56,6 +56,8 @@ public:
     Result add(const Poem &p, QString *error = nullptr) { return add(preparePoem(p), error); }
 
     qint64 added() const { return m_added; }
+    // The rowid of the poem record add() wrote last.
+    qint64 lastRowId() const { return m_lastRowId; }
     qint64 duplicates() const { return m_duplicates; }
     qint64 authorsAdded() const { return m_authorsAdded; }
     // The values cut to their field's width in the poems and poets written.
@@ -72,7 +74,7 @@ private:
     QSet<QString> m_keys;
     QHash<QString, qint64> m_authors;
     qint64 m_nextPoem = 1, m_nextAuthor = 1;
-    qint64 m_added = 0, m_duplicates = 0, m_authorsAdded = 0;
+    qint64 m_added = 0, m_duplicates = 0, m_authorsAdded = 0, m_lastRowId = 0;
     FieldCuts m_cuts;
 };
 

@@ -1,7 +1,13 @@
 #include "store/charindex.h"
 #include "store/fields.h"
 
+#include <QTemporaryDir>
 #include <sqlite3.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include "store/database.h"
 
@@ -26,6 +32,13 @@ const char *kTriggers =
 // dropped for a bulk write); it is set before the suspension and dropped in
 // the transaction of the rebuild.
 const char *kStaleTable = "poem_ci_stale";
+
+// The in-memory part of an FTS5 index is written out as a segment whenever
+// it holds this many bytes (1 MiB by default).  A whole build keeps every
+// poem of the full corpus in memory (some 100 MiB) and writes one segment,
+// which needs no merge afterwards.
+const char *kBuildHashSize = "268435456";
+const char *kDefaultHashSize = "1048576";
 
 }  // namespace
 
@@ -75,9 +88,17 @@ bool rebuild(Database &db, QString *error)
     // A whole rebuild writes many segments; merging them while it runs costs
     // a third of the time and buys little, so the segments are merged once
     // at the end (a search then reads one segment instead of twenty).
+    // With a hash big enough for the whole library the rebuild writes one
+    // segment and the merge has nothing left to do.
     if (!db.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci, rank) VALUES ('automerge', 0)"), error) ||
+        !db.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci, rank) VALUES ('hashsize', %1)")
+                     .arg(QLatin1String(kBuildHashSize)),
+                 error) ||
         !db.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci) VALUES ('rebuild')"), error) ||
         !db.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci) VALUES ('optimize')"), error) ||
+        !db.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci, rank) VALUES ('hashsize', %1)")
+                     .arg(QLatin1String(kDefaultHashSize)),
+                 error) ||
         !db.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci, rank) VALUES ('automerge', 4)"), error) ||
         !db.exec(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(QString::fromLatin1(kStaleTable)), error))
         return false;
@@ -122,6 +143,230 @@ bool suspend(Database &db, QString *error)
 }
 
 bool resume(Database &db, QString *error) { return rebuild(db, error); }
+
+// ---------------------------------------------------------------- Builder
+
+struct Builder::Work {
+    QTemporaryDir dir;
+    QString libraryPath;
+    qint64 storedUpTo = 0;  // the highest rowid when the build started
+    qint64 dataVersion = 0;
+    std::thread thread;
+    std::mutex mx;
+    std::condition_variable ready;
+    struct Batch {
+        std::vector<Row> rows;
+        std::shared_ptr<const void> owner;
+    };
+    std::deque<Batch> queue;
+    bool done = false;
+    QString error;  // set by the thread
+
+    QString scratchPath() const { return dir.filePath(QStringLiteral("poem_ci.db")); }
+    void run();
+};
+
+namespace {
+
+// The same table as the library's, without the poems behind it: the
+// builder hands every text to it.
+const char *kScratchTable = "CREATE VIRTUAL TABLE main.poem_ci USING fts5(题目, 作者, 年代, 内容, content='', "
+                            "tokenize='qvchar')";
+// The tables of the index, which install() copies.
+const char *kShadowTables[] = {"poem_ci_data", "poem_ci_idx", "poem_ci_docsize"};
+
+void bindView(sqlite3_stmt *st, int pos, QByteArrayView v)
+{
+    sqlite3_bind_text(st, pos, v.data() ? v.data() : "", int(v.size()), SQLITE_STATIC);
+}
+
+}  // namespace
+
+void Builder::Work::run()
+{
+    Database scratch;
+    sqlite3_stmt *insert = nullptr;
+    auto fail = [&](const QString &what) {
+        if (error.isEmpty())
+            error = what.isEmpty() ? scratch.lastError().message : what;
+    };
+    // The scratch file is thrown away after a kill: no journal, no sync.
+    if (!scratch.open(scratchPath()) || !scratch.exec(QStringLiteral("PRAGMA journal_mode=OFF")) ||
+        !scratch.exec(QStringLiteral("PRAGMA synchronous=OFF")) ||
+        !scratch.exec(QStringLiteral("PRAGMA cache_size=-8192")) || !scratch.exec(QString::fromUtf8(kScratchTable)) ||
+        !scratch.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci, rank) VALUES ('automerge', 0)")) ||
+        !scratch.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci, rank) VALUES ('hashsize', %1)")
+                          .arg(QLatin1String(kBuildHashSize))) ||
+        !scratch.exec(QStringLiteral("BEGIN")) ||
+        sqlite3_prepare_v2(scratch.handle(),
+                           "INSERT INTO poem_ci(rowid, 题目, 作者, 年代, 内容) VALUES (?, ?, ?, ?, ?)", -1, &insert,
+                           nullptr) != SQLITE_OK)
+        fail(QString());
+    auto index = [&](const Row &r) {
+        sqlite3_bind_int64(insert, 1, r.rowid);
+        bindView(insert, 2, r.title);
+        bindView(insert, 3, r.author);
+        bindView(insert, 4, r.era);
+        bindView(insert, 5, r.content);
+        const int rc = sqlite3_step(insert);
+        sqlite3_reset(insert);
+        if (rc != SQLITE_DONE)
+            fail(QString::fromUtf8(sqlite3_errmsg(scratch.handle())));
+    };
+    // The poems stored before the build, read in the state the load leaves
+    // them in (it only appends).
+    if (error.isEmpty() && storedUpTo > 0) {
+        Database library;
+        if (!library.openReadOnly(libraryPath))
+            fail(library.lastError().message);
+        Statement read =
+            library.prepare(QStringLiteral("SELECT rowid, 题目, 作者, 年代, 内容 FROM main.poem WHERE rowid <= ? "
+                                           "ORDER BY rowid"),
+                            nullptr, false);
+        read.bindAll({storedUpTo});
+        while (error.isEmpty() && read.step()) {
+            Row r;
+            int n = 0;
+            r.rowid = read.int64(0);
+            const char *t = read.rawText(1, &n);
+            r.title = QByteArrayView(t, n);
+            t = read.rawText(2, &n);
+            r.author = QByteArrayView(t, n);
+            t = read.rawText(3, &n);
+            r.era = QByteArrayView(t, n);
+            t = read.rawText(4, &n);
+            r.content = QByteArrayView(t, n);
+            index(r);
+        }
+        if (read.failed())
+            fail(read.error());
+    }
+    for (;;) {
+        Batch b;
+        {
+            std::unique_lock lk(mx);
+            ready.wait(lk, [&] { return done || !queue.empty(); });
+            if (queue.empty())
+                break;
+            b = std::move(queue.front());
+            queue.pop_front();
+        }
+        if (error.isEmpty())
+            for (const Row &r : b.rows)
+                index(r);
+    }
+    sqlite3_finalize(insert);
+    // The in-memory part goes out as one segment at the commit.
+    if (error.isEmpty() && !scratch.exec(QStringLiteral("COMMIT")))
+        fail(QString());
+    scratch.close();
+}
+
+Builder::Builder(Database &db) : m_db(db) {}
+
+Builder::~Builder()
+{
+    if (m_work && m_work->thread.joinable()) {
+        finish();
+        m_work->thread.join();
+    }
+}
+
+bool Builder::start(QString *error)
+{
+    m_work = std::make_unique<Work>();
+    QString e;
+    if (!m_work->dir.isValid())
+        e = QStringLiteral("无法建立临时目录：%1").arg(m_work->dir.errorString());
+    const QVariant upTo = m_db.scalar(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM main.poem"), {}, &e);
+    const QVariant version = m_db.scalar(QStringLiteral("PRAGMA main.data_version"), {}, &e);
+    if (!e.isEmpty() || !upTo.isValid() || !version.isValid()) {
+        if (error)
+            *error = e.isEmpty() ? m_db.lastError().message : e;
+        m_work.reset();
+        return false;
+    }
+    m_work->libraryPath = m_db.path();
+    m_work->storedUpTo = upTo.toLongLong();
+    m_work->dataVersion = version.toLongLong();
+    m_work->thread = std::thread([w = m_work.get()] { w->run(); });
+    return true;
+}
+
+void Builder::add(std::vector<Row> rows, std::shared_ptr<const void> owner)
+{
+    if (!m_work)
+        return;
+    {
+        std::lock_guard lk(m_work->mx);
+        m_work->queue.push_back({std::move(rows), std::move(owner)});
+    }
+    m_work->ready.notify_one();
+}
+
+void Builder::finish()
+{
+    if (!m_work)
+        return;
+    {
+        std::lock_guard lk(m_work->mx);
+        m_work->done = true;
+    }
+    m_work->ready.notify_all();
+}
+
+bool Builder::install(QString *error)
+{
+    if (!m_work)
+        return false;
+    finish();
+    m_work->thread.join();
+    auto failed = [&](const QString &e) {
+        if (error)
+            *error = e;
+        m_work.reset();
+        return false;
+    };
+    if (!m_work->error.isEmpty())
+        return failed(m_work->error);
+    // Another program's write since the start (a poem changed while the
+    // triggers were off) is not in the scratch index.
+    if (m_db.scalar(QStringLiteral("PRAGMA main.data_version")).toLongLong() != m_work->dataVersion)
+        return failed(QStringLiteral("导入期间诗库被另一程序改动"));
+    QString e;
+    m_db.clearCache();
+    if (!m_db.run(QStringLiteral("ATTACH DATABASE ? AS qv_ci_build"), {m_work->scratchPath()}, &e))
+        return failed(e);
+    bool ok = true;
+    {
+        Transaction tx(m_db, QStringLiteral("poem"));
+        // The table is made anew: FTS5 keeps what it read of an index for
+        // as long as no other connection writes, so this connection's table
+        // would go on answering from the index it held before the copy.
+        ok = (!m_db.tableExists(QStringLiteral("poem_ci")) ||
+              m_db.exec(QStringLiteral("DROP TABLE main.poem_ci"), &e)) &&
+             m_db.exec(QStringLiteral("CREATE VIRTUAL TABLE main.poem_ci USING fts5(题目, 作者, 年代, 内容, "
+                                      "content='poem', content_rowid='rowid', tokenize='qvchar')"),
+                       &e);
+        for (const char *t : kShadowTables) {
+            const QString name = QString::fromLatin1(t);
+            ok = ok && m_db.exec(QStringLiteral("DELETE FROM main.%1").arg(name), &e) &&
+                 m_db.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM qv_ci_build.%1").arg(name), &e);
+        }
+        ok = ok && m_db.exec(QString::fromUtf8(kTriggers), &e) &&
+             m_db.exec(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(QString::fromLatin1(kStaleTable)), &e);
+        if (ok && !tx.commit()) {
+            ok = false;
+            e = m_db.lastError().message;
+        }
+    }
+    m_db.clearCache();
+    (void)m_db.exec(QStringLiteral("DETACH DATABASE qv_ci_build"));
+    if (!ok)
+        return failed(e);
+    m_work.reset();
+    return true;
+}
 
 QString phrase(const QString &text)
 {

@@ -3,7 +3,10 @@
 // character over 题目, 作者, 年代 and 内容, kept current by triggers.  It
 // answers containment ("月"$内容) without reading every poem: a phrase of
 // single-character tokens matches exactly where the text contains it.
+#include <QByteArrayView>
 #include <QString>
+#include <memory>
+#include <vector>
 
 struct sqlite3;
 
@@ -36,6 +39,45 @@ bool suspend(Database &db, QString *error = nullptr);
 bool resume(Database &db, QString *error = nullptr);
 // The FTS5 phrase for a literal text: every character one token.
 QString phrase(const QString &text);
+
+// The whole index of a bulk load, built on a thread of its own beside the
+// writer (which then has only the poem records to write): the poems stored
+// before start() are read through a read-only connection of the builder's
+// own, the new ones are handed over as they are stored; the index grows in a
+// scratch database (every poem in one in-memory pass, one segment) and
+// install() puts it in place of the library's in one transaction, with the
+// triggers and without the out-of-date mark.  Between suspend() and
+// install() the library's index stays marked, so a kill leaves what reindex
+// repairs.
+class Builder {
+public:
+    struct Row {
+        qint64 rowid = 0;
+        QByteArrayView title, author, era, content;  // UTF-8, kept alive by the batch's owner
+    };
+    explicit Builder(Database &db);
+    ~Builder();  // stops the thread; the scratch file goes
+    Builder(const Builder &) = delete;
+    Builder &operator=(const Builder &) = delete;
+
+    // Starts the thread; false when the scratch database cannot be made.
+    bool start(QString *error = nullptr);
+    // Poems stored since, in rowid order; `owner` holds their texts and is
+    // released on the builder's thread once they are indexed.
+    void add(std::vector<Row> rows, std::shared_ptr<const void> owner);
+    // No more poems: the builder writes its index out while the caller goes
+    // on with other work.
+    void finish();
+    // Waits for the thread and installs the index.  False, leaving the
+    // library's index marked out of date (for rebuild() to mend), on an
+    // error or when another connection wrote to the library meanwhile.
+    bool install(QString *error = nullptr);
+
+private:
+    struct Work;
+    Database &m_db;
+    std::unique_ptr<Work> m_work;
+};
 
 }  // namespace charindex
 }  // namespace qinvera::store

@@ -400,6 +400,23 @@ bool Database::begin()
     return ok;
 }
 
+bool Database::beginMain(const QString &table)
+{
+    if (m_depth > 0)
+        return begin();
+    // A deferred transaction made a write transaction on main by a first
+    // statement that writes and changes nothing: the lock is taken at once
+    // (waiting as BEGIN IMMEDIATE would), but on this file only.
+    if (!exec(QStringLiteral("BEGIN")))
+        return false;
+    if (!exec(QStringLiteral("UPDATE main.%1 SET rowid = rowid WHERE 0").arg(quoteIdent(table)))) {
+        (void)exec(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    ++m_depth;
+    return true;
+}
+
 bool Database::commit()
 {
     if (m_depth <= 0)

@@ -129,6 +129,13 @@ public:
     // Transactions nest: the outermost is BEGIN/COMMIT, inner ones are
     // savepoints.  Prefer the Transaction guard below.
     [[nodiscard]] bool begin();
+    // The outermost transaction as a write transaction on the main file
+    // alone (`table` is one of its tables).  BEGIN IMMEDIATE takes every
+    // attached file (the exchange files) too, and a commit that holds more
+    // than one file goes through a master journal: half a dozen fsyncs where
+    // a write to the main file alone needs none.  For bulk writers that
+    // write nothing else.
+    [[nodiscard]] bool beginMain(const QString &table);
     [[nodiscard]] bool commit();
     bool rollback();
     int transactionDepth() const { return m_depth; }
@@ -154,6 +161,8 @@ private:
 class Transaction {
 public:
     explicit Transaction(Database &db) : m_db(db) { m_active = m_db.begin(); }
+    // A write transaction on the main file alone (see Database::beginMain).
+    Transaction(Database &db, const QString &mainTable) : m_db(db) { m_active = m_db.beginMain(mainTable); }
     ~Transaction()
     {
         if (m_active)

@@ -6,6 +6,11 @@
 #include "store/store.h"
 #include "store/text.h"
 
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
 namespace qinvera::store {
 
 bool poemIndexesPresent(Store &store)
@@ -20,12 +25,35 @@ bool poemIndexesPresent(Store &store)
 bool buildPoemIndexes(Store &store, QString *error)
 {
     const TableDef *poem = schema::find(QStringLiteral("poem"));
-    Transaction tx(store.db());
-    for (const QString &sql : schema::createIndexSql(*poem, QStringLiteral("main"), QStringLiteral("poemcdx")))
-        if (!store.db().exec(sql, error))
-            return false;
-    store.db().clearCache();
-    return tx.commit();
+    Database &db = store.db();
+    // Each tag is a sort of the whole table.  SQLite sorts in lists the
+    // size of the page cache, on helper threads when it may (only with its
+    // temporary files on disk): with small lists on helpers the tags of the
+    // full corpus take half the time of one big list on one thread (2.2 s
+    // against 4.0 s).  The connection's settings come back afterwards.
+    const QVariant cache = db.scalar(QStringLiteral("PRAGMA cache_size"));
+    const QVariant temp = db.scalar(QStringLiteral("PRAGMA temp_store"));
+    const int helpers = std::clamp(int(std::thread::hardware_concurrency()) / 2, 0, 6);
+    (void)db.exec(QStringLiteral("PRAGMA threads=%1").arg(helpers));
+    if (helpers > 0) {
+        (void)db.exec(QStringLiteral("PRAGMA temp_store=FILE"));
+        (void)db.exec(QStringLiteral("PRAGMA cache_size=-1024"));
+    }
+    bool ok = true;
+    {
+        Transaction tx(db);
+        for (const QString &sql : schema::createIndexSql(*poem, QStringLiteral("main"), QStringLiteral("poemcdx")))
+            if (!(ok = db.exec(sql, error)))
+                break;
+        db.clearCache();
+        ok = ok && tx.commit();
+    }
+    (void)db.exec(QStringLiteral("PRAGMA threads=0"));
+    if (temp.isValid())
+        (void)db.exec(QStringLiteral("PRAGMA temp_store=%1").arg(temp.toLongLong()));
+    if (cache.isValid())
+        (void)db.exec(QStringLiteral("PRAGMA cache_size=%1").arg(cache.toLongLong()));
+    return ok;
 }
 
 namespace {

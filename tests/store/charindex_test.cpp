@@ -73,6 +73,65 @@ TEST(CharIndex, SuspendedForBulkLoadsAndRebuilt)
     EXPECT_EQ(passing(ts->poem(), QStringLiteral("\"孤烟\"$内容"), true).size(), 1);
 }
 
+// The index of a bulk load built on its own thread: the poems stored
+// before it started and those handed to it are found as a scan finds them,
+// and the index is whole (FTS5's own check against the poems).  A write by
+// another connection meanwhile (not in the built index) keeps the index
+// marked for a rebuild instead of putting in a wrong one.
+TEST(CharIndex, BuiltBesideABulkLoadAnswersAsAScanUnlessTheLibraryChangedMeanwhile)
+{
+    for (const bool changedMeanwhile : {false, true}) {
+        SCOPED_TRACE(changedMeanwhile ? "changed by another connection" : "written by the load alone");
+        qinvera::testing::TempStore ts;
+        Database &db = ts->db();
+        WorkArea &poem = ts->poem();
+        for (const char *t : {"床前明月光", "月落乌啼霜满天", "白日依山尽"})
+            ASSERT_GT(poem.append({{QStringLiteral("内容"), QString::fromUtf8(t)},
+                                   {QStringLiteral("题目"), QStringLiteral("旧作")}}),
+                      0);
+        ASSERT_TRUE(charindex::suspend(db));
+        charindex::Builder builder(db);
+        ASSERT_TRUE(builder.start());
+        // The load: poems stored with the triggers off, handed over by
+        // rowid with their texts.
+        auto texts = std::make_shared<QList<QByteArray>>();
+        std::vector<charindex::Builder::Row> rows;
+        for (const char *t : {"明月几时有", "海上生明月", "大漠孤烟直"}) {
+            ASSERT_GT(poem.append({{QStringLiteral("内容"), QString::fromUtf8(t)},
+                                   {QStringLiteral("题目"), QStringLiteral("新作")}}),
+                      0);
+            *texts << QByteArray("新作") << QByteArray(t);
+        }
+        Statement ids = db.prepare(QStringLiteral("SELECT rowid FROM poem WHERE 题目 = '新作' ORDER BY rowid"));
+        for (int i = 0; ids.step(); ++i)
+            rows.push_back({ids.int64(0), (*texts)[2 * i], {}, {}, (*texts)[2 * i + 1]});
+        ASSERT_EQ(rows.size(), 3u);
+        builder.add(std::move(rows), texts);
+        if (changedMeanwhile) {
+            Database other;
+            ASSERT_TRUE(other.open(db.path()));
+            ASSERT_TRUE(other.run(QStringLiteral("UPDATE poem SET 内容 = '春眠不觉晓' WHERE rowid = 1")));
+        }
+        QString err;
+        EXPECT_EQ(builder.install(&err), !changedMeanwhile) << qPrintable(err);
+        EXPECT_EQ(charindex::stale(db), changedMeanwhile);
+        if (changedMeanwhile)
+            ASSERT_TRUE(charindex::rebuild(db));
+        ASSERT_TRUE(charindex::present(db));
+        for (const char *c : {"\"明月\"$内容", "\"月\"$内容", "\"新\"$题目 .and. \"孤烟\"$内容", "\"旧\"$题目",
+                              "\"春眠\"$内容", "\"霜\"$内容"}) {
+            const QString cond = QString::fromUtf8(c);
+            EXPECT_EQ(passing(poem, cond, true), passing(poem, cond, false)) << c;
+        }
+        EXPECT_EQ(passing(poem, QStringLiteral("\"明月\"$内容"), true).size(), changedMeanwhile ? 2 : 3);
+        EXPECT_TRUE(db.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci) VALUES ('integrity-check')")))
+            << qPrintable(db.lastError().message);
+        // Kept current again by its triggers.
+        ASSERT_GT(poem.append({{QStringLiteral("内容"), QStringLiteral("孤帆远影碧空尽")}}), 0);
+        EXPECT_EQ(passing(poem, QStringLiteral("\"孤帆\"$内容"), true).size(), 1);
+    }
+}
+
 TEST(CharIndex, CountLeavesOutMarkedPoemsUnlessShown)
 {
     qinvera::testing::TempStore ts;
