@@ -475,18 +475,18 @@ QByteArray convertInParts(const QByteArray &text, T2S &conv)
     const int parts = int(std::clamp<qsizetype>(text.size() / kPiece, 1, 6));
     if (parts == 1)
         return conv.convert(text);
-    QList<QByteArray> pieces;
+    std::vector<QByteArray> pieces;
     qsizetype from = 0;
     for (int k = 1; k <= parts && from < text.size(); ++k) {
-        qsizetype to = k == parts ? text.size() : text.indexOf(kRecord, text.size() * k / parts);
+        qsizetype to = k == parts ? text.size() : text.indexOf(kRecord, std::max(from, text.size() * k / parts));
         to = to < 0 ? text.size() : std::min(text.size(), to + 1);
-        pieces << text.mid(from, to - from);
+        pieces.push_back(text.mid(from, to - from));
         from = to;
     }
-    QList<QByteArray> out(pieces.size());
+    std::vector<QByteArray> out(pieces.size());
     std::vector<char> done(pieces.size(), 0);
     std::vector<std::thread> helpers;
-    for (qsizetype k = 1; k < pieces.size(); ++k)
+    for (size_t k = 1; k < pieces.size(); ++k)
         helpers.emplace_back([&, k] {
             T2S own;
             if (own.ok()) {
@@ -497,10 +497,11 @@ QByteArray convertInParts(const QByteArray &text, T2S &conv)
     out[0] = conv.convert(pieces[0]);
     for (auto &h : helpers)
         h.join();
-    for (qsizetype k = 1; k < pieces.size(); ++k)
-        if (!done[k])
-            out[k] = conv.convert(pieces[k]);
-    return out.join();
+    QByteArray joined;
+    joined.reserve(text.size() + text.size() / 4);
+    for (size_t k = 0; k < pieces.size(); ++k)
+        joined += done[k] || k == 0 ? out[k] : conv.convert(pieces[k]);
+    return joined;
 }
 
 }  // namespace

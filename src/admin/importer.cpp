@@ -52,7 +52,9 @@ struct CorpusReader::Work {
                     return;
             }
             PreparedFile r;
-            r.file = readCorpusFile(files[i], conv, tones);
+            // at(): the list is shared with the caller's, and a non-const
+            // [] on several threads at once would each copy it.
+            r.file = readCorpusFile(files.at(i), conv, tones);
             r.poems.reserve(r.file.poems.size());
             for (const Poem &p : std::as_const(r.file.poems))
                 r.poems << preparePoem(p);

@@ -90,16 +90,17 @@ bool rebuild(Database &db, QString *error)
     // at the end (a search then reads one segment instead of twenty).
     // With a hash big enough for the whole library the rebuild writes one
     // segment and the merge has nothing left to do.
-    if (!db.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci, rank) VALUES ('automerge', 0)"), error) ||
-        !db.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci, rank) VALUES ('hashsize', %1)")
-                     .arg(QLatin1String(kBuildHashSize)),
-                 error) ||
-        !db.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci) VALUES ('rebuild')"), error) ||
-        !db.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci) VALUES ('optimize')"), error) ||
-        !db.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci, rank) VALUES ('hashsize', %1)")
-                     .arg(QLatin1String(kDefaultHashSize)),
-                 error) ||
-        !db.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci, rank) VALUES ('automerge', 4)"), error) ||
+    // (A setting this SQLite does not know only costs the merge.)
+    if (!db.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci, rank) VALUES ('automerge', 0)"), error))
+        return false;
+    (void)db.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci, rank) VALUES ('hashsize', %1)")
+                      .arg(QLatin1String(kBuildHashSize)));
+    if (!db.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci) VALUES ('rebuild')"), error) ||
+        !db.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci) VALUES ('optimize')"), error))
+        return false;
+    (void)db.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci, rank) VALUES ('hashsize', %1)")
+                      .arg(QLatin1String(kDefaultHashSize)));
+    if (!db.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci, rank) VALUES ('automerge', 4)"), error) ||
         !db.exec(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(QString::fromLatin1(kStaleTable)), error))
         return false;
     if (!tx.commit()) {
@@ -194,14 +195,17 @@ void Builder::Work::run()
     if (!scratch.open(scratchPath()) || !scratch.exec(QStringLiteral("PRAGMA journal_mode=OFF")) ||
         !scratch.exec(QStringLiteral("PRAGMA synchronous=OFF")) ||
         !scratch.exec(QStringLiteral("PRAGMA cache_size=-8192")) || !scratch.exec(QString::fromUtf8(kScratchTable)) ||
-        !scratch.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci, rank) VALUES ('automerge', 0)")) ||
-        !scratch.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci, rank) VALUES ('hashsize', %1)")
-                          .arg(QLatin1String(kBuildHashSize))) ||
-        !scratch.exec(QStringLiteral("BEGIN")) ||
-        sqlite3_prepare_v2(scratch.handle(),
-                           "INSERT INTO poem_ci(rowid, 题目, 作者, 年代, 内容) VALUES (?, ?, ?, ?, ?)", -1, &insert,
-                           nullptr) != SQLITE_OK)
+        !scratch.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci, rank) VALUES ('automerge', 0)")))
         fail(QString());
+    if (error.isEmpty()) {
+        (void)scratch.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci, rank) VALUES ('hashsize', %1)")
+                               .arg(QLatin1String(kBuildHashSize)));
+        if (!scratch.exec(QStringLiteral("BEGIN")) ||
+            sqlite3_prepare_v2(scratch.handle(),
+                               "INSERT INTO poem_ci(rowid, 题目, 作者, 年代, 内容) VALUES (?, ?, ?, ?, ?)", -1, &insert,
+                               nullptr) != SQLITE_OK)
+            fail(QString::fromUtf8(sqlite3_errmsg(scratch.handle())));
+    }
     auto index = [&](const Row &r) {
         sqlite3_bind_int64(insert, 1, r.rowid);
         bindView(insert, 2, r.title);

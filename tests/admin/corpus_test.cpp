@@ -229,3 +229,27 @@ TEST(CorpusAnthology, CiThatLostCharactersTakeTheFullText)
     EXPECT_EQ(anthology[2].content, QStringLiteral("楚苑东风外，暖丝情絮，秋思如织。"));
     EXPECT_EQ(anthology[3].content, full);
 }
+
+// A profiles file of several megabytes is converted in pieces on helper
+// threads: every author keeps exactly his own profile, converted, with no
+// record lost, doubled or cut at a piece's edge.
+TEST(CorpusProfiles, ABigProfilesFileKeepsEveryProfileWhole)
+{
+    QTemporaryDir dir;
+    QJsonArray authors;
+    const int n = 6000;
+    const QString traditional = QStringLiteral("字太白，號青蓮居士，又號謫仙人。詩風豪放，飄逸若仙，與杜甫並稱。");
+    const QString simplified = QStringLiteral("字太白，号青莲居士，又号谪仙人。诗风豪放，飘逸若仙，与杜甫并称。");
+    for (int i = 0; i < n; ++i)
+        authors.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("詩人%1").arg(i)},
+                                   {QStringLiteral("desc"), traditional.repeated(4) + QString::number(i)}});
+    qinvera::testing::writeJson(dir.filePath(QStringLiteral("dist/quantangshi/authors.song.json")), authors);
+    qinvera::testing::writeJson(dir.filePath(QStringLiteral("dist/quantangshi/poet.tang.0.json")), {});
+    ASSERT_GT(QFileInfo(dir.filePath(QStringLiteral("dist/quantangshi/authors.song.json"))).size(), 2 * 1024 * 1024);
+    T2S conv;
+    ASSERT_TRUE(conv.ok());
+    const QHash<QString, QString> profiles = readProfiles(dir.path(), conv);
+    EXPECT_EQ(profiles.size(), n);
+    for (int i = 0; i < n; ++i)
+        ASSERT_EQ(profiles.value(QStringLiteral("诗人%1").arg(i)), simplified.repeated(4) + QString::number(i)) << i;
+}
