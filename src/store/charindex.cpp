@@ -1,6 +1,7 @@
 #include "store/charindex.h"
 #include "store/fields.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -148,7 +149,9 @@ bool resume(Database &db, QString *error) { return rebuild(db, error); }
 // ---------------------------------------------------------------- Builder
 
 struct Builder::Work {
-    QTemporaryDir dir;
+    // In the system's temporary folder; after a kill the file stays there
+    // under this name.
+    QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/qinvera-charindex-XXXXXX")};
     QString libraryPath;
     qint64 storedUpTo = 0;  // the highest rowid when the build started
     qint64 dataVersion = 0;
@@ -260,8 +263,13 @@ void Builder::Work::run()
                 index(r);
     }
     sqlite3_finalize(insert);
-    // The in-memory part goes out as one segment at the commit.
+    // The in-memory part goes out as one segment at the commit; a library
+    // too big for one (over twice the corpus) has its segments merged.
     if (error.isEmpty() && !scratch.exec(QStringLiteral("COMMIT")))
+        fail(QString());
+    if (error.isEmpty() &&
+        scratch.scalar(QStringLiteral("SELECT count(DISTINCT segid) FROM poem_ci_idx")).toLongLong() > 1 &&
+        !scratch.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci) VALUES ('optimize')")))
         fail(QString());
     scratch.close();
 }
