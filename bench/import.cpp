@@ -143,10 +143,12 @@ void rateFigure(const char *name, const bench::FigureReporter &rep, const char *
     std::printf("figure %s: %.0f poems/s | baseline %.0f poems/s (reading and converting alone) | ratio %.2f"
                 " | goal %.0f poems/s: %s\n",
                 name, rate, ceiling, rate / ceiling, goal, rate >= goal ? "met" : "MISSED");
-    std::printf("# %s: %.1f s (index %.1f s), imported %lld, duplicates %lld, rejected %lld, authors %lld, "
-                "peak memory %.0f MiB\n",
+    std::printf("figure %s_peak_memory: %.0f MiB | baseline %.0f MiB (reading and converting alone) | ratio %.2f\n",
+                name, o.peakMiB, g_read.peakMiB, g_read.peakMiB > 0 ? o.peakMiB / g_read.peakMiB : 0.0);
+    std::printf("# %s: %.1f s (tags and character index after the write %.1f s), imported %lld, duplicates %lld, "
+                "rejected %lld, authors %lld\n",
                 name, ms / 1000.0, o.summary.indexSeconds, o.summary.added, o.summary.duplicates, o.summary.rejected,
-                o.summary.authors, o.peakMiB);
+                o.summary.authors);
 }
 
 }  // namespace
@@ -172,8 +174,9 @@ int main(int argc, char **argv)
     rateFigure("import_rate_library_of_100000", rep, "BM_ImportIntoFullLibrary", g_full, 20000);
     if (g_read.poems > 0)
         std::printf("# reading and converting alone: %lld poems, peak memory %.0f MiB\n", g_read.poems, g_read.peakMiB);
-    std::printf("# machine load average (1, 5, 15 min) before: %s, after: %s; %u processors\n", qPrintable(loadBefore),
-                qPrintable(loadAverage()), std::thread::hardware_concurrency());
+    // A figure line, so that scripts/bench shows it beside the others.
+    std::printf("figure machine_load: load average (1, 5, 15 min) %s before, %s after | %u processors\n",
+                qPrintable(loadBefore), qPrintable(loadAverage()), std::thread::hardware_concurrency());
     benchmark::Shutdown();
     return 0;
 }
