@@ -27,6 +27,7 @@
 #include "reading/poemgridmodel.h"
 #include "shell/context.h"
 #include "store/charindex.h"
+#include "store/condition.h"
 #include "store/gbk.h"
 #include "store/scriptedprompt.h"
 #include "support/benchsupport.h"
@@ -388,18 +389,19 @@ void BM_QuickPair_Browser(benchmark::State &state) { quickSearch(state, QStringL
 void BM_QuickPair_Direct(benchmark::State &state) { quickDirect(state, "鹤月"); }
 void BM_QuickPair_Scan(benchmark::State &state) { quickScan(state, "鹤月"); }
 
-// A search for 月 in 内容 and 1,000 steps through it (the record pointer
-// moved with next(), every field read).
-void BM_StepSearch1000_Browser(benchmark::State &state)
+// A search in 内容 and up to 1,001 poems stepped through (the record
+// pointer moved with next(), every field read).
+void stepSearch(benchmark::State &state, const char *text)
 {
     Fixture &f = fx();
     store::WorkArea &poem = f.st.poem();
+    const QString cond = store::conditionLiteral(QString::fromUtf8(text)) + QStringLiteral("$内容");
     for (auto _ : state) {
         // A search applied afresh each time: nothing read before is reused.
-        if (!poem.setFilter(QStringLiteral("\"月\"$内容")))
+        if (!poem.setFilter(cond))
             state.SkipWithError("condition refused");
         poem.goFirst();
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < 1000 && !poem.eof(); ++i) {
             poem.next();
             benchmark::DoNotOptimize(poem.text(QStringLiteral("内容")));
         }
@@ -409,13 +411,14 @@ void BM_StepSearch1000_Browser(benchmark::State &state)
 
 // Baseline: the same reads through raw SQLite: the match read once, then
 // the poems read by number.
-void BM_StepSearch1000_Direct(benchmark::State &state)
+void stepDirect(benchmark::State &state, const char *text)
 {
     sqlite3_stmt *match = prep(kMatchIds);
     sqlite3_stmt *markedIds = prep(kMarkedIds);
     sqlite3_stmt *readPoem = prep(kReadPoem);
+    const std::string q = std::string("{内容} : \"") + text + "\"";
     for (auto _ : state) {
-        sqlite3_bind_text(match, 1, "{内容} : \"月\"", -1, SQLITE_STATIC);
+        sqlite3_bind_text(match, 1, q.c_str(), -1, SQLITE_STATIC);
         const std::vector<sqlite3_int64> ids = readMatch(match, markedIds);
         readByNumber(readPoem, ids.data(), std::min<size_t>(ids.size(), 1001));
     }
@@ -425,24 +428,36 @@ void BM_StepSearch1000_Direct(benchmark::State &state)
 
 // The plain way: each next poem found by the containment test read by
 // read from the current one.
-void BM_StepSearch1000_Scan(benchmark::State &state)
+void stepScan(benchmark::State &state, const char *text)
 {
     sqlite3_stmt *s = prep("SELECT t.rowid, t._del, t.* FROM main.poem AS t WHERE t._del = 0 AND "
-                           "instr(t.内容, '月') > 0 AND t.rowid > ? ORDER BY t.rowid LIMIT 1");
+                           "instr(t.内容, ?2) > 0 AND t.rowid > ?1 ORDER BY t.rowid LIMIT 1");
+    sqlite3_bind_text(s, 2, text, -1, SQLITE_STATIC);
     for (auto _ : state) {
         sqlite3_int64 rid = 0;
         for (int i = 0; i < 1001; ++i) {
             sqlite3_bind_int64(s, 1, rid);
-            if (sqlite3_step(s) == SQLITE_ROW) {
+            const bool found = sqlite3_step(s) == SQLITE_ROW;
+            if (found) {
                 rid = sqlite3_column_int64(s, 0);
                 for (int c = 1; c < sqlite3_column_count(s); ++c)
                     benchmark::DoNotOptimize(sqlite3_column_text(s, c));
             }
             sqlite3_reset(s);
+            if (!found)
+                break;
         }
     }
     sqlite3_finalize(s);
 }
+
+void BM_StepSearch1000_Browser(benchmark::State &state) { stepSearch(state, "月"); }
+void BM_StepSearch1000_Direct(benchmark::State &state) { stepDirect(state, "月"); }
+void BM_StepSearch1000_Scan(benchmark::State &state) { stepScan(state, "月"); }
+// Every poem of a rare term (鸬鹚 in 内容, some 150).
+void BM_StepSearchRare_Browser(benchmark::State &state) { stepSearch(state, "鸬鹚"); }
+void BM_StepSearchRare_Direct(benchmark::State &state) { stepDirect(state, "鸬鹚"); }
+void BM_StepSearchRare_Scan(benchmark::State &state) { stepScan(state, "鸬鹚"); }
 
 // Every statement one quick search runs, with its time (QINVERA_TRACE_SQL;
 // SQLite times them to the millisecond); a statement run many times in a
@@ -550,6 +565,9 @@ BENCHMARK(BM_QuickPair_Scan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepSearch1000_Browser)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepSearch1000_Direct)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepSearch1000_Scan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepSearchRare_Browser)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepSearchRare_Direct)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepSearchRare_Scan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step1000Metre_Browser)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step1000Metre_Direct)->Unit(benchmark::kMillisecond);
 
@@ -578,5 +596,7 @@ int main(int argc, char **argv)
          {"browser_quick_search_rare_pair_vs_scan", "BM_QuickPair_Browser", "BM_QuickPair_Scan"},
          {"browser_step_1000_in_search", "BM_StepSearch1000_Browser", "BM_StepSearch1000_Direct"},
          {"browser_step_1000_in_search_vs_scan", "BM_StepSearch1000_Browser", "BM_StepSearch1000_Scan"},
+         {"browser_step_rare_in_search", "BM_StepSearchRare_Browser", "BM_StepSearchRare_Direct"},
+         {"browser_step_rare_in_search_vs_scan", "BM_StepSearchRare_Browser", "BM_StepSearchRare_Scan"},
          {"browser_step_1000_with_tone_marks", "BM_Step1000Metre_Browser", "BM_Step1000Metre_Direct"}});
 }

@@ -926,7 +926,9 @@ QList<WorkArea::Row> WorkArea::rows(qint64 offset, int limit, const QStringList 
             r.values << st.value(i + 2);
         out << r;
     };
-    if (const auto *m = indexMatch(matchPays())) {
+    // A block past the first reads the match too: the index would walk
+    // every match before it to reach its offset.
+    if (const auto *m = indexMatch(matchPays() || offset > 0)) {
         // The block's record numbers go in as one bound list: one statement
         // reads them in order.
         QByteArray ids("[");
