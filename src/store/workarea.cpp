@@ -334,8 +334,7 @@ bool WorkArea::setOrder(const QString &tag)
 
 // ----------------------------------------------------------------- movement
 
-std::optional<CompiledCondition> WorkArea::indexOrderedRead(const QString &columns, bool reversed, const QString &limit,
-                                                            bool fromCurrent)
+std::optional<CompiledCondition> WorkArea::indexOrderedRead(const QString &columns, bool reversed, const QString &limit)
 {
     // A containment search in record order is read from the character
     // index itself, in its rowid order, with the limit: the first rows come
@@ -348,18 +347,12 @@ std::optional<CompiledCondition> WorkArea::indexOrderedRead(const QString &colum
     QString where = QStringLiteral("ci.poem_ci MATCH ?");
     if (!m_settings.showDeleted())
         where += QStringLiteral(" AND t.") + kDeletedColumn + QStringLiteral(" = 0");
-    QVariantList params{q};
-    // From the current record: the index starts its walk at that rowid.
-    if (fromCurrent) {
-        where += reversed ? QStringLiteral(" AND ci.rowid < ?") : QStringLiteral(" AND ci.rowid > ?");
-        params << m_recno;
-    }
     const QString dir = reversed ? QStringLiteral(" DESC") : QString();
     return CompiledCondition{
         .sql = QStringLiteral("SELECT %1 FROM main.poem_ci AS ci JOIN %2 AS t ON t.rowid = ci.rowid WHERE %3 "
                               "ORDER BY ci.rowid%4 LIMIT %5")
                    .arg(columns.isEmpty() ? selectList() : columns, m_def.sqlName(), where, dir, limit),
-        .params = params};
+        .params = {q}};
 }
 
 const std::vector<qint64> *WorkArea::indexMatch(bool build)
@@ -475,11 +468,6 @@ bool WorkArea::moveRelative(bool forward)
         }
         const auto it = std::lower_bound(m->begin(), m->end(), m_recno);
         return it != m->begin() && loadRecno(*(it - 1));
-    }
-    if (const auto indexed = indexOrderedRead(QString(), !forward, QStringLiteral("1"), true)) {
-        Statement st = m_db.prepare(indexed->sql);
-        st.bindAll(indexed->params);
-        return readRecord(st);
     }
     const TagDef *tag = currentTag();
     const CompiledCondition &w = where();

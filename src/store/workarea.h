@@ -215,11 +215,8 @@ private:
     // the compiled condition.
     bool acceptedBySqlite(const Condition &c, QString *error);
     // The read of a containment search in record order straight from the
-    // character index (nothing when the index cannot answer it); with
-    // fromCurrent, only the records after the current one (before it when
-    // reversed).
-    std::optional<CompiledCondition> indexOrderedRead(const QString &columns, bool reversed, const QString &limit,
-                                                      bool fromCurrent = false);
+    // character index (nothing when the index cannot answer it).
+    std::optional<CompiledCondition> indexOrderedRead(const QString &columns, bool reversed, const QString &limit);
 
     // The whole match of a containment search in record order, read once
     // from the character index: the record numbers of the record set,
