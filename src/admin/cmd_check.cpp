@@ -12,6 +12,7 @@
 #include "composition/metre.h"
 #include "composition/prosodyanalysis.h"
 #include "composition/rhymetable.h"
+#include "composition/versecheck.h"
 #include "store/store.h"
 #include "store/systemsettings.h"
 #include "store/text.h"
@@ -126,7 +127,7 @@ bool openStore(store::Store &st)
         err(QStringLiteral("无法打开数据库：%1\n").arg(e));
         return false;
     }
-    if (composition::RhymeTable::of(st).isEmpty())
+    if (composition::RhymeTable::isEmptyIn(st))
         err(QStringLiteral("注意：韵表 poemyl 是空的，请先运行 qinvera-admin seed。\n"));
     return true;
 }
@@ -267,8 +268,12 @@ int cmdCheck(const QStringList &args)
         out(shown);
         return a.verdict == composition::Verdict::Refused ? 1 : 0;
     }
-    const store::Message m = o.hasGenre ? composition::checkRegulatedVerse(st, text, store::text::trimBlanks(o.genre))
-                                        : composition::checkCi(st, text, o.tune);
+    // One poem: only the rhyme records of its characters are read.
+    const composition::RhymeTable table = composition::RhymeTable::loadFor(st, text);
+    const store::Message m =
+        o.hasGenre
+            ? composition::regulatedVerseReport(table, text, store::text::trimBlanks(o.genre), st.settings().equality())
+            : composition::ciReport(table, text, composition::tunePattern(st, o.tune));
     QString shown = m.title + QLatin1Char('\n') + m.text;
     if (!shown.endsWith(QLatin1Char('\n')))
         shown += QLatin1Char('\n');
@@ -292,7 +297,7 @@ int cmdToneMarks(const QStringList &args)
     if (!openStore(st))
         return 1;
     const QString user = o.hasUser ? o.user : st.systemSettings().values().member;
-    out(composition::toneMarkPage(st, user, content, o.genre));
+    out(composition::toneMarkPage(composition::RhymeTable::loadFor(st, content), user, content, o.genre));
     return 0;
 }
 

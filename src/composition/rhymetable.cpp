@@ -1,5 +1,6 @@
 #include "composition/rhymetable.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <sqlite3.h>
@@ -108,6 +109,145 @@ RhymeTable RhymeTable::load(store::Store &st)
         t.add(r);
     }
     return t;
+}
+
+namespace {
+
+// The first code point of UTF-8 text, 0 when it is empty (a malformed
+// first byte answers itself, which no wanted character equals).
+char32_t firstCodePoint(const unsigned char *s, int n)
+{
+    if (n <= 0)
+        return 0;
+    const unsigned char b = s[0];
+    const int len = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+    if (len == 0 || len > n)
+        return 0xDC00 + b;
+    if (len == 1)
+        return b;
+    char32_t c = b & (0x3F >> (len - 1));
+    for (int k = 1; k < len; ++k)
+        c = c << 6 | (s[k] & 0x3F);
+    return c;
+}
+
+// The character a name of poemyl files under, as load() reads it: the first
+// of the name without its leading and trailing blanks; 0 for a blank name.
+char32_t nameChar(const QString &name)
+{
+    const QString n = store::text::trimBlanks(name);
+    if (n.isEmpty())
+        return 0;
+    return n.at(0).isHighSurrogate() && n.size() > 1 ? QChar::surrogateToUcs4(n.at(0), n.at(1))
+                                                     : char32_t(n.at(0).unicode());
+}
+
+}  // namespace
+
+RhymeTable RhymeTable::loadFor(store::Store &st, QStringView text)
+{
+    RhymeTable t;
+    if (!st.isOpen())
+        return t;
+    // The distinct characters of the text, sorted for the look-ups below.
+    std::vector<char32_t> wanted;
+    wanted.reserve(size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        if (c != U' ' && c != 0)
+            wanted.push_back(c);
+    }
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    if (wanted.empty())
+        return t;
+    const bool showDeleted = st.settings().showDeleted();
+
+    // Names are ordered by the collation of 字名, in which every name
+    // beginning with a character follows that character alone and comes
+    // before any name beginning with another: the index is read from the
+    // character on, for as long as the names begin with it.  Names with
+    // leading blanks (which load() trims) are read the same way, from " ".
+    // Of the records of a character the first in record order counts, as
+    // in load().
+    struct Found {
+        qint64 rowid;
+        RhymeRecord record;
+    };
+    std::vector<Found> found;
+    store::Statement s = st.db().prepare(
+        QStringLiteral("SELECT rowid, \"字名\", \"诗韵平仄\", \"诗韵描述\", \"词韵平仄\", \"词韵描述\", _del "
+                       "FROM poemyl WHERE \"字名\" >= ? ORDER BY \"字名\""),
+        nullptr, false);
+    if (!s.isValid())
+        return t;
+    const auto take = [&](char32_t c) {
+        const auto it = std::find_if(found.begin(), found.end(), [&](const Found &f) { return f.record.ch == c; });
+        const qint64 rowid = s.int64(0);
+        if (it != found.end() && it->rowid < rowid)
+            return;
+        RhymeRecord r;
+        r.ch = c;
+        r.shiTone = store::text::trimBlanks(s.text(2));
+        r.shiGroup = s.text(3);
+        r.ciTone = store::text::trimBlanks(s.text(4));
+        r.ciGroup = s.text(5);
+        if (it != found.end())
+            *it = {rowid, std::move(r)};
+        else
+            found.push_back({rowid, std::move(r)});
+    };
+    const auto visible = [&] { return showDeleted || s.int64(6) == 0; };
+    for (const char32_t c : wanted) {
+        s.reset();
+        s.bind(1, QString::fromUcs4(&c, 1));
+        while (s.step()) {
+            int bytes = 0;
+            const auto *name = reinterpret_cast<const unsigned char *>(s.rawText(1, &bytes));
+            if (firstCodePoint(name, bytes) != c)
+                break;
+            if (visible())
+                take(c);
+        }
+    }
+    s.reset();
+    s.bind(1, QStringLiteral(" "));
+    while (s.step()) {
+        int bytes = 0;
+        const char *name = s.rawText(1, &bytes);
+        if (bytes == 0 || name[0] != ' ')
+            break;
+        if (!visible())
+            continue;
+        const char32_t c = nameChar(s.text(1));
+        if (c != 0 && std::binary_search(wanted.begin(), wanted.end(), c))
+            take(c);
+    }
+    std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.rowid < b.rowid; });
+    t.m_records.reserve(found.size());
+    for (const Found &f : found)
+        t.add(f.record);
+    return t;
+}
+
+bool RhymeTable::isEmptyIn(store::Store &st)
+{
+    if (!st.isOpen())
+        return true;
+    QString sql = QStringLiteral("SELECT \"字名\" FROM poemyl");
+    if (!st.settings().showDeleted())
+        sql += QStringLiteral(" WHERE _del = 0");
+    store::Statement s = st.db().prepare(sql, nullptr, false);
+    if (!s.isValid())
+        return true;
+    while (s.step())
+        if (nameChar(s.text(0)) != 0)
+            return false;
+    return true;
 }
 
 const RhymeTable &RhymeTable::of(store::Store &st)
