@@ -122,8 +122,9 @@ bool readContent(const QString &path, QString &content)
 bool openStore(store::Store &st)
 {
     QString e;
-    // A check only reads: the catalogue is opened read-only.
-    if (!st.openReadOnly(store::defaultHomeDir(), &e)) {
+    // A check only reads: the catalogue is opened read-only, without the
+    // scratch tables no check uses.
+    if (!st.openReadOnly(store::defaultHomeDir(), &e, store::Store::Scratch::None)) {
         err(QStringLiteral("无法打开数据库：%1\n").arg(e));
         return false;
     }
