@@ -7,6 +7,8 @@
 #include <QJsonParseError>
 
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 
 #include "admin/commands.h"
 #include "composition/metre.h"
@@ -140,6 +142,13 @@ bool isReport(const store::Message &m)
     return m.title == QStringLiteral("分析结果") || m.text.startsWith(QStringLiteral("韵脚分别是："));
 }
 
+// Writes UTF-8 bytes to standard output as they are.
+void outBytes(const QByteArray &b)
+{
+    std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
+    std::fflush(stdout);
+}
+
 QByteArray jsonLine(const QJsonObject &o) { return QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n'; }
 
 // check --batch: one poem a line as JSON {"title", "genre" | "tune",
@@ -160,20 +169,35 @@ int checkBatch(const Options &o)
     store::Store st;
     if (!openStore(st))
         return 1;
+    // Many poems: the whole rhyme table is read once, and each tune's
+    // pattern once.
+    const composition::RhymeTable &table = composition::RhymeTable::of(st);
+    const store::TextEquality equality = st.settings().equality();
+    QHash<QString, QString> patterns;
     bool allReports = true;
     qint64 lineNo = 0;
     QByteArray pending;
+    // One buffer for every line: a line is read up to one byte more than a
+    // poem may have, so that a longer one is told.
+    std::vector<char> buffer(size_t(kMaxPoemBytes + 2));
+    const auto readLine = [&](QByteArray &into) {
+        const qint64 n = f.readLine(buffer.data(), qint64(buffer.size()));
+        into = n > 0 ? QByteArray::fromRawData(buffer.data(), qsizetype(n)) : QByteArray();
+        return n > 0;
+    };
+    QByteArray line;
     for (;;) {
-        QByteArray line = f.readLine(kMaxPoemBytes + 2);
-        if (line.isEmpty())
+        if (!readLine(line))
             break;
         ++lineNo;
         const bool whole = line.endsWith('\n') || f.atEnd();
-        if (!whole) {  // longer than a poem may be: skipped to its end
-            while (!f.atEnd() && !f.readLine(kMaxPoemBytes).endsWith('\n')) {
+        const bool blank = line.trimmed().isEmpty();
+        if (!whole) {  // longer than a poem may be: skipped to its end (the buffer is read over)
+            QByteArray rest;
+            while (!f.atEnd() && readLine(rest) && !rest.endsWith('\n')) {
             }
         }
-        if (line.trimmed().isEmpty())
+        if (blank)
             continue;
         QJsonObject result{{QStringLiteral("line"), lineNo}};
         const auto fail = [&](const QString &why) {
@@ -207,10 +231,17 @@ int checkBatch(const Options &o)
             fail(QStringLiteral("没有诗词：text 是空的，或只有空白"));
             continue;
         }
-        const store::Message m =
-            hasGenre ? composition::checkRegulatedVerse(
-                           st, text, store::text::trimBlanks(in.value(QLatin1String("genre")).toString()))
-                     : composition::checkCi(st, text, in.value(QLatin1String("tune")).toString());
+        store::Message m;
+        if (hasGenre) {
+            m = composition::regulatedVerseReport(
+                table, text, store::text::trimBlanks(in.value(QLatin1String("genre")).toString()), equality);
+        } else {
+            const QString tune = in.value(QLatin1String("tune")).toString();
+            auto p = patterns.constFind(tune);
+            if (p == patterns.cend())
+                p = patterns.insert(tune, composition::tunePattern(st, tune));
+            m = composition::ciReport(table, text, p.value());
+        }
         const bool report = isReport(m);
         allReports = allReports && report;
         result.insert(QStringLiteral("reportTitle"), m.title);
@@ -218,11 +249,11 @@ int checkBatch(const Options &o)
         result.insert(QStringLiteral("status"), report ? QStringLiteral("report") : QStringLiteral("refused"));
         pending += jsonLine(result);
         if (pending.size() > 64 * 1024) {
-            out(QString::fromUtf8(pending));
+            outBytes(pending);
             pending.clear();
         }
     }
-    out(QString::fromUtf8(pending));
+    outBytes(pending);
     return allReports ? 0 : 1;
 }
 
