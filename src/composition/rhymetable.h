@@ -58,7 +58,7 @@ public:
     static Tone toneOf(const QString &value);
 
 private:
-    void add(const RhymeRecord &r);
+    void add(RhymeRecord r);
     std::vector<RhymeRecord> m_records;
     QHash<char32_t, int> m_index;
 };
