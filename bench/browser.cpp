@@ -249,8 +249,11 @@ void quickSearch(benchmark::State &state, const QString &text, bool marked = fal
         s.quickSearch(text, QStringLiteral("全部"), false);
         model.reload();
         benchmark::DoNotOptimize(model.index(0, 1).data());
+        // The search is taken off untimed without the session's count of
+        // the whole table, which would stir the page cache between runs
+        // (the baselines run back to back).
         state.PauseTiming();
-        s.quickSearch(QString(), QStringLiteral("全部"), false);
+        f.st.poem().clearFilter();
         state.ResumeTiming();
     }
     s.close();
