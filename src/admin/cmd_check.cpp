@@ -7,11 +7,14 @@
 #include <QJsonParseError>
 
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 
 #include "admin/commands.h"
 #include "composition/metre.h"
 #include "composition/prosodyanalysis.h"
 #include "composition/rhymetable.h"
+#include "composition/versecheck.h"
 #include "store/store.h"
 #include "store/systemsettings.h"
 #include "store/text.h"
@@ -121,12 +124,13 @@ bool readContent(const QString &path, QString &content)
 bool openStore(store::Store &st)
 {
     QString e;
-    // A check only reads: the catalogue is opened read-only.
-    if (!st.openReadOnly(store::defaultHomeDir(), &e)) {
+    // A check only reads: the catalogue is opened read-only, without the
+    // scratch tables no check uses.
+    if (!st.openReadOnly(store::defaultHomeDir(), &e, store::Store::Scratch::None)) {
         err(QStringLiteral("无法打开数据库：%1\n").arg(e));
         return false;
     }
-    if (composition::RhymeTable::of(st).isEmpty())
+    if (composition::RhymeTable::isEmptyIn(st))
         err(QStringLiteral("注意：韵表 poemyl 是空的，请先运行 qinvera-admin seed。\n"));
     return true;
 }
@@ -136,6 +140,13 @@ bool openStore(store::Store &st)
 bool isReport(const store::Message &m)
 {
     return m.title == QStringLiteral("分析结果") || m.text.startsWith(QStringLiteral("韵脚分别是："));
+}
+
+// Writes UTF-8 bytes to standard output as they are.
+void outBytes(const QByteArray &b)
+{
+    std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
+    std::fflush(stdout);
 }
 
 QByteArray jsonLine(const QJsonObject &o) { return QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n'; }
@@ -158,20 +169,35 @@ int checkBatch(const Options &o)
     store::Store st;
     if (!openStore(st))
         return 1;
+    // Many poems: the whole rhyme table is read once, and each tune's
+    // pattern once.
+    const composition::RhymeTable &table = composition::RhymeTable::of(st);
+    const store::TextEquality equality = st.settings().equality();
+    QHash<QString, QString> patterns;
     bool allReports = true;
     qint64 lineNo = 0;
     QByteArray pending;
+    // One buffer for every line: a line is read up to one byte more than a
+    // poem may have, so that a longer one is told.
+    std::vector<char> buffer(size_t(kMaxPoemBytes + 2));
+    const auto readLine = [&](QByteArray &into) {
+        const qint64 n = f.readLine(buffer.data(), qint64(buffer.size()));
+        into = n > 0 ? QByteArray::fromRawData(buffer.data(), qsizetype(n)) : QByteArray();
+        return n > 0;
+    };
+    QByteArray line;
     for (;;) {
-        QByteArray line = f.readLine(kMaxPoemBytes + 2);
-        if (line.isEmpty())
+        if (!readLine(line))
             break;
         ++lineNo;
         const bool whole = line.endsWith('\n') || f.atEnd();
-        if (!whole) {  // longer than a poem may be: skipped to its end
-            while (!f.atEnd() && !f.readLine(kMaxPoemBytes).endsWith('\n')) {
+        const bool blank = line.trimmed().isEmpty();
+        if (!whole) {  // longer than a poem may be: skipped to its end (the buffer is read over)
+            QByteArray rest;
+            while (!f.atEnd() && readLine(rest) && !rest.endsWith('\n')) {
             }
         }
-        if (line.trimmed().isEmpty())
+        if (blank)
             continue;
         QJsonObject result{{QStringLiteral("line"), lineNo}};
         const auto fail = [&](const QString &why) {
@@ -205,10 +231,17 @@ int checkBatch(const Options &o)
             fail(QStringLiteral("没有诗词：text 是空的，或只有空白"));
             continue;
         }
-        const store::Message m =
-            hasGenre ? composition::checkRegulatedVerse(
-                           st, text, store::text::trimBlanks(in.value(QLatin1String("genre")).toString()))
-                     : composition::checkCi(st, text, in.value(QLatin1String("tune")).toString());
+        store::Message m;
+        if (hasGenre) {
+            m = composition::regulatedVerseReport(
+                table, text, store::text::trimBlanks(in.value(QLatin1String("genre")).toString()), equality);
+        } else {
+            const QString tune = in.value(QLatin1String("tune")).toString();
+            auto p = patterns.constFind(tune);
+            if (p == patterns.cend())
+                p = patterns.insert(tune, composition::tunePattern(st, tune));
+            m = composition::ciReport(table, text, p.value());
+        }
         const bool report = isReport(m);
         allReports = allReports && report;
         result.insert(QStringLiteral("reportTitle"), m.title);
@@ -216,11 +249,11 @@ int checkBatch(const Options &o)
         result.insert(QStringLiteral("status"), report ? QStringLiteral("report") : QStringLiteral("refused"));
         pending += jsonLine(result);
         if (pending.size() > 64 * 1024) {
-            out(QString::fromUtf8(pending));
+            outBytes(pending);
             pending.clear();
         }
     }
-    out(QString::fromUtf8(pending));
+    outBytes(pending);
     return allReports ? 0 : 1;
 }
 
@@ -267,8 +300,12 @@ int cmdCheck(const QStringList &args)
         out(shown);
         return a.verdict == composition::Verdict::Refused ? 1 : 0;
     }
-    const store::Message m = o.hasGenre ? composition::checkRegulatedVerse(st, text, store::text::trimBlanks(o.genre))
-                                        : composition::checkCi(st, text, o.tune);
+    // One poem: only the rhyme records of its characters are read.
+    const composition::RhymeTable table = composition::RhymeTable::loadFor(st, text);
+    const store::Message m =
+        o.hasGenre
+            ? composition::regulatedVerseReport(table, text, store::text::trimBlanks(o.genre), st.settings().equality())
+            : composition::ciReport(table, text, composition::tunePattern(st, o.tune));
     QString shown = m.title + QLatin1Char('\n') + m.text;
     if (!shown.endsWith(QLatin1Char('\n')))
         shown += QLatin1Char('\n');
@@ -292,7 +329,7 @@ int cmdToneMarks(const QStringList &args)
     if (!openStore(st))
         return 1;
     const QString user = o.hasUser ? o.user : st.systemSettings().values().member;
-    out(composition::toneMarkPage(st, user, content, o.genre));
+    out(composition::toneMarkPage(composition::RhymeTable::loadFor(st, content), user, content, o.genre));
     return 0;
 }
 

@@ -36,6 +36,12 @@ public:
     static RhymeTable load(store::Store &store);
     // The kept table of a store, read again when poemyl changed.
     static const RhymeTable &of(store::Store &store);
+    // The records of the characters of `text` only, the same records the
+    // whole table holds for them, read through the index of 字名: for one
+    // check, where reading the whole table costs more than the check.
+    static RhymeTable loadFor(store::Store &store, QStringView text);
+    // Whether the store's rhyme table holds no record (without reading it).
+    static bool isEmptyIn(store::Store &store);
 
     // The record of a character, nullptr when the table does not hold it.
     const RhymeRecord *find(char32_t c) const
@@ -52,7 +58,7 @@ public:
     static Tone toneOf(const QString &value);
 
 private:
-    void add(const RhymeRecord &r);
+    void add(RhymeRecord r);
     std::vector<RhymeRecord> m_records;
     QHash<char32_t, int> m_index;
 };

@@ -18,8 +18,9 @@ namespace charindex {
 
 // Registers the one-character tokenizer on a connection.
 bool registerTokenizer(sqlite3 *db);
-// The fields the index covers.
+// The fields the index covers, and how many there are.
 bool covers(const QString &field);
+constexpr int kFieldCount = 4;
 // Creates the index and its triggers when missing, filling it from the
 // poems already stored.  An index marked out of date is left as it is.
 bool ensure(Database &db, QString *error = nullptr);

@@ -46,6 +46,10 @@ public:
     // When the whole condition is made of containment tests of literals in
     // the fields the character index covers: its query for the index.
     QString charIndexQuery() const;
+    // True when every literal of that query is one character: the index
+    // then answers a count by walking its document lists alone, cheaper
+    // than reading the matching record numbers out one by one.
+    bool charIndexTermsAreSingle() const;
 
 private:
     QString m_text;

@@ -1,58 +1,49 @@
 #include "store/gbk.h"
 
-#include <iconv.h>
-
+#include "store/gbkmap.h"
 #include "store/sqliteapi.h"
 
 #include <algorithm>
 #include <cstring>
 #include <mutex>
-#include <vector>
 
 namespace qinvera::store::gbk {
 
 namespace {
 
+constexpr uint32_t kFirstLead = 0x81, kLastLead = 0xFE, kFirstTrail = 0x40, kLastTrail = 0xFE;
+
+// The place of a two-byte code in kGbkChars, -1 when it is none.
+inline int indexOf(uint16_t code)
+{
+    const uint32_t hi = code >> 8, lo = code & 0xFF;
+    if (hi < kFirstLead || hi > kLastLead || lo < kFirstTrail || lo > kLastTrail || lo == 0x7F)
+        return -1;
+    return int((hi - kFirstLead) * kGbkSecondBytes + (lo - kFirstTrail) - (lo > 0x7F ? 1 : 0));
+}
+
 struct Tables {
-    std::vector<uint16_t> toGbk;    // indexed by BMP code point
-    std::vector<char32_t> fromGbk;  // indexed by GBK code
+    uint16_t toGbk[0x10000];  // indexed by BMP code point
 };
 
+// The code of every character, from the compiled-in table, made at the
+// first use.
 const Tables &tables()
 {
     static Tables t;
     static std::once_flag once;
     std::call_once(once, [] {
-        t.toGbk.assign(0x10000, 0);
-        t.fromGbk.assign(0x10000, 0);
-        for (uint32_t c = 0; c < 0x80; ++c) {
+        for (uint32_t c = 0; c < 0x80; ++c)
             t.toGbk[c] = uint16_t(c);
-            t.fromGbk[c] = c;
-        }
-        iconv_t cd = iconv_open("UTF-32LE", "GBK");
-        if (cd == iconv_t(-1))
-            return;
-        for (uint32_t hi = 0x81; hi <= 0xFE; ++hi) {
-            for (uint32_t lo = 0x40; lo <= 0xFE; ++lo) {
+        int i = 0;
+        for (uint32_t hi = kFirstLead; hi <= kLastLead; ++hi)
+            for (uint32_t lo = kFirstTrail; lo <= kLastTrail; ++lo) {
                 if (lo == 0x7F)
                     continue;
-                char in[2] = {char(hi), char(lo)};
-                char out[8];
-                char *pin = in, *pout = out;
-                size_t nin = 2, nout = sizeof out;
-                iconv(cd, nullptr, nullptr, nullptr, nullptr);
-                if (iconv(cd, &pin, &nin, &pout, &nout) == size_t(-1) || nout != 4)
-                    continue;
-                const uint32_t cp =
-                    uint8_t(out[0]) | uint8_t(out[1]) << 8 | uint8_t(out[2]) << 16 | uint32_t(uint8_t(out[3])) << 24;
-                const uint16_t code = uint16_t(hi << 8 | lo);
-                if (cp < 0x10000 && cp >= 0x80 && t.toGbk[cp] == 0) {
-                    t.toGbk[cp] = code;
-                    t.fromGbk[code] = cp;
-                }
+                const char16_t cp = kGbkChars[i++];
+                if (cp != 0)
+                    t.toGbk[cp] = uint16_t(hi << 8 | lo);
             }
-        }
-        iconv_close(cd);
     });
     return t;
 }
@@ -103,7 +94,13 @@ uint16_t codeOf(char32_t c)
     return tables().toGbk[c];
 }
 
-char32_t charOf(uint16_t code) { return tables().fromGbk[code]; }
+char32_t charOf(uint16_t code)
+{
+    if (code < 0x80)
+        return code;
+    const int i = indexOf(code);
+    return i < 0 ? 0 : kGbkChars[i];
+}
 
 int compareUtf8(const char *a, int na, const char *b, int nb)
 {
@@ -132,7 +129,6 @@ int compareUtf8(const char *a, int na, const char *b, int nb)
 
 bool registerCollation(sqlite3 *db)
 {
-    tables();
     return sqlite3_create_collation(db, "GBK", SQLITE_UTF8, nullptr, &collate) == SQLITE_OK;
 }
 

@@ -2,7 +2,7 @@
 // Text keys are ordered by their GBK code, so that the common characters of
 // GB2312 sort by pinyin as users of GB2312 software expect.  ASCII keeps its
 // byte value; a character outside GBK sorts after every GBK character, by
-// code point.  The code table is built once per run (from iconv).
+// code point.  The codes come from a compiled-in table (gbkmap.h).
 #include <QByteArray>
 #include <QString>
 #include <cstdint>

@@ -56,6 +56,52 @@ bool Store::ensureTable(const TableDef &t, QString *error)
 
 namespace {
 
+// The reason a catalogue file that SQLite cannot open or read is refused.
+QString unreadableCatalogue(const QString &path, const DbError &e)
+{
+    if (e.primaryCode() == SQLITE_NOTADB || e.primaryCode() == SQLITE_CORRUPT)
+        return QStringLiteral("数据库文件“%1”已损坏或不是诗词库的数据库，无法打开。\n"
+                              "请从备份恢复，或把这个文件移走后再启动。\n技术细节：%2")
+            .arg(path, e.message);
+    return QStringLiteral("无法打开数据库“%1”：%2").arg(path, e.userMessage());
+}
+
+// The part of the look at a catalogue file that reads it, on a connection
+// open on it: a file that is not SQLite, a damaged one, or an SQLite
+// database of another program is refused with its reason.
+bool checkCatalogue(sqlite3 *db, const QString &path, QString *error)
+{
+    const auto refuse = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    DbError e;
+    qint64 tables = 0, poem = 0;
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(
+        db, "SELECT count(*), coalesce(sum(name = 'poem'), 0) FROM sqlite_master WHERE type = 'table'", -1, &st,
+        nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            tables = sqlite3_column_int64(st, 0);
+            poem = sqlite3_column_int64(st, 1);
+            rc = SQLITE_OK;
+        }
+    }
+    if (rc != SQLITE_OK)
+        e = {.code = sqlite3_extended_errcode(db), .message = QString::fromUtf8(sqlite3_errmsg(db))};
+    sqlite3_finalize(st);
+    if (e.isError())
+        return refuse(unreadableCatalogue(path, e));
+    if (tables > 0 && poem == 0)
+        return refuse(QStringLiteral("数据库文件“%1”是另一个程序的数据库（其中没有诗词表 poem），程序不会写入它。\n"
+                                     "请把这个文件移走后再启动（将建立新的诗词库）。")
+                          .arg(path));
+    return true;
+}
+
 // Looks at an existing catalogue file before anything is written into it:
 // an empty file, a file that is not SQLite, a damaged one, or an SQLite
 // database of another program is refused with its reason, and stays as it
@@ -76,41 +122,14 @@ bool checkCatalogueFile(const QString &path, QString *error)
                           .arg(path));
     sqlite3 *db = nullptr;
     const QByteArray p = path.toUtf8();
-    int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    DbError e;
-    qint64 tables = 0, poem = 0;
-    if (rc == SQLITE_OK) {
-        sqlite3_stmt *st = nullptr;
-        rc = sqlite3_prepare_v2(
-            db, "SELECT count(*), coalesce(sum(name = 'poem'), 0) FROM sqlite_master WHERE type = 'table'", -1, &st,
-            nullptr);
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_step(st);
-            if (rc == SQLITE_ROW) {
-                tables = sqlite3_column_int64(st, 0);
-                poem = sqlite3_column_int64(st, 1);
-                rc = SQLITE_OK;
-            }
-        }
-        if (rc != SQLITE_OK)
-            e = {.code = sqlite3_extended_errcode(db), .message = QString::fromUtf8(sqlite3_errmsg(db))};
-        sqlite3_finalize(st);
-    } else {
-        e = {.code = rc, .message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))};
-    }
+    const int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const bool ok =
+        rc == SQLITE_OK
+            ? checkCatalogue(db, path, error)
+            : refuse(unreadableCatalogue(
+                  path, {.code = rc, .message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))}));
     sqlite3_close(db);
-    if (e.isError()) {
-        if (e.primaryCode() == SQLITE_NOTADB || e.primaryCode() == SQLITE_CORRUPT)
-            return refuse(QStringLiteral("数据库文件“%1”已损坏或不是诗词库的数据库，无法打开。\n"
-                                         "请从备份恢复，或把这个文件移走后再启动。\n技术细节：%2")
-                              .arg(path, e.message));
-        return refuse(QStringLiteral("无法打开数据库“%1”：%2").arg(path, e.userMessage()));
-    }
-    if (tables > 0 && poem == 0)
-        return refuse(QStringLiteral("数据库文件“%1”是另一个程序的数据库（其中没有诗词表 poem），程序不会写入它。\n"
-                                     "请把这个文件移走后再启动（将建立新的诗词库）。")
-                          .arg(path));
-    return true;
+    return ok;
 }
 
 }  // namespace
@@ -175,18 +194,29 @@ bool Store::open(const QString &homeDir, QString *error)
     return true;
 }
 
-bool Store::openReadOnly(const QString &homeDir, QString *error)
+bool Store::openReadOnly(const QString &homeDir, QString *error, Scratch scratch)
 {
     close();
     m_home = QDir(homeDir).absolutePath();
-    if (!QFileInfo::exists(databasePath())) {
+    const QFileInfo fi(databasePath());
+    if (!fi.exists()) {
         if (error)
             *error = QStringLiteral("主目录“%1”中还没有诗词库，请先运行 qinvera-admin seed。").arg(m_home);
         return false;
     }
-    if (!checkCatalogueFile(databasePath(), error) || !m_db.openReadOnly(databasePath(), error))
+    // Nothing is written here, so the file is looked at through the
+    // connection that reads it.
+    if (fi.size() == 0 && !checkCatalogueFile(databasePath(), error))
         return false;
+    if (!m_db.openReadOnly(databasePath(), error))
+        return false;
+    if (!checkCatalogue(m_db.handle(), databasePath(), error)) {
+        m_db.close();
+        return false;
+    }
     m_readOnly = true;
+    if (scratch == Scratch::None)
+        return true;
     QString err;
     if (!m_db.exec(QStringLiteral("ATTACH DATABASE ':memory:' AS mem"), &err)) {
         if (error)

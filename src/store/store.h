@@ -48,7 +48,11 @@ public:
     // from the command line): nothing is created or written in the home
     // folder; the scratch tables are in memory, the exchange files are not
     // attached.  A missing catalogue is refused.
-    [[nodiscard]] bool openReadOnly(const QString &homeDir, QString *error = nullptr);
+    // Scratch::None leaves the scratch tables out (for a command that uses
+    // none of them).
+    enum class Scratch { InMemory, None };
+    [[nodiscard]] bool openReadOnly(const QString &homeDir, QString *error = nullptr,
+                                    Scratch scratch = Scratch::InMemory);
     void close();
     bool isOpen() const { return m_db.isOpen(); }
     bool isReadOnly() const { return m_readOnly; }

@@ -1,6 +1,7 @@
 #include "store/workarea.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 
 #include "store/text.h"
@@ -9,6 +10,9 @@ namespace qinvera::store {
 
 namespace {
 const QString kMaxChar = QString::fromUcs4(U"\U0010FFFF", 1);
+// Up to this many marked records are tested one by one when a search
+// counted in the character index is reduced by the marked ones it holds.
+constexpr qint64 kFewMarked = 2000;
 
 QString joinAnd(const QStringList &parts)
 {
@@ -97,6 +101,7 @@ void WorkArea::checkCache()
     if (m_cacheSettingsGen != m_settings.generation() || m_cacheLocalGen != m_localGeneration) {
         m_sqlCache.clear();
         m_whereValid = false;
+        m_match.valid = false;
         m_cacheSettingsGen = m_settings.generation();
         m_cacheLocalGen = m_localGeneration;
     }
@@ -350,9 +355,72 @@ std::optional<CompiledCondition> WorkArea::indexOrderedRead(const QString &colum
         .params = {q}};
 }
 
+const std::vector<qint64> *WorkArea::indexMatch(bool build)
+{
+    if (!m_charIndex || m_filter.isEmpty() || currentTag() || m_def.isView())
+        return nullptr;
+    const QString &q = cachedSql(QStringLiteral("indexquery"), [&] { return m_filter.charIndexQuery(); });
+    if (q.isEmpty())
+        return nullptr;
+    const qint64 changes = sqlite3_total_changes64(m_db.handle());
+    Statement version = m_db.prepare(QStringLiteral("PRAGMA main.data_version"));
+    if (!version.step())
+        return nullptr;
+    const qint64 dataVersion = version.int64(0);
+    if (m_match.valid && m_match.changes == changes && m_match.dataVersion == dataVersion)
+        return &m_match.recnos;
+    if (!build)
+        return nullptr;
+    m_match.valid = false;
+    std::vector<qint64> &ids = m_match.recnos;
+    ids.clear();
+    Statement st = m_db.prepare(QStringLiteral("SELECT rowid FROM main.poem_ci WHERE poem_ci MATCH ?"));
+    st.bind(1, q);
+    while (st.step())
+        ids.push_back(st.int64(0));
+    if (st.failed())
+        return nullptr;
+    if (!m_settings.showDeleted()) {
+        // The marked records, through their own index, leave the match
+        // (sorted here: an ORDER BY would turn the look-up into a scan).
+        Statement marked =
+            m_db.prepare(QStringLiteral("SELECT rowid FROM main.poem WHERE %1 <> 0").arg(kDeletedColumn));
+        std::vector<qint64> gone;
+        while (marked.step())
+            gone.push_back(marked.int64(0));
+        if (marked.failed())
+            return nullptr;
+        std::sort(gone.begin(), gone.end());
+        if (!gone.empty())
+            ids.erase(std::remove_if(ids.begin(), ids.end(),
+                                     [&](qint64 id) { return std::binary_search(gone.begin(), gone.end(), id); }),
+                      ids.end());
+    }
+    m_match.changes = changes;
+    m_match.dataVersion = dataVersion;
+    m_match.valid = true;
+    return &m_match.recnos;
+}
+
+bool WorkArea::matchPays() { return !m_filter.charIndexTermsAreSingle(); }
+
+bool WorkArea::loadRecno(qint64 recno)
+{
+    Statement st = m_db.prepare(
+        cachedSql(QStringLiteral("goto"), [&] { return selectSql({.where = ridColumn() + QStringLiteral(" = ?")}); }));
+    st.bind(1, recno);
+    return readRecord(st);
+}
+
 void WorkArea::goFirst()
 {
     m_error = DbError();
+    if (const auto *m = indexMatch(matchPays())) {
+        m_bof = m->empty() || !loadRecno(m->front());
+        if (m_bof)
+            setEnd();
+        return;
+    }
     const CompiledCondition w = where();
     const auto indexed = indexOrderedRead(QString(), false, QStringLiteral("1"));
     Statement st = m_db.prepare(indexed ? indexed->sql : cachedSql(QStringLiteral("first"), [&] {
@@ -370,6 +438,12 @@ void WorkArea::goFirst()
 void WorkArea::goLast()
 {
     m_error = DbError();
+    if (const auto *m = indexMatch(matchPays())) {
+        m_bof = m->empty() || !loadRecno(m->back());
+        if (m_bof)
+            setEnd();
+        return;
+    }
     const CompiledCondition w = where();
     const auto indexed = indexOrderedRead(QString(), true, QStringLiteral("1"));
     Statement st = m_db.prepare(indexed ? indexed->sql : cachedSql(QStringLiteral("last"), [&] {
@@ -386,6 +460,15 @@ void WorkArea::goLast()
 
 bool WorkArea::moveRelative(bool forward)
 {
+    // Steps through a containment search go along its match, read once.
+    if (const auto *m = indexMatch(true)) {
+        if (forward) {
+            const auto it = std::upper_bound(m->begin(), m->end(), m_recno);
+            return it != m->end() && loadRecno(*it);
+        }
+        const auto it = std::lower_bound(m->begin(), m->end(), m_recno);
+        return it != m->begin() && loadRecno(*(it - 1));
+    }
     const TagDef *tag = currentTag();
     const CompiledCondition &w = where();
     const QString &sql = cachedSql(forward ? QStringLiteral("next") : QStringLiteral("prior"), [&] {
@@ -627,27 +710,30 @@ qint64 WorkArea::count()
         return marked ? *all - *marked : 0;
     }
     // A pure containment search is counted in the character index, less the
-    // few marked records it also holds.
+    // marked records it also holds.  Those are few and have an index of
+    // their own (poem_marked), so they are tested with the plain condition
+    // instead of a second match; none marked (the usual case) costs one
+    // look into that index.
+    if (const auto *m = indexMatch(matchPays()))
+        return qint64(m->size());
     if (m_charIndex && !m_filter.isEmpty() && !(currentTag() && currentTag()->unique)) {
-        const QString q = m_filter.charIndexQuery();
+        const QString q = cachedSql(QStringLiteral("indexquery"), [&] { return m_filter.charIndexQuery(); });
         if (!q.isEmpty()) {
             const auto all = readNumber(QStringLiteral("SELECT count(*) FROM main.poem_ci WHERE poem_ci MATCH ?"), {q});
-            if (!all)
-                return 0;
-            if (m_settings.showDeleted())
-                return *all;
+            if (!all || m_settings.showDeleted())
+                return all.value_or(0);
             const auto marked =
                 readNumber(QStringLiteral("SELECT count(*) FROM main.poem WHERE %1 <> 0").arg(kDeletedColumn));
             if (!marked)
                 return 0;
             if (*marked == 0)
                 return *all;
-            if (*marked <= 2000) {
-                const auto markedMatching = readNumber(QStringLiteral("SELECT count(*) FROM main.poem_ci WHERE poem_ci "
-                                                                      "MATCH ? AND rowid IN "
-                                                                      "(SELECT rowid FROM main.poem WHERE %1 <> 0)")
-                                                           .arg(kDeletedColumn),
-                                                       {q});
+            if (*marked <= kFewMarked) {
+                const CompiledCondition scan = m_filter.compile(m_settings.equality(), false);
+                const auto markedMatching =
+                    readNumber(selectSql({.columns = QStringLiteral("count(*)"),
+                                          .where = QStringLiteral("t.%1 <> 0 AND %2").arg(kDeletedColumn, scan.sql)}),
+                               scan.params);
                 return markedMatching ? *all - *markedMatching : 0;
             }
         }
@@ -820,6 +906,39 @@ QList<WorkArea::Row> WorkArea::rows(qint64 offset, int limit, const QStringList 
         const FieldDef *fd = m_def.field(f);
         cols << (fd ? QStringLiteral("t.") + quoteIdent(fd->name) : QStringLiteral("NULL"));
     }
+    const auto fill = [&](Statement &st) {
+        Row r;
+        r.recno = st.int64(0);
+        r.marked = st.int64(1) != 0;
+        for (int i = 0; i < fields.size(); ++i)
+            r.values << st.value(i + 2);
+        out << r;
+    };
+    // A block past the first reads the match too: the index would walk
+    // every match before it to reach its offset.
+    if (const auto *m = indexMatch(matchPays() || offset > 0)) {
+        // The block's record numbers go in as one bound list: one statement
+        // reads them in order.
+        QByteArray ids("[");
+        for (qint64 i = std::max<qint64>(offset, 0); i < std::min<qint64>(offset + limit, qint64(m->size())); ++i) {
+            if (ids.size() > 1)
+                ids += ',';
+            ids += QByteArray::number((*m)[size_t(i)]);
+        }
+        ids += ']';
+        Statement st =
+            m_db.prepare(selectSql({.columns = cols.join(QStringLiteral(", ")),
+                                    .where = ridColumn() + QStringLiteral(" IN (SELECT value FROM json_each(?))"),
+                                    .orderBy = ridColumn()}));
+        st.bind(1, QString::fromLatin1(ids));
+        while (st.step())
+            fill(st);
+        if (st.failed()) {
+            raise(st.lastError());
+            return {};
+        }
+        return out;
+    }
     const CompiledCondition w = where();
     const auto indexed = indexOrderedRead(cols.join(QStringLiteral(", ")), false, QStringLiteral("? OFFSET ?"));
     Statement st = m_db.prepare(indexed ? indexed->sql
@@ -828,14 +947,8 @@ QList<WorkArea::Row> WorkArea::rows(qint64 offset, int limit, const QStringList 
                                                      .orderBy = orderBy(),
                                                      .limit = QStringLiteral("? OFFSET ?")}));
     st.bindAll((indexed ? indexed->params : w.params) + QVariantList{qint64(limit), offset});
-    while (st.step()) {
-        Row r;
-        r.recno = st.int64(0);
-        r.marked = st.int64(1) != 0;
-        for (int i = 0; i < fields.size(); ++i)
-            r.values << st.value(i + 2);
-        out << r;
-    }
+    while (st.step())
+        fill(st);
     if (st.failed()) {
         raise(st.lastError());
         return {};  // a part of the rows would pass for the whole
@@ -846,6 +959,10 @@ QList<WorkArea::Row> WorkArea::rows(qint64 offset, int limit, const QStringList 
 qint64 WorkArea::positionOf(qint64 recno)
 {
     m_error = DbError();
+    if (const auto *m = indexMatch(true)) {
+        const auto it = std::lower_bound(m->begin(), m->end(), recno);
+        return it != m->end() && *it == recno ? qint64(it - m->begin()) : -1;
+    }
     const CompiledCondition w = where();
     const auto in = readNumber(selectSql({.columns = QStringLiteral("count(*)"),
                                           .where = joinAnd({w.sql, ridColumn() + QStringLiteral(" = ?")})}),

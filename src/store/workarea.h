@@ -26,6 +26,7 @@
 #include <QVariantMap>
 #include <optional>
 #include <sqlite3.h>
+#include <vector>
 
 #include "store/condition.h"
 #include "store/database.h"
@@ -216,6 +217,29 @@ private:
     // The read of a containment search in record order straight from the
     // character index (nothing when the index cannot answer it).
     std::optional<CompiledCondition> indexOrderedRead(const QString &columns, bool reversed, const QString &limit);
+
+    // The whole match of a containment search in record order, read once
+    // from the character index: the record numbers of the record set,
+    // ascending.  The count, the grid, the first and last record and the
+    // steps share it while neither the search nor the data changes (this
+    // connection's changes and the file's data version are compared).
+    // With `build` false only a match already read is answered.  Nothing
+    // when the index cannot answer the search or the read was refused (the
+    // caller's own read then reports the error).
+    const std::vector<qint64> *indexMatch(bool build);
+    // The first and last record and the grid read the match when the index
+    // would otherwise walk much of its lists to find the first matches (a
+    // phrase of several characters); a search of single characters finds
+    // them at once and reads the match only for steps.
+    bool matchPays();
+    // Loads the record with this number (false: gone, or refused).
+    bool loadRecno(qint64 recno);
+    struct Match {
+        bool valid = false;
+        qint64 changes = -1, dataVersion = -1;
+        std::vector<qint64> recnos;
+    };
+    Match m_match;
 
     Database &m_db;
     const TableDef &m_def;

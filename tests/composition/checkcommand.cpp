@@ -53,6 +53,13 @@ struct CheckCommand : ::testing::Test {
     }
 };
 
+// The opening of the report on 静夜思 (its 2nd character 前 is level).
+QString kHeadOfJys()
+{
+    return QStringLiteral(
+        "本分析结果依据的是平水韵，仅供参考：\n\n这是一首平起五绝。\n韵脚分别是\"霜乡\"，押的是平声韵。\n");
+}
+
 }  // namespace
 
 TEST_F(CheckCommand, ChecksRealPoems)
@@ -229,6 +236,59 @@ TEST_F(CheckCommand, BatchChecksEveryLineAndGoesOnPastABadOne)
               QStringLiteral("很遗憾！本软件中尚未输入该词牌的格律信息！"));
     EXPECT_EQ(results[1].value(QLatin1String("error")).toString(), QStringLiteral("没有诗词：text 是空的，或只有空白"));
     EXPECT_TRUE(results[0].value(QLatin1String("report")).toString().contains(QStringLiteral("霜 韵部是：下平声七阳")));
+}
+
+// Lines longer than a poem may be (1 MiB) get their error and the next
+// lines are read from their own start; a tune checked again gives the same
+// report, an unknown one its refusal.
+TEST_F(CheckCommand, BatchReadsPastLinesTooLongAndChecksEachTuneAlike)
+{
+    const QString file = st.dir.filePath(QStringLiteral("long.jsonl"));
+    const QByteArray ci =
+        R"("text":"一曲新词酒一杯，去年天气旧亭台。夕阳西下几时回。\n无可奈何花落去，似曾相识燕归来。小园香径独徘徊。"})";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // A poem followed by blanks past the limit: too long, though the part
+        // past the limit is blank.
+        f.write(R"({"title":"长","genre":"五绝","text":"床前明月光"})" + QByteArray(1536 * 1024, ' ') + '\n');
+        f.write(QByteArray(2 * 1024 * 1024, ' ') + '\n');  // a blank line, however long, is passed over
+        f.write(R"({"title":"静夜思","genre":"五绝","text":"床前明月光，疑是地上霜。\n举头望明月，低头思故乡。"})"
+                "\n");
+        f.write(R"({"title":"一","tune":"浣溪沙",)" + ci + '\n');
+        f.write(R"({"title":"二","tune":"没有这个词牌",)" + ci + '\n');
+        f.write(R"({"title":"三","tune":"浣溪沙",)" + ci + '\n');
+        f.write(R"({"title":"四","tune":"浣沙溪",)" + ci);  // another name, no line break at the end
+    }
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QINVERA_HOME"), st.dir.path());
+    p.setProcessEnvironment(env);
+    p.start(admin, {QStringLiteral("check"), QStringLiteral("--batch"), file});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 1);
+    QList<QJsonObject> r;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
+        if (!line.isEmpty())
+            r << QJsonDocument::fromJson(line).object();
+    ASSERT_EQ(r.size(), 6);
+    const int lines[] = {1, 3, 4, 5, 6, 7};
+    const char *statuses[] = {"error", "report", "report", "refused", "report", "report"};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(r[i].value(QLatin1String("line")).toInt(), lines[i]) << i;
+        EXPECT_EQ(r[i].value(QLatin1String("status")).toString(), QLatin1String(statuses[i])) << i;
+    }
+    EXPECT_EQ(r[0].value(QLatin1String("error")).toString(),
+              QStringLiteral("这一行太长：一首诗词最多 1048576 字节（1 MiB）"));
+    EXPECT_TRUE(r[1].value(QLatin1String("report")).toString().startsWith(kHeadOfJys()));
+    const QString report = r[2].value(QLatin1String("report")).toString();
+    EXPECT_TRUE(
+        report.startsWith(QStringLiteral("韵脚分别是：【杯、台、回、来、徊】\n韵脚【杯】的韵部是：上平声十灰\n")))
+        << report.toStdString();
+    EXPECT_EQ(r[3].value(QLatin1String("report")).toString(),
+              QStringLiteral("很遗憾！本软件中尚未输入该词牌的格律信息！"));
+    EXPECT_EQ(r[4].value(QLatin1String("report")).toString(), report);
+    EXPECT_EQ(r[5].value(QLatin1String("report")).toString(), report);
 }
 
 TEST_F(CheckCommand, DetailedAnalysisAsTextAndJson)

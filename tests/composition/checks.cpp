@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "composition/metre.h"
+#include "composition/rhymetable.h"
 #include "metrefixture.h"
 
 using namespace qinvera;
@@ -283,4 +284,76 @@ TEST(RhymeTableKept, EachStoreSeesItsOwnTableAndMarks)
     st->settings().setShowDeleted(true);
     EXPECT_TRUE(
         checkRegulatedVerse(*st, QStringLiteral("甲春"), QStringLiteral("五绝")).text.contains(QStringLiteral("仄起")));
+}
+
+// A check of one poem reads only the records of its characters: the record
+// each character has in the whole table (the first in record order, under
+// the name without its blanks, a marked one only while marked records are
+// shown), and none of another character.
+TEST(RhymeTableForAText, HoldsTheRecordsOfItsCharactersOnly)
+{
+    using composition::RhymeTable;
+    fx::TempStore st;
+    fx::addRhymes(*st, {{"春", "仄", "上声十一轸", "仄", "第六部"}});
+    store::WorkArea &yl = st->area(QStringLiteral("poemyl"));
+    yl.goFirst();
+    ASSERT_TRUE(yl.mark());
+    // Written as another program (or the sql command) may write them: names
+    // with leading blanks or longer than one character, which the record
+    // screens cut.
+    for (const fx::Rhyme &r : std::initializer_list<fx::Rhyme>{{"春", "平", "上平声十一真", "平", "第六部"},
+                                                               {"春", "仄", "", "", ""},
+                                                               {"  月", "仄", "入声六月", "仄", "第十八部"},
+                                                               {"月", "平", "", "", ""},
+                                                               {"明日", "平", "下平声八庚", "平", "第十一部"},
+                                                               {"明", "仄", "", "", ""},
+                                                               {"𠀀", "仄", "某部", "仄", ""},
+                                                               {"东", "平", "上平声一东", "平", "第一部"},
+                                                               {"   ", "平", "", "", ""}})
+        ASSERT_TRUE(st->db().run(
+            QStringLiteral("INSERT INTO poemyl (\"字名\", \"诗韵平仄\", \"诗韵描述\", \"词韵平仄\", \"词韵描述\") "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {QString::fromUtf8(r.ch), QString::fromUtf8(r.shiTone), QString::fromUtf8(r.shiGroup),
+             QString::fromUtf8(r.ciTone), QString::fromUtf8(r.ciGroup)}));
+    st->touchRhymeTable();
+    const QString text = QStringLiteral("春月明𠀀甲，。\n");
+    struct Want {
+        char32_t ch;
+        const char *shiTone, *shiGroup;
+    };
+    const auto expect = [&](const RhymeTable &t, const std::vector<Want> &want) {
+        ASSERT_EQ(t.size(), int(want.size()));
+        for (size_t i = 0; i < want.size(); ++i) {
+            SCOPED_TRACE(i);
+            const composition::RhymeRecord &r = t.records()[i];
+            EXPECT_EQ(r.ch, want[i].ch);
+            EXPECT_EQ(r.shiTone, QString::fromUtf8(want[i].shiTone));
+            EXPECT_EQ(r.shiGroup, QString::fromUtf8(want[i].shiGroup));
+            EXPECT_EQ(t.find(want[i].ch), &r);
+        }
+        EXPECT_EQ(t.find(U'甲'), nullptr);
+        EXPECT_EQ(t.find(U'东'), nullptr);
+    };
+    expect(
+        RhymeTable::loadFor(*st, text),
+        {{U'春', "平", "上平声十一真"}, {U'月', "仄", "入声六月"}, {U'明', "平", "下平声八庚"}, {U'𠀀', "仄", "某部"}});
+    st->settings().setShowDeleted(true);
+    expect(
+        RhymeTable::loadFor(*st, text),
+        {{U'春', "仄", "上声十一轸"}, {U'月', "仄", "入声六月"}, {U'明', "平", "下平声八庚"}, {U'𠀀', "仄", "某部"}});
+    EXPECT_EQ(RhymeTable::loadFor(*st, QString()).size(), 0);
+
+    // The empty-table note: a table of blank names and marked records only
+    // is empty while marked records are hidden.
+    EXPECT_FALSE(RhymeTable::isEmptyIn(*st));
+    fx::TempStore other;
+    EXPECT_TRUE(RhymeTable::isEmptyIn(*other));
+    fx::addRhymes(*other, {{"春", "平", "", "", ""}});
+    store::WorkArea &oyl = other->area(QStringLiteral("poemyl"));
+    oyl.goFirst();
+    ASSERT_TRUE(oyl.mark());
+    fx::addRhymes(*other, {{"  ", "平", "", "", ""}});
+    EXPECT_TRUE(RhymeTable::isEmptyIn(*other));
+    other->settings().setShowDeleted(true);
+    EXPECT_FALSE(RhymeTable::isEmptyIn(*other));
 }

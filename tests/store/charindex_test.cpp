@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <functional>
+
 #include "store/charindex.h"
+#include "store/gbk.h"
 #include "testsupport.h"
 
 using namespace qinvera;
@@ -56,7 +61,8 @@ TEST(CharIndex, AnswersContainmentExactlyAsAScan)
                            "\"霜\"$内容 .or. \"酒\"$内容",
                            "\"几时\"$内容",
                            "\"月\"$内容 .and. .not. \"光\"$内容",
-                           "\"\"$内容 .or. \"字\"$内容"};
+                           "\"\"$内容 .or. \"字\"$内容",
+                           "\"明月\"$内容.or.\"明月\"$题目.or.\"明月\"$作者.or.\"明月\"$年代"};
     for (const char *c : conds) {
         const QString cond = QString::fromUtf8(c);
         EXPECT_EQ(passing(poem, cond, true), passing(poem, cond, false)) << c;
@@ -177,31 +183,120 @@ TEST(CharIndex, FastCountsAndIndexOrderedRowsEqualAScan)
     const auto scanned = [&](const QString &where) {
         return ts->db().scalar(QStringLiteral("SELECT count(*) FROM poem WHERE ") + where).toLongLong();
     };
-    const QString cond = QStringLiteral("\"月\"$内容.or.\"月\"$题目");
-    for (const bool shown : {false, true}) {
-        SCOPED_TRACE(shown ? "marked poems shown" : "marked poems hidden");
-        ts->settings().setShowDeleted(shown);
-        poem.clearFilter();
-        EXPECT_EQ(poem.count(), scanned(shown ? QStringLiteral("1") : QStringLiteral("_del = 0")));
-        EXPECT_EQ(poem.countAll(), 40);
-        QList<QList<qint64>> byWay;
-        for (const bool index : {true, false}) {
-            poem.setCharIndex(index);
-            ASSERT_TRUE(poem.setFilter(cond));
-            QList<qint64> seen;
-            for (qint64 offset = 0; offset < 40; offset += 7)
-                for (const WorkArea::Row &r : poem.rows(offset, 7, {QStringLiteral("内容")}))
-                    seen << r.recno;
-            poem.goFirst();
-            seen << poem.recno();
-            poem.goLast();
-            seen << poem.recno();
-            byWay << seen;
+    // A search in two fields, and one in all four (the index without a
+    // column filter), each with the scan that defines it.
+    const struct {
+        QString cond, scan;
+    } searches[] = {{QStringLiteral("\"月\"$内容.or.\"月\"$题目"),
+                     QStringLiteral("(instr(内容, '月') > 0 OR instr(题目, '月') > 0)")},
+                    {QStringLiteral("\"明月\"$内容.or.\"明月\"$题目.or.\"明月\"$作者.or.\"明月\"$年代"),
+                     QStringLiteral("(instr(内容, '明月') > 0 OR instr(题目, '明月') > 0 OR instr(作者, '明月') > 0 OR "
+                                    "instr(年代, '明月') > 0)")}};
+    for (const auto &[cond, scan] : searches)
+        for (const bool shown : {false, true}) {
+            SCOPED_TRACE(qPrintable(
+                cond + (shown ? QStringLiteral(", marked poems shown") : QStringLiteral(", marked poems hidden"))));
+            ts->settings().setShowDeleted(shown);
+            poem.clearFilter();
+            EXPECT_EQ(poem.count(), scanned(shown ? QStringLiteral("1") : QStringLiteral("_del = 0")));
+            EXPECT_EQ(poem.countAll(), 40);
+            QList<QList<qint64>> byWay;
+            qint64 inGrid = 0;
+            for (const bool index : {true, false}) {
+                poem.setCharIndex(index);
+                ASSERT_TRUE(poem.setFilter(cond));
+                QList<qint64> seen;
+                for (qint64 offset = 0; offset < 40; offset += 7)
+                    for (const WorkArea::Row &r : poem.rows(offset, 7, {QStringLiteral("内容")}))
+                        seen << r.recno;
+                inGrid = seen.size();
+                poem.goFirst();
+                seen << poem.recno();
+                poem.goLast();
+                seen << poem.recno();
+                // Stepping both ways, and on from a poem outside the record set
+                // (4 does not match; 3 is marked).
+                for (poem.goFirst(); !poem.eof(); poem.next())
+                    seen << poem.recno();
+                for (poem.goLast(); !poem.bof(); poem.prior())
+                    seen << -poem.recno();
+                for (const qint64 from : {4, 3}) {
+                    ASSERT_TRUE(poem.goTo(from));
+                    poem.next();
+                    seen << poem.recno();
+                    ASSERT_TRUE(poem.goTo(from));
+                    poem.prior();
+                    seen << -poem.recno() << poem.bof();
+                }
+                byWay << seen;
+            }
+            EXPECT_EQ(byWay[0], byWay[1]);
+            const qint64 expected = scanned(scan + (shown ? QString() : QStringLiteral(" AND _del = 0")));
+            EXPECT_EQ(inGrid, expected);
         }
-        EXPECT_EQ(byWay[0], byWay[1]);
-        const qint64 expected = scanned(QStringLiteral("(instr(内容, '月') > 0 OR instr(题目, '月') > 0)") +
-                                        (shown ? QString() : QStringLiteral(" AND _del = 0")));
-        EXPECT_EQ(byWay[0].size() - 2, expected);
-    }
     ts->settings().setShowDeleted(false);
+}
+
+// A search's match read once serves its count, rows and steps only while
+// nothing changed: after a mark, an append, a change of a field and a
+// write by another connection, each read again equals a scan.
+TEST(CharIndex, ASharedMatchFollowsEveryWrite)
+{
+    qinvera::testing::TempStore ts;
+    WorkArea &poem = ts->poem();
+    for (int i = 0; i < 12; ++i)
+        ASSERT_GT(
+            poem.append({{QStringLiteral("内容"), i % 2 ? QStringLiteral("明月%1").arg(i) : QStringLiteral("清风")}}),
+            0);
+    poem.setCharIndex(true);
+    // Several characters: the count and the grid share the match.
+    ASSERT_TRUE(poem.setFilter(QStringLiteral("\"明月\"$内容")));
+    const auto scanned = [&] {
+        QList<qint64> out;
+        Statement st = ts->db().prepare(
+            QStringLiteral("SELECT rowid FROM poem WHERE instr(内容, '明月') > 0 AND _del = 0 ORDER BY rowid"));
+        while (st.step())
+            out << st.int64(0);
+        return out;
+    };
+    const auto read = [&] {
+        QList<qint64> grid, steps;
+        const qint64 n = poem.count();
+        for (const WorkArea::Row &r : poem.rows(0, 100, {}))
+            grid << r.recno;
+        for (poem.goFirst(); !poem.eof(); poem.next())
+            steps << poem.recno();
+        EXPECT_EQ(n, grid.size());
+        EXPECT_EQ(grid, steps);
+        return grid;
+    };
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(ts->databasePath().toUtf8().constData(), &other), SQLITE_OK);
+    charindex::registerTokenizer(other);
+    gbk::registerCollation(other);
+    const std::function<void()> writes[] = {
+        [] {},
+        [&] {
+            ASSERT_TRUE(poem.goTo(2));
+            ASSERT_TRUE(poem.mark());
+        },
+        [&] {
+            ASSERT_GT(poem.append({{QStringLiteral("内容"), QStringLiteral("明月新")}}), 0);
+        },
+        [&] {
+            ASSERT_TRUE(poem.goTo(4));
+            ASSERT_TRUE(poem.replace(QStringLiteral("内容"), QStringLiteral("无")));
+        },
+        [&] {
+            ASSERT_EQ(sqlite3_exec(other, "UPDATE poem SET 内容 = '明月' WHERE rowid = 1", nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        },
+    };
+    int step = 0;
+    for (const auto &write : writes) {
+        SCOPED_TRACE(step++);
+        write();
+        EXPECT_EQ(read(), scanned());
+    }
+    sqlite3_close(other);
 }

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <vector>
 
 #include "store/gbk.h"
 #include "store/text.h"
@@ -112,4 +115,43 @@ TEST(Gbk, TextsSortByGbkCode)
     EXPECT_EQ(gbk::charOf(0xB0A1), char32_t(U'啊'));
     const QByteArray a = QStringLiteral("李白").toUtf8(), b = QStringLiteral("李商隐").toUtf8();
     EXPECT_LT(gbk::compareUtf8(a.constData(), int(a.size()), b.constData(), int(b.size())), 0);
+}
+
+// The compiled-in code table is the C library's GBK: every two-byte code
+// decodes to the character iconv gives, and every such character has the
+// first code that decodes to it.
+TEST(Gbk, CompiledTableIsIconvsGbk)
+{
+    iconv_t cd = iconv_open("UTF-32LE", "GBK");
+    if (cd == iconv_t(-1))
+        GTEST_SKIP() << "iconv has no GBK";
+    int assigned = 0, mismatches = 0;
+    std::vector<bool> seen(0x10000);
+    for (uint32_t hi = 0x81; hi <= 0xFE; ++hi) {
+        for (uint32_t lo = 0x40; lo <= 0xFE; ++lo) {
+            if (lo == 0x7F)
+                continue;
+            char in[2] = {char(hi), char(lo)};
+            char out[8];
+            char *pin = in, *pout = out;
+            size_t nin = 2, nout = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            uint32_t cp = 0;
+            if (iconv(cd, &pin, &nin, &pout, &nout) != size_t(-1) && nout == 4)
+                cp = uint8_t(out[0]) | uint8_t(out[1]) << 8 | uint8_t(out[2]) << 16 | uint32_t(uint8_t(out[3])) << 24;
+            const auto code = uint16_t(hi << 8 | lo);
+            const bool first = cp >= 0x80 && cp < 0x10000 && !seen[cp];
+            if (first) {
+                seen[cp] = true;
+                ++assigned;
+            }
+            if (gbk::charOf(code) != (first ? cp : 0) || (first && gbk::codeOf(cp) != code))
+                ++mismatches;
+        }
+    }
+    iconv_close(cd);
+    EXPECT_GT(assigned, 21000);
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(gbk::codeOf(U'a'), 'a');
+    EXPECT_EQ(gbk::charOf(0x7F40), char32_t(0));
 }

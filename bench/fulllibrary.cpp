@@ -1,0 +1,316 @@
+// Whole processes on the full library, as a user's shell sees them:
+// `qinvera-admin search --quick 月 --count` beside the sqlite3 shell's instr
+// scan and ripgrep over a text dump of the same poems, and the memory of a
+// process with the poem browser open on the full library against the same on
+// the starter library.
+//
+// The two libraries are made with qinvera-admin itself (seed, import-corpus)
+// under build-bench/bench-libraries/ and kept while that binary is unchanged.
+// This program does not use Google Benchmark's runner: every figure is a
+// whole process timed from spawn to exit.
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "reading/browsersession.h"
+#include "reading/browserwindow.h"
+#include "shell/context.h"
+#include "store/scriptedprompt.h"
+#include "store/store.h"
+
+extern char **environ;
+
+using namespace qinvera;
+
+namespace {
+
+QString corpusDir()
+{
+    const QString env = qEnvironmentVariable("QINVERA_CORPUS");
+    return env.isEmpty() ? QStringLiteral(QINVERA_SOURCE_DIR "/.cache/npm/node_modules/chinese-poetry") : env;
+}
+
+QString referenceDir()
+{
+    const QString env = qEnvironmentVariable("QINVERA_REFERENCE");
+    return env.isEmpty() ? QDir::cleanPath(QStringLiteral(QINVERA_SOURCE_DIR "/../shared/data")) : env;
+}
+
+// A finished process: its wall time, exit status and standard output.
+struct Run {
+    double ms = 0;
+    int status = -1;
+    QByteArray out;
+};
+
+// Runs `args` (no shell) with `home` as QINVERA_HOME, output captured.
+Run spawn(const QStringList &args, const QString &home = {})
+{
+    std::vector<QByteArray> argBytes;
+    for (const QString &a : args)
+        argBytes.push_back(a.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &a : argBytes)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    std::vector<QByteArray> envBytes;
+    for (char **e = environ; *e; ++e)
+        if (std::strncmp(*e, "QINVERA_HOME=", 13) != 0)
+            envBytes.emplace_back(*e);
+    if (!home.isEmpty())
+        envBytes.push_back("QINVERA_HOME=" + home.toLocal8Bit());
+    std::vector<char *> envp;
+    for (QByteArray &e : envBytes)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    int fds[2];
+    Run r;
+    if (pipe(fds) != 0)
+        return r;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+    posix_spawn_file_actions_addclose(&fa, fds[0]);
+    posix_spawn_file_actions_addclose(&fa, fds[1]);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        return r;
+    }
+    char buf[65536];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        r.out.append(buf, n);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// Minimum and median wall time of `runs` runs after two warm-up runs; the
+// output of the last run is kept to check the answer.
+struct Timing {
+    double min = 0, median = 0;
+    Run last;
+};
+
+Timing time(const QStringList &args, const QString &home = {}, int runs = 15)
+{
+    Timing t;
+    std::vector<double> ms;
+    for (int i = 0; i < runs + 2; ++i) {
+        t.last = spawn(args, home);
+        if (i >= 2)
+            ms.push_back(t.last.ms);
+    }
+    std::sort(ms.begin(), ms.end());
+    t.min = ms.front();
+    t.median = ms[ms.size() / 2];
+    return t;
+}
+
+void figure(const char *name, const Timing &t, const char *baseName, const Timing &b)
+{
+    std::printf("figure %s: %.1f ms (median %.1f) | baseline %s %.1f ms (median %.1f) | ratio %.3f\n", name, t.min,
+                t.median, baseName, b.min, b.median, t.min / b.min);
+}
+
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2) : QString();
+}
+
+// A library made by qinvera-admin, kept while the binary is unchanged.
+bool ensureLibrary(const QString &admin, const QString &home, bool full)
+{
+    const QFileInfo bin(admin);
+    const QString key = QStringLiteral("%1 %2 %3\n")
+                            .arg(bin.size())
+                            .arg(bin.lastModified().toMSecsSinceEpoch())
+                            .arg(full ? QStringLiteral("full") : QStringLiteral("starter"));
+    QFile ready(home + QStringLiteral("/bench-ready"));
+    if (ready.open(QIODevice::ReadOnly) && ready.readAll() == key.toUtf8())
+        return true;
+    ready.close();
+    QDir(home).removeRecursively();
+    QDir().mkpath(home);
+    std::fprintf(stderr, "# making the %s library in %s\n", full ? "full" : "starter", qPrintable(home));
+    Run seed = spawn({admin, QStringLiteral("seed"), QStringLiteral("--reference"), referenceDir(),
+                      QStringLiteral("--corpus"), corpusDir()},
+                     home);
+    if (seed.status != 0)
+        return false;
+    if (full) {
+        Run imp = spawn({admin, QStringLiteral("import-corpus"), QStringLiteral("--corpus"), corpusDir()}, home);
+        if (imp.status != 0)
+            return false;
+        std::fprintf(stderr, "# import-corpus took %.1f s\n", imp.ms / 1000);
+    }
+    if (!ready.open(QIODevice::WriteOnly))
+        return false;
+    ready.write(key.toUtf8());
+    return true;
+}
+
+// One poem a line (newlines made blanks), the four fields of a quick
+// search: the text a user would hand to ripgrep.
+bool writeDump(const QString &database, const QString &path)
+{
+    if (QFileInfo(path).lastModified() > QFileInfo(database).lastModified())
+        return true;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return false;
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) {
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT 题目, 作者, 年代, 内容 FROM poem WHERE _del = 0 ORDER BY rowid", -1, &st, nullptr);
+    QByteArray line;
+    while (st && sqlite3_step(st) == SQLITE_ROW) {
+        line.clear();
+        for (int c = 0; c < 4; ++c) {
+            if (c)
+                line += '\t';
+            line += reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+        }
+        line.replace('\n', ' ').replace('\r', ' ');
+        line += '\n';
+        out.write(line);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return true;
+}
+
+// The child: the browser opened on `home`, shown and painted; prints the
+// process's peak and current resident memory in KiB.
+int memoryChild(int argc, char **argv, const QString &home)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    store::Store st;
+    if (!st.open(home))
+        return 2;
+    store::ScriptedPrompt prompt;
+    shell::Context ctx(st, prompt);
+    auto *w = new reading::BrowserWindow(ctx, 1);
+    w->show();
+    QTimer::singleShot(1500, &app, &QCoreApplication::quit);
+    app.exec();
+    long hwm = 0, rss = 0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray &l : status.readAll().split('\n')) {
+            if (l.startsWith("VmHWM:"))
+                hwm = l.mid(6).trimmed().split(' ').value(0).toLong();
+            if (l.startsWith("VmRSS:"))
+                rss = l.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    std::printf("%ld %ld %lld\n", hwm, rss, static_cast<long long>(st.poem().countAll()));
+    std::fflush(stdout);
+    delete w;
+    return 0;
+}
+
+struct Memory {
+    double peakMiB = 0, nowMiB = 0;
+    qint64 poems = 0;
+};
+
+Memory memoryOf(const QString &self, const QString &home)
+{
+    Memory m;
+    const QList<QByteArray> f = spawn({self, QStringLiteral("--memory-child"), home}).out.trimmed().split(' ');
+    if (f.size() == 3) {
+        m.peakMiB = f[0].toDouble() / 1024;
+        m.nowMiB = f[1].toDouble() / 1024;
+        m.poems = f[2].toLongLong();
+    }
+    return m;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--memory-child") == 0)
+        return memoryChild(argc, argv, QString::fromLocal8Bit(argv[2]));
+
+    QCoreApplication app(argc, argv);
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    const QString binDir = QFileInfo(self).dir().absolutePath() + QStringLiteral("/..");
+    const QString admin = QDir::cleanPath(binDir + QStringLiteral("/qinvera-admin"));
+    if (!QFileInfo::exists(corpusDir() + QStringLiteral("/package.json"))) {
+        std::printf("# no chinese-poetry package at %s (scripts/setup installs it); nothing measured\n",
+                    qPrintable(corpusDir()));
+        return 0;
+    }
+    const QString libraries = QDir::cleanPath(binDir + QStringLiteral("/bench-libraries"));
+    const QString starter = libraries + QStringLiteral("/starter");
+    const QString full = libraries + QStringLiteral("/full");
+    if (!ensureLibrary(admin, starter, false) || !ensureLibrary(admin, full, true)) {
+        std::printf("# could not make the benchmark libraries with %s\n", qPrintable(admin));
+        return 1;
+    }
+    const QString database = full + QStringLiteral("/data/诗词.db");
+    const QString dump = libraries + QStringLiteral("/full-dump.txt");
+    writeDump(database, dump);
+    std::printf("# machine load %s on %ld cores\n", qPrintable(loadAverage()), sysconf(_SC_NPROCESSORS_ONLN));
+
+    // The quick search of 月 over the four fields, counted.
+    const Timing program = time(
+        {admin, QStringLiteral("search"), QStringLiteral("--quick"), QStringLiteral("月"), QStringLiteral("--count")},
+        full);
+    const Timing help = time({admin, QStringLiteral("--help")});
+    const Timing scan = time({QStringLiteral("sqlite3"), database,
+                              QStringLiteral("SELECT count(*) FROM poem WHERE _del = 0 AND (instr(题目, '月') OR "
+                                             "instr(作者, '月') OR instr(年代, '月') OR instr(内容, '月'))")},
+                             {}, 7);
+    figure("search_quick_count_process", program, "sqlite3 instr scan", scan);
+    const bool haveRipgrep = spawn({QStringLiteral("rg"), QStringLiteral("--version")}).status == 0;
+    Timing rg;
+    if (haveRipgrep) {
+        rg = time({QStringLiteral("rg"), QStringLiteral("-c"), QStringLiteral("月"), dump});
+        figure("search_quick_count_process", program, "ripgrep on a text dump", rg);
+    } else {
+        std::printf("# ripgrep (rg) is not installed: scripts/setup installs it\n");
+    }
+    figure("search_quick_count_process", program, "qinvera-admin --help", help);
+    std::printf("# goal: search --quick 月 --count <= 30 ms; answers: program %s, sqlite3 %s, ripgrep %s\n",
+                program.last.out.trimmed().constData(), scan.last.out.trimmed().constData(),
+                haveRipgrep ? rg.last.out.trimmed().constData() : "-");
+
+    // The browser's memory, full library against the starter library.
+    const Memory small = memoryOf(self, starter);
+    const Memory big = memoryOf(self, full);
+    std::printf("figure browser_memory_full_library: %.1f MiB peak (%.1f MiB now, %lld poems) | baseline starter "
+                "library %.1f MiB peak (%.1f MiB now, %lld poems) | ratio %.3f\n",
+                big.peakMiB, big.nowMiB, static_cast<long long>(big.poems), small.peakMiB, small.nowMiB,
+                static_cast<long long>(small.poems), small.peakMiB > 0 ? big.peakMiB / small.peakMiB : 0.0);
+    std::printf("# goal: browser memory on the full library <= 1.2 x the starter library's\n");
+    return 0;
+}
