@@ -132,7 +132,8 @@ BENCHMARK(BM_ReadAndConvertCorpus)->Unit(benchmark::kMillisecond)->Iterations(1)
 BENCHMARK(BM_ImportIntoEmptyLibrary)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ImportIntoFullLibrary)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-void rateFigure(const char *name, const bench::FigureReporter &rep, const char *bench, const Outcome &o, double goal)
+// "import_rate_<library>" and "import_peak_memory_<library>".
+void rateFigure(const char *library, const bench::FigureReporter &rep, const char *bench, const Outcome &o, double goal)
 {
     const double ms = rep.time(std::string(bench) + "/iterations:1/real_time");
     const double base = rep.time("BM_ReadAndConvertCorpus/iterations:1/real_time");
@@ -140,14 +141,17 @@ void rateFigure(const char *name, const bench::FigureReporter &rep, const char *
         return;
     const double rate = o.summary.added / (ms / 1000.0);
     const double ceiling = g_read.poems / (base / 1000.0);
-    std::printf("figure %s: %.0f poems/s | baseline %.0f poems/s (reading and converting alone) | ratio %.2f"
-                " | goal %.0f poems/s: %s\n",
-                name, rate, ceiling, rate / ceiling, goal, rate >= goal ? "met" : "MISSED");
-    std::printf("figure %s_peak_memory: %.0f MiB | baseline %.0f MiB (reading and converting alone) | ratio %.2f\n",
-                name, o.peakMiB, g_read.peakMiB, g_read.peakMiB > 0 ? o.peakMiB / g_read.peakMiB : 0.0);
-    std::printf("# %s: %.1f s (tags and character index after the write %.1f s), imported %lld, duplicates %lld, "
+    std::printf(
+        "figure import_rate_%s: %.0f poems/s | baseline %.0f poems/s (reading and converting alone) | ratio %.2f"
+        " | goal %.0f poems/s: %s\n",
+        library, rate, ceiling, rate / ceiling, goal, rate >= goal ? "met" : "MISSED");
+    std::printf(
+        "figure import_peak_memory_%s: %.0f MiB | baseline %.0f MiB (reading and converting alone) | ratio %.2f\n",
+        library, o.peakMiB, g_read.peakMiB, g_read.peakMiB > 0 ? o.peakMiB / g_read.peakMiB : 0.0);
+    std::printf("# import into the %s: %.1f s (tags and character index after the write %.1f s), imported %lld, "
+                "duplicates %lld, "
                 "rejected %lld, authors %lld\n",
-                name, ms / 1000.0, o.summary.indexSeconds, o.summary.added, o.summary.duplicates, o.summary.rejected,
+                library, ms / 1000.0, o.summary.indexSeconds, o.summary.added, o.summary.duplicates, o.summary.rejected,
                 o.summary.authors);
 }
 
@@ -170,8 +174,8 @@ int main(int argc, char **argv)
              "BM_ReadAndConvertCorpus/iterations:1/real_time");
     rep.pair("import_into_library_of_100000", "BM_ImportIntoFullLibrary/iterations:1/real_time",
              "BM_ReadAndConvertCorpus/iterations:1/real_time");
-    rateFigure("import_rate_empty_library", rep, "BM_ImportIntoEmptyLibrary", g_empty, 30000);
-    rateFigure("import_rate_library_of_100000", rep, "BM_ImportIntoFullLibrary", g_full, 20000);
+    rateFigure("empty_library", rep, "BM_ImportIntoEmptyLibrary", g_empty, 30000);
+    rateFigure("library_of_100000", rep, "BM_ImportIntoFullLibrary", g_full, 20000);
     if (g_read.poems > 0)
         std::printf("# reading and converting alone: %lld poems, peak memory %.0f MiB\n", g_read.poems, g_read.peakMiB);
     // A figure line, so that scripts/bench shows it beside the others.
