@@ -1,6 +1,7 @@
 #include "store/charindex.h"
 #include "store/fields.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
 #include <sqlite3.h>
@@ -149,8 +150,8 @@ bool resume(Database &db, QString *error) { return rebuild(db, error); }
 // ---------------------------------------------------------------- Builder
 
 struct Builder::Work {
-    // In the system's temporary folder; after a kill the file stays there
-    // under this name.
+    // In the system's temporary folder; after a kill the folder stays there
+    // under this name until a later bulk load clears it away.
     QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/qinvera-charindex-XXXXXX")};
     QString libraryPath;
     qint64 storedUpTo = 0;  // the highest rowid when the build started
@@ -284,8 +285,21 @@ Builder::~Builder()
     }
 }
 
+// Scratch folders a killed import left behind.  A build lasts minutes, so
+// one untouched for six hours belongs to no running import.
+static void removeLeftScratch()
+{
+    const QDir temp(QDir::tempPath());
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-6 * 3600);
+    for (const QFileInfo &f :
+         temp.entryInfoList({QStringLiteral("qinvera-charindex-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+        if (f.lastModified() < before)
+            QDir(f.absoluteFilePath()).removeRecursively();
+}
+
 bool Builder::start(QString *error)
 {
+    removeLeftScratch();
     m_work = std::make_unique<Work>();
     QString e;
     if (!m_work->dir.isValid())

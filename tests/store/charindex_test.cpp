@@ -2,6 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <sys/time.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <ctime>
 #include <functional>
 
 #include "store/charindex.h"
@@ -299,4 +306,40 @@ TEST(CharIndex, ASharedMatchFollowsEveryWrite)
         EXPECT_EQ(read(), scanned());
     }
     sqlite3_close(other);
+}
+
+// The scratch folder of an import killed hours ago goes when the next bulk
+// load starts; one of a build that may still be running stays.
+TEST(CharIndex, BuilderClearsAwayScratchFoldersLeftByAKilledImport)
+{
+    qinvera::testing::TempStore ts;
+    QTemporaryDir temp;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    const QString left = temp.filePath(QStringLiteral("qinvera-charindex-killed"));
+    const QString recent = temp.filePath(QStringLiteral("qinvera-charindex-running"));
+    const QString other = temp.filePath(QStringLiteral("someone-else"));
+    for (const QString &d : {left, recent, other}) {
+        ASSERT_TRUE(QDir().mkpath(d));
+        QFile f(d + QStringLiteral("/poem_ci.db"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const time_t sevenHoursAgo = time(nullptr) - 7 * 3600;
+    for (const QString &d : {left, other}) {
+        const timeval times[2] = {{sevenHoursAgo, 0}, {sevenHoursAgo, 0}};
+        ASSERT_EQ(utimes(d.toLocal8Bit().constData(), times), 0);
+    }
+    ASSERT_TRUE(charindex::suspend(ts->db()));
+    {
+        charindex::Builder builder(ts->db());
+        ASSERT_TRUE(builder.start());
+        EXPECT_TRUE(builder.install());
+    }
+    if (oldTmp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTmp);
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_TRUE(QFileInfo::exists(recent));
+    EXPECT_TRUE(QFileInfo::exists(other));
 }
