@@ -526,8 +526,35 @@ void BM_Step1000Metre_Browser(benchmark::State &state)
     }
 }
 
-// Baseline: the same 1,000 records read directly, without the tone marks.
+// Baseline: the same 1,000 records read directly, and the same tone-mark
+// page made from each one's text and genre.
 void BM_Step1000Metre_Direct(benchmark::State &state)
+{
+    Fixture &f = fx();
+    sqlite3_stmt *s = prep("SELECT t.rowid, t.内容, t.体裁, t.* FROM main.poem AS t WHERE t._del = 0 AND t.rowid > ? "
+                           "ORDER BY t.rowid LIMIT 1");
+    for (auto _ : state) {
+        sqlite3_int64 rid = 0;
+        for (int i = 0; i < 1000; ++i) {
+            sqlite3_bind_int64(s, 1, rid);
+            if (sqlite3_step(s) == SQLITE_ROW) {
+                rid = sqlite3_column_int64(s, 0);
+                for (int c = 3; c < sqlite3_column_count(s); ++c)
+                    benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+                const auto text = [&](int c) {
+                    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)),
+                                             sqlite3_column_bytes(s, c));
+                };
+                benchmark::DoNotOptimize(composition::toneMarkPage(f.st, QStringLiteral("网友"), text(1), text(2)));
+            }
+            sqlite3_reset(s);
+        }
+    }
+    sqlite3_finalize(s);
+}
+
+// Second line: the reads alone, without the tone marks.
+void BM_Step1000Metre_ReadsOnly(benchmark::State &state)
 {
     sqlite3_stmt *s = prep("SELECT t.rowid, t._del, t.* FROM main.poem AS t WHERE t._del = 0 AND t.rowid > ? "
                            "ORDER BY t.rowid LIMIT 1");
@@ -573,6 +600,7 @@ BENCHMARK(BM_StepSearchRare_Direct)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepSearchRare_Scan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step1000Metre_Browser)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step1000Metre_Direct)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Step1000Metre_ReadsOnly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -601,5 +629,7 @@ int main(int argc, char **argv)
          {"browser_step_1000_in_search_vs_scan", "BM_StepSearch1000_Browser", "BM_StepSearch1000_Scan"},
          {"browser_step_rare_in_search", "BM_StepSearchRare_Browser", "BM_StepSearchRare_Direct"},
          {"browser_step_rare_in_search_vs_scan", "BM_StepSearchRare_Browser", "BM_StepSearchRare_Scan"},
-         {"browser_step_1000_with_tone_marks", "BM_Step1000Metre_Browser", "BM_Step1000Metre_Direct"}});
+         {"browser_step_1000_with_tone_marks", "BM_Step1000Metre_Browser", "BM_Step1000Metre_Direct"},
+         {"browser_step_1000_with_tone_marks_vs_reads_only", "BM_Step1000Metre_Browser",
+          "BM_Step1000Metre_ReadsOnly"}});
 }

@@ -1,7 +1,8 @@
 // The regulated-verse check over a library of 五律 and 七律: checkRegulatedVerse reports
 // per second with the rhyme table read from the database once and kept,
-// against the plain loop that only looks up each character's tone in the
-// same in-memory table.
+// against the engine's same report on the table in hand (the cost of the
+// entry point) and against the same reports with each poem's rhyme records
+// read from the library for that poem (the plain way).
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -10,10 +11,12 @@
 #include <QTextStream>
 #include <benchmark/benchmark.h>
 #include <iostream>
+#include <map>
 #include <unistd.h>
 
 #include "composition/metre.h"
 #include "composition/rhymetable.h"
+#include "composition/versecheck.h"
 #include "store/store.h"
 #include "store/text.h"
 
@@ -101,18 +104,33 @@ void BM_gljy(benchmark::State &state)
     benchmark::DoNotOptimize(bytes);
 }
 
-// Baseline: the tone of every character of the poem from the same table.
-void BM_toneLookups(benchmark::State &state)
+// Baseline, the same work without the store's entry point: the engine's
+// report of the same poems on the rhyme table already in hand.
+void BM_engineOnTable(benchmark::State &state)
 {
-    qsizetype i = 0;
-    int level = 0;
+    const composition::RhymeTable &table = composition::RhymeTable::of(*g_store);
+    qsizetype i = 0, bytes = 0;
     for (auto _ : state) {
         const auto &p = g_poems[i++ % g_poems.size()];
-        const composition::RhymeTable &t = composition::RhymeTable::of(*g_store);
-        for (char32_t c : p.first.toUcs4())
-            if (const composition::RhymeRecord *r = t.find(c))
-                level += r->shi == composition::Tone::Level;
-        benchmark::DoNotOptimize(level);
+        const store::Message m = composition::regulatedVerseReport(table, p.first, p.second);
+        bytes += m.text.size();
+        benchmark::DoNotOptimize(m.text.constData());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Baseline, the same work the plain way: every poem's rhyme records read
+// from the library for that poem (as a one-off check does), then the same
+// report.
+void BM_readRecordsPerPoem(benchmark::State &state)
+{
+    qsizetype i = 0, bytes = 0;
+    for (auto _ : state) {
+        const auto &p = g_poems[i++ % g_poems.size()];
+        const composition::RhymeTable table = composition::RhymeTable::loadFor(*g_store, p.first);
+        const store::Message m = composition::regulatedVerseReport(table, p.first, p.second);
+        bytes += m.text.size();
+        benchmark::DoNotOptimize(m.text.constData());
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -122,26 +140,27 @@ public:
     // Colours only on a terminal: a colour reset would otherwise start the
     // figure line.
     Collect() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-    double checkRegulatedVerse = 0, baseline = 0;
+    std::map<std::string, double> rates;  // reports a second, by benchmark
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs) {
-            const auto it = r.counters.find("items_per_second");
-            if (it == r.counters.end())
-                continue;
-            if (r.benchmark_name().rfind("BM_gljy", 0) == 0)
-                checkRegulatedVerse = it->second;
-            else
-                baseline = it->second;
-        }
+        for (const Run &r : runs)
+            if (const auto it = r.counters.find("items_per_second"); it != r.counters.end())
+                rates[r.benchmark_name()] = it->second;
+    }
+    void figure(const char *name, const char *baseline, const char *what)
+    {
+        const double a = rates["BM_gljy"], b = rates[baseline];
+        std::cout << "figure " << name << ": " << qRound64(a) << " reports/s | baseline " << qRound64(b) << " (" << what
+                  << ") | ratio " << QString::number(b > 0 ? a / b : 0.0, 'f', 3).toStdString() << std::endl;
     }
 };
 
 }  // namespace
 
 BENCHMARK(BM_gljy);
-BENCHMARK(BM_toneLookups);
+BENCHMARK(BM_engineOnTable);
+BENCHMARK(BM_readRecordsPerPoem);
 
 int main(int argc, char **argv)
 {
@@ -156,11 +175,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     Collect collect;
     benchmark::RunSpecifiedBenchmarks(&collect);
-    std::cout << "figure gljy_reports_per_second: " << qRound64(collect.checkRegulatedVerse) << " | baseline "
-              << qRound64(collect.baseline) << " (tone look-ups of the same poems, per poem) | ratio "
-              << QString::number(collect.baseline > 0 ? collect.checkRegulatedVerse / collect.baseline : 0.0, 'f', 3)
-                     .toStdString()
-              << std::endl;
+    collect.figure("gljy_reports_per_second", "BM_engineOnTable",
+                   "the engine's report of the same poems on the table in hand");
+    collect.figure("gljy_reports_per_second_vs_records_per_poem", "BM_readRecordsPerPoem",
+                   "the same reports with each poem's rhyme records read from the library");
     benchmark::Shutdown();
     return 0;
 }
