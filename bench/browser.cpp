@@ -38,24 +38,6 @@ namespace {
 
 constexpr int kGeneratedPoems = 344000;
 
-QString corpusDir()
-{
-    const QString env = qEnvironmentVariable("QINVERA_CORPUS");
-    if (!env.isEmpty())
-        return env;
-    return QStringLiteral(QINVERA_SOURCE_DIR "/.cache/npm/node_modules/chinese-poetry");
-}
-
-QString referenceDir()
-{
-    QString ref = qEnvironmentVariable("QINVERA_REFERENCE");
-    for (const char *c : {"/../shared/data", "/../../shared/data"})
-        if (ref.isEmpty() &&
-            QFileInfo::exists(QStringLiteral(QINVERA_SOURCE_DIR) + QLatin1String(c) + QStringLiteral("/poemyl.tsv")))
-            ref = QDir::cleanPath(QStringLiteral(QINVERA_SOURCE_DIR) + QLatin1String(c));
-    return ref;
-}
-
 // What the kept library was made from: this program's bytes, the corpus
 // files (names, sizes, times) and the rhyme table.
 QByteArray libraryStamp(const QList<admin::CorpusFile> &files, const QString &rhymes)
@@ -86,9 +68,9 @@ struct Fixture {
     sqlite3 *raw = nullptr;
     Fixture()
     {
-        const QString ref = referenceDir();
+        const QString ref = bench::referenceDir();
         const QString rhymes = ref.isEmpty() ? QString() : ref + QStringLiteral("/poemyl.tsv");
-        const QList<admin::CorpusFile> files = admin::corpusFiles(corpusDir());
+        const QList<admin::CorpusFile> files = admin::corpusFiles(bench::corpusDir());
         corpus = !files.isEmpty();
         if (corpus) {
             home = QCoreApplication::applicationDirPath() + QStringLiteral("/browser-library");
@@ -103,7 +85,7 @@ struct Fixture {
                 openStore();
                 seedRhymes(rhymes);
                 admin::ImportOptions o;
-                o.corpusDir = corpusDir();
+                o.corpusDir = bench::corpusDir();
                 admin::ImportSummary sum;
                 QString err;
                 if (!admin::importCorpus(st, o, &sum, &err)) {
@@ -118,7 +100,7 @@ struct Fixture {
                 openStore();
             }
         } else {
-            std::fprintf(stderr, "no corpus at %s: a generated library\n", qPrintable(corpusDir()));
+            std::fprintf(stderr, "no corpus at %s: a generated library\n", qPrintable(bench::corpusDir()));
             home = scratch.path();
             openStore();
             bench::generateLibrary(st, kGeneratedPoems);

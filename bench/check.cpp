@@ -43,18 +43,6 @@ namespace {
 
 constexpr int kBatchPoems = 10000;
 
-QString corpusDir()
-{
-    const QString env = qEnvironmentVariable("QINVERA_CORPUS");
-    return env.isEmpty() ? QStringLiteral(QINVERA_SOURCE_DIR "/.cache/npm/node_modules/chinese-poetry") : env;
-}
-
-QString referenceDir()
-{
-    const QString env = qEnvironmentVariable("QINVERA_REFERENCE");
-    return env.isEmpty() ? QStringLiteral(QINVERA_SOURCE_DIR "/../shared/data") : env;
-}
-
 // The program beside the benchmarks, or QINVERA_ADMIN (to measure another build).
 QString adminProgram()
 {
@@ -186,7 +174,7 @@ BENCHMARK(BM_CheckBatch)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManua
 // holds them.
 bool collectPoems(Fixture &fx)
 {
-    const QDir dir(admin::distDir(corpusDir()) + QStringLiteral("/quantangshi"));
+    const QDir dir(admin::distDir(bench::corpusDir()) + QStringLiteral("/quantangshi"));
     QStringList files = dir.entryList({QStringLiteral("poet.tang.*.json")}, QDir::Files);
     const auto number = [](const QString &f) { return f.section(QLatin1Char('.'), 2, 2).toInt(); };
     std::sort(files.begin(), files.end(), [&](const QString &a, const QString &b) { return number(a) < number(b); });
@@ -236,7 +224,7 @@ bool prepare(Fixture &fx)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QINVERA_HOME"), fx.home.path());
     seed.setProcessEnvironment(env);
-    seed.start(adminProgram(), {QStringLiteral("seed"), QStringLiteral("--reference"), referenceDir()});
+    seed.start(adminProgram(), {QStringLiteral("seed"), QStringLiteral("--reference"), bench::referenceDir()});
     if (!seed.waitForFinished(120000) || seed.exitCode() != 0) {
         std::fprintf(stderr, "seed failed: %s\n", seed.readAllStandardError().constData());
         return false;
@@ -281,9 +269,10 @@ int main(int argc, char **argv)
         std::printf("# no qinvera-admin beside the benchmarks (%s); nothing measured\n", qPrintable(adminProgram()));
         return 0;
     }
-    if (!QFile::exists(referenceDir() + QStringLiteral("/poemyl.tsv")) || admin::corpusFiles(corpusDir()).isEmpty()) {
+    if (!QFile::exists(bench::referenceDir() + QStringLiteral("/poemyl.tsv")) ||
+        admin::corpusFiles(bench::corpusDir()).isEmpty()) {
         std::printf("# no reference pack at %s or no chinese-poetry package at %s; nothing measured\n",
-                    qPrintable(referenceDir()), qPrintable(corpusDir()));
+                    qPrintable(bench::referenceDir()), qPrintable(bench::corpusDir()));
         return 0;
     }
     benchmark::Initialize(&argc, argv);

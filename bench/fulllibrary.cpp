@@ -30,24 +30,13 @@
 #include "shell/context.h"
 #include "store/scriptedprompt.h"
 #include "store/store.h"
+#include "support/benchsupport.h"
 
 extern char **environ;
 
 using namespace qinvera;
 
 namespace {
-
-QString corpusDir()
-{
-    const QString env = qEnvironmentVariable("QINVERA_CORPUS");
-    return env.isEmpty() ? QStringLiteral(QINVERA_SOURCE_DIR "/.cache/npm/node_modules/chinese-poetry") : env;
-}
-
-QString referenceDir()
-{
-    const QString env = qEnvironmentVariable("QINVERA_REFERENCE");
-    return env.isEmpty() ? QDir::cleanPath(QStringLiteral(QINVERA_SOURCE_DIR "/../shared/data")) : env;
-}
 
 // A finished process: its wall time, exit status and standard output.
 struct Run {
@@ -135,12 +124,6 @@ void figure(const char *name, const Timing &t, const char *baseName, const Timin
                 t.median, baseName, b.min, b.median, t.min / b.min);
 }
 
-QString loadAverage()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2) : QString();
-}
-
 // A library made by qinvera-admin, kept while the binary is unchanged.
 bool ensureLibrary(const QString &admin, const QString &home, bool full)
 {
@@ -156,13 +139,13 @@ bool ensureLibrary(const QString &admin, const QString &home, bool full)
     QDir(home).removeRecursively();
     QDir().mkpath(home);
     std::fprintf(stderr, "# making the %s library in %s\n", full ? "full" : "starter", qPrintable(home));
-    Run seed = spawn({admin, QStringLiteral("seed"), QStringLiteral("--reference"), referenceDir(),
-                      QStringLiteral("--corpus"), corpusDir()},
+    Run seed = spawn({admin, QStringLiteral("seed"), QStringLiteral("--reference"), bench::referenceDir(),
+                      QStringLiteral("--corpus"), bench::corpusDir()},
                      home);
     if (seed.status != 0)
         return false;
     if (full) {
-        Run imp = spawn({admin, QStringLiteral("import-corpus"), QStringLiteral("--corpus"), corpusDir()}, home);
+        Run imp = spawn({admin, QStringLiteral("import-corpus"), QStringLiteral("--corpus"), bench::corpusDir()}, home);
         if (imp.status != 0)
             return false;
         std::fprintf(stderr, "# import-corpus took %.1f s\n", imp.ms / 1000);
@@ -264,9 +247,9 @@ int main(int argc, char **argv)
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     const QString binDir = QFileInfo(self).dir().absolutePath() + QStringLiteral("/..");
     const QString admin = QDir::cleanPath(binDir + QStringLiteral("/qinvera-admin"));
-    if (!QFileInfo::exists(corpusDir() + QStringLiteral("/package.json"))) {
+    if (!QFileInfo::exists(bench::corpusDir() + QStringLiteral("/package.json"))) {
         std::printf("# no chinese-poetry package at %s (scripts/setup installs it); nothing measured\n",
-                    qPrintable(corpusDir()));
+                    qPrintable(bench::corpusDir()));
         return 0;
     }
     const QString libraries = QDir::cleanPath(binDir + QStringLiteral("/bench-libraries"));
@@ -279,7 +262,7 @@ int main(int argc, char **argv)
     const QString database = full + QStringLiteral("/data/诗词.db");
     const QString dump = libraries + QStringLiteral("/full-dump.txt");
     writeDump(database, dump);
-    std::printf("# machine load %s on %ld cores\n", qPrintable(loadAverage()), sysconf(_SC_NPROCESSORS_ONLN));
+    std::printf("# machine load %s on %ld cores\n", qPrintable(bench::loadAverage()), sysconf(_SC_NPROCESSORS_ONLN));
 
     // The quick search of 月 over the four fields, counted.
     const Timing program = time(

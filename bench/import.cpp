@@ -20,28 +20,7 @@ using namespace qinvera;
 
 namespace {
 
-QString corpusDir()
-{
-    const QString env = qEnvironmentVariable("QINVERA_CORPUS");
-    if (!env.isEmpty())
-        return env;
-    return QStringLiteral(QINVERA_SOURCE_DIR "/.cache/npm/node_modules/chinese-poetry");
-}
-
-QString referenceDir()
-{
-    const QString env = qEnvironmentVariable("QINVERA_REFERENCE");
-    return env.isEmpty() ? QStringLiteral(QINVERA_SOURCE_DIR "/../shared/data") : env;
-}
-
 constexpr int kOtherPoems = 100000;
-
-QString loadAverage()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2)
-                                       : QStringLiteral("?");
-}
 
 // The peak resident memory since the last reset (VmHWM), in MiB.
 void resetPeakMemory()
@@ -75,7 +54,7 @@ void prepareLibrary(store::Store &st, const QString &home, int others)
     if (!st.open(home))
         return;
     QStringList report;
-    admin::seedRhymeTable(st, referenceDir() + QStringLiteral("/poemyl.tsv"), &report, nullptr);
+    admin::seedRhymeTable(st, bench::referenceDir() + QStringLiteral("/poemyl.tsv"), &report, nullptr);
     if (others > 0)
         bench::generateLibrary(st, others, 11);
 }
@@ -90,7 +69,7 @@ void runImport(benchmark::State &state, int others, Outcome &out)
         resetPeakMemory();
         state.ResumeTiming();
         admin::ImportOptions o;
-        o.corpusDir = corpusDir();
+        o.corpusDir = bench::corpusDir();
         QString err;
         if (!admin::importCorpus(st, o, &out.summary, &err))
             state.SkipWithError(err.toUtf8().constData());
@@ -108,7 +87,7 @@ void BM_ImportIntoFullLibrary(benchmark::State &state) { runImport(state, kOther
 // threads, OpenCC, genres, records cut to their fields), the profiles too.
 void BM_ReadAndConvertCorpus(benchmark::State &state)
 {
-    const QList<admin::CorpusFile> files = admin::corpusFiles(corpusDir());
+    const QList<admin::CorpusFile> files = admin::corpusFiles(bench::corpusDir());
     admin::ToneMap tones;
     {
         QTemporaryDir dir;
@@ -118,7 +97,7 @@ void BM_ReadAndConvertCorpus(benchmark::State &state)
     }
     for (auto _ : state) {
         resetPeakMemory();
-        admin::CorpusReader reader(files, corpusDir(), tones);
+        admin::CorpusReader reader(files, bench::corpusDir(), tones);
         qint64 poems = 0;
         for (int i = 0; i < reader.count(); ++i)
             poems += reader.take(i).poems.size();
@@ -160,12 +139,12 @@ void rateFigure(const char *library, const bench::FigureReporter &rep, const cha
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (admin::corpusFiles(corpusDir()).isEmpty()) {
+    if (admin::corpusFiles(bench::corpusDir()).isEmpty()) {
         std::printf("# no chinese-poetry package at %s (scripts/setup installs it); nothing measured\n",
-                    qPrintable(corpusDir()));
+                    qPrintable(bench::corpusDir()));
         return 0;
     }
-    const QString loadBefore = loadAverage();
+    const QString loadBefore = bench::loadAverage();
     benchmark::Initialize(&argc, argv);
     bench::FigureReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
@@ -180,7 +159,7 @@ int main(int argc, char **argv)
         std::printf("# reading and converting alone: %lld poems, peak memory %.0f MiB\n", g_read.poems, g_read.peakMiB);
     // A figure line, so that scripts/bench shows it beside the others.
     std::printf("figure machine_load: load average (1, 5, 15 min) %s before, %s after | %u processors\n",
-                qPrintable(loadBefore), qPrintable(loadAverage()), std::thread::hardware_concurrency());
+                qPrintable(loadBefore), qPrintable(bench::loadAverage()), std::thread::hardware_concurrency());
     benchmark::Shutdown();
     return 0;
 }

@@ -19,6 +19,7 @@
 #include "composition/versecheck.h"
 #include "store/store.h"
 #include "store/text.h"
+#include "support/benchsupport.h"
 
 using namespace qinvera;
 
@@ -27,18 +28,11 @@ namespace {
 store::Store *g_store = nullptr;
 QList<std::pair<QString, QString>> g_poems;  // (content, genre)
 
+// The rhyme table of the reference pack, empty when there is none.
 QString referenceTsv()
 {
-    QStringList c;
-    const QString env = qEnvironmentVariable("QINVERA_REFERENCE");
-    if (!env.isEmpty())
-        c << env;
-    c << QStringLiteral(QINVERA_SOURCE_DIR "/../shared/data")
-      << QStringLiteral(QINVERA_SOURCE_DIR "/../../shared/data");
-    for (const QString &d : c)
-        if (QFile::exists(d + QStringLiteral("/poemyl.tsv")))
-            return d + QStringLiteral("/poemyl.tsv");
-    return {};
+    const QString dir = bench::referenceDir();
+    return dir.isEmpty() ? QString() : dir + QStringLiteral("/poemyl.tsv");
 }
 
 // The real rhyme table when the reference pack is beside the checkout,

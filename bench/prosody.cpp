@@ -42,23 +42,9 @@ const std::pair<const char *, const char *> kCi[] = {
                "夜来幽梦忽还乡。小轩窗。正梳妆。相顾无言，惟有泪千行。料得年年肠断处，明月夜，短松冈。"},
 };
 
-QString referenceDir()
-{
-    QStringList c;
-    const QString env = qEnvironmentVariable("QINVERA_REFERENCE");
-    if (!env.isEmpty())
-        c << env;
-    c << QStringLiteral(QINVERA_SOURCE_DIR "/../shared/data")
-      << QStringLiteral(QINVERA_SOURCE_DIR "/../../shared/data");
-    for (const QString &d : c)
-        if (QFile::exists(d + QStringLiteral("/poemyl.tsv")))
-            return d;
-    return {};
-}
-
 void prepare()
 {
-    const QString dir = referenceDir();
+    const QString dir = bench::referenceDir();
     std::vector<RhymeRecord> records;
     QFile f(dir + QStringLiteral("/poemyl.tsv"));
     if (f.open(QIODevice::ReadOnly)) {

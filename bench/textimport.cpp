@@ -26,14 +26,6 @@ qint64 g_poems = 0;
 long g_peakEmptyKiB = 0, g_peakAgainKiB = 0;
 exchange::TextImportResult g_empty, g_again;
 
-QString corpusDir()
-{
-    const QString env = qEnvironmentVariable("QINVERA_CORPUS");
-    if (!env.isEmpty())
-        return env;
-    return QStringLiteral(QINVERA_SOURCE_DIR "/.cache/npm/node_modules/chinese-poetry");
-}
-
 // The peak resident size since the last reset, in KiB.
 long peakKiB()
 {
@@ -59,9 +51,9 @@ void prepare()
     store::Store st;
     if (!st.open(g_dir->filePath(QStringLiteral("source"))))
         qFatal("cannot open the source library");
-    if (!admin::corpusFiles(corpusDir()).isEmpty()) {
+    if (!admin::corpusFiles(bench::corpusDir()).isEmpty()) {
         admin::ImportOptions o;
-        o.corpusDir = corpusDir();
+        o.corpusDir = bench::corpusDir();
         admin::importCorpus(st, o, nullptr);
     } else {
         std::fprintf(stderr, "no chinese-poetry package: 330,000 generated poems\n");

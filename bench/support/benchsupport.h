@@ -4,6 +4,9 @@
 // baseline measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QString>
 #include <QTemporaryDir>
@@ -18,6 +21,38 @@
 #include "store/text.h"
 
 namespace qinvera::bench {
+
+// The chinese-poetry package: $QINVERA_CORPUS, else the one scripts/setup
+// installs into the checkout.
+inline QString corpusDir()
+{
+    const QString env = qEnvironmentVariable("QINVERA_CORPUS");
+    return env.isEmpty() ? QStringLiteral(QINVERA_SOURCE_DIR "/.cache/npm/node_modules/chinese-poetry") : env;
+}
+
+// The reference pack: $QINVERA_REFERENCE, else the shared/data folder beside
+// the checkout (or one level further up) that holds the rhyme table; empty
+// when there is none.
+inline QString referenceDir()
+{
+    const QString env = qEnvironmentVariable("QINVERA_REFERENCE");
+    if (!env.isEmpty())
+        return env;
+    for (const char *c : {"/../shared/data", "/../../shared/data"}) {
+        const QString d = QDir::cleanPath(QStringLiteral(QINVERA_SOURCE_DIR) + QLatin1String(c));
+        if (QFileInfo::exists(d + QStringLiteral("/poemyl.tsv")))
+            return d;
+    }
+    return {};
+}
+
+// The machine's load average over 1, 5 and 15 minutes.
+inline QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2)
+                                       : QStringLiteral("?");
+}
 
 // Common characters (GB2312 level 1) to build poems from.
 inline QString commonChars()
