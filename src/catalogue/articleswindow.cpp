@@ -206,7 +206,8 @@ void ArticlesWindow::searchInText() { framework::inTextSearch(ctx().prompt(), m_
 
 void ArticlesWindow::openReader()
 {
-    offerToSaveChanges();
+    if (!offerToSaveChanges())
+        return;
     recordToolbar()->hide();
     auto *reader = new ArticleReaderWindow(ctx(), this);
     reader->setAttribute(Qt::WA_DeleteOnClose);

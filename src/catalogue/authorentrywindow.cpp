@@ -292,7 +292,8 @@ void AuthorEntryWindow::runQuickSearch()
     const QString condition = authorQuickSearchCondition(m_searchField->currentText(), m_search->text());
     if (condition.isEmpty())
         return;
-    offerToSaveChanges();
+    if (!offerToSaveChanges())
+        return;
     if (!area()->locate(condition) && area()->failed())
         ctx().prompt().warning(area()->errorMessage());
     recordToolbar()->refresh();

@@ -46,7 +46,10 @@ bool EntryList::moveToPickedRow()
     if (m_selecting)
         return false;
     const qint64 rec = m_rows.recnoAt(m_view->currentIndex().row());
-    m_form.offerToSaveChanges();
+    if (!m_form.offerToSaveChanges()) {
+        selectCurrent();  // the list goes back to the record still being edited
+        return false;
+    }
     store::WorkArea &a = *m_form.area();
     if (rec > 0)
         if (!a.goTo(rec) && a.failed())

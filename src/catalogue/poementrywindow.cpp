@@ -447,7 +447,8 @@ void PoemEntryWindow::runQuickSearch()
     const QString condition = poemQuickSearchCondition(m_searchField->currentText(), m_search->text());
     if (condition.isEmpty())
         return;
-    offerToSaveChanges();
+    if (!offerToSaveChanges())
+        return;
     if (!area()->locate(condition) && area()->failed())
         ctx().prompt().warning(area()->errorMessage());
     recordToolbar()->refresh();

@@ -253,7 +253,10 @@ void ExchangeImportWindow::rowChanged()
     const qint64 recno = m_model->recnoAt(list->currentIndex().row());
     if (!recno || recno == area()->recno())
         return;
-    offerToSaveChanges();
+    if (!offerToSaveChanges()) {
+        selectCurrent();
+        return;
+    }
     if (area()->goTo(recno))
         loadFieldsQuietly();
 }
@@ -266,7 +269,8 @@ void ExchangeImportWindow::checkMetre()
 
 void ExchangeImportWindow::importRecords()
 {
-    offerToSaveChanges();
+    if (!offerToSaveChanges())
+        return;
     ctx().prompt().show(messageOf(importExchange(ctx().store(), m_table)));
 }
 

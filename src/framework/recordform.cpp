@@ -201,19 +201,20 @@ void RecordForm::cancelEdit()
     setSaveState(false);
 }
 
-void RecordForm::offerToSaveChanges()
+bool RecordForm::offerToSaveChanges()
 {
-    if (hasChanges) {
-        if (m_ctx.prompt().ask(QStringLiteral("你的修改尚未保存，现在保存吗？"))) {
-            if (m_mytoolbar && m_mytoolbar->saveButton->isEnabled())
-                m_mytoolbar->saveButton->click();
-            else
-                saveRecord();
-        }
+    if (hasChanges && m_ctx.prompt().ask(QStringLiteral("你的修改尚未保存，现在保存吗？"))) {
+        if (m_mytoolbar && m_mytoolbar->saveButton->isEnabled())
+            m_mytoolbar->saveButton->click();
+        else
+            saveRecord();
+        if (hasChanges)
+            return false;  // the save said why; the entries stay to be put right
     }
     hasChanges = false;
     isNewRecord = false;
     setSaveState(false);
+    return true;
 }
 
 void RecordForm::markChanged()
@@ -396,8 +397,10 @@ void RecordForm::closeEvent(QCloseEvent *e)
 {
     // A record form closed by the window manager (Alt+F4) with unsaved
     // entries asks too; the small toolbar's exit closes without asking.
-    if (hasChanges && m_mytoolbar)
-        offerToSaveChanges();
+    if (hasChanges && m_mytoolbar && !offerToSaveChanges()) {
+        e->ignore();
+        return;
+    }
     if (!queryUnload()) {
         e->ignore();
         return;

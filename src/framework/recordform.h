@@ -67,7 +67,10 @@ public:
     virtual void startNewRecord();  // screens: call the base, then clear the entry fields
     void saveRecord();
     void cancelEdit();
-    void offerToSaveChanges();
+    // Asks about unsaved changes and saves them on Yes.  False when the
+    // save was refused: the entries stay as typed, still marked changed, and
+    // the caller stays on the record instead of moving away from them.
+    bool offerToSaveChanges();
     void markChanged();
 
     // ---- hooks a screen supplies

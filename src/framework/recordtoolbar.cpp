@@ -42,8 +42,8 @@ RecordToolbar::RecordToolbar(RecordForm *form) : FormToolbar(QStringLiteral("常
     connect(findButton, &QToolButton::clicked, this,
             [this] { runHook(formHooks().findRecord, m_form->ctx(), m_form); });
     connect(closeButton, &QToolButton::clicked, this, [this] {
-        m_form->offerToSaveChanges();
-        m_form->close();
+        if (m_form->offerToSaveChanges())
+            m_form->close();
     });
     saveButton->setEnabled(false);
 }
@@ -63,7 +63,8 @@ void RecordToolbar::focusFirstField() { m_form->focusFirstField(); }
 
 void RecordToolbar::onFirst()
 {
-    m_form->offerToSaveChanges();
+    if (!m_form->offerToSaveChanges())
+        return;
     m_form->first();
     refresh(QStringLiteral("BOF"));
     m_form->loadFieldsQuietly();
@@ -71,7 +72,8 @@ void RecordToolbar::onFirst()
 
 void RecordToolbar::onPrior()
 {
-    m_form->offerToSaveChanges();
+    if (!m_form->offerToSaveChanges())
+        return;
     m_form->prior();
     refresh();
     m_form->loadFieldsQuietly();
@@ -79,7 +81,8 @@ void RecordToolbar::onPrior()
 
 void RecordToolbar::onNext()
 {
-    m_form->offerToSaveChanges();
+    if (!m_form->offerToSaveChanges())
+        return;
     m_form->next();
     refresh();
     m_form->loadFieldsQuietly();
@@ -87,7 +90,8 @@ void RecordToolbar::onNext()
 
 void RecordToolbar::onLast()
 {
-    m_form->offerToSaveChanges();
+    if (!m_form->offerToSaveChanges())
+        return;
     m_form->last();
     refresh(QStringLiteral("EOF"));
     m_form->loadFieldsQuietly();
@@ -97,7 +101,8 @@ void RecordToolbar::onNew()
 {
     if (!m_form->allowNew)
         return;
-    m_form->offerToSaveChanges();
+    if (!m_form->offerToSaveChanges())
+        return;
     m_form->startNewRecord();
     focusFirstField();
     refresh();

@@ -186,7 +186,10 @@ void PinyinEntryWindow::gridRowChanged(const QModelIndex &current)
     if (m_selecting)
         return;
     const qint64 rec = m_model->recnoAt(current.row());
-    offerToSaveChanges();  // first the question about unsaved changes
+    if (!offerToSaveChanges()) {  // first the question about unsaved changes
+        selectCurrent();
+        return;
+    }
     if (rec > 0 && !area()->goTo(rec) && area()->failed())
         ctx().prompt().warning(area()->errorMessage());
     recordToolbar()->refresh();
@@ -195,7 +198,8 @@ void PinyinEntryWindow::gridRowChanged(const QModelIndex &current)
 
 void PinyinEntryWindow::find()
 {
-    offerToSaveChanges();
+    if (!offerToSaveChanges())
+        return;
     store::WorkArea &py = *area();
     const qint64 back = py.eof() ? 0 : py.recno();
     RecordFindDialog dialog(py,

@@ -268,6 +268,30 @@ TEST(PoemEntryScreen, ListFollowsTheRecordAndPickingARowMovesThere)
     EXPECT_EQ(s.poemField(s.cw, QStringLiteral("题目")), QStringLiteral("春望"));
 }
 
+// Yes to the question and a save that fails: the list goes back to the
+// record being edited, which keeps what was typed.
+TEST(PoemEntryScreen, PickingARowAfterAFailedSaveStaysOnTheEditedRecord)
+{
+    Screens s;
+    s.goPoem(s.jys);
+    auto w = s.open<PoemEntryWindow>();
+    QTableView *list = w->list();
+    reading::PoemGridModel *model = w->listModel();
+    const int here = list->currentIndex().row();
+    const int other = here == 0 ? 1 : 0;
+    s.failUpdates(QStringLiteral("poem"));
+    w->titleBox()->setText(QStringLiteral("静夜思（改）"));
+    w->leaveBox(PoemBox::Title);
+    s.prompt.queueAnswer(store::Answer::Yes);
+    list->selectionModel()->setCurrentIndex(model->index(other, reading::PoemGridModel::TitleColumn),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(w->area()->recno(), s.jys);
+    EXPECT_EQ(list->currentIndex().row(), here);
+    EXPECT_EQ(w->titleBox()->text(), QStringLiteral("静夜思（改）"));
+    EXPECT_TRUE(w->recordToolbar()->saveButton->isEnabled());
+    EXPECT_EQ(s.poemField(s.jys, QStringLiteral("题目")), QStringLiteral("静夜思"));
+}
+
 TEST(AuthorEntryScreen, NoToTheExistsQuestionStoresASecondAuthorAndReDatingSurvivesCancel)
 {
     Screens s;

@@ -188,6 +188,60 @@ TEST_F(MyformTest, ExitAsksAboutChangesThenCloses)
     EXPECT_EQ(store->area(QStringLiteral("poemcs")).text(QStringLiteral("文章题目")), QStringLiteral("改题"));
 }
 
+// Yes to the question and a save that is refused: the form stays on the
+// record with the entries as typed, still changed, whichever way the user
+// tried to leave; the next Yes with a save that goes through moves on.
+TEST_F(MyformTest, ARefusedSaveKeepsTheEntriesAndTheRecord)
+{
+    using Button = QToolButton *(*)(framework::RecordToolbar *);
+    struct Case {
+        const char *name;
+        Button button;
+        QString after;  // the title shown once the save goes through; null: the form closes
+    };
+    for (const Case &c :
+         {Case{"first", [](framework::RecordToolbar *t) -> QToolButton * { return t->firstButton; },
+               QStringLiteral("甲")},
+          Case{"prior", [](framework::RecordToolbar *t) -> QToolButton * { return t->priorButton; },
+               QStringLiteral("甲")},
+          Case{"next", [](framework::RecordToolbar *t) -> QToolButton * { return t->nextButton; },
+               QStringLiteral("丙")},
+          Case{"last", [](framework::RecordToolbar *t) -> QToolButton * { return t->lastButton; },
+               QStringLiteral("丙")},
+          Case{"new", [](framework::RecordToolbar *t) -> QToolButton * { return t->newButton; }, QStringLiteral("")},
+          Case{"exit", [](framework::RecordToolbar *t) -> QToolButton * { return t->closeButton; }, QString()}}) {
+        SCOPED_TRACE(c.name);
+        store::WorkArea &a = store->area(QStringLiteral("poemcs"));
+        ASSERT_TRUE(a.goTo(2));
+        ASSERT_TRUE(a.replace(QStringLiteral("文章题目"), QStringLiteral("乙")));
+        prompt.clear();
+        TitleForm f(ctx);
+        f.show();
+        auto *t = f.recordToolbar();
+        ASSERT_EQ(f.title->text(), QStringLiteral("乙"));
+        f.type(QStringLiteral("春江"));
+        f.refuse = true;
+        prompt.queueAnswer(store::Answer::Yes);
+        c.button(t)->click();
+        EXPECT_EQ(prompt.messages().size(), 1);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.title->text(), QStringLiteral("春江"));
+        EXPECT_EQ(f.area()->recno(), 2);
+        EXPECT_TRUE(f.hasChanges);
+        EXPECT_TRUE(t->saveButton->isEnabled());
+
+        f.refuse = false;
+        prompt.queueAnswer(store::Answer::Yes);
+        c.button(t)->click();
+        EXPECT_EQ(prompt.messages().size(), 2);
+        EXPECT_EQ(f.isVisible(), !c.after.isNull());
+        if (f.isVisible())
+            EXPECT_EQ(f.title->text(), c.after);
+        ASSERT_TRUE(a.goTo(2));
+        EXPECT_EQ(a.text(QStringLiteral("文章题目")), QStringLiteral("春江"));
+    }
+}
+
 // A form whose memo field is a plain-text box: loading it is not an edit.
 class MemoForm : public RecordForm {
 public:
