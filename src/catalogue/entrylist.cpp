@@ -1,5 +1,6 @@
 #include "catalogue/entrylist.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <utility>
@@ -15,7 +16,13 @@ EntryList::EntryList(framework::RecordForm &form, QTableView *view, Rows rows, s
                      int selectColumn, int scrollColumn)
     : m_form(form), m_view(view), m_rows(std::move(rows)), m_isNew(std::move(isNew)), m_selectColumn(selectColumn),
       m_scrollColumn(scrollColumn)
-{}
+{
+    // One row a record, picked whole, read only.
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->verticalHeader()->hide();
+}
 
 void EntryList::reload()
 {

@@ -35,6 +35,7 @@ public:
 
     // selectColumn: the cell made current; scrollColumn: the cell scrolled
     // into view, -1 for none.  isNew tells whether a new record is typed.
+    // The view is made a list of whole rows, read only, without row numbers.
     EntryList(framework::RecordForm &form, QTableView *view, Rows rows, std::function<bool()> isNew, int selectColumn,
               int scrollColumn);
 
@@ -43,7 +44,9 @@ public:
     // Selects the work area's record; none at the end or for a new record.
     void selectCurrent();
     // The user picked a row: changes offered for saving, the work area moved
-    // there, the toolbar refreshed.  False when the change was the list's own.
+    // there, the toolbar refreshed.  False when the change was the list's own,
+    // or when the save of the changes was refused: then the list goes back to
+    // the record being edited.
     bool moveToPickedRow();
 
 private:

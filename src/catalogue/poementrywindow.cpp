@@ -58,10 +58,6 @@ PoemEntryWindow::PoemEntryWindow(shell::Context &ctx, QWidget *parent)
     m_rows = std::make_unique<EntryList>(
         *this, m_list, EntryList::rowsOf(m_model, &reading::PoemGridModel::reload), [this] { return m_entry->isNew(); },
         reading::PoemGridModel::TitleColumn, reading::PoemGridModel::MarkColumn);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->verticalHeader()->hide();
     m_list->horizontalHeader()->setSectionResizeMode(reading::PoemGridModel::MarkColumn, QHeaderView::Fixed);
     m_list->setColumnWidth(reading::PoemGridModel::MarkColumn, 16);
     m_list->setColumnWidth(reading::PoemGridModel::TitleColumn, 170);

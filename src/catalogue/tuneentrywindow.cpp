@@ -51,10 +51,6 @@ TuneEntryWindow::TuneEntryWindow(shell::Context &ctx, QWidget *parent)
     m_rows = std::make_unique<EntryList>(
         *this, m_list, EntryList::rowsOf(m_model, &reading::AreaGrid::reset), [this] { return m_entry->isNew(); }, 0,
         0);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->verticalHeader()->hide();
     m_list->horizontalHeader()->setStretchLastSection(true);
 
     auto *right = new QWidget(split);
