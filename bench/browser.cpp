@@ -508,13 +508,16 @@ void BM_Step1000Metre_Browser(benchmark::State &state)
     }
 }
 
-// Baseline: the same 1,000 records read directly, and the same tone-mark
-// page made from each one's text and genre.
-void BM_Step1000Metre_Direct(benchmark::State &state)
+// The 1,000 records after the first read directly, every field of each;
+// with `toneMarks` also the same tone-mark page made from its text and genre.
+void stepDirect(benchmark::State &state, bool toneMarks)
 {
     Fixture &f = fx();
     sqlite3_stmt *s = prep("SELECT t.rowid, t.内容, t.体裁, t.* FROM main.poem AS t WHERE t._del = 0 AND t.rowid > ? "
                            "ORDER BY t.rowid LIMIT 1");
+    const auto text = [&](int c) {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
+    };
     for (auto _ : state) {
         sqlite3_int64 rid = 0;
         for (int i = 0; i < 1000; ++i) {
@@ -523,11 +526,8 @@ void BM_Step1000Metre_Direct(benchmark::State &state)
                 rid = sqlite3_column_int64(s, 0);
                 for (int c = 3; c < sqlite3_column_count(s); ++c)
                     benchmark::DoNotOptimize(sqlite3_column_text(s, c));
-                const auto text = [&](int c) {
-                    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)),
-                                             sqlite3_column_bytes(s, c));
-                };
-                benchmark::DoNotOptimize(composition::toneMarkPage(f.st, QStringLiteral("网友"), text(1), text(2)));
+                if (toneMarks)
+                    benchmark::DoNotOptimize(composition::toneMarkPage(f.st, QStringLiteral("网友"), text(1), text(2)));
             }
             sqlite3_reset(s);
         }
@@ -535,25 +535,10 @@ void BM_Step1000Metre_Direct(benchmark::State &state)
     sqlite3_finalize(s);
 }
 
+// Baseline: the same 1,000 records read directly, and the same tone-mark pages.
+void BM_Step1000Metre_Direct(benchmark::State &state) { stepDirect(state, true); }
 // Second line: the reads alone, without the tone marks.
-void BM_Step1000Metre_ReadsOnly(benchmark::State &state)
-{
-    sqlite3_stmt *s = prep("SELECT t.rowid, t._del, t.* FROM main.poem AS t WHERE t._del = 0 AND t.rowid > ? "
-                           "ORDER BY t.rowid LIMIT 1");
-    for (auto _ : state) {
-        sqlite3_int64 rid = 0;
-        for (int i = 0; i < 1000; ++i) {
-            sqlite3_bind_int64(s, 1, rid);
-            if (sqlite3_step(s) == SQLITE_ROW) {
-                rid = sqlite3_column_int64(s, 0);
-                for (int c = 1; c < sqlite3_column_count(s); ++c)
-                    benchmark::DoNotOptimize(sqlite3_column_text(s, c));
-            }
-            sqlite3_reset(s);
-        }
-    }
-    sqlite3_finalize(s);
-}
+void BM_Step1000Metre_ReadsOnly(benchmark::State &state) { stepDirect(state, false); }
 
 }  // namespace
 
