@@ -22,9 +22,9 @@
 #include "admin/corpus.h"
 #include "admin/importer.h"
 #include "admin/seed.h"
+#include "browser/poemgridmodel.h"
 #include "composition/metre.h"
-#include "reading/browsersession.h"
-#include "reading/poemgridmodel.h"
+#include "search/browsersession.h"
 #include "shell/context.h"
 #include "store/charindex.h"
 #include "store/condition.h"
@@ -177,9 +177,9 @@ void BM_Open_Browser(benchmark::State &state)
     Fixture &f = fx();
     for (auto _ : state) {
         f.st.poem().clearFilter();
-        reading::BrowserSession s(*f.ctx);
+        search::BrowserSession s(*f.ctx);
         s.open(1);
-        reading::PoemGridModel model(f.st.poem());
+        browser::PoemGridModel model(f.st.poem());
         benchmark::DoNotOptimize(model.index(0, 1).data());
         s.close();
     }
@@ -224,9 +224,9 @@ void quickSearch(benchmark::State &state, const QString &text, bool marked = fal
     Fixture &f = fx();
     f.markSome(marked);
     f.st.poem().clearFilter();
-    reading::BrowserSession s(*f.ctx);
+    search::BrowserSession s(*f.ctx);
     s.open(1);
-    reading::PoemGridModel model(f.st.poem());
+    browser::PoemGridModel model(f.st.poem());
     for (auto _ : state) {
         s.quickSearch(text, QStringLiteral("全部"), false);
         model.reload();
@@ -476,9 +476,9 @@ int traceStatement(unsigned, void *, void *p, void *x)
 void traceQuickSearches()
 {
     Fixture &f = fx();
-    reading::BrowserSession s(*f.ctx);
+    search::BrowserSession s(*f.ctx);
     s.open(1);
-    reading::PoemGridModel model(f.st.poem());
+    browser::PoemGridModel model(f.st.poem());
     for (const char *term : {"月", "明月", "鸬鹚", "鹤月"}) {
         std::fprintf(stderr, "quick search %s:\n", term);
         sqlite3_trace_v2(f.st.db().handle(), SQLITE_TRACE_PROFILE, traceStatement, nullptr);

@@ -25,8 +25,8 @@
 #include <cstring>
 #include <vector>
 
-#include "reading/browsersession.h"
-#include "reading/browserwindow.h"
+#include "browser/browserwindow.h"
+#include "search/browsersession.h"
 #include "shell/context.h"
 #include "store/scriptedprompt.h"
 #include "store/store.h"
@@ -200,7 +200,7 @@ int memoryChild(int argc, char **argv, const QString &home)
         return 2;
     store::ScriptedPrompt prompt;
     shell::Context ctx(st, prompt);
-    auto *w = new reading::BrowserWindow(ctx, 1);
+    auto *w = new browser::BrowserWindow(ctx, 1);
     w->show();
     QTimer::singleShot(1500, &app, &QCoreApplication::quit);
     app.exec();

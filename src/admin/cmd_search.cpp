@@ -3,7 +3,7 @@
 // --quick the condition is built exactly as the browser's quick search
 // builds it.
 #include "admin/commands.h"
-#include "reading/quicksearch.h"
+#include "search/quicksearch.h"
 #include "store/fields.h"
 #include "store/store.h"
 
@@ -58,16 +58,16 @@ int cmdSearch(const QStringList &args)
     }
     if (e.isEmpty() && isQuick == hasCondition)
         e = QStringLiteral("请给出一个条件，或用 --quick 给出快速搜索的文字（二者选一）");
-    if (e.isEmpty() && isQuick && !reading::quickSearchEntries().contains(field))
+    if (e.isEmpty() && isQuick && !search::quickSearchEntries().contains(field))
         e = QStringLiteral("未知的搜索栏目“%1”（可用：%2）")
-                .arg(field, reading::quickSearchEntries().join(QStringLiteral("、")));
+                .arg(field, search::quickSearchEntries().join(QStringLiteral("、")));
     if (!e.isEmpty()) {
         err(e + QStringLiteral("\n用法：qinvera-admin search 条件 [--count] [--limit 条数]\n"
                                "      qinvera-admin search --quick 文字 [--field 栏目] [--count] [--limit 条数]\n"));
         return 2;
     }
     if (isQuick)
-        condition = reading::quickSearchCondition(quick, field);
+        condition = search::quickSearchCondition(quick, field);
 
     store::Store st;
     if (!st.openReadOnly(store::defaultHomeDir(), &e)) {

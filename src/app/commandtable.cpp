@@ -1,5 +1,7 @@
 #include "app/commandtable.h"
 
+#include "browser/browserwindow.h"
+#include "browser/sidehooks.h"
 #include "catalogue/articleswindow.h"
 #include "catalogue/authorentrywindow.h"
 #include "catalogue/batchmodifydialog.h"
@@ -11,10 +13,8 @@
 #include "framework/formhooks.h"
 #include "framework/settingswindow.h"
 #include "quiz/quizwindow.h"
-#include "reading/browsersession.h"
-#include "reading/browserwindow.h"
-#include "reading/readingswindow.h"
-#include "reading/sidehooks.h"
+#include "recordings/readingswindow.h"
+#include "search/browsersession.h"
 #include "shell/backupwindow.h"
 #include "shell/context.h"
 #include "shell/signinwindow.h"
@@ -35,12 +35,12 @@ shell::MenuActions commandTable()
 
     // Reading: the browser (and its search commands for every form), the
     // conditional query, favourites, pinyin entry.
-    reading::registerBrowserHooks();
-    a.set(commands::browser, [](Context &c) { reading::openBrowser(c, 1); });
-    a.set(commands::filterQuery, [](Context &c) { reading::openConditionQuery(c); });
-    a.set(commands::favourites, [](Context &c) { reading::openFavourites(c); });
-    a.set(commands::pinyinEntry, [](Context &c) { reading::openPinyinEntry(c); });
-    a.set(commands::readings, [](Context &c) { reading::openReadings(c); });
+    browser::registerBrowserHooks();
+    a.set(commands::browser, [](Context &c) { browser::openBrowser(c, 1); });
+    a.set(commands::filterQuery, [](Context &c) { browser::openConditionQuery(c); });
+    a.set(commands::favourites, [](Context &c) { browser::openFavourites(c); });
+    a.set(commands::pinyinEntry, [](Context &c) { browser::openPinyinEntry(c); });
+    a.set(commands::readings, [](Context &c) { recordings::openReadings(c); });
 
     // The settings screen, from the menu and from every form's right-click menu.
     a.set(commands::settings, [](Context &c) { framework::openSettings(c); });
@@ -74,7 +74,7 @@ shell::MenuActions commandTable()
     // Statistics: the browser's 统计, the count statistics, the saved
     // frequency results.
     framework::formHooks().characterFrequency = [](Context &c, QWidget *form) {
-        statistics::runCharacterFrequency(c, qobject_cast<reading::BrowserWindow *>(form));
+        statistics::runCharacterFrequency(c, qobject_cast<browser::BrowserWindow *>(form));
     };
     a.set(commands::countStatistics, [](Context &c) { statistics::openCountStatistics(c); });
     a.set(commands::frequencyResults, [](Context &c) { statistics::openSavedResults(c); });

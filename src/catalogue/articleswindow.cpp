@@ -14,10 +14,10 @@
 #include "catalogue/articlereaderwindow.h"
 #include "catalogue/boxevents.h"
 #include "catalogue/entrylist.h"
+#include "framework/areagrid.h"
 #include "framework/intextsearch.h"
 #include "framework/printlayout.h"
 #include "framework/recordtoolbar.h"
-#include "reading/areagrid.h"
 #include "shell/context.h"
 #include "store/prompt.h"
 #include "store/store.h"
@@ -53,13 +53,13 @@ ArticlesWindow::ArticlesWindow(shell::Context &ctx, QWidget *parent)
 
     auto *lay = new QHBoxLayout(body());
     auto *split = new QSplitter(Qt::Horizontal, body());
-    m_model = new reading::AreaGrid(*area(), {store::fields::articleTitle, store::fields::author},
-                                    {store::fields::title, store::fields::author}, false, this);
+    m_model = new framework::AreaGrid(*area(), {store::fields::articleTitle, store::fields::author},
+                                      {store::fields::title, store::fields::author}, false, this);
     m_list = new QTableView(split);
     m_list->setObjectName(QStringLiteral("grid1"));
     m_list->setModel(m_model);
     m_rows = std::make_unique<EntryList>(
-        *this, m_list, EntryList::rowsOf(m_model, &reading::AreaGrid::reset), [this] { return m_entry->isNew(); }, 0,
+        *this, m_list, EntryList::rowsOf(m_model, &framework::AreaGrid::reset), [this] { return m_entry->isNew(); }, 0,
         -1);
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->setColumnWidth(0, 170);

@@ -14,7 +14,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 
-namespace qinvera::reading {
+namespace qinvera::framework {
 class AreaGrid;
 }
 
@@ -61,7 +61,7 @@ private:
     QString boxText(ArticleBox box) const;
 
     std::unique_ptr<ArticleEntry> m_entry;
-    reading::AreaGrid *m_model;
+    framework::AreaGrid *m_model;
     QTableView *m_list;
     QLineEdit *m_title, *m_author, *m_web, *m_search;
     QPlainTextEdit *m_text;

@@ -15,14 +15,14 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "browser/browserwindow.h"
 #include "catalogue/boxevents.h"
 #include "catalogue/editrules.h"
 #include "catalogue/entrylist.h"
+#include "framework/areagrid.h"
 #include "framework/formhooks.h"
 #include "framework/recordtoolbar.h"
 #include "framework/rightmenu.h"
-#include "reading/areagrid.h"
-#include "reading/browserwindow.h"
 #include "shell/context.h"
 #include "shell/smallcommands.h"
 #include "store/prompt.h"
@@ -50,13 +50,13 @@ AuthorEntryWindow::AuthorEntryWindow(shell::Context &ctx, QWidget *parent)
 
     auto *lay = new QVBoxLayout(body());
     auto *split = new QSplitter(Qt::Horizontal, body());
-    m_model = new reading::AreaGrid(*area(), kColumnTags,
-                                    {store::fields::number, store::fields::author, store::fields::era}, false, this);
+    m_model = new framework::AreaGrid(*area(), kColumnTags,
+                                      {store::fields::number, store::fields::author, store::fields::era}, false, this);
     m_list = new QTableView(split);
     m_list->setObjectName(QStringLiteral("grid1"));
     m_list->setModel(m_model);
     m_rows = std::make_unique<EntryList>(
-        *this, m_list, EntryList::rowsOf(m_model, &reading::AreaGrid::reset), [this] { return m_entry->isNew(); }, 1,
+        *this, m_list, EntryList::rowsOf(m_model, &framework::AreaGrid::reset), [this] { return m_entry->isNew(); }, 1,
         1);
     m_list->horizontalHeader()->setSectionsClickable(true);
     m_list->horizontalHeader()->setStretchLastSection(true);
@@ -310,7 +310,7 @@ void AuthorEntryWindow::showWorks()
     const qint64 count = poem.count();
     poem.goFirst();
     recordToolbar()->hide();
-    auto *browser = new reading::BrowserWindow(ctx(), count, this);
+    auto *browser = new browser::BrowserWindow(ctx(), count, this);
     browser->setAttribute(Qt::WA_DeleteOnClose);
     connect(browser, &QDialog::finished, this, [this, filter, order, rec] {
         // The browser removed its restriction of poem itself.

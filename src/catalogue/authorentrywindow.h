@@ -14,7 +14,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 
-namespace qinvera::reading {
+namespace qinvera::framework {
 class AreaGrid;
 }
 
@@ -30,7 +30,7 @@ public:
 
     AuthorEntry &entry() { return *m_entry; }
     QTableView *list() const { return m_list; }
-    reading::AreaGrid *listModel() const { return m_model; }
+    framework::AreaGrid *listModel() const { return m_model; }
     QLineEdit *numberBox() const { return m_number; }
     QLineEdit *nameBox() const { return m_name; }
     QComboBox *eraBox() const { return m_era; }
@@ -69,7 +69,7 @@ private:
     void typed();
 
     std::unique_ptr<AuthorEntry> m_entry;
-    reading::AreaGrid *m_model;
+    framework::AreaGrid *m_model;
     QTableView *m_list;
     QLineEdit *m_number, *m_name;
     QComboBox *m_era;

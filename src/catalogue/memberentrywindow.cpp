@@ -13,8 +13,8 @@
 
 #include "catalogue/boxevents.h"
 #include "catalogue/entrylist.h"
+#include "framework/areagrid.h"
 #include "framework/recordtoolbar.h"
-#include "reading/areagrid.h"
 #include "shell/context.h"
 #include "shell/menuactions.h"
 #include "store/prompt.h"
@@ -37,13 +37,13 @@ MemberEntryWindow::MemberEntryWindow(shell::Context &ctx, QWidget *parent)
 
     auto *lay = new QHBoxLayout(body());
     auto *split = new QSplitter(Qt::Horizontal, body());
-    m_model = new reading::AreaGrid(*area(), {store::fields::authorNumber, store::fields::memberName},
-                                    {store::fields::number, store::fields::memberName}, false, this);
+    m_model = new framework::AreaGrid(*area(), {store::fields::authorNumber, store::fields::memberName},
+                                      {store::fields::number, store::fields::memberName}, false, this);
     m_list = new QTableView(split);
     m_list->setObjectName(QStringLiteral("grid1"));
     m_list->setModel(m_model);
     m_rows = std::make_unique<EntryList>(
-        *this, m_list, EntryList::rowsOf(m_model, &reading::AreaGrid::reset), [this] { return m_entry->isNew(); }, 1,
+        *this, m_list, EntryList::rowsOf(m_model, &framework::AreaGrid::reset), [this] { return m_entry->isNew(); }, 1,
         -1);
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->setColumnWidth(0, 60);

@@ -13,7 +13,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 
-namespace qinvera::reading {
+namespace qinvera::framework {
 class AreaGrid;
 }
 
@@ -56,7 +56,7 @@ private:
     QString boxText(MemberBox box) const;
 
     std::unique_ptr<MemberEntry> m_entry;
-    reading::AreaGrid *m_model;
+    framework::AreaGrid *m_model;
     QTableView *m_list;
     QLineEdit *m_number, *m_name, *m_web, *m_email;
     QPlainTextEdit *m_address, *m_profile;

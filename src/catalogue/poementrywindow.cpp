@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "browser/poemgridmodel.h"
+#include "browser/sidehooks.h"
 #include "catalogue/boxevents.h"
 #include "catalogue/editrules.h"
 #include "catalogue/entrylist.h"
@@ -21,8 +23,6 @@
 #include "composition/metre.h"
 #include "framework/recordtoolbar.h"
 #include "framework/rightmenu.h"
-#include "reading/poemgridmodel.h"
-#include "reading/sidehooks.h"
 #include "shell/context.h"
 #include "shell/smallcommands.h"
 #include "store/fields.h"
@@ -50,17 +50,17 @@ PoemEntryWindow::PoemEntryWindow(shell::Context &ctx, QWidget *parent)
 
     auto *lay = new QVBoxLayout(body());
     auto *split = new QSplitter(Qt::Horizontal, body());
-    m_model = new reading::PoemGridModel(*area(), this);
+    m_model = new browser::PoemGridModel(*area(), this);
     m_list = new QTableView(split);
     m_list->setObjectName(QStringLiteral("grid1"));
     m_list->setModel(m_model);
     // The current row is scrolled to by its mark cell, so that the cells stay in view.
     m_rows = std::make_unique<EntryList>(
-        *this, m_list, EntryList::rowsOf(m_model, &reading::PoemGridModel::reload), [this] { return m_entry->isNew(); },
-        reading::PoemGridModel::TitleColumn, reading::PoemGridModel::MarkColumn);
-    m_list->horizontalHeader()->setSectionResizeMode(reading::PoemGridModel::MarkColumn, QHeaderView::Fixed);
-    m_list->setColumnWidth(reading::PoemGridModel::MarkColumn, 16);
-    m_list->setColumnWidth(reading::PoemGridModel::TitleColumn, 170);
+        *this, m_list, EntryList::rowsOf(m_model, &browser::PoemGridModel::reload), [this] { return m_entry->isNew(); },
+        browser::PoemGridModel::TitleColumn, browser::PoemGridModel::MarkColumn);
+    m_list->horizontalHeader()->setSectionResizeMode(browser::PoemGridModel::MarkColumn, QHeaderView::Fixed);
+    m_list->setColumnWidth(browser::PoemGridModel::MarkColumn, 16);
+    m_list->setColumnWidth(browser::PoemGridModel::TitleColumn, 170);
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_pages = new QTabWidget(split);
     m_pages->setObjectName(QStringLiteral("pageframe1"));
@@ -121,7 +121,7 @@ PoemEntryWindow::PoemEntryWindow(shell::Context &ctx, QWidget *parent)
 
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &PoemEntryWindow::listRowChanged);
     connect(m_list, &QTableView::clicked, this, [this](const QModelIndex &i) {
-        if (i.column() == reading::PoemGridModel::MarkColumn)
+        if (i.column() == browser::PoemGridModel::MarkColumn)
             toggleMark(i.row());
     });
     connect(m_showDeleted, &QCheckBox::toggled, this, &PoemEntryWindow::setShowDeleted);
@@ -464,7 +464,7 @@ void PoemEntryWindow::showAuthorProfile()
 {
     // The profile dialog may restrict the list to the author's works; the
     // restriction stays until this screen closes.
-    if (reading::openAuthorProfile(ctx(), this)) {
+    if (browser::openAuthorProfile(ctx(), this)) {
         area()->goFirst();
         recordToolbar()->refresh();
     }

@@ -18,7 +18,7 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 
-namespace qinvera::reading {
+namespace qinvera::browser {
 class PoemGridModel;
 }
 
@@ -39,7 +39,7 @@ public:
 
     PoemEntry &entry() { return *m_entry; }
     QTableView *list() const { return m_list; }
-    reading::PoemGridModel *listModel() const { return m_model; }
+    browser::PoemGridModel *listModel() const { return m_model; }
     QTabWidget *pages() const { return m_pages; }
     QLineEdit *numberBox() const { return m_number; }
     QLineEdit *titleBox() const { return m_title; }
@@ -99,7 +99,7 @@ private:
     void showAuthorProfile();
 
     std::unique_ptr<PoemEntry> m_entry;
-    reading::PoemGridModel *m_model;
+    browser::PoemGridModel *m_model;
     QTableView *m_list;
     QTabWidget *m_pages;
     QLineEdit *m_number, *m_title, *m_author;

@@ -17,8 +17,8 @@
 
 #include "catalogue/boxevents.h"
 #include "catalogue/entrylist.h"
+#include "framework/areagrid.h"
 #include "framework/recordtoolbar.h"
-#include "reading/areagrid.h"
 #include "shell/context.h"
 #include "store/fields.h"
 #include "store/prompt.h"
@@ -44,12 +44,12 @@ TuneEntryWindow::TuneEntryWindow(shell::Context &ctx, QWidget *parent)
 
     auto *lay = new QHBoxLayout(body());
     auto *split = new QSplitter(Qt::Horizontal, body());
-    m_model = new reading::AreaGrid(*area(), {store::fields::tuneName}, {store::fields::tuneName}, false, this);
+    m_model = new framework::AreaGrid(*area(), {store::fields::tuneName}, {store::fields::tuneName}, false, this);
     m_list = new QTableView(split);
     m_list->setObjectName(QStringLiteral("grid1"));
     m_list->setModel(m_model);
     m_rows = std::make_unique<EntryList>(
-        *this, m_list, EntryList::rowsOf(m_model, &reading::AreaGrid::reset), [this] { return m_entry->isNew(); }, 0,
+        *this, m_list, EntryList::rowsOf(m_model, &framework::AreaGrid::reset), [this] { return m_entry->isNew(); }, 0,
         0);
     m_list->horizontalHeader()->setStretchLastSection(true);
 

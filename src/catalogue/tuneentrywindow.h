@@ -14,7 +14,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 
-namespace qinvera::reading {
+namespace qinvera::framework {
 class AreaGrid;
 }
 
@@ -62,7 +62,7 @@ private:
     QChar chosenSymbol() const;
 
     std::unique_ptr<TuneEntry> m_entry;
-    reading::AreaGrid *m_model;
+    framework::AreaGrid *m_model;
     QTableView *m_list;
     QLineEdit *m_name;
     QPlainTextEdit *m_description, *m_pattern;

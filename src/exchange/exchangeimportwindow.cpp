@@ -17,8 +17,8 @@
 #include "composition/metre.h"
 #include "exchange/exchangescreens.h"
 #include "exchange/exchangetables.h"
+#include "framework/areagrid.h"
 #include "framework/recordtoolbar.h"
-#include "reading/areagrid.h"
 #include "shell/context.h"
 #include "store/prompt.h"
 #include "store/store.h"
@@ -27,7 +27,7 @@
 namespace qinvera::exchange {
 
 // The list's model: the mark cell toggles the deletion mark both ways.
-class ExchangeGrid : public reading::AreaGrid {
+class ExchangeGrid : public framework::AreaGrid {
 public:
     ExchangeGrid(store::WorkArea &area, QObject *parent)
         : AreaGrid(area, {store::fields::title, store::fields::author}, {store::fields::title, store::fields::author},

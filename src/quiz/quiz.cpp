@@ -1,7 +1,7 @@
 #include "quiz/quiz.h"
 #include "store/fields.h"
 
-#include "reading/conditions.h"
+#include "search/conditions.h"
 #include "store/condition.h"
 #include "store/database.h"
 #include "store/store.h"
@@ -65,11 +65,11 @@ Quiz::Quiz(store::Store &store, RandomSource &random, const Clock &clock, const 
       m_scores(store, member)
 {}
 
-QStringList Quiz::conditions() const { return reading::SavedConditions(m_store).descriptions(); }
+QStringList Quiz::conditions() const { return search::SavedConditions(m_store).descriptions(); }
 
 bool Quiz::choosePool(const QString &description, qint64 *count, QString *error)
 {
-    const std::optional<QString> text = reading::SavedConditions(m_store).conditionOf(description);
+    const std::optional<QString> text = search::SavedConditions(m_store).conditionOf(description);
     if (!text)
         return false;
     const store::TableDef *def = store::schema::find(QStringLiteral("poem"));

@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "reading/areagrid.h"
+#include "framework/areagrid.h"
 #include "shell/context.h"
 #include "store/store.h"
 
@@ -21,7 +21,7 @@ ScoreBoardWindow::ScoreBoardWindow(shell::Context &ctx, QWidget *parent) : QDial
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     store::WorkArea &members = ctx.store().area(QStringLiteral("poemuser"));
     m_order = std::make_unique<BoardOrder>(members);
-    m_model = new reading::AreaGrid(members, kBoardFields, kBoardHeaders, false, this);
+    m_model = new framework::AreaGrid(members, kBoardFields, kBoardHeaders, false, this);
     m_grid = new QTableView(this);
     m_grid->setModel(m_model);
     // The scores are the quiz's to write: the list only shows them.

@@ -8,7 +8,7 @@
 
 class QTableView;
 
-namespace qinvera::reading {
+namespace qinvera::framework {
 class AreaGrid;
 }
 namespace qinvera::shell {
@@ -24,7 +24,7 @@ public:
     ~ScoreBoardWindow() override;
 
     QTableView *grid() const { return m_grid; }
-    reading::AreaGrid *model() const { return m_model; }
+    framework::AreaGrid *model() const { return m_model; }
 
 protected:
     void done(int r) override;
@@ -32,7 +32,7 @@ protected:
 
 private:
     std::unique_ptr<BoardOrder> m_order;
-    reading::AreaGrid *m_model = nullptr;
+    framework::AreaGrid *m_model = nullptr;
     QTableView *m_grid = nullptr;
 };
 

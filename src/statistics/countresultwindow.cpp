@@ -10,8 +10,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "browser/browserwindow.h"
 #include "framework/reportprint.h"
-#include "reading/browsersession.h"
+#include "search/browsersession.h"
 #include "shell/context.h"
 #include "statistics/barchart.h"
 #include "store/store.h"
@@ -116,7 +117,7 @@ void CountResultWindow::showPoems()
         return;
     }
     poem.goFirst();
-    reading::openBrowser(m_ctx, r.count);
+    browser::openBrowser(m_ctx, r.count);
 }
 
 QString CountResultWindow::pageHtml()

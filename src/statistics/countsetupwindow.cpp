@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "framework/twolistchooser.h"
-#include "reading/conditions.h"
+#include "search/conditions.h"
 #include "shell/context.h"
 #include "statistics/countresultwindow.h"
 #include "store/store.h"
@@ -27,7 +27,7 @@ CountSetupWindow::CountSetupWindow(shell::Context &ctx, QWidget *parent) : QDial
     m_conditions->setObjectName(store::fields::condition);
     m_conditions->setToolTip(QStringLiteral("请选择条件"));
     m_conditions->addItem(QString());
-    m_conditions->addItems(reading::SavedConditions(ctx.store()).descriptions());
+    m_conditions->addItems(search::SavedConditions(ctx.store()).descriptions());
     m_conditions->setMinimumWidth(260);
 
     m_chooser = new framework::TwoListChooser(this);
@@ -71,7 +71,7 @@ CountRequest CountSetupWindow::request() const
         if (const QString f = countItemField(caption); !f.isEmpty())
             r.groupFields << f;
     if (const QString d = m_conditions->currentText(); !d.trimmed().isEmpty())
-        r.condition = reading::SavedConditions(m_ctx.store()).conditionOf(d).value_or(QString());
+        r.condition = search::SavedConditions(m_ctx.store()).conditionOf(d).value_or(QString());
     r.mostFirst = !m_fewest->isChecked();
     r.byFirstItem = m_byItem->isChecked();
     return r;

@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <memory>
 
+#include "browser/browserwindow.h"
 #include "framework/waitwindow.h"
-#include "reading/browserwindow.h"
 #include "shell/context.h"
 #include "statistics/frequency.h"
 #include "statistics/frequencywindow.h"
@@ -13,7 +13,7 @@
 
 namespace qinvera::statistics {
 
-void runCharacterFrequency(shell::Context &ctx, reading::BrowserWindow *browser)
+void runCharacterFrequency(shell::Context &ctx, browser::BrowserWindow *browser)
 {
     store::WorkArea &poem = ctx.store().poem();
     const qint64 remembered = poem.recno();
@@ -54,7 +54,7 @@ void runCharacterFrequency(shell::Context &ctx, reading::BrowserWindow *browser)
         ctx.prompt().warning(QStringLiteral("统计表未能建立：%1").arg(err));
     wait.hide();
 
-    QPointer<reading::BrowserWindow> guard(browser);
+    QPointer<browser::BrowserWindow> guard(browser);
     // The result screen may outlive this call (a runner that does not wait):
     // what its callback touches is held by value.
     auto browserClosed = std::make_shared<bool>(false);

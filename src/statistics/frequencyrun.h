@@ -7,7 +7,7 @@ class QWidget;
 namespace qinvera::shell {
 class Context;
 }
-namespace qinvera::reading {
+namespace qinvera::browser {
 class BrowserWindow;
 }
 
@@ -15,6 +15,6 @@ namespace qinvera::statistics {
 
 inline constexpr int kAskAbovePoems = 1000;
 
-void runCharacterFrequency(shell::Context &ctx, reading::BrowserWindow *browser);
+void runCharacterFrequency(shell::Context &ctx, browser::BrowserWindow *browser);
 
 }  // namespace qinvera::statistics

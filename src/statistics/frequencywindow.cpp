@@ -10,9 +10,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "browser/browserwindow.h"
 #include "framework/printlayout.h"
 #include "framework/reportprint.h"
-#include "reading/browsersession.h"
+#include "search/browsersession.h"
 #include "shell/context.h"
 #include "statistics/barchart.h"
 #include "store/store.h"
@@ -155,7 +156,7 @@ void FrequencyResultWindow::showPoems()
         }
     }
     poem.goFirst();
-    reading::openBrowser(m_ctx, n);
+    browser::openBrowser(m_ctx, n);
 }
 
 QString FrequencyResultWindow::pageHtml()

@@ -12,11 +12,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "framework/areagrid.h"
 #include "framework/intextsearch.h"
 #include "framework/printlayout.h"
+#include "framework/recordfinddialog.h"
 #include "framework/recordtoolbar.h"
-#include "reading/areagrid.h"
-#include "reading/recordfinddialog.h"
 #include "shell/context.h"
 #include "store/store.h"
 
@@ -65,12 +65,12 @@ SavedResultsWindow::SavedResultsWindow(shell::Context &ctx, QWidget *parent)
 
     auto *lay = new QVBoxLayout(body());
     auto *split = new QSplitter(Qt::Horizontal, body());
-    m_model = new reading::AreaGrid(*area(),
-                                    {store::fields::description, store::fields::recordCount,
-                                     store::fields::characterTotal, store::fields::distinctCharacters},
-                                    {store::fields::description, store::fields::recordCount,
-                                     store::fields::characterTotal, QStringLiteral("不同字数")},
-                                    false, this);
+    m_model = new framework::AreaGrid(*area(),
+                                      {store::fields::description, store::fields::recordCount,
+                                       store::fields::characterTotal, store::fields::distinctCharacters},
+                                      {store::fields::description, store::fields::recordCount,
+                                       store::fields::characterTotal, QStringLiteral("不同字数")},
+                                      false, this);
     m_grid = new QTableView(split);
     m_grid->setModel(m_model);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -149,7 +149,7 @@ void SavedResultsWindow::find()
 {
     store::WorkArea &t = *area();
     const qint64 back = t.eof() ? 0 : t.recno();
-    reading::RecordFindDialog dialog(t, {{store::fields::description, store::fields::description}}, this);
+    framework::RecordFindDialog dialog(t, {{store::fields::description, store::fields::description}}, this);
     if (ctx().runner().run(&dialog) != QDialog::Accepted)
         return;
     if (!dialog.found()) {

@@ -8,7 +8,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTableView;
 
-namespace qinvera::reading {
+namespace qinvera::framework {
 class AreaGrid;
 }
 
@@ -32,7 +32,7 @@ public:
 
 private:
     void rowChosen();
-    reading::AreaGrid *m_model = nullptr;
+    framework::AreaGrid *m_model = nullptr;
     QTableView *m_grid = nullptr;
     QPlainTextEdit *m_detail = nullptr;
     QLineEdit *m_search = nullptr;

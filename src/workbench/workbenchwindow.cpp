@@ -24,10 +24,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "browser/poemgridmodel.h"
 #include "composition/lookups.h"
 #include "framework/printlayout.h"
 #include "framework/recordtoolbar.h"
-#include "reading/poemgridmodel.h"
 #include "shell/context.h"
 #include "store/database.h"
 #include "store/prompt.h"
@@ -139,7 +139,7 @@ void WorkbenchWindow::buildUi()
     auto *listPage = new QWidget(m_listStack);
     auto *lp = new QVBoxLayout(listPage);
     lp->setContentsMargins(0, 0, 0, 0);
-    m_model = new reading::PoemGridModel(*area(), this);
+    m_model = new browser::PoemGridModel(*area(), this);
     m_grid = new QTableView(listPage);
     m_grid->setObjectName(QStringLiteral("grid"));
     m_grid->setModel(m_model);
@@ -149,9 +149,9 @@ void WorkbenchWindow::buildUi()
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(22);
     m_grid->horizontalHeader()->setMinimumSectionSize(10);
-    m_grid->horizontalHeader()->setSectionResizeMode(reading::PoemGridModel::MarkColumn, QHeaderView::Fixed);
-    m_grid->setColumnWidth(reading::PoemGridModel::MarkColumn, 14);
-    m_grid->setColumnWidth(reading::PoemGridModel::TitleColumn, 170);
+    m_grid->horizontalHeader()->setSectionResizeMode(browser::PoemGridModel::MarkColumn, QHeaderView::Fixed);
+    m_grid->setColumnWidth(browser::PoemGridModel::MarkColumn, 14);
+    m_grid->setColumnWidth(browser::PoemGridModel::TitleColumn, 170);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &cur, const QModelIndex &) { rowChanged(cur); });
@@ -434,9 +434,9 @@ void WorkbenchWindow::selectCurrentRow()
     m_syncing = true;
     const int row = m_model->rowOf(area()->recno(), m_grid->currentIndex().row());
     if (row >= 0) {
-        const QModelIndex idx = m_model->index(row, reading::PoemGridModel::TitleColumn);
+        const QModelIndex idx = m_model->index(row, browser::PoemGridModel::TitleColumn);
         m_grid->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        m_grid->scrollTo(m_model->index(row, reading::PoemGridModel::MarkColumn));
+        m_grid->scrollTo(m_model->index(row, browser::PoemGridModel::MarkColumn));
     } else {
         m_grid->selectionModel()->clearSelection();
         m_grid->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
@@ -481,7 +481,7 @@ void WorkbenchWindow::rowChanged(const QModelIndex &current)
 
 void WorkbenchWindow::gridClicked(const QModelIndex &index)
 {
-    if (index.column() != reading::PoemGridModel::MarkColumn)
+    if (index.column() != browser::PoemGridModel::MarkColumn)
         return;
     store::WorkArea *a = area();
     const qint64 recno = m_model->recnoAt(index.row());

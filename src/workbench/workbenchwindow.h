@@ -27,7 +27,7 @@ class QTableView;
 class QTimer;
 class QModelIndex;
 
-namespace qinvera::reading {
+namespace qinvera::browser {
 class PoemGridModel;
 }
 
@@ -118,7 +118,7 @@ private:
     QString m_oldFilter, m_oldOrder;
     bool m_syncing = false;
 
-    reading::PoemGridModel *m_model = nullptr;
+    browser::PoemGridModel *m_model = nullptr;
     QTableView *m_grid = nullptr;
     QCheckBox *m_showDeleted = nullptr;
     QStackedWidget *m_listStack = nullptr;

@@ -17,6 +17,7 @@
 #include <QTextCursor>
 #include <gtest/gtest.h>
 
+#include "browser/poemgridmodel.h"
 #include "catalogue/articlereaderwindow.h"
 #include "catalogue/articleswindow.h"
 #include "catalogue/authorentrywindow.h"
@@ -29,7 +30,6 @@
 #include "catalogue_fixture.h"
 #include "framework/recordtoolbar.h"
 #include "framework/rightmenu.h"
-#include "reading/poemgridmodel.h"
 #include "screenrunner.h"
 #include "shell/context.h"
 #include "shell/menuactions.h"
@@ -248,7 +248,7 @@ TEST(PoemEntryScreen, ListFollowsTheRecordAndPickingARowMovesThere)
     s.goPoem(s.jys);
     auto w = s.open<PoemEntryWindow>();
     QTableView *list = w->list();
-    reading::PoemGridModel *model = w->listModel();
+    browser::PoemGridModel *model = w->listModel();
     ASSERT_GE(model->rowCount(), 2);
     EXPECT_EQ(model->recnoAt(list->currentIndex().row()), w->area()->recno());
     w->recordToolbar()->nextButton->click();
@@ -259,7 +259,7 @@ TEST(PoemEntryScreen, ListFollowsTheRecordAndPickingARowMovesThere)
     w->leaveBox(PoemBox::Title);
     const int other = list->currentIndex().row() == 0 ? 1 : 0;
     s.prompt.queueAnswer(store::Answer::No);
-    list->selectionModel()->setCurrentIndex(model->index(other, reading::PoemGridModel::TitleColumn),
+    list->selectionModel()->setCurrentIndex(model->index(other, browser::PoemGridModel::TitleColumn),
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     ASSERT_NE(s.prompt.lastMessage(), nullptr);
     EXPECT_EQ(s.prompt.lastMessage()->text, QStringLiteral("你的修改尚未保存，现在保存吗？"));
@@ -276,14 +276,14 @@ TEST(PoemEntryScreen, PickingARowAfterAFailedSaveStaysOnTheEditedRecord)
     s.goPoem(s.jys);
     auto w = s.open<PoemEntryWindow>();
     QTableView *list = w->list();
-    reading::PoemGridModel *model = w->listModel();
+    browser::PoemGridModel *model = w->listModel();
     const int here = list->currentIndex().row();
     const int other = here == 0 ? 1 : 0;
     s.failUpdates(QStringLiteral("poem"));
     w->titleBox()->setText(QStringLiteral("静夜思（改）"));
     w->leaveBox(PoemBox::Title);
     s.prompt.queueAnswer(store::Answer::Yes);
-    list->selectionModel()->setCurrentIndex(model->index(other, reading::PoemGridModel::TitleColumn),
+    list->selectionModel()->setCurrentIndex(model->index(other, browser::PoemGridModel::TitleColumn),
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     EXPECT_EQ(w->area()->recno(), s.jys);
     EXPECT_EQ(list->currentIndex().row(), here);
@@ -357,7 +357,7 @@ TEST(AuthorEntryScreen, WorksListOpensTheBrowserAndRestoresTheList)
     w->recordToolbar()->lastButton->click();
     const QString shown = w->nameBox()->text();
     w->worksButton()->click();
-    ASSERT_EQ(s.runner.classes, QStringList{QStringLiteral("qinvera::reading::BrowserWindow")});
+    ASSERT_EQ(s.runner.classes, QStringList{QStringLiteral("qinvera::browser::BrowserWindow")});
     QDialog *browser = s.runner.shown.last().data();
     ASSERT_NE(browser, nullptr);
     EXPECT_FALSE(w->recordToolbar()->isVisible());

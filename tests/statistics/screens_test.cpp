@@ -11,9 +11,9 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
+#include "browser/browserwindow.h"
 #include "fixture.h"
 #include "framework/twolistchooser.h"
-#include "reading/browserwindow.h"
 #include "statistics/countresultwindow.h"
 #include "statistics/countsetupwindow.h"
 #include "statistics/frequencyrun.h"
@@ -81,8 +81,8 @@ TEST_F(StatisticsScreens, RunFromTheBrowserAndItsFirstClosing)
 {
     addPoem(QStringLiteral("李白"), QStringLiteral("明月光"));
     addPoem(QStringLiteral("杜甫"), QStringLiteral("江月"));
-    reading::openBrowser(ctx, 2);
-    QPointer<reading::BrowserWindow> browser = runner.last<reading::BrowserWindow>();
+    browser::openBrowser(ctx, 2);
+    QPointer<browser::BrowserWindow> browser = runner.last<browser::BrowserWindow>();
     ASSERT_NE(browser, nullptr);
     runCharacterFrequency(ctx, browser);
     auto *w = runner.last<FrequencyResultWindow>();
@@ -97,7 +97,7 @@ TEST_F(StatisticsScreens, RunFromTheBrowserAndItsFirstClosing)
     EXPECT_TRUE(!browser || !browser->isVisible());  // the first use closes the browser of the run
     EXPECT_EQ(poem().filter(), QStringLiteral("\"月\"$Poem.内容"));
     EXPECT_EQ(poem().count(), 2);
-    auto *second = runner.last<reading::BrowserWindow>();
+    auto *second = runner.last<browser::BrowserWindow>();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, browser.data());
 }
@@ -167,7 +167,7 @@ TEST_F(StatisticsScreens, PoemsOfACharacterWithinTheRememberedCondition)
     w->grid()->setCurrentIndex(w->grid()->model()->index(moon, 0));
     w->showPoems();
     EXPECT_EQ(closed, 1);
-    auto *browser = runner.last<reading::BrowserWindow>();
+    auto *browser = runner.last<browser::BrowserWindow>();
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(poem().filter(), QStringLiteral("(作者=\"李白\").and.\"月\"$Poem.内容"));
     EXPECT_EQ(poem().count(), 1);
@@ -206,7 +206,7 @@ TEST_F(StatisticsScreens, CountStatisticsFromSetupToThePoemsOfARow)
     EXPECT_EQ(result->windowTitle(), QStringLiteral("诗词条数统计结果一览"));  // one row: the plain caption
     result->grid()->setCurrentIndex(result->grid()->model()->index(0, 0));
     result->showPoems();
-    ASSERT_NE(runner.last<reading::BrowserWindow>(), nullptr);
+    ASSERT_NE(runner.last<browser::BrowserWindow>(), nullptr);
     EXPECT_EQ(poem().filter(), QStringLiteral("(年代=\"唐\").and.年代==\"唐\".and.作者==\"李白\""));
     EXPECT_EQ(poem().count(), 2);
 }
@@ -221,5 +221,5 @@ TEST_F(StatisticsScreens, EmptyRowShowsTheNoDataMessage)
     w.showPoems();
     ASSERT_EQ(prompt.entries.size(), 1);
     EXPECT_EQ(prompt.entries[0].message.text, QStringLiteral("很遗憾！库中没有您所要的数据。"));
-    EXPECT_EQ(runner.last<reading::BrowserWindow>(), nullptr);
+    EXPECT_EQ(runner.last<browser::BrowserWindow>(), nullptr);
 }

@@ -1,0 +1,127 @@
+#include "browser/printlayouts.h"
+#include "store/fields.h"
+
+#include <QFile>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTextDocument>
+
+#include "store/store.h"
+#include "store/text.h"
+
+namespace qinvera::browser {
+
+namespace {
+
+QString esc(const QString &s) { return s.toHtmlEscaped(); }
+
+QString memoHtml(const QString &memo)
+{
+    return esc(store::text::normalizeLineBreaks(memo)).replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+}
+
+QString alignName(int a)
+{
+    switch (a) {
+    case 2:
+        return QStringLiteral("right");
+    case 3:
+        return QStringLiteral("center");
+    default:
+        return QStringLiteral("left");
+    }
+}
+
+template <typename F>
+void eachRow(store::Store &store, const QStringList &fields, F f)
+{
+    store::WorkArea &poem = store.poem();
+    const int block = 2000;
+    for (qint64 offset = 0;; offset += block) {
+        const auto rows = poem.rows(offset, block, fields);
+        for (const auto &r : rows)
+            f(r);
+        if (rows.size() < block)
+            break;
+    }
+}
+
+QString captionOf(store::Store &store)
+{
+    const QString c = store.poem().filter();
+    return c.isEmpty() ? QStringLiteral("全部诗词") : QStringLiteral("条件：") + esc(c);
+}
+
+}  // namespace
+
+QString layoutHtml(store::Store &store, Layout layout, const PrintOptions &o)
+{
+    QString h = QStringLiteral("<html><head><meta charset=\"utf-8\"><style>"
+                               "body{font-family:'Noto Serif CJK SC','Noto Sans CJK SC',serif;}"
+                               "h1{font-size:16pt;text-align:center;margin:0;}"
+                               "h2{font-size:14pt;margin-top:18pt;margin-bottom:2pt;}"
+                               ".by{font-size:10pt;color:#444;margin-bottom:6pt;}"
+                               ".sec{font-size:10pt;margin-top:6pt;}"
+                               "td{font-size:10pt;padding:1pt 6pt;}"
+                               "</style></head><body>");
+    if (layout == Layout::PoemMl) {
+        h += QStringLiteral("<h1>诗词目录</h1><p class=\"by\" align=\"center\">%1</p>").arg(captionOf(store));
+        h += QStringLiteral("<table width=\"100%\" cellspacing=\"0\"><tr><td><b>序号</b></td><td><b>编号</b></td>"
+                            "<td><b>题目</b></td><td><b>作者</b></td><td><b>年代</b></td><td><b>体裁</b></td></tr>");
+        qint64 n = 0;
+        eachRow(store,
+                {store::fields::number, store::fields::title, store::fields::author, store::fields::era,
+                 store::fields::genre},
+                [&](const store::WorkArea::Row &r) {
+                    h += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td><td>%6</td></tr>")
+                             .arg(++n)
+                             .arg(r.values[0].toLongLong())
+                             .arg(esc(r.values[1].toString()), esc(r.values[2].toString()), esc(r.values[3].toString()),
+                                  esc(r.values[4].toString()));
+                });
+        h += QStringLiteral("</table><p class=\"by\">共%1首</p>").arg(n);
+    } else {
+        const QString align = alignName(o.alignment);
+        eachRow(store,
+                {store::fields::title, store::fields::author, store::fields::era, store::fields::genre,
+                 store::fields::content, store::fields::notes, store::fields::impressions, store::fields::source},
+                [&](const store::WorkArea::Row &r) {
+                    const auto v = [&](int i) { return r.values[i].toString(); };
+                    h += QStringLiteral("<h2 align=\"%1\">%2</h2>").arg(align, esc(v(0)));
+                    h += QStringLiteral("<p class=\"by\" align=\"%1\">%2　%3　%4</p>")
+                             .arg(align, esc(v(1)), esc(v(2)), esc(v(3)));
+                    h += QStringLiteral("<p align=\"%1\">%2</p>").arg(align, memoHtml(v(4)));
+                    const auto section = [&](bool on, const QString &caption, const QString &memo) {
+                        if (on && !store::text::trimBlanks(memo).isEmpty())
+                            h += QStringLiteral("<p class=\"sec\"><b>%1：</b><br>%2</p>").arg(caption, memoHtml(memo));
+                    };
+                    section(o.notes, QStringLiteral("注释"), v(5));
+                    section(o.impressions, store::fields::impressions, v(6));
+                    section(o.source, store::fields::source, v(7));
+                });
+    }
+    h += QStringLiteral("</body></html>");
+    return h;
+}
+
+std::unique_ptr<QTextDocument> renderLayout(store::Store &store, Layout layout, const PrintOptions &options)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setHtml(layoutHtml(store, layout, options));
+    return doc;
+}
+
+bool saveLayoutPdf(QTextDocument &doc, const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QPdfWriter w(&f);
+    w.setPageSize(QPageSize(QPageSize::A4));
+    w.setResolution(300);
+    doc.print(&w);
+    f.close();
+    return f.size() > 0;
+}
+
+}  // namespace qinvera::browser

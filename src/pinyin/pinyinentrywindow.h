@@ -1,0 +1,64 @@
+#pragma once
+// 拼音注释录入: the pinyin annotations of single characters (table py), a grid
+// of characters beside the boxes 汉字, 拼音, 多音 and the notes, on the base
+// form with the record toolbar (new, save, cancel, movement, print, find).
+#include <memory>
+
+#include "framework/recordform.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class QTableView;
+
+namespace qinvera::framework {
+class AreaGrid;
+}
+
+namespace qinvera::pinyin {
+class PinyinEntry;
+
+class PinyinEntryWindow : public framework::RecordForm {
+public:
+    explicit PinyinEntryWindow(shell::Context &ctx, QWidget *parent = nullptr);
+    ~PinyinEntryWindow() override;
+
+    QTableView *grid() const { return m_grid; }
+    framework::AreaGrid *model() const { return m_model; }
+    QLineEdit *hzBox() const { return m_hz; }
+    QLineEdit *pyBox() const { return m_py; }
+    QLineEdit *dyzBox() const { return m_dyz; }
+    QPlainTextEdit *zsBox() const { return m_zs; }
+
+    // Leaving the 汉字 box (its editingFinished): a character that has a
+    // record brings that record in, and saving then updates it.
+    void leaveHz();
+
+    void startNewRecord() override;
+    void loadFields() override;
+    bool storeFields() override;
+    void refreshView() override;
+    void find();
+    // The save button: the 汉字 box counts as left first.
+    void save();
+
+protected:
+    void done(int r) override;
+
+private:
+    void gridRowChanged(const QModelIndex &current);
+    void selectCurrent();
+    void takeBoxes();
+
+    std::unique_ptr<PinyinEntry> m_entry;
+    framework::AreaGrid *m_model;
+    QTableView *m_grid;
+    QLineEdit *m_hz, *m_py, *m_dyz;
+    QPlainTextEdit *m_zs;
+    bool m_selecting = false;
+    bool m_blank = false;
+};
+
+// Registers the print layout pyzs (the characters of py) once.
+void registerPyzsLayout();
+
+}  // namespace qinvera::pinyin
