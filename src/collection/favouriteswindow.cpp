@@ -19,6 +19,7 @@
 #include "collection/notesdialog.h"
 #include "composition/metre.h"
 #include "framework/areagrid.h"
+#include "framework/gridsync.h"
 #include "framework/printlayout.h"
 #include "framework/recordfinddialog.h"
 #include "framework/recordtoolbar.h"
@@ -83,9 +84,9 @@ FavouritesWindow::FavouritesWindow(shell::Context &ctx, QWidget *parent)
                                       {store::fields::title, store::fields::author}, true, this);
     m_grid = new QTableView(split);
     m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_sync = std::make_unique<framework::GridSync>(*this, m_grid,
+                                                   framework::GridSync::rowsOf(m_model, &framework::AreaGrid::reset),
+                                                   framework::GridSync::Options{.selectColumn = 1});
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setColumnWidth(0, 24);
     fitGridColumns();
@@ -160,29 +161,12 @@ FavouritesWindow::~FavouritesWindow()
         closeFavouriteSet(ctx().store());
 }
 
-void FavouritesWindow::selectCurrent()
-{
-    store::WorkArea &v = *area();
-    const int row = v.eof() ? -1 : m_model->rowOf(v.recno());
-    m_selecting = true;
-    if (row >= 0)
-        m_grid->selectionModel()->setCurrentIndex(m_model->index(row, 1),
-                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    else
-        m_grid->selectionModel()->clear();
-    m_selecting = false;
-}
+void FavouritesWindow::selectCurrent() { m_sync->selectCurrent(); }
 
 void FavouritesWindow::rowChosen()
 {
-    if (m_selecting)
-        return;
-    const qint64 rec = m_model->recnoAt(m_grid->currentIndex().row());
-    if (rec > 0 && !area()->goTo(rec) && area()->failed())
-        ctx().prompt().warning(area()->errorMessage());
-    if (recordToolbar())
-        recordToolbar()->refresh();
-    loadFields();
+    if (m_sync->moveToPickedRow())
+        loadFields();
 }
 
 void FavouritesWindow::fitGridColumns()

@@ -3,6 +3,7 @@
 // authors beside five read-only pages, over the view poemscsc, on the base
 // form with the record toolbar (without new, save and cancel).
 #include "framework/recordform.h"
+#include <memory>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -12,7 +13,8 @@ class QTableView;
 
 namespace qinvera::framework {
 class AreaGrid;
-}
+class GridSync;
+}  // namespace qinvera::framework
 
 namespace qinvera::collection {
 
@@ -55,7 +57,7 @@ private:
     QHash<QString, QPlainTextEdit *> m_memos;
     QPushButton *m_impressions, *m_notes, *m_batch, *m_metre;
     bool m_closed = false;
-    bool m_selecting = false;
+    std::unique_ptr<framework::GridSync> m_sync;
 };
 
 // Registers the print layout poemcs (the member's favourites) once.

@@ -19,15 +19,15 @@ PinyinCompanionWindow::PinyinCompanionWindow(shell::Context &ctx, QWidget *paren
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     resize(360, 300);
     auto *form = new QFormLayout(this);
-    m_hz = new QLineEdit(this);
-    m_hz->setMaxLength(15);
-    m_py = new QLineEdit(this);
-    m_dyz = new QLineEdit(this);
-    m_zs = new QPlainTextEdit(this);
-    form->addRow(QStringLiteral("汉字"), m_hz);
-    form->addRow(QStringLiteral("拼音"), m_py);
-    form->addRow(QStringLiteral("多音"), m_dyz);
-    form->addRow(QStringLiteral("【注释】"), m_zs);
+    m_characterBox = new QLineEdit(this);
+    m_characterBox->setMaxLength(15);
+    m_pinyinBox = new QLineEdit(this);
+    m_otherReadingsBox = new QLineEdit(this);
+    m_notesBox = new QPlainTextEdit(this);
+    form->addRow(QStringLiteral("汉字"), m_characterBox);
+    form->addRow(QStringLiteral("拼音"), m_pinyinBox);
+    form->addRow(QStringLiteral("多音"), m_otherReadingsBox);
+    form->addRow(QStringLiteral("【注释】"), m_notesBox);
     auto *row = new QHBoxLayout;
     row->addStretch();
     m_ok = new QPushButton(QStringLiteral("确认"), this);
@@ -35,7 +35,7 @@ PinyinCompanionWindow::PinyinCompanionWindow(shell::Context &ctx, QWidget *paren
     row->addWidget(m_ok);
     row->addWidget(m_exit);
     form->addRow(row);
-    m_hz->installEventFilter(this);
+    m_characterBox->installEventFilter(this);
     connect(m_ok, &QPushButton::clicked, this, &PinyinCompanionWindow::confirm);
     connect(m_exit, &QPushButton::clicked, this, &QWidget::hide);
 }
@@ -45,10 +45,10 @@ void PinyinCompanionWindow::showFor(const QString &character)
     PinyinBoxes b;
     if (!pinyinRecord(m_ctx.store(), character, &b))
         b = {character, QString(), QString(), QString()};
-    m_hz->setText(b.hz);
-    m_py->setText(b.py);
-    m_dyz->setText(b.dyz);
-    m_zs->setPlainText(b.zs);
+    m_characterBox->setText(b.character);
+    m_pinyinBox->setText(b.pinyin);
+    m_otherReadingsBox->setText(b.otherReadings);
+    m_notesBox->setPlainText(b.notes);
     show();
     raise();
 }
@@ -56,17 +56,20 @@ void PinyinCompanionWindow::showFor(const QString &character)
 void PinyinCompanionWindow::loadCharacter()
 {
     PinyinBoxes b;
-    if (!pinyinRecord(m_ctx.store(), m_hz->text(), &b))
+    if (!pinyinRecord(m_ctx.store(), m_characterBox->text(), &b))
         return;
-    m_py->setText(b.py);
-    m_dyz->setText(b.dyz);
-    m_zs->setPlainText(b.zs);
+    m_pinyinBox->setText(b.pinyin);
+    m_otherReadingsBox->setText(b.otherReadings);
+    m_notesBox->setPlainText(b.notes);
 }
 
 void PinyinCompanionWindow::confirm()
 {
     QString error;
-    if (!savePinyin(m_ctx.store(), {m_hz->text(), m_py->text(), m_dyz->text(), m_zs->toPlainText()}, &error)) {
+    if (!savePinyin(
+            m_ctx.store(),
+            {m_characterBox->text(), m_pinyinBox->text(), m_otherReadingsBox->text(), m_notesBox->toPlainText()},
+            &error)) {
         m_ctx.prompt().warning(error);
         return;
     }
@@ -75,7 +78,7 @@ void PinyinCompanionWindow::confirm()
 
 bool PinyinCompanionWindow::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == m_hz && e->type() == QEvent::MouseButtonPress)
+    if (o == m_characterBox && e->type() == QEvent::MouseButtonPress)
         loadCharacter();
     return QDialog::eventFilter(o, e);
 }

@@ -23,10 +23,10 @@ public:
     void loadCharacter();  // the record of the character in the 汉字 box
     void confirm();
 
-    QLineEdit *hzBox() const { return m_hz; }
-    QLineEdit *pyBox() const { return m_py; }
-    QLineEdit *dyzBox() const { return m_dyz; }
-    QPlainTextEdit *zsBox() const { return m_zs; }
+    QLineEdit *hzBox() const { return m_characterBox; }
+    QLineEdit *pyBox() const { return m_pinyinBox; }
+    QLineEdit *dyzBox() const { return m_otherReadingsBox; }
+    QPlainTextEdit *zsBox() const { return m_notesBox; }
     QPushButton *confirmButton() const { return m_ok; }
     QPushButton *exitButton() const { return m_exit; }
 
@@ -35,8 +35,8 @@ protected:
 
 private:
     shell::Context &m_ctx;
-    QLineEdit *m_hz, *m_py, *m_dyz;
-    QPlainTextEdit *m_zs;
+    QLineEdit *m_characterBox, *m_pinyinBox, *m_otherReadingsBox;
+    QPlainTextEdit *m_notesBox;
     QPushButton *m_ok, *m_exit;
 };
 

@@ -14,20 +14,20 @@ namespace {
 
 qint64 recordOf(store::Store &store, const QString &character)
 {
-    const QString hz = trimBlanks(character);
-    if (hz.isEmpty())
+    const QString trimmed = trimBlanks(character);
+    if (trimmed.isEmpty())
         return 0;
     return store.db()
-        .scalar(QStringLiteral("SELECT rowid FROM main.py WHERE hz = ? AND _del = 0 ORDER BY rowid LIMIT 1"), {hz})
+        .scalar(QStringLiteral("SELECT rowid FROM main.py WHERE hz = ? AND _del = 0 ORDER BY rowid LIMIT 1"), {trimmed})
         .toLongLong();
 }
 
 QVariantMap fieldsOf(const PinyinBoxes &b)
 {
-    return {{store::fields::hz, trimBlanks(b.hz)},
-            {store::fields::pinyin, b.py},
-            {store::fields::otherReadings, b.dyz},
-            {store::fields::pinyinNotes, b.zs}};
+    return {{store::fields::hz, trimBlanks(b.character)},
+            {store::fields::pinyin, b.pinyin},
+            {store::fields::otherReadings, b.otherReadings},
+            {store::fields::pinyinNotes, b.notes}};
 }
 
 }  // namespace
@@ -48,16 +48,16 @@ bool pinyinRecord(store::Store &store, const QString &character, PinyinBoxes *ou
 
 bool savePinyin(store::Store &store, const PinyinBoxes &boxes, QString *error)
 {
-    if (trimBlanks(boxes.hz).isEmpty()) {
+    if (trimBlanks(boxes.character).isEmpty()) {
         if (error)
             *error = QStringLiteral("请输入汉字");
         return false;
     }
-    store::WorkArea &py = store.area(store::fields::pinyin);
-    const qint64 rid = recordOf(store, boxes.hz);
+    store::WorkArea &annotations = store.area(store::fields::pinyin);
+    const qint64 rid = recordOf(store, boxes.character);
     if (rid > 0)
-        return py.goTo(rid) && py.replace(fieldsOf(boxes), error);
-    return py.append(fieldsOf(boxes), error) > 0;
+        return annotations.goTo(rid) && annotations.replace(fieldsOf(boxes), error);
+    return annotations.append(fieldsOf(boxes), error) > 0;
 }
 
 PinyinEntry::PinyinEntry(store::Store &store) : m_store(store) {}
@@ -66,9 +66,9 @@ store::WorkArea &PinyinEntry::area() { return m_store.area(store::fields::pinyin
 
 void PinyinEntry::load()
 {
-    store::WorkArea &py = area();
-    m_boxes = {py.text(store::fields::hz), py.text(store::fields::pinyin), py.text(store::fields::otherReadings),
-               py.text(store::fields::pinyinNotes)};
+    store::WorkArea &annotations = area();
+    m_boxes = {annotations.text(store::fields::hz), annotations.text(store::fields::pinyin),
+               annotations.text(store::fields::otherReadings), annotations.text(store::fields::pinyinNotes)};
     m_changed = false;
     m_new = false;
 }
@@ -92,7 +92,7 @@ bool PinyinEntry::leaveCharacter(const QString &text)
         }
         return false;
     }
-    m_boxes.hz = text;
+    m_boxes.character = text;
     if (trimBlanks(text) != trimBlanks(area().text(store::fields::hz)))
         m_changed = true;
     return false;
@@ -100,10 +100,10 @@ bool PinyinEntry::leaveCharacter(const QString &text)
 
 void PinyinEntry::leaveField(const QString &field, const QString &value)
 {
-    QString *box = field == QLatin1String("py")    ? &m_boxes.py
-                   : field == QLatin1String("dyz") ? &m_boxes.dyz
-                   : field == QLatin1String("zs")  ? &m_boxes.zs
-                                                   : &m_boxes.hz;
+    QString *box = field == QLatin1String("py")    ? &m_boxes.pinyin
+                   : field == QLatin1String("dyz") ? &m_boxes.otherReadings
+                   : field == QLatin1String("zs")  ? &m_boxes.notes
+                                                   : &m_boxes.character;
     if (*box != value) {
         *box = value;
         m_changed = true;
@@ -112,24 +112,24 @@ void PinyinEntry::leaveField(const QString &field, const QString &value)
 
 bool PinyinEntry::save(QString *error)
 {
-    if (trimBlanks(m_boxes.hz).isEmpty()) {
+    if (trimBlanks(m_boxes.character).isEmpty()) {
         if (error)
             *error = QStringLiteral("请输入汉字");
         return false;
     }
-    store::WorkArea &py = area();
+    store::WorkArea &annotations = area();
     // A character that has a record is never entered twice: its record is
     // the one updated, whichever way the user got here.
-    const qint64 rid = recordOf(m_store, m_boxes.hz);
+    const qint64 rid = recordOf(m_store, m_boxes.character);
     bool ok;
-    if (rid > 0 && rid != py.recno())
-        ok = py.goTo(rid) && py.replace(fieldsOf(m_boxes), error);
+    if (rid > 0 && rid != annotations.recno())
+        ok = annotations.goTo(rid) && annotations.replace(fieldsOf(m_boxes), error);
     else if (m_new && rid <= 0)
-        ok = py.append(fieldsOf(m_boxes), error) > 0;
-    else if (py.eof() || py.recno() == 0)
-        ok = py.append(fieldsOf(m_boxes), error) > 0;
+        ok = annotations.append(fieldsOf(m_boxes), error) > 0;
+    else if (annotations.eof() || annotations.recno() == 0)
+        ok = annotations.append(fieldsOf(m_boxes), error) > 0;
     else
-        ok = py.replace(fieldsOf(m_boxes), error);
+        ok = annotations.replace(fieldsOf(m_boxes), error);
     if (ok) {
         m_changed = false;
         m_new = false;
@@ -159,13 +159,13 @@ bool PinyinEntry::settle(store::Prompt &prompt)
 
 namespace qinvera::pinyin {
 
-QString pinyinListHtml(store::WorkArea &py)
+QString pinyinListHtml(store::WorkArea &annotations)
 {
     QString html = QStringLiteral("<html><body><h2 align=\"center\">拼音注释</h2>"
                                   "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\">"
                                   "<tr><th>汉字</th><th>拼音</th><th>多音</th><th>注释</th></tr>");
-    const qint64 n = py.count();
-    for (const store::WorkArea::Row &r : py.rows(
+    const qint64 n = annotations.count();
+    for (const store::WorkArea::Row &r : annotations.rows(
              0, int(n),
              {store::fields::hz, store::fields::pinyin, store::fields::otherReadings, store::fields::pinyinNotes})) {
         html += QStringLiteral("<tr>");

@@ -14,14 +14,14 @@ class WorkArea;
 namespace qinvera::pinyin {
 
 struct PinyinBoxes {
-    QString hz, py, dyz, zs;
+    QString character, pinyin, otherReadings, notes;
     bool operator==(const PinyinBoxes &) const = default;
 };
 
 // The record of a character (exact equality), nothing when it has none.
 // The py work area's pointer does not move.
 bool pinyinRecord(store::Store &store, const QString &character, PinyinBoxes *out);
-// Writes the boxes into the record of boxes.hz, appending one when the
+// Writes the boxes into the record of boxes.character, appending one when the
 // character has none (PinyinCompanionWindow's "确认").  False for an empty character.
 bool savePinyin(store::Store &store, const PinyinBoxes &boxes, QString *error = nullptr);
 

@@ -9,6 +9,7 @@
 #include <QTableView>
 
 #include "framework/areagrid.h"
+#include "framework/gridsync.h"
 #include "framework/printlayout.h"
 #include "framework/recordfinddialog.h"
 #include "framework/recordtoolbar.h"
@@ -54,28 +55,28 @@ PinyinEntryWindow::PinyinEntryWindow(shell::Context &ctx, QWidget *parent)
                                 {QStringLiteral("汉字"), QStringLiteral("拼音"), QStringLiteral("多音")}, false, this);
     m_grid = new QTableView(body());
     m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_sync = std::make_unique<framework::GridSync>(
+        *this, m_grid, framework::GridSync::rowsOf(m_model, &framework::AreaGrid::reset),
+        framework::GridSync::Options{.isNew = [this] { return m_entry->isNew(); }});
     m_grid->horizontalHeader()->setStretchLastSection(true);
     lay->addWidget(m_grid, 1);
 
     auto *form = new QFormLayout;
-    m_hz = new QLineEdit(body());
-    m_hz->setMaxLength(15);  // 30 bytes
-    m_py = new QLineEdit(body());
-    m_py->setMaxLength(30);
-    m_dyz = new QLineEdit(body());
-    m_dyz->setMaxLength(30);  // 60 bytes
-    m_zs = new QPlainTextEdit(body());
-    form->addRow(QStringLiteral("汉字"), m_hz);
-    form->addRow(QStringLiteral("拼音"), m_py);
-    form->addRow(QStringLiteral("多音"), m_dyz);
-    form->addRow(QStringLiteral("注释"), m_zs);
+    m_characterBox = new QLineEdit(body());
+    m_characterBox->setMaxLength(15);  // 30 bytes
+    m_pinyinBox = new QLineEdit(body());
+    m_pinyinBox->setMaxLength(30);
+    m_otherReadingsBox = new QLineEdit(body());
+    m_otherReadingsBox->setMaxLength(30);  // 60 bytes
+    m_notesBox = new QPlainTextEdit(body());
+    form->addRow(QStringLiteral("汉字"), m_characterBox);
+    form->addRow(QStringLiteral("拼音"), m_pinyinBox);
+    form->addRow(QStringLiteral("多音"), m_otherReadingsBox);
+    form->addRow(QStringLiteral("注释"), m_notesBox);
     lay->addLayout(form, 1);
     watchEdits(body());
 
-    connect(m_hz, &QLineEdit::editingFinished, this, &PinyinEntryWindow::leaveHz);
+    connect(m_characterBox, &QLineEdit::editingFinished, this, &PinyinEntryWindow::leaveCharacterBox);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &PinyinEntryWindow::gridRowChanged);
     selectCurrent();
@@ -85,9 +86,9 @@ PinyinEntryWindow::~PinyinEntryWindow() = default;
 
 void PinyinEntryWindow::takeBoxes()
 {
-    m_entry->leaveField(store::fields::pinyin, m_py->text());
-    m_entry->leaveField(store::fields::otherReadings, m_dyz->text());
-    m_entry->leaveField(store::fields::pinyinNotes, m_zs->toPlainText());
+    m_entry->leaveField(store::fields::pinyin, m_pinyinBox->text());
+    m_entry->leaveField(store::fields::otherReadings, m_otherReadingsBox->text());
+    m_entry->leaveField(store::fields::pinyinNotes, m_notesBox->toPlainText());
 }
 
 void PinyinEntryWindow::loadFields()
@@ -96,10 +97,10 @@ void PinyinEntryWindow::loadFields()
     if (!m_blank)
         m_entry->load();
     const PinyinBoxes &b = m_entry->boxes();
-    m_hz->setText(b.hz);
-    m_py->setText(b.py);
-    m_dyz->setText(b.dyz);
-    m_zs->setPlainText(b.zs);
+    m_characterBox->setText(b.character);
+    m_pinyinBox->setText(b.pinyin);
+    m_otherReadingsBox->setText(b.otherReadings);
+    m_notesBox->setPlainText(b.notes);
 }
 
 void PinyinEntryWindow::startNewRecord()
@@ -111,14 +112,14 @@ void PinyinEntryWindow::startNewRecord()
     loadFieldsQuietly();
     m_blank = false;
     selectCurrent();
-    m_hz->setFocus();
+    m_characterBox->setFocus();
 }
 
-void PinyinEntryWindow::leaveHz()
+void PinyinEntryWindow::leaveCharacterBox()
 {
-    if (m_hz->text() == m_entry->boxes().hz)
+    if (m_characterBox->text() == m_entry->boxes().character)
         return;
-    if (m_entry->leaveCharacter(m_hz->text())) {
+    if (m_entry->leaveCharacter(m_characterBox->text())) {
         // The character has a record: it becomes current and fills the
         // boxes, and saving updates it (also after 新增).
         loadFieldsQuietly();
@@ -133,8 +134,8 @@ void PinyinEntryWindow::leaveHz()
 
 bool PinyinEntryWindow::storeFields()
 {
-    if (m_hz->text() != m_entry->boxes().hz)
-        m_entry->leaveCharacter(m_hz->text());
+    if (m_characterBox->text() != m_entry->boxes().character)
+        m_entry->leaveCharacter(m_characterBox->text());
     takeBoxes();
     QString error;
     if (!m_entry->save(&error)) {
@@ -149,61 +150,39 @@ void PinyinEntryWindow::save()
     // A character typed and saved at once (the toolbar takes no focus, so
     // the 汉字 box was never left): its record is the one saved, with what
     // was typed into the other boxes.
-    const QString py = m_py->text(), dyz = m_dyz->text(), zs = m_zs->toPlainText();
+    const QString pinyin = m_pinyinBox->text(), otherReadings = m_otherReadingsBox->text(),
+                  notes = m_notesBox->toPlainText();
     const bool typedNew = m_entry->isNew();
-    leaveHz();
+    leaveCharacterBox();
     if (typedNew && !m_entry->isNew()) {
-        m_py->setText(py);
-        m_dyz->setText(dyz);
-        m_zs->setPlainText(zs);
+        m_pinyinBox->setText(pinyin);
+        m_otherReadingsBox->setText(otherReadings);
+        m_notesBox->setPlainText(notes);
     }
     saveRecord();
 }
 
 void PinyinEntryWindow::refreshView()
 {
-    m_selecting = true;  // the reset moves the grid's current row by itself
-    m_model->reset();
-    m_selecting = false;
-    selectCurrent();
+    m_sync->reload();
     loadFieldsQuietly();
 }
 
-void PinyinEntryWindow::selectCurrent()
-{
-    store::WorkArea &py = *area();
-    const int row = py.eof() || m_entry->isNew() ? -1 : m_model->rowOf(py.recno());
-    m_selecting = true;
-    if (row >= 0)
-        m_grid->selectionModel()->setCurrentIndex(m_model->index(row, 0),
-                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    else
-        m_grid->selectionModel()->clear();
-    m_selecting = false;
-}
+void PinyinEntryWindow::selectCurrent() { m_sync->selectCurrent(); }
 
-void PinyinEntryWindow::gridRowChanged(const QModelIndex &current)
+void PinyinEntryWindow::gridRowChanged()
 {
-    if (m_selecting)
-        return;
-    const qint64 rec = m_model->recnoAt(current.row());
-    if (!offerToSaveChanges()) {  // first the question about unsaved changes
-        selectCurrent();
-        return;
-    }
-    if (rec > 0 && !area()->goTo(rec) && area()->failed())
-        ctx().prompt().warning(area()->errorMessage());
-    recordToolbar()->refresh();
-    refreshView();
+    if (m_sync->moveToPickedRow())
+        refreshView();
 }
 
 void PinyinEntryWindow::find()
 {
     if (!offerToSaveChanges())
         return;
-    store::WorkArea &py = *area();
-    const qint64 back = py.eof() ? 0 : py.recno();
-    framework::RecordFindDialog dialog(py,
+    store::WorkArea &annotations = *area();
+    const qint64 back = annotations.eof() ? 0 : annotations.recno();
+    framework::RecordFindDialog dialog(annotations,
                                        {{QStringLiteral("汉字"), store::fields::hz},
                                         {QStringLiteral("拼音"), store::fields::pinyin},
                                         {QStringLiteral("多音"), store::fields::otherReadings},
@@ -214,7 +193,7 @@ void PinyinEntryWindow::find()
     if (!dialog.found()) {
         ctx().prompt().info(QStringLiteral("没有找到符合条件的记录"));
         if (back > 0)
-            py.returnTo(back);
+            annotations.returnTo(back);
     }
     recordToolbar()->refresh();
     refreshView();

@@ -12,7 +12,8 @@ class QTableView;
 
 namespace qinvera::framework {
 class AreaGrid;
-}
+class GridSync;
+}  // namespace qinvera::framework
 
 namespace qinvera::pinyin {
 class PinyinEntry;
@@ -24,14 +25,14 @@ public:
 
     QTableView *grid() const { return m_grid; }
     framework::AreaGrid *model() const { return m_model; }
-    QLineEdit *hzBox() const { return m_hz; }
-    QLineEdit *pyBox() const { return m_py; }
-    QLineEdit *dyzBox() const { return m_dyz; }
-    QPlainTextEdit *zsBox() const { return m_zs; }
+    QLineEdit *hzBox() const { return m_characterBox; }
+    QLineEdit *pyBox() const { return m_pinyinBox; }
+    QLineEdit *dyzBox() const { return m_otherReadingsBox; }
+    QPlainTextEdit *zsBox() const { return m_notesBox; }
 
     // Leaving the 汉字 box (its editingFinished): a character that has a
     // record brings that record in, and saving then updates it.
-    void leaveHz();
+    void leaveCharacterBox();
 
     void startNewRecord() override;
     void loadFields() override;
@@ -45,16 +46,16 @@ protected:
     void done(int r) override;
 
 private:
-    void gridRowChanged(const QModelIndex &current);
+    void gridRowChanged();
     void selectCurrent();
     void takeBoxes();
 
     std::unique_ptr<PinyinEntry> m_entry;
     framework::AreaGrid *m_model;
     QTableView *m_grid;
-    QLineEdit *m_hz, *m_py, *m_dyz;
-    QPlainTextEdit *m_zs;
-    bool m_selecting = false;
+    QLineEdit *m_characterBox, *m_pinyinBox, *m_otherReadingsBox;
+    QPlainTextEdit *m_notesBox;
+    std::unique_ptr<framework::GridSync> m_sync;
     bool m_blank = false;
 };
 

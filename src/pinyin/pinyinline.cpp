@@ -25,11 +25,11 @@ QString pinyinLine(store::Store &store, const QString &character)
 {
     if (character.isEmpty())
         return QString();
-    store::WorkArea &py = store.area(store::fields::pinyin);
-    if (!py.seekExact({character}, store::fields::hz))
+    store::WorkArea &annotations = store.area(store::fields::pinyin);
+    if (!annotations.seekExact({character}, store::fields::hz))
         return character + QStringLiteral("：拼音未查到!");
-    return character + store::text::trimBlanks(py.text(store::fields::pinyin)) + QLatin1Char(' ') +
-           py.text(store::fields::otherReadings);
+    return character + store::text::trimBlanks(annotations.text(store::fields::pinyin)) + QLatin1Char(' ') +
+           annotations.text(store::fields::otherReadings);
 }
 
 }  // namespace qinvera::pinyin

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "framework/areagrid.h"
+#include "framework/gridsync.h"
 #include "framework/recordtoolbar.h"
 #include "framework/soundplayer.h"
 #include "recordings/readings.h"
@@ -59,9 +60,9 @@ ReadingsWindow::ReadingsWindow(shell::Context &ctx, QWidget *parent)
                                       {store::fields::title, store::fields::author}, false, this);
     m_grid = new QTableView(split);
     m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_sync = std::make_unique<framework::GridSync>(*this, m_grid,
+                                                   framework::GridSync::rowsOf(m_model, &framework::AreaGrid::reset),
+                                                   framework::GridSync::Options{});
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setColumnWidth(0, 200);
 
@@ -129,28 +130,12 @@ void ReadingsWindow::done(int r)
     RecordForm::done(r);
 }
 
-void ReadingsWindow::selectCurrent()
-{
-    store::WorkArea &a = *area();
-    const int row = a.eof() ? -1 : m_model->rowOf(a.recno());
-    m_selecting = true;
-    if (row >= 0)
-        m_grid->selectionModel()->setCurrentIndex(m_model->index(row, 0),
-                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    else
-        m_grid->selectionModel()->clear();
-    m_selecting = false;
-}
+void ReadingsWindow::selectCurrent() { m_sync->selectCurrent(); }
 
 void ReadingsWindow::rowChosen()
 {
-    if (m_selecting)
+    if (!m_sync->moveToPickedRow())
         return;
-    const qint64 rec = m_model->recnoAt(m_grid->currentIndex().row());
-    if (rec <= 0 || !area()->goTo(rec))
-        return;
-    if (recordToolbar())
-        recordToolbar()->refresh();
     showPoem();
     m_playback->currentChanged();
 }

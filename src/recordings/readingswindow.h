@@ -16,7 +16,8 @@ class QTableView;
 
 namespace qinvera::framework {
 class AreaGrid;
-}
+class GridSync;
+}  // namespace qinvera::framework
 
 namespace qinvera::framework {
 class SoundBackend;
@@ -56,7 +57,7 @@ private:
     QComboBox *m_era = nullptr, *m_genre = nullptr, *m_category = nullptr;
     QPlainTextEdit *m_text = nullptr;
     QCheckBox *m_repeat = nullptr;
-    bool m_selecting = false;
+    std::unique_ptr<framework::GridSync> m_sync;
     bool m_closed = false;
 };
 

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "framework/areagrid.h"
+#include "framework/gridsync.h"
 #include "framework/intextsearch.h"
 #include "framework/printlayout.h"
 #include "framework/recordfinddialog.h"
@@ -73,9 +74,9 @@ SavedResultsWindow::SavedResultsWindow(shell::Context &ctx, QWidget *parent)
                                       false, this);
     m_grid = new QTableView(split);
     m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_sync = std::make_unique<framework::GridSync>(*this, m_grid,
+                                                   framework::GridSync::rowsOf(m_model, &framework::AreaGrid::reset),
+                                                   framework::GridSync::Options{});
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setColumnWidth(0, 200);
 
@@ -112,15 +113,12 @@ SavedResultsWindow::SavedResultsWindow(shell::Context &ctx, QWidget *parent)
     refreshView();
 }
 
+SavedResultsWindow::~SavedResultsWindow() = default;
+
 void SavedResultsWindow::rowChosen()
 {
-    if (m_selecting)
-        return;
-    const qint64 rec = m_model->recnoAt(m_grid->currentIndex().row());
-    if (rec > 0 && !area()->goTo(rec))
-        area()->goFirst();
-    recordToolbar()->refresh();
-    loadFields();
+    if (m_sync->moveToPickedRow())
+        loadFields();
 }
 
 void SavedResultsWindow::loadFields()
@@ -131,15 +129,7 @@ void SavedResultsWindow::loadFields()
 
 void SavedResultsWindow::refreshView()
 {
-    store::WorkArea &t = *area();
-    const int row = t.eof() ? -1 : m_model->rowOf(t.recno());
-    m_selecting = true;
-    if (row >= 0)
-        m_grid->selectionModel()->setCurrentIndex(m_model->index(row, 0),
-                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    else
-        m_grid->selectionModel()->clear();
-    m_selecting = false;
+    m_sync->selectCurrent();
     loadFields();
 }
 

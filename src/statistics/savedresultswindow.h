@@ -3,6 +3,7 @@
 // without new, save and cancel; a grid of the saved results; the detail
 // text table of the current one with an in-text search.
 #include "framework/recordform.h"
+#include <memory>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -10,7 +11,8 @@ class QTableView;
 
 namespace qinvera::framework {
 class AreaGrid;
-}
+class GridSync;
+}  // namespace qinvera::framework
 
 namespace qinvera::statistics {
 
@@ -18,6 +20,7 @@ class SavedResultsWindow : public framework::RecordForm {
     Q_OBJECT
 public:
     explicit SavedResultsWindow(shell::Context &ctx, QWidget *parent = nullptr);
+    ~SavedResultsWindow() override;
 
     QTableView *grid() const { return m_grid; }
     QPlainTextEdit *detailBox() const { return m_detail; }
@@ -36,7 +39,7 @@ private:
     QTableView *m_grid = nullptr;
     QPlainTextEdit *m_detail = nullptr;
     QLineEdit *m_search = nullptr;
-    bool m_selecting = false;
+    std::unique_ptr<framework::GridSync> m_sync;
 };
 
 // The print layout poemtj: the current saved result.

@@ -201,7 +201,7 @@ TEST_F(SideScreens, PinyinScreenUpdatesAnExistingCharacterAfterNew)
     bar->newButton->click();
     EXPECT_TRUE(screen.hzBox()->text().isEmpty());
     typeInto(screen.hzBox(), QStringLiteral("行"));
-    screen.leaveHz();
+    screen.leaveCharacterBox();
     EXPECT_EQ(screen.pyBox()->text(), QStringLiteral("xing"));
     screen.dyzBox()->clear();
     typeInto(screen.dyzBox(), QStringLiteral("hang"));
@@ -210,7 +210,7 @@ TEST_F(SideScreens, PinyinScreenUpdatesAnExistingCharacterAfterNew)
     EXPECT_EQ(screen.model()->rowCount(), 2);
     PinyinBoxes b;
     ASSERT_TRUE(pinyinRecord(*lib, QStringLiteral("行"), &b));
-    EXPECT_EQ(b.dyz, QStringLiteral("hang"));
+    EXPECT_EQ(b.otherReadings, QStringLiteral("hang"));
     EXPECT_EQ(screen.grid()->currentIndex().data().toString(), QStringLiteral("行"));
 
     // A new character typed and saved at once is appended.
@@ -220,7 +220,7 @@ TEST_F(SideScreens, PinyinScreenUpdatesAnExistingCharacterAfterNew)
     bar->saveButton->click();
     EXPECT_EQ(screen.model()->rowCount(), 2);  // 乐 had a record: updated, not doubled
     ASSERT_TRUE(pinyinRecord(*lib, QStringLiteral("乐"), &b));
-    EXPECT_EQ(b.py, QStringLiteral("yue"));
+    EXPECT_EQ(b.pinyin, QStringLiteral("yue"));
     bar->newButton->click();
     typeInto(screen.hzBox(), QStringLiteral("月"));
     typeInto(screen.pyBox(), QStringLiteral("yue"));
@@ -243,7 +243,7 @@ TEST_F(SideScreens, PinyinScreenUpdatesAnExistingCharacterAfterNew)
     bar->firstButton->click();
     EXPECT_EQ(prompt.lastMessage()->text, QStringLiteral("你的修改尚未保存，现在保存吗？"));
     ASSERT_TRUE(pinyinRecord(*lib, QStringLiteral("月"), &b));
-    EXPECT_EQ(b.py, QStringLiteral("yue"));
+    EXPECT_EQ(b.pinyin, QStringLiteral("yue"));
 }
 
 TEST_F(SideScreens, BrowserPinyinWindowLoadsAndWritesOneCharacter)
@@ -267,7 +267,7 @@ TEST_F(SideScreens, BrowserPinyinWindowLoadsAndWritesOneCharacter)
     EXPECT_FALSE(w->isVisible());
     PinyinBoxes b;
     ASSERT_TRUE(pinyinRecord(*lib, QStringLiteral("月"), &b));
-    EXPECT_EQ(b.zs, QStringLiteral("月亮"));
+    EXPECT_EQ(b.notes, QStringLiteral("月亮"));
 }
 
 namespace {

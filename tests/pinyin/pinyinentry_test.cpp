@@ -15,14 +15,14 @@ TEST(SidePinyin, ExistingCharacterAfterNewIsUpdatedNotDuplicated)
     PinyinEntry e(*lib);
     e.startNew();
     e.leaveCharacter(QStringLiteral("行"));
-    EXPECT_EQ(e.boxes().py, QStringLiteral("xing"));
+    EXPECT_EQ(e.boxes().pinyin, QStringLiteral("xing"));
     e.leaveField(QStringLiteral("dyz"), QStringLiteral("hang"));
     EXPECT_TRUE(e.changed());
     ASSERT_TRUE(e.save());
     EXPECT_EQ(lib->db().scalar(QStringLiteral("SELECT count(*) FROM main.py")).toInt(), 1);
     PinyinBoxes b;
     ASSERT_TRUE(pinyinRecord(*lib, QStringLiteral("行"), &b));
-    EXPECT_EQ(b.dyz, QStringLiteral("hang"));
+    EXPECT_EQ(b.otherReadings, QStringLiteral("hang"));
 
     // A new character is appended; an empty one is refused.
     e.startNew();
@@ -45,7 +45,7 @@ TEST(SidePinyin, UnsavedChangesAskBeforeMovingAndCancelRefills)
     e.load();
     e.leaveField(QStringLiteral("py"), QStringLiteral("zhang"));
     e.cancel();
-    EXPECT_EQ(e.boxes().py, QStringLiteral("chang"));
+    EXPECT_EQ(e.boxes().pinyin, QStringLiteral("chang"));
     EXPECT_FALSE(e.changed());
 
     e.leaveField(QStringLiteral("py"), QStringLiteral("zhang"));
@@ -56,5 +56,5 @@ TEST(SidePinyin, UnsavedChangesAskBeforeMovingAndCancelRefills)
     EXPECT_EQ(prompt.messages()[0].text, QStringLiteral("你的修改尚未保存，现在保存吗？"));
     PinyinBoxes b;
     pinyinRecord(*lib, QStringLiteral("长"), &b);
-    EXPECT_EQ(b.py, QStringLiteral("zhang"));
+    EXPECT_EQ(b.pinyin, QStringLiteral("zhang"));
 }
