@@ -202,11 +202,19 @@ TEST_F(ReadingsTest, ReadingOnePoemAndStoppingHalfWay)
     EXPECT_FALSE(reader.speaking());
     EXPECT_FALSE(sound.open_);
     EXPECT_EQ(poem.recno(), 1);
-    // A stop while the voice is still being made: nothing plays afterwards.
+    // A stop while the voice is still being made: the synthesis is dropped,
+    // and a sound that comes in afterwards (as a synthesis already past its
+    // last check of the cancel flag delivers it) is not played.
     reader.start({"静夜思", "唐", "李白", "床前明月光，"});
+    ASSERT_TRUE(reader.engine().busy());
     reader.stop();
-    QTest::qWait(500);
+    EXPECT_FALSE(reader.engine().busy());
+    framework::SpeechAudio late;
+    late.sampleRate = 22050;
+    late.samples = QByteArray(2 * 22050, '\x10');
+    Q_EMIT reader.engine().ready(late);
     EXPECT_EQ(sound.opened().size(), 1);
+    EXPECT_FALSE(reader.speaking());
 }
 
 TEST_F(ReadingsTest, WithoutASoundDeviceReadingAloudSaysSoAndStops)
