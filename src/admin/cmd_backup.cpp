@@ -20,11 +20,9 @@ namespace {
 int backupOrRestore(const QStringList &args, bool restore)
 {
     QHash<QString, QString> opt;
+    if (!parseCommandOptions(args, {QStringLiteral("--tables")}, opt))
+        return kExitUsage;
     QString e;
-    if (!parseOptions(args, {QStringLiteral("--tables")}, opt, &e)) {
-        err(e + QLatin1Char('\n'));
-        return 2;
-    }
     // Backing up and restoring are bulk writes (a restore replaces tables,
     // a backup writes the backup files): one writer at a time.
     store::WriteLock lock;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "admin/commands.h"
+#include "admin/options.h"
 #include "composition/metre.h"
 #include "composition/prosodyanalysis.h"
 #include "composition/rhymetable.h"
@@ -33,44 +34,45 @@ struct Options {
 // Parses the options; answers an error text, empty when fine.
 QString parse(const QStringList &args, Options &o)
 {
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        auto value = [&](QString &into, bool &flag) {
-            if (i + 1 >= args.size())
-                return false;
-            into = args[++i];
-            flag = true;
-            return true;
-        };
-        if (a == QLatin1String("--genre")) {
-            if (!value(o.genre, o.hasGenre))
-                return QStringLiteral("--genre 后缺少体裁");
-        } else if (a == QLatin1String("--tune")) {
-            if (!value(o.tune, o.hasTune))
-                return QStringLiteral("--tune 后缺少词牌");
-        } else if (a == QLatin1String("--batch")) {
-            if (!value(o.batch, o.hasBatch))
-                return QStringLiteral("--batch 后缺少文件");
-        } else if (a == QLatin1String("--user")) {
-            if (!value(o.user, o.hasUser))
-                return QStringLiteral("--user 后缺少姓名");
-        } else if (a == QLatin1String("--scheme")) {
-            if (!value(o.scheme, o.hasScheme))
-                return QStringLiteral("--scheme 后缺少韵书（平水韵或中华新韵）");
-            if (o.scheme != QStringLiteral("平水韵") && o.scheme != QStringLiteral("中华新韵"))
-                return QStringLiteral("--scheme 只能是“平水韵”或“中华新韵”");
-        } else if (a == QLatin1String("--detailed")) {
-            o.detailed = true;
-        } else if (a == QLatin1String("--json")) {
-            o.json = true;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return QStringLiteral("未知的选项“%1”").arg(a);
-        } else if (o.file.isEmpty()) {
-            o.file = a;
-        } else {
+    OptionRules rules;
+    rules.options = {
+        {QStringLiteral("--genre"), true, QStringLiteral("--genre 后缺少体裁"), {}},
+        {QStringLiteral("--tune"), true, QStringLiteral("--tune 后缺少词牌"), {}},
+        {QStringLiteral("--batch"), true, QStringLiteral("--batch 后缺少文件"), {}},
+        {QStringLiteral("--user"), true, QStringLiteral("--user 后缺少姓名"), {}},
+        {QStringLiteral("--scheme"), true, QStringLiteral("--scheme 后缺少韵书（平水韵或中华新韵）"),
+         [](const QString &scheme) {
+             return scheme == QStringLiteral("平水韵") || scheme == QStringLiteral("中华新韵")
+                        ? QString()
+                        : QStringLiteral("--scheme 只能是“平水韵”或“中华新韵”");
+         }},
+        {QStringLiteral("--detailed"), false, {}, {}},
+        {QStringLiteral("--json"), false, {}, {}},
+    };
+    // Whatever follows an option is its value, even "--json".
+    rules.valueMayBeginWithDashes = true;
+    rules.unknownOption = QStringLiteral("未知的选项“%1”");
+    rules.plainArgument = [&o](const QString &a) {
+        if (!o.file.isEmpty())
             return QStringLiteral("只能给出一个文件");
-        }
-    }
+        o.file = a;
+        return QString();
+    };
+    QHash<QString, QString> values;
+    if (const QString refused = readOptions(args, rules, values); !refused.isEmpty())
+        return refused;
+    const auto take = [&values](const char *name, QString &into, bool &given) {
+        const QString key = QString::fromLatin1(name);
+        given = values.contains(key);
+        into = values.value(key);
+    };
+    take("--genre", o.genre, o.hasGenre);
+    take("--tune", o.tune, o.hasTune);
+    take("--batch", o.batch, o.hasBatch);
+    take("--user", o.user, o.hasUser);
+    take("--scheme", o.scheme, o.hasScheme);
+    o.detailed = values.contains(QStringLiteral("--detailed"));
+    o.json = values.contains(QStringLiteral("--json"));
     if (o.file.isEmpty() && !o.hasBatch)
         return QStringLiteral("缺少文件（用 - 表示标准输入）");
     if (!o.file.isEmpty() && o.hasBatch)
@@ -278,7 +280,7 @@ int cmdCheck(const QStringList &args)
                                "[--scheme 平水韵|中华新韵]] "
                                "[--user 姓名] 文件|-\n"
                                "      qinvera-admin check --batch 文件|-   （每行一首，JSON）\n"));
-        return 2;
+        return kExitUsage;
     }
     QString content;
     if (!readContent(o.file, content))
@@ -320,7 +322,7 @@ int cmdToneMarks(const QStringList &args)
     if (!e.isEmpty() || o.hasTune) {
         err((e.isEmpty() ? QStringLiteral("tonemarks 不用 --tune") : e) +
             QStringLiteral("\n用法：qinvera-admin tonemarks [--genre 体裁] [--user 姓名] 文件|-\n"));
-        return 2;
+        return kExitUsage;
     }
     QString content;
     if (!readContent(o.file, content))

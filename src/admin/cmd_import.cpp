@@ -31,11 +31,8 @@ QString bar(int done, int total)
 int cmdImportCorpus(const QStringList &args)
 {
     QHash<QString, QString> opt;
-    QString e;
-    if (!parseOptions(args, {QStringLiteral("--corpus"), QStringLiteral("--threads")}, opt, &e)) {
-        err(e + QLatin1Char('\n'));
-        return 2;
-    }
+    if (!parseCommandOptions(args, {QStringLiteral("--corpus"), QStringLiteral("--threads")}, opt))
+        return kExitUsage;
     ImportOptions o;
     const QString home = store::defaultHomeDir();
     o.corpusDir = opt.value(QStringLiteral("--corpus"), defaultCorpus(home));
@@ -44,16 +41,12 @@ int cmdImportCorpus(const QStringList &args)
         err(QStringLiteral("请用 --corpus 指定 chinese-poetry 诗词包的目录，或在主目录中放一个名为 chinese-poetry "
                            "的链接（scripts/run 会建立它）\n"
                            "use --corpus DIR to name the chinese-poetry package folder\n"));
-        return 2;
+        return kExitUsage;
     }
     store::WriteLock lock;
-    if (!lockForWriting(lock, home))
-        return kExitLocked;
     store::Store st;
-    if (!st.open(home, &e)) {
-        err(QStringLiteral("无法打开主目录的数据库“%1”：%2\n").arg(home, e));
-        return 1;
-    }
+    if (const auto refused = openHomeForWriting(lock, st, home))
+        return *refused;
     const bool tty = isatty(1);
     int lastShown = -1;
     o.progress = [&](int done, int total, qint64 added) {
@@ -78,6 +71,7 @@ int cmdImportCorpus(const QStringList &args)
     };
     out(QStringLiteral("正在导入 %1 ……\n").arg(o.corpusDir));
     ImportSummary s;
+    QString e;
     const bool ok = importCorpus(st, o, &s, &e);
     out(QStringLiteral("导入 %1 首，重复而略过 %2 首，拒收 %3 首；新增作者 %4 位；读取文件 %5 个（%6 个无法读取）\n")
             .arg(s.added)

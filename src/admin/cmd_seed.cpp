@@ -12,11 +12,9 @@ namespace qinvera::admin {
 int cmdSeed(const QStringList &args)
 {
     QHash<QString, QString> opt;
+    if (!parseCommandOptions(args, {QStringLiteral("--reference"), QStringLiteral("--corpus")}, opt))
+        return kExitUsage;
     QString e;
-    if (!parseOptions(args, {QStringLiteral("--reference"), QStringLiteral("--corpus")}, opt, &e)) {
-        err(e + QLatin1Char('\n'));
-        return 2;
-    }
     const QString reference = opt.value(QStringLiteral("--reference"));
     if (!reference.isEmpty() && !checkReference(reference, &e)) {
         err(QStringLiteral("%1，未做任何改动。\n").arg(e));
@@ -24,13 +22,9 @@ int cmdSeed(const QStringList &args)
     }
     const QString home = store::defaultHomeDir();
     store::WriteLock lock;
-    if (!lockForWriting(lock, home))
-        return kExitLocked;
     store::Store st;
-    if (!st.open(home, &e)) {
-        err(QStringLiteral("无法建立主目录与数据库“%1”：%2\n").arg(home, e));
-        return 1;
-    }
+    if (const auto refused = openHomeForWriting(lock, st, home, QStringLiteral("无法建立主目录与数据库“%1”：%2\n")))
+        return *refused;
     out(QStringLiteral("主目录：%1\n").arg(QDir::toNativeSeparators(home)));
     SeedOptions o;
     o.referenceDir = reference;

@@ -28,11 +28,9 @@ bool openStore(store::Store &st)
 int cmdFrequency(const QStringList &args)
 {
     QHash<QString, QString> o;
+    if (!parseCommandOptions(args, {QStringLiteral("--condition"), QStringLiteral("--top")}, o))
+        return kExitUsage;
     QString e;
-    if (!parseOptions(args, {QStringLiteral("--condition"), QStringLiteral("--top")}, o, &e)) {
-        err(e + QLatin1Char('\n'));
-        return 2;
-    }
     int top = 0;
     if (o.contains(QStringLiteral("--top"))) {
         bool ok = false;
@@ -58,11 +56,9 @@ int cmdFrequency(const QStringList &args)
 int cmdCount(const QStringList &args)
 {
     QHash<QString, QString> o;
+    if (!parseCommandOptions(args, {QStringLiteral("--condition"), QStringLiteral("--by")}, o))
+        return kExitUsage;
     QString e;
-    if (!parseOptions(args, {QStringLiteral("--condition"), QStringLiteral("--by")}, o, &e)) {
-        err(e + QLatin1Char('\n'));
-        return 2;
-    }
     statistics::CountRequest req;
     req.condition = o.value(QStringLiteral("--condition"));
     // --by 作者, or several fields joined by commas (年代,作者); the item

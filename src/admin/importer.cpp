@@ -174,6 +174,82 @@ bool dropPoemcdx(store::Store &store, QString *error)
     return true;
 }
 
+// Readies a bulk write: the tags of poemcdx but the number's dropped, the
+// character index marked out of date and, when it starts, the builder of
+// its new version.
+bool startBulkWrite(store::Store &store, std::optional<store::charindex::Builder> &builder, QString *error)
+{
+    store::Database &db = store.db();
+    if (!dropPoemcdx(store, error) || !store::charindex::suspend(db, error)) {
+        if (error && error->isEmpty())
+            *error = db.lastError().message;
+        return false;
+    }
+    builder.emplace(db);
+    if (!builder->start())
+        builder.reset();  // the index is rebuilt at the end instead
+    return true;
+}
+
+// After a bulk write: the tags built again, and the character index's new
+// version installed (after a write that went through) or else rebuilt from
+// the poems.  False with the error when an index could not be built.
+bool finishBulkWrite(store::Store &store, bool written, std::optional<store::charindex::Builder> &builder,
+                     QString *error)
+{
+    // The tags are sorted while the index's thread finishes.
+    bool indexed = store::buildPoemIndexes(store, error);
+    QString buildError;
+    const bool installed = written && builder && builder->install(&buildError);
+    builder.reset();
+    if (!installed)
+        indexed = store::charindex::resume(store.db(), error) && indexed;
+    return indexed;
+}
+
+// Counts the poems of a file that the reader refused, with the first few
+// as examples.
+void countRejected(const FileResult &r, const QString &name, ImportSummary &sum)
+{
+    for (const auto &rej : r.rejected) {
+        ++sum.rejected;
+        ++sum.rejectedBy[rej.second];
+        if (sum.rejectedExamples.size() < 10)
+            sum.rejectedExamples << QStringLiteral("%1：%2 — %3").arg(name, rej.first, rej.second);
+    }
+}
+
+// Adds the poems of one file in one transaction; false with the error when
+// it fails (the file is rolled back).  The transaction holds the main file
+// only: the exchange files stay out of its commit.  The texts of the poems
+// added go with their file to the index's thread, which also frees them.
+bool writeFile(store::Database &db, LibraryWriter &writer, std::shared_ptr<PreparedFile> file,
+               store::charindex::Builder *builder, QString *error)
+{
+    std::vector<store::charindex::Builder::Row> rows;
+    if (builder)
+        rows.reserve(file->poems.size());
+    store::Transaction tx(db, QStringLiteral("poem"));
+    bool ok = writer.startBatch(error);
+    for (const PreparedPoem &p : std::as_const(file->poems)) {
+        if (!ok)
+            break;
+        const LibraryWriter::Result res = writer.add(p, error);
+        if (res == LibraryWriter::Result::Failed)
+            ok = false;
+        else if (res == LibraryWriter::Result::Added && builder)
+            rows.push_back({writer.lastRowId(), p.title, p.authorUtf8, p.era, p.content});
+    }
+    if (ok && !tx.commit()) {
+        ok = false;
+        if (error)
+            *error = db.lastError().message;
+    }
+    if (ok && builder)
+        builder->add(std::move(rows), std::move(file));
+    return ok;
+}
+
 }  // namespace
 
 bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *summary, QString *error)
@@ -211,16 +287,8 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
     if (!writer.begin(error))
         return false;
     std::optional<store::charindex::Builder> builder;
-    if (bulk) {
-        if (!dropPoemcdx(store, error) || !store::charindex::suspend(db, error)) {
-            if (error && error->isEmpty())
-                *error = db.lastError().message;
-            return false;
-        }
-        builder.emplace(db);
-        if (!builder->start())
-            builder.reset();  // the index is rebuilt at the end instead
-    }
+    if (bulk && !startBulkWrite(store, builder, error))
+        return false;
     // The write-ahead log is copied into the file every 1,000 pages by
     // default, with two fsyncs each time: a bulk write copies every 64 MiB.
     const QVariant checkpointPages = db.scalar(QStringLiteral("PRAGMA wal_autocheckpoint"));
@@ -240,42 +308,12 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
             ++sum.badFiles;
             sum.fileErrors << QStringLiteral("%1：%2").arg(name, r.error);
         } else {
-            for (const auto &rej : r.rejected) {
-                ++sum.rejected;
-                ++sum.rejectedBy[rej.second];
-                if (sum.rejectedExamples.size() < 10)
-                    sum.rejectedExamples << QStringLiteral("%1：%2 — %3").arg(name, rej.first, rej.second);
-            }
-            std::vector<store::charindex::Builder::Row> rows;
-            if (builder)
-                rows.reserve(pr->poems.size());
-            // The file's transaction holds the main file only: the exchange
-            // files stay out of its commit.
-            store::Transaction tx(db, QStringLiteral("poem"));
-            if (!writer.startBatch(error))
-                ok = false;
-            for (const PreparedPoem &p : std::as_const(pr->poems)) {
-                if (!ok)
-                    break;
-                const LibraryWriter::Result res = writer.add(p, error);
-                if (res == LibraryWriter::Result::Failed)
-                    ok = false;
-                else if (res == LibraryWriter::Result::Added && builder)
-                    rows.push_back({writer.lastRowId(), p.title, p.authorUtf8, p.era, p.content});
-            }
-            if (ok && !tx.commit()) {
-                ok = false;
-                if (error)
-                    *error = db.lastError().message;
-            }
+            countRejected(r, name, sum);
+            ok = writeFile(db, writer, std::move(pr), builder ? &*builder : nullptr, error);
             if (ok) {
                 ++sum.files;  // a file rolled back is not counted as read
                 committedAdded = writer.added();
                 committedAuthors = writer.authorsAdded();
-                // The texts go with their file to the index's thread, which
-                // also frees them.
-                if (builder)
-                    builder->add(std::move(rows), std::move(pr));
             }
         }
         if (o.progress)
@@ -288,13 +326,7 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
     QString idxError;
     bool indexed = true;
     if (bulk) {
-        // The tags are sorted while the index's thread finishes.
-        indexed = store::buildPoemIndexes(store, &idxError);
-        QString buildError;
-        const bool installed = ok && builder && builder->install(&buildError);
-        builder.reset();
-        if (!installed)
-            indexed = store::charindex::resume(db, &idxError) && indexed;
+        indexed = finishBulkWrite(store, ok, builder, &idxError);
         if (checkpointPages.isValid())
             (void)db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(checkpointPages.toLongLong()));
     }

@@ -15,7 +15,7 @@ const CommandInfo kCommands[] = {
      "import-corpus [--corpus DIR] [--threads N]  import the whole chinese-poetry corpus (duplicates skipped)",
      cmdImportCorpus},
     {"build-ctc", "build-ctc  由诗库中的律诗对仗句生成对仗词表 ctc",
-     "build-ctc  build the antithesis table ctc from the library's regulated poems", cmdBuildCtc},
+     "build-ctc  build the antithesis table ctc from the library's regulated poems", cmdBuildParallelWords},
     {"check",
      "check (--genre 体裁 | --tune 词牌) [--detailed [--json] [--scheme 平水韵|中华新韵]] [--user 姓名] 文件|-  "
      "格律校验；--detailed 为详细分析",

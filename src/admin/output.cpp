@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "admin/commands.h"
+#include "store/store.h"
 #include "store/writelock.h"
 
 namespace qinvera::admin {
@@ -27,6 +28,19 @@ bool lockForWriting(store::WriteLock &lock, const QString &home)
         return true;
     err(e + QLatin1Char('\n'));
     return false;
+}
+
+std::optional<int> openHomeForWriting(store::WriteLock &lock, store::Store &store, const QString &home,
+                                      const QString &openFailure)
+{
+    if (!lockForWriting(lock, home))
+        return kExitLocked;
+    QString e;
+    if (!store.open(home, &e)) {
+        err(openFailure.arg(home, e));
+        return 1;
+    }
+    return std::nullopt;
 }
 
 }  // namespace qinvera::admin

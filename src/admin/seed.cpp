@@ -7,8 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "admin/ctc.h"
 #include "admin/library.h"
+#include "admin/parallelwords.h"
 #include "store/maintenance.h"
 #include "store/pinyin.h"
 #include "store/store.h"
@@ -588,11 +588,12 @@ bool seed(store::Store &s, const SeedOptions &o, QStringList *report, QString *e
         return false;
 
     step(QStringLiteral("正在生成对仗词表 ctc……"));
-    CtcSummary ctc;
-    if (!buildCtc(s, &ctc, error))
+    ParallelWordsSummary parallelWords;
+    if (!buildParallelWords(s, &parallelWords, error))
         return false;
     if (report)
-        *report << QStringLiteral("对仗词表 ctc：由 %1 首律诗得 %2 对").arg(ctc.poems).arg(ctc.pairs);
+        *report
+            << QStringLiteral("对仗词表 ctc：由 %1 首律诗得 %2 对").arg(parallelWords.poems).arg(parallelWords.pairs);
     return true;
 }
 

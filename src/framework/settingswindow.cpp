@@ -107,8 +107,15 @@ SettingsWindow::SettingsWindow(shell::Context &ctx, QWidget *parent)
     };
 
     auto *lay = new QVBoxLayout(this);
+    lay->addWidget(buildSystemGroup());
+    lay->addWidget(buildPrintGroup());
+    lay->addLayout(buildExitRow());
+    showStored();
+    connectControls();
+}
 
-    // ---- 系统设置
+QGroupBox *SettingsWindow::buildSystemGroup()
+{
     auto *system = new QGroupBox(this);
     auto *sl = new QGridLayout(system);
     sl->addWidget(new QLabel(heading(QStringLiteral("系统设置")), system), 0, 0, 1, 5);
@@ -126,7 +133,13 @@ SettingsWindow::SettingsWindow(shell::Context &ctx, QWidget *parent)
     m_wallpaperOff = button(QStringLiteral("关闭"), system);
     sl->addWidget(m_wallpaperBrowse, 2, 3);
     sl->addWidget(m_wallpaperOff, 2, 4);
+    sl->addLayout(buildLookGroups(system), 3, 0, 1, 5);
+    sl->addLayout(buildStartRow(system), 4, 0, 1, 5);
+    return system;
+}
 
+QHBoxLayout *SettingsWindow::buildLookGroups(QGroupBox *system)
+{
     auto *groups = new QHBoxLayout;
     auto group = [system, groups](const QString &caption, QWidget *box, QPushButton *a, QPushButton *b) {
         auto *frame = new QGroupBox(system);
@@ -155,8 +168,11 @@ SettingsWindow::SettingsWindow(shell::Context &ctx, QWidget *parent)
     group(QStringLiteral("更换颜色"), m_colour, m_colourBrowse, m_colourDefault);
     m_scalable = new QCheckBox(QStringLiteral("字体可随窗口大小"), system);
     group(QStringLiteral("伸缩"), m_scalable, nullptr, nullptr);
-    sl->addLayout(groups, 3, 0, 1, 5);
+    return groups;
+}
 
+QHBoxLayout *SettingsWindow::buildStartRow(QGroupBox *system)
+{
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("初始界面"), system));
     m_firstScreen = new QComboBox(system);
@@ -170,10 +186,11 @@ SettingsWindow::SettingsWindow(shell::Context &ctx, QWidget *parent)
     m_restore = new QCheckBox(store::fields::settingsRestoreCondition, system);
     bottom->addWidget(m_restore);
     bottom->addStretch();
-    sl->addLayout(bottom, 4, 0, 1, 5);
-    lay->addWidget(system);
+    return bottom;
+}
 
-    // ---- 打印设置
+QGroupBox *SettingsWindow::buildPrintGroup()
+{
     auto *print = new QGroupBox(this);
     auto *pl = new QGridLayout(print);
     pl->addWidget(new QLabel(heading(QStringLiteral("打印设置")), print), 0, 0, 1, 3);
@@ -204,16 +221,20 @@ SettingsWindow::SettingsWindow(shell::Context &ctx, QWidget *parent)
                   1, 1);
     pl->addWidget(
         options(QStringLiteral("打印操作方式"), {QStringLiteral("先预览"), QStringLiteral("直接打印")}, m_mode), 1, 2);
-    lay->addWidget(print);
+    return print;
+}
 
+QHBoxLayout *SettingsWindow::buildExitRow()
+{
     auto *exitRow = new QHBoxLayout;
     exitRow->addStretch();
     m_exit = new PictureToolButton(PicKind::Exit, this);
     exitRow->addWidget(m_exit);
-    lay->addLayout(exitRow);
+    return exitRow;
+}
 
-    showStored();
-
+void SettingsWindow::connectControls()
+{
     connect(m_musicBrowse, &QPushButton::clicked, this, &SettingsWindow::browseMusic);
     connect(m_musicSwitch, &QPushButton::clicked, this, &SettingsWindow::toggleMusic);
     connect(m_wallpaperBrowse, &QPushButton::clicked, this, &SettingsWindow::browseWallpaper);

@@ -13,6 +13,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -55,6 +57,13 @@ public:
     QToolButton *exitButton() const { return m_exit; }
 
 private:
+    // The window's parts, built in their order on the screen.
+    QGroupBox *buildSystemGroup();
+    QHBoxLayout *buildLookGroups(QGroupBox *system);  // font, colour, scalable fonts
+    QHBoxLayout *buildStartRow(QGroupBox *system);    // first screen, page-turn delay, restore condition
+    QGroupBox *buildPrintGroup();
+    QHBoxLayout *buildExitRow();
+    void connectControls();
     void showStored();
     void browseMusic();
     void toggleMusic();

@@ -48,7 +48,7 @@ ProgramRun::Outcome ProgramRun::start()
         return Outcome::StoreFailed;
     }
 
-    // 1. Single copy: a second copy ends at once, without a word.  A lock
+    // One copy at a time: a second copy ends at once, without a word.  A lock
     // file that cannot be made (a read-only home, a full disk) is no second
     // copy: the program says why it cannot start.
     m_lock = std::make_unique<QLockFile>(lockPath(home));
@@ -61,7 +61,8 @@ ProgramRun::Outcome ProgramRun::start()
         return Outcome::StoreFailed;
     }
 
-    // 2. Screen size.
+    // The screen's size: on a screen smaller than the program needs, the
+    // member is asked whether to go on.
     QSize screen = m_opts.screenSize.value_or(QSize());
     if (!m_opts.screenSize) {
         if (QScreen *s = QGuiApplication::primaryScreen())
@@ -74,7 +75,8 @@ ProgramRun::Outcome ProgramRun::start()
         }
     }
 
-    // 3. The home folder is the working folder.
+    // The store of the home folder (the working folder), with its record of
+    // system settings.
     m_store = std::make_unique<store::Store>();
     QString err;
     if (!m_store->open(home, &err)) {
@@ -84,7 +86,8 @@ ProgramRun::Outcome ProgramRun::start()
     }
     (void)m_store->systemSettings().ensureRecord();
 
-    // 4.–5. The main window's title and the shared state.
+    // The shared state with the command table and its quit command, and the
+    // main window with its title.
     m_ctx = std::make_unique<Context>(*m_store, m_prompt);
     if (m_runner)
         m_ctx->setRunner(m_runner);
@@ -97,11 +100,11 @@ ProgramRun::Outcome ProgramRun::start()
     m_main->setWindowTitle(kMainCaption);
     m_ctx->mainWindow = m_main.get();
 
-    // 6. Splash.
+    // The splash screen, when the run shows one.
     if (m_opts.splash)
         showSplash(*m_ctx, m_opts.splashMs, m_opts.afterSplashMs);
 
-    // 7. The main window, maximized, with no usable menu before sign-in.
+    // The main window, maximized, with no usable menu before sign-in.
     m_main->menuBar()->setEnabled(false);
     QMenuBar *bar = m_main->menuBar();
     m_ctx->setMenuEnabled = [bar](bool on) { bar->setEnabled(on); };
@@ -109,20 +112,22 @@ ProgramRun::Outcome ProgramRun::start()
         m_main->setGeometry(s->availableGeometry());
     m_main->showMaximized();
 
-    // 8. The background window with wallpaper and music.
+    // The background window with wallpaper and music.
     m_background = new BackgroundWindow(*m_ctx, std::move(m_opts.music), m_main.get());
     m_main->setCentralWidget(m_background);
     m_ctx->background = m_background;
     m_background->load();
 
-    // 9. Sign-in, unless automatic.
-    const store::SystemSettingsValues &xt = m_store->systemSettings().values();
-    m_ctx->state().signedInMember = xt.member;
+    // The member of the stored settings and the stored user level; then the
+    // sign-in, unless it is automatic.
+    const store::SystemSettingsValues &settings = m_store->systemSettings().values();
+    m_ctx->state().signedInMember = settings.member;
     m_ctx->state().userLevel = store::storedUserLevel(*m_store);
-    if (!xt.autoSignIn)
+    if (!settings.autoSignIn)
         openSignIn(*m_ctx);
 
-    // 11. The application object with its Environment.
+    // The application object with its run-wide settings (the Environment);
+    // exec() builds the menu and runs the main loop.
     m_app = std::make_unique<Application>(*m_ctx, m_main.get(), m_background);
     return Outcome::Running;
 }

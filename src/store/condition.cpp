@@ -18,7 +18,8 @@ struct ConditionNode {
     QString field;     // Field (exact name from the schema)
     FieldKind fieldKind = FieldKind::Char;
     QString op;  // Binary: $ = == <> < <= > >= + -
-    std::shared_ptr<const ConditionNode> a, b;
+    // Binary, And, Or: the two operands; Not: its one operand, on the left.
+    std::shared_ptr<const ConditionNode> left, right;
 };
 
 using NodePtr = std::shared_ptr<const ConditionNode>;
@@ -39,49 +40,49 @@ constexpr int kMaxTerms = 256;    // terms: comparisons, logical values, groups
 constexpr int kMaxIndexedLiteral = 64;
 
 struct Token {
-    enum class T { End, String, Number, Ident, Op, LParen, RParen, Dot, And, Or, Not, True, False } t;
+    enum class Type { End, String, Number, Ident, Op, LParen, RParen, Dot, And, Or, Not, True, False } type;
     QString text;
     int pos = 0;  // character position, 1-based
 };
 
 class Lexer {
 public:
-    explicit Lexer(const QString &s) : m_s(s) {}
+    explicit Lexer(const QString &s) : m_text(s) {}
 
     bool run(QList<Token> *out, QString *err)
     {
-        const int n = int(m_s.size());
+        const int n = int(m_text.size());
         int i = 0;
         while (i < n) {
-            const QChar c = m_s[i];
+            const QChar c = m_text[i];
             if (c.isSpace() || c == QChar(0x3000)) {
                 ++i;
                 continue;
             }
             const int pos = i + 1;
             if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-                const int end = int(m_s.indexOf(c, i + 1));
+                const int end = int(m_text.indexOf(c, i + 1));
                 if (end < 0) {
                     *err = QStringLiteral("缺少与第%1个字符处配对的引号").arg(pos);
                     return false;
                 }
-                out->append({Token::T::String, m_s.mid(i + 1, end - i - 1), pos});
+                out->append({Token::Type::String, m_text.mid(i + 1, end - i - 1), pos});
                 i = end + 1;
                 continue;
             }
             if (c == QLatin1Char('.')) {
                 // .and. .or. .not. .t. .f.
                 static const struct {
-                    const char *w;
-                    Token::T t;
-                } words[] = {{".and.", Token::T::And}, {".or.", Token::T::Or},   {".not.", Token::T::Not},
-                             {".t.", Token::T::True},  {".f.", Token::T::False}, {".y.", Token::T::True},
-                             {".n.", Token::T::False}};
+                    const char *word;
+                    Token::Type type;
+                } words[] = {{".and.", Token::Type::And}, {".or.", Token::Type::Or},   {".not.", Token::Type::Not},
+                             {".t.", Token::Type::True},  {".f.", Token::Type::False}, {".y.", Token::Type::True},
+                             {".n.", Token::Type::False}};
                 bool matched = false;
                 for (const auto &w : words) {
-                    const QString word = QString::fromLatin1(w.w);
-                    if (m_s.mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0) {
-                        out->append({w.t, word, pos});
+                    const QString word = QString::fromLatin1(w.word);
+                    if (m_text.mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0) {
+                        out->append({w.type, word, pos});
                         i += int(word.size());
                         matched = true;
                         break;
@@ -89,71 +90,71 @@ public:
                 }
                 if (matched)
                     continue;
-                if (i + 1 < n && m_s[i + 1].isDigit()) {
+                if (i + 1 < n && m_text[i + 1].isDigit()) {
                     int j = i + 1;
-                    while (j < n && m_s[j].isDigit())
+                    while (j < n && m_text[j].isDigit())
                         ++j;
-                    out->append({Token::T::Number, m_s.mid(i, j - i), pos});
+                    out->append({Token::Type::Number, m_text.mid(i, j - i), pos});
                     i = j;
                     continue;
                 }
-                out->append({Token::T::Dot, QStringLiteral("."), pos});
+                out->append({Token::Type::Dot, QStringLiteral("."), pos});
                 ++i;
                 continue;
             }
             if (c.isDigit()) {
                 int j = i;
-                while (j < n && m_s[j].isDigit())
+                while (j < n && m_text[j].isDigit())
                     ++j;
-                if (j < n && m_s[j] == QLatin1Char('.') && j + 1 < n && m_s[j + 1].isDigit()) {
+                if (j < n && m_text[j] == QLatin1Char('.') && j + 1 < n && m_text[j + 1].isDigit()) {
                     ++j;
-                    while (j < n && m_s[j].isDigit())
+                    while (j < n && m_text[j].isDigit())
                         ++j;
                 }
-                out->append({Token::T::Number, m_s.mid(i, j - i), pos});
+                out->append({Token::Type::Number, m_text.mid(i, j - i), pos});
                 i = j;
                 continue;
             }
             if (c == QLatin1Char('(')) {
-                out->append({Token::T::LParen, QStringLiteral("("), pos});
+                out->append({Token::Type::LParen, QStringLiteral("("), pos});
                 ++i;
                 continue;
             }
             if (c == QLatin1Char(')')) {
-                out->append({Token::T::RParen, QStringLiteral(")"), pos});
+                out->append({Token::Type::RParen, QStringLiteral(")"), pos});
                 ++i;
                 continue;
             }
             // Two-character operators first.
-            const QString two = m_s.mid(i, 2);
+            const QString two = m_text.mid(i, 2);
             if (two == QLatin1String("==") || two == QLatin1String("<>") || two == QLatin1String("!=") ||
                 two == QLatin1String("<=") || two == QLatin1String(">=")) {
-                out->append({Token::T::Op, two, pos});
+                out->append({Token::Type::Op, two, pos});
                 i += 2;
                 continue;
             }
             if (QStringLiteral("$=<>#+-").contains(c)) {
-                out->append({Token::T::Op, QString(c), pos});
+                out->append({Token::Type::Op, QString(c), pos});
                 ++i;
                 continue;
             }
             if (c == QLatin1Char('!')) {
-                out->append({Token::T::Not, QStringLiteral("!"), pos});
+                out->append({Token::Type::Not, QStringLiteral("!"), pos});
                 ++i;
                 continue;
             }
             if (isIdentStart(c)) {
                 int j = i;
-                while (j < n && isIdentPart(m_s[j]))
+                while (j < n && isIdentPart(m_text[j]))
                     ++j;
-                out->append({Token::T::Ident, m_s.mid(i, j - i), pos});
+                out->append({Token::Type::Ident, m_text.mid(i, j - i), pos});
                 i = j;
                 continue;
             }
             *err = QStringLiteral("第%1个字符“%2”无法识别").arg(pos).arg(c);
             return false;
         }
-        out->append({Token::T::End, QString(), n + 1});
+        out->append({Token::Type::End, QString(), n + 1});
         return true;
     }
 
@@ -163,12 +164,12 @@ private:
         return c.isLetter() || c == QLatin1Char('_') || c.isHighSurrogate() || c.isLowSurrogate();
     }
     static bool isIdentPart(QChar c) { return isIdentStart(c) || c.isDigit(); }
-    const QString &m_s;
+    const QString &m_text;
 };
 
 class Parser {
 public:
-    Parser(const QList<Token> &toks, const TableDef &table) : m_t(toks), m_table(table) {}
+    Parser(const QList<Token> &toks, const TableDef &table) : m_tokens(toks), m_table(table) {}
 
     NodePtr parseAll(QString *err)
     {
@@ -177,7 +178,7 @@ public:
             *err = m_err;
             return nullptr;
         }
-        if (peek().t != Token::T::End) {
+        if (peek().type != Token::Type::End) {
             *err = QStringLiteral("第%1个字符处有多余的内容“%2”").arg(peek().pos).arg(peek().text);
             return nullptr;
         }
@@ -189,8 +190,8 @@ public:
     }
 
 private:
-    const Token &peek() const { return m_t[m_i]; }
-    const Token &take() { return m_t[m_i++]; }
+    const Token &peek() const { return m_tokens[m_next]; }
+    const Token &take() { return m_tokens[m_next++]; }
     NodePtr fail(const QString &msg)
     {
         if (m_err.isEmpty())
@@ -210,13 +211,13 @@ private:
     {
         int pos = peek().pos;
         NodePtr left = requireLogical(parseAnd(), pos);
-        while (left && peek().t == Token::T::Or) {
+        while (left && peek().type == Token::Type::Or) {
             take();
             pos = peek().pos;
             NodePtr right = requireLogical(parseAnd(), pos);
             if (!right)
                 return nullptr;
-            left = make({.kind = Kind::Or, .type = ValueType::Logical, .a = left, .b = right});
+            left = make({.kind = Kind::Or, .type = ValueType::Logical, .left = left, .right = right});
         }
         return left;
     }
@@ -225,15 +226,15 @@ private:
     {
         int pos = peek().pos;
         NodePtr left = parseNot();
-        if (left && peek().t == Token::T::And)
+        if (left && peek().type == Token::Type::And)
             left = requireLogical(left, pos);
-        while (left && peek().t == Token::T::And) {
+        while (left && peek().type == Token::Type::And) {
             take();
             pos = peek().pos;
             NodePtr right = requireLogical(parseNot(), pos);
             if (!right)
                 return nullptr;
-            left = make({.kind = Kind::And, .type = ValueType::Logical, .a = left, .b = right});
+            left = make({.kind = Kind::And, .type = ValueType::Logical, .left = left, .right = right});
         }
         return left;
     }
@@ -242,7 +243,7 @@ private:
     {
         // A run of .not. is read in a loop, not by recursion; two cancel.
         int nots = 0;
-        while (peek().t == Token::T::Not) {
+        while (peek().type == Token::Type::Not) {
             take();
             ++nots;
         }
@@ -254,7 +255,7 @@ private:
             return nullptr;
         if (nots % 2 == 0)
             return inner;
-        return make({.kind = Kind::Not, .type = ValueType::Logical, .a = inner});
+        return make({.kind = Kind::Not, .type = ValueType::Logical, .left = inner});
     }
 
     NodePtr parseComparison()
@@ -264,7 +265,7 @@ private:
         NodePtr left = parseAdditive();
         if (!left)
             return nullptr;
-        if (peek().t != Token::T::Op || peek().text == QLatin1String("+") || peek().text == QLatin1String("-"))
+        if (peek().type != Token::Type::Op || peek().text == QLatin1String("+") || peek().text == QLatin1String("-"))
             return left;
         const Token op = take();
         NodePtr right = parseAdditive();
@@ -282,13 +283,13 @@ private:
                    o != QLatin1String("<>")) {
             return fail(QStringLiteral("第%1个字符处：逻辑值只能比较是否相等").arg(op.pos));
         }
-        return make({.kind = Kind::Binary, .type = ValueType::Logical, .op = o, .a = left, .b = right});
+        return make({.kind = Kind::Binary, .type = ValueType::Logical, .op = o, .left = left, .right = right});
     }
 
     NodePtr parseAdditive()
     {
         NodePtr left = parsePrimary();
-        while (left && peek().t == Token::T::Op &&
+        while (left && peek().type == Token::Type::Op &&
                (peek().text == QLatin1String("+") || peek().text == QLatin1String("-"))) {
             const Token op = take();
             if (++m_terms > kMaxTerms)
@@ -301,7 +302,7 @@ private:
             const bool numOk = left->type == ValueType::Number && right->type == ValueType::Number;
             if (!textOk && !numOk)
                 return fail(QStringLiteral("第%1个字符处：“%2”两边的类型不能相加减").arg(op.pos).arg(op.text));
-            left = make({.kind = Kind::Binary, .type = left->type, .op = op.text, .a = left, .b = right});
+            left = make({.kind = Kind::Binary, .type = left->type, .op = op.text, .left = left, .right = right});
         }
         return left;
     }
@@ -309,12 +310,12 @@ private:
     NodePtr parsePrimary()
     {
         const Token &t = peek();
-        switch (t.t) {
-        case Token::T::String: {
+        switch (t.type) {
+        case Token::Type::String: {
             take();
             return make({.kind = Kind::Literal, .type = ValueType::Text, .literal = QVariant(t.text)});
         }
-        case Token::T::Number: {
+        case Token::Type::Number: {
             take();
             QVariant v;
             if (t.text.contains(QLatin1Char('.')))
@@ -326,13 +327,13 @@ private:
             }
             return make({.kind = Kind::Literal, .type = ValueType::Number, .literal = v});
         }
-        case Token::T::True:
-        case Token::T::False: {
+        case Token::Type::True:
+        case Token::Type::False: {
             take();
             return make(
-                {.kind = Kind::Literal, .type = ValueType::Logical, .literal = QVariant(t.t == Token::T::True)});
+                {.kind = Kind::Literal, .type = ValueType::Logical, .literal = QVariant(t.type == Token::Type::True)});
         }
-        case Token::T::LParen: {
+        case Token::Type::LParen: {
             take();
             if (++m_depth > kMaxNesting)
                 return fail(QStringLiteral("查询条件的括号嵌套太深（最多 %1 层）").arg(kMaxNesting));
@@ -340,13 +341,13 @@ private:
             --m_depth;
             if (!inner)
                 return nullptr;
-            if (peek().t != Token::T::RParen)
+            if (peek().type != Token::Type::RParen)
                 return fail(QStringLiteral("第%1个字符处缺少右括号“)”").arg(peek().pos));
             take();
             return inner;
         }
-        case Token::T::Op:
-            if (t.text == QLatin1String("-") && m_t[m_i + 1].t == Token::T::Number) {
+        case Token::Type::Op:
+            if (t.text == QLatin1String("-") && m_tokens[m_next + 1].type == Token::Type::Number) {
                 take();
                 NodePtr num = parsePrimary();
                 QVariant v = num->literal;
@@ -354,12 +355,12 @@ private:
                 return make({.kind = Kind::Literal, .type = ValueType::Number, .literal = v});
             }
             break;
-        case Token::T::Ident:
+        case Token::Type::Ident:
             return parseField();
         default:
             break;
         }
-        if (t.t == Token::T::End)
+        if (t.type == Token::Type::End)
             return fail(QStringLiteral("条件不完整：末尾缺少字段名或数值"));
         return fail(QStringLiteral("第%1个字符处应为字段名、文字或数值，而不是“%2”").arg(t.pos).arg(t.text));
     }
@@ -367,7 +368,7 @@ private:
     NodePtr parseField()
     {
         Token name = take();
-        if (peek().t == Token::T::Dot && m_t[m_i + 1].t == Token::T::Ident) {
+        if (peek().type == Token::Type::Dot && m_tokens[m_next + 1].type == Token::Type::Ident) {
             const QString qualifier = name.text;
             const bool ok = qualifier.compare(m_table.name, Qt::CaseInsensitive) == 0 ||
                             (m_table.isView() && (qualifier.compare(m_table.viewBase, Qt::CaseInsensitive) == 0 ||
@@ -399,9 +400,9 @@ private:
         return make({.kind = Kind::Field, .type = vt, .field = f->name, .fieldKind = f->kind});
     }
 
-    const QList<Token> &m_t;
+    const QList<Token> &m_tokens;
     const TableDef &m_table;
-    int m_i = 0;
+    int m_next = 0;
     int m_depth = 0;
     int m_terms = 0;
     QString m_err;
@@ -420,7 +421,7 @@ public:
     static QString indexQuery(const NodePtr &n)
     {
         if (isLeaf(n))
-            return QStringLiteral("{%1} : %2").arg(n->b->field, charindex::phrase(n->a->literal.toString()));
+            return QStringLiteral("{%1} : %2").arg(n->right->field, charindex::phrase(n->left->literal.toString()));
         if (n->kind == ConditionNode::Kind::Or) {
             QList<NodePtr> alts;
             if (!flattenOr(n, alts))
@@ -430,13 +431,13 @@ public:
             QStringList others;
             for (const NodePtr &a : alts) {
                 if (isLeaf(a)) {
-                    const QString lit = a->a->literal.toString();
+                    const QString lit = a->left->literal.toString();
                     const int k = int(literals.indexOf(lit));
                     if (k < 0) {
                         literals << lit;
-                        fields << QStringList{a->b->field};
-                    } else if (!fields[k].contains(a->b->field)) {
-                        fields[k] << a->b->field;
+                        fields << QStringList{a->right->field};
+                    } else if (!fields[k].contains(a->right->field)) {
+                        fields[k] << a->right->field;
                     }
                 } else {
                     const QString q = indexQuery(a);
@@ -459,10 +460,10 @@ public:
             return parts.join(QStringLiteral(" OR "));
         }
         if (n->kind == ConditionNode::Kind::And) {
-            const QString l = indexQuery(n->a);
+            const QString l = indexQuery(n->left);
             if (l.isEmpty())
                 return QString();
-            const QString r = indexQuery(n->b);
+            const QString r = indexQuery(n->right);
             if (r.isEmpty())
                 return QString();
             return QStringLiteral("(%1) AND (%2)").arg(l, r);
@@ -473,10 +474,10 @@ public:
     static bool isLeaf(const NodePtr &n)
     {
         return n->kind == ConditionNode::Kind::Binary && n->op == QLatin1String("$") &&
-               n->a->kind == ConditionNode::Kind::Literal && n->b->kind == ConditionNode::Kind::Field &&
-               charindex::covers(n->b->field) && !n->a->literal.toString().isEmpty() &&
-               n->a->literal.toString().size() <= kMaxIndexedLiteral &&
-               !n->a->literal.toString().contains(QChar(0));  // the index's query text ends at a NUL
+               n->left->kind == ConditionNode::Kind::Literal && n->right->kind == ConditionNode::Kind::Field &&
+               charindex::covers(n->right->field) && !n->left->literal.toString().isEmpty() &&
+               n->left->literal.toString().size() <= kMaxIndexedLiteral &&
+               !n->left->literal.toString().contains(QChar(0));  // the index's query text ends at a NUL
     }
 
     // The operands of a chain of one operator, left to right (the tree of a
@@ -486,8 +487,8 @@ public:
         QList<NodePtr> rights;
         NodePtr cur = n;
         while (cur->kind == kind) {
-            rights << cur->b;
-            cur = cur->a;
+            rights << cur->right;
+            cur = cur->left;
         }
         out << cur;
         for (auto it = rights.crbegin(); it != rights.crend(); ++it) {
@@ -501,7 +502,7 @@ public:
     static bool flattenOr(const NodePtr &n, QList<NodePtr> &out)
     {
         if (n->kind == ConditionNode::Kind::Or)
-            return flattenOr(n->a, out) && flattenOr(n->b, out);
+            return flattenOr(n->left, out) && flattenOr(n->right, out);
         out << n;
         return true;
     }
@@ -584,7 +585,7 @@ public:
             return operand(n);
         case ConditionNode::Kind::Not:
             // Every compiled form is in parentheses already.
-            return QStringLiteral("NOT %1").arg(expr(n->a));
+            return QStringLiteral("NOT %1").arg(expr(n->left));
         case ConditionNode::Kind::And:
         case ConditionNode::Kind::Or: {
             // A chain of one operator is written flat, (a AND b AND c), so
@@ -603,7 +604,7 @@ public:
             break;
         }
         const QString &op = n->op;
-        const ValueType t = n->a->type;
+        const ValueType t = n->left->type;
         if (op == QLatin1String("+") || op == QLatin1String("-")) {
             // A chain of sums leans left and is written flat, (a - b + c),
             // which SQLite reads left to right as the tree does.
@@ -612,43 +613,43 @@ public:
             while (cur->kind == ConditionNode::Kind::Binary &&
                    (cur->op == QLatin1String("+") || cur->op == QLatin1String("-"))) {
                 ops.prepend(cur);
-                cur = cur->a.get();
+                cur = cur->left.get();
             }
-            QString sql = QLatin1Char('(') + operand(ops.first()->a);
+            QString sql = QLatin1Char('(') + operand(ops.first()->left);
             for (const ConditionNode *o : ops)
                 sql += (t == ValueType::Text ? QStringLiteral(" || ") : QLatin1Char(' ') + o->op + QLatin1Char(' ')) +
-                       operand(o->b);
+                       operand(o->right);
             return sql + QLatin1Char(')');
         }
         if (op == QLatin1String("$")) {
             // An empty text is contained in nothing.
-            if (n->a->kind == ConditionNode::Kind::Literal) {
-                const QString needle = n->a->literal.toString();
+            if (n->left->kind == ConditionNode::Kind::Literal) {
+                const QString needle = n->left->literal.toString();
                 if (needle.isEmpty())
                     return QStringLiteral("(0)");
-                const QString hay = operand(n->b);
+                const QString hay = operand(n->right);
                 params << needle;
                 return QStringLiteral("(instr(%1, ?) > 0)").arg(hay);
             }
-            const QString hay = operand(n->b);
-            const QString n1 = operand(n->a);
-            const QString n2 = operand(n->a);
+            const QString hay = operand(n->right);
+            const QString n1 = operand(n->left);
+            const QString n2 = operand(n->left);
             return QStringLiteral("(length(%1) > 0 AND instr(%2, %3) > 0)").arg(n1, hay, n2);
         }
         if (t == ValueType::Text) {
             if (op == QLatin1String("="))
-                return textEquality(n->a, n->b, false);
+                return textEquality(n->left, n->right, false);
             if (op == QLatin1String("=="))
-                return textEquality(n->a, n->b, true);
+                return textEquality(n->left, n->right, true);
             if (op == QLatin1String("<>"))
-                return QStringLiteral("(NOT %1)").arg(textEquality(n->a, n->b, false));
-            const QString l = operand(n->a), r = operand(n->b);
+                return QStringLiteral("(NOT %1)").arg(textEquality(n->left, n->right, false));
+            const QString l = operand(n->left), r = operand(n->right);
             return QStringLiteral("(%1 COLLATE GBK %2 %3)").arg(l, op, r);
         }
         QString o = op;
         if (o == QLatin1String("=="))
             o = QStringLiteral("=");
-        const QString l = operand(n->a), r = operand(n->b);
+        const QString l = operand(n->left), r = operand(n->right);
         if (t == ValueType::Logical)
             return QStringLiteral("((%1 <> 0) %2 (%3 <> 0))").arg(l, o, r);
         return QStringLiteral("(%1 %2 %3)").arg(l, o, r);
@@ -697,9 +698,9 @@ bool Condition::charIndexTermsAreSingle() const
 {
     const std::function<bool(const NodePtr &)> single = [&](const NodePtr &n) {
         if (n->kind == ConditionNode::Kind::Or || n->kind == ConditionNode::Kind::And)
-            return single(n->a) && single(n->b);
-        return n->kind == ConditionNode::Kind::Binary && n->a->kind == ConditionNode::Kind::Literal &&
-               text::length(n->a->literal.toString()) == 1;
+            return single(n->left) && single(n->right);
+        return n->kind == ConditionNode::Kind::Binary && n->left->kind == ConditionNode::Kind::Literal &&
+               text::length(n->left->literal.toString()) == 1;
     };
     return m_root && single(m_root);
 }

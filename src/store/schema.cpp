@@ -7,12 +7,17 @@ namespace qinvera::store {
 
 namespace {
 
-FieldDef C(const QString &n, int w) { return FieldDef{n, FieldKind::Char, w, 0, false}; }
-FieldDef N(const QString &n, int w, int d = 0) { return FieldDef{n, FieldKind::Number, w, d, false}; }
-FieldDef AUTO(const QString &n, int w) { return FieldDef{n, FieldKind::Number, w, 0, true}; }
-FieldDef M(const QString &n) { return FieldDef{n, FieldKind::Memo, 0, 0, false}; }
-FieldDef L(const QString &n) { return FieldDef{n, FieldKind::Logical, 1, 0, false}; }
-FieldDef T(const QString &n) { return FieldDef{n, FieldKind::DateTime, 8, 0, false}; }
+// The fields of the tables by kind: name, then width (and decimals).
+FieldDef characterField(const QString &name, int width) { return FieldDef{name, FieldKind::Char, width, 0, false}; }
+FieldDef numberField(const QString &name, int width, int decimals = 0)
+{
+    return FieldDef{name, FieldKind::Number, width, decimals, false};
+}
+// A number the store fills in when a record is appended.
+FieldDef autoNumberField(const QString &name, int width) { return FieldDef{name, FieldKind::Number, width, 0, true}; }
+FieldDef memoField(const QString &name) { return FieldDef{name, FieldKind::Memo, 0, 0, false}; }
+FieldDef logicalField(const QString &name) { return FieldDef{name, FieldKind::Logical, 1, 0, false}; }
+FieldDef dateTimeField(const QString &name) { return FieldDef{name, FieldKind::DateTime, 8, 0, false}; }
 TagDef tag(const QString &n, QStringList f, bool desc = false, bool unique = false, const QString &file = {})
 {
     return TagDef{n, std::move(f), desc, unique, file};
@@ -20,16 +25,22 @@ TagDef tag(const QString &n, QStringList f, bool desc = false, bool unique = fal
 
 QList<FieldDef> poemFields()
 {
-    return {AUTO(fields::number, 6), C(fields::title, 40), C(fields::author, 8),       C(fields::era, 4),
-            C(fields::category, 10), C(fields::genre, 10), M(fields::content),         M(fields::notes),
-            M(fields::impressions),  M(fields::source),    N(fields::authorNumber, 6), C(fields::firstLine, 120)};
+    return {autoNumberField(fields::number, 6),   characterField(fields::title, 40),
+            characterField(fields::author, 8),    characterField(fields::era, 4),
+            characterField(fields::category, 10), characterField(fields::genre, 10),
+            memoField(fields::content),           memoField(fields::notes),
+            memoField(fields::impressions),       memoField(fields::source),
+            numberField(fields::authorNumber, 6), characterField(fields::firstLine, 120)};
 }
 
 QList<FieldDef> userpoemFields()
 {
-    return {AUTO(fields::number, 6), C(fields::title, 40),    C(fields::author, 8), N(fields::authorNumber, 6),
-            C(fields::era, 4),       C(fields::category, 10), C(fields::genre, 10), M(fields::content),
-            M(fields::notes),        M(fields::impressions),  M(fields::source),    C(fields::firstLine, 120)};
+    return {autoNumberField(fields::number, 6), characterField(fields::title, 40),
+            characterField(fields::author, 8),  numberField(fields::authorNumber, 6),
+            characterField(fields::era, 4),     characterField(fields::category, 10),
+            characterField(fields::genre, 10),  memoField(fields::content),
+            memoField(fields::notes),           memoField(fields::impressions),
+            memoField(fields::source),          characterField(fields::firstLine, 120)};
 }
 
 QList<TableDef> build()
@@ -50,17 +61,20 @@ QList<TableDef> build()
     ts << poem;
 
     TableDef poet{QStringLiteral("poet"),
-                  {AUTO(fields::authorNumber, 6), C(fields::author, 8), C(fields::era, 4), M(fields::profile),
-                   M(fields::commentary), C(fields::initials, 8)},
+                  {autoNumberField(fields::authorNumber, 6), characterField(fields::author, 8),
+                   characterField(fields::era, 4), memoField(fields::profile), memoField(fields::commentary),
+                   characterField(fields::initials, 8)},
                   {tag(fields::author, {fields::author}), tag(fields::authorNumber, {fields::authorNumber}),
                    tag(fields::initials, {fields::initials}), tag(fields::era, {fields::era})}};
     ts << poet;
 
     TableDef poemuser{
         QStringLiteral("poemuser"),
-        {AUTO(fields::authorNumber, 6), C(fields::memberName, 8), C(fields::website, 60), C(fields::email, 60),
-         M(fields::address), M(fields::profile), C(fields::initials, 8), N(fields::score, 8), N(fields::authorScore, 8),
-         N(fields::titleScore, 8), N(fields::blankScore, 8), N(fields::answerCount, 8), N(fields::wrongCount, 8)},
+        {autoNumberField(fields::authorNumber, 6), characterField(fields::memberName, 8),
+         characterField(fields::website, 60), characterField(fields::email, 60), memoField(fields::address),
+         memoField(fields::profile), characterField(fields::initials, 8), numberField(fields::score, 8),
+         numberField(fields::authorScore, 8), numberField(fields::titleScore, 8), numberField(fields::blankScore, 8),
+         numberField(fields::answerCount, 8), numberField(fields::wrongCount, 8)},
         {tag(fields::memberName, {fields::memberName}), tag(QStringLiteral("jf"), {fields::score}, true)}};
     ts << poemuser;
 
@@ -71,87 +85,101 @@ QList<TableDef> build()
          tag(fields::number, {fields::number}, false, true)}};
     ts << userpoem;
 
-    TableDef poemxt{
-        QStringLiteral("poemxt"),
-        {C(fields::settingsMember, 8),        L(fields::settingsAutoSignIn),       C(fields::settingsFirstScreen, 10),
-         L(fields::settingsPrintNotes),       L(fields::settingsPrintImpressions), L(fields::settingsPrintSource),
-         N(fields::settingsAlignment, 1),     N(fields::settingsPrintMode, 1),     C(fields::settingsWallpaper, 254),
-         C(fields::settingsMusic, 254),       L(fields::settingsMusicOn),          C(fields::settingsFont, 60),
-         N(fields::settingsColour, 10),       L(fields::settingsScalableFonts),    N(fields::settingsTurnDelay, 4),
-         L(fields::settingsRestoreCondition), M(fields::settingsBrowseCondition),  N(fields::settingsBrowseNumber, 6),
-         C(fields::settingsLocateTable, 10),  M(fields::settingsLocateCondition)},
-        {}};
+    TableDef poemxt{QStringLiteral("poemxt"),
+                    {characterField(fields::settingsMember, 8),       logicalField(fields::settingsAutoSignIn),
+                     characterField(fields::settingsFirstScreen, 10), logicalField(fields::settingsPrintNotes),
+                     logicalField(fields::settingsPrintImpressions),  logicalField(fields::settingsPrintSource),
+                     numberField(fields::settingsAlignment, 1),       numberField(fields::settingsPrintMode, 1),
+                     characterField(fields::settingsWallpaper, 254),  characterField(fields::settingsMusic, 254),
+                     logicalField(fields::settingsMusicOn),           characterField(fields::settingsFont, 60),
+                     numberField(fields::settingsColour, 10),         logicalField(fields::settingsScalableFonts),
+                     numberField(fields::settingsTurnDelay, 4),       logicalField(fields::settingsRestoreCondition),
+                     memoField(fields::settingsBrowseCondition),      numberField(fields::settingsBrowseNumber, 6),
+                     characterField(fields::settingsLocateTable, 10), memoField(fields::settingsLocateCondition)},
+                    {}};
     ts << poemxt;
 
-    TableDef FavouritesWindow{QStringLiteral("poemsc"),
-                              {C(fields::settingsMember, 8), N(fields::number, 6), C(fields::title, 40)},
-                              {tag(QStringLiteral("userbh"), {fields::settingsMember, fields::number})}};
-    ts << FavouritesWindow;
+    TableDef poemsc{
+        QStringLiteral("poemsc"),
+        {characterField(fields::settingsMember, 8), numberField(fields::number, 6), characterField(fields::title, 40)},
+        {tag(QStringLiteral("userbh"), {fields::settingsMember, fields::number})}};
+    ts << poemsc;
 
-    TableDef poemsq{QStringLiteral("poemsq"),
-                    {N(fields::number, 6), C(fields::title, 40), C(fields::description, 60)},
-                    {tag(QStringLiteral("sm"), {fields::description}),
-                     tag(QStringLiteral("tjbh"), {fields::description, fields::number})}};
+    TableDef poemsq{
+        QStringLiteral("poemsq"),
+        {numberField(fields::number, 6), characterField(fields::title, 40), characterField(fields::description, 60)},
+        {tag(QStringLiteral("sm"), {fields::description}),
+         tag(QStringLiteral("tjbh"), {fields::description, fields::number})}};
     ts << poemsq;
 
     TableDef poemtj{QStringLiteral("poemtj"),
-                    {C(fields::description, 60), M(fields::condition)},
+                    {characterField(fields::description, 60), memoField(fields::condition)},
                     {tag(QStringLiteral("sm"), {fields::description})}};
     ts << poemtj;
 
-    ts << TableDef{QStringLiteral("poemlb"), {C(fields::category, 10)}, {tag(fields::category, {fields::category})}};
-    ts << TableDef{QStringLiteral("poemtc"), {C(fields::genre, 10)}, {tag(fields::genre, {fields::genre})}};
+    ts << TableDef{
+        QStringLiteral("poemlb"), {characterField(fields::category, 10)}, {tag(fields::category, {fields::category})}};
+    ts << TableDef{
+        QStringLiteral("poemtc"), {characterField(fields::genre, 10)}, {tag(fields::genre, {fields::genre})}};
 
     ts << TableDef{QStringLiteral("poemyl"),
-                   {C(fields::character, 2), C(fields::shiTone, 2), C(fields::shiRhymes, 80), C(fields::ciTone, 2),
-                    C(fields::ciRhymes, 80)},
+                   {characterField(fields::character, 2), characterField(fields::shiTone, 2),
+                    characterField(fields::shiRhymes, 80), characterField(fields::ciTone, 2),
+                    characterField(fields::ciRhymes, 80)},
                    {tag(fields::character, {fields::character})}};
 
     ts << TableDef{QStringLiteral("poemcp"),
-                   {C(fields::tuneName, 30), M(fields::description), M(fields::pattern)},
+                   {characterField(fields::tuneName, 30), memoField(fields::description), memoField(fields::pattern)},
                    {tag(fields::tuneName, {fields::tuneName})}};
 
     ts << TableDef{QStringLiteral("poemcs"),
-                   {C(fields::articleTitle, 30), C(fields::author, 20), C(fields::website, 30), M(fields::content)},
+                   {characterField(fields::articleTitle, 30), characterField(fields::author, 20),
+                    characterField(fields::website, 30), memoField(fields::content)},
                    {tag(fields::articleTitle, {fields::articleTitle})}};
 
     ts << TableDef{QStringLiteral("poemsoun"),
-                   {N(fields::number, 6), C(fields::fileName, 254), C(fields::title, 40), C(fields::author, 8),
-                    C(fields::era, 4), C(fields::genre, 10), C(fields::category, 10)},
+                   {numberField(fields::number, 6), characterField(fields::fileName, 254),
+                    characterField(fields::title, 40), characterField(fields::author, 8),
+                    characterField(fields::era, 4), characterField(fields::genre, 10),
+                    characterField(fields::category, 10)},
                    {tag(fields::number, {fields::number})}};
 
     ts << TableDef{fields::pinyin,
-                   {C(fields::hz, 30), C(fields::pinyin, 30), C(fields::otherReadings, 60), M(fields::pinyinNotes)},
+                   {characterField(fields::hz, 30), characterField(fields::pinyin, 30),
+                    characterField(fields::otherReadings, 60), memoField(fields::pinyinNotes)},
                    {tag(fields::hz, {fields::hz})}};
 
     ts << TableDef{QStringLiteral("ctc"),
-                   {C(fields::firstWord, 20), C(fields::pairedWord, 20), N(fields::occurrences, 8)},
+                   {characterField(fields::firstWord, 20), characterField(fields::pairedWord, 20),
+                    numberField(fields::occurrences, 8)},
                    {tag(fields::firstWord, {fields::firstWord}), tag(fields::pairedWord, {fields::pairedWord})}};
 
-    ts << TableDef{
-        QStringLiteral("sysback"),
-        {C(fields::backupFile, 20), C(fields::backupItem, 40), L(fields::backupTicked), T(fields::backupTime)},
-        {}};
+    ts << TableDef{QStringLiteral("sysback"),
+                   {characterField(fields::backupFile, 20), characterField(fields::backupItem, 40),
+                    logicalField(fields::backupTicked), dateTimeField(fields::backupTime)},
+                   {}};
 
     ts << TableDef{QStringLiteral("tjjg"),
-                   {C(fields::description, 60), N(fields::recordCount, 8), N(fields::characterTotal, 10),
-                    N(fields::distinctCharacters, 8), M(fields::detailedResult)},
+                   {characterField(fields::description, 60), numberField(fields::recordCount, 8),
+                    numberField(fields::characterTotal, 10), numberField(fields::distinctCharacters, 8),
+                    memoField(fields::detailedResult)},
                    {tag(fields::description, {fields::description})}};
 
     TableDef tj{
         QStringLiteral("tj"),
-        {C(fields::usedCharacter, 2), N(fields::occurrences, 7), N(fields::ratio, 7, 4)},
+        {characterField(fields::usedCharacter, 2), numberField(fields::occurrences, 7),
+         numberField(fields::ratio, 7, 4)},
         {tag(QStringLiteral("yc"), {fields::usedCharacter}), tag(QStringLiteral("cs"), {fields::occurrences}, true)}};
     tj.location = Location::Memory;
     ts << tj;
 
-    TableDef usertemp{QStringLiteral("usertemp"), {M(fields::memoText)}, {}};
+    TableDef usertemp{QStringLiteral("usertemp"), {memoField(fields::memoText)}, {}};
     usertemp.location = Location::Memory;
     ts << usertemp;
 
     TableDef tjfz{QStringLiteral("tjfztemp"),
-                  {C(fields::era, 4), C(fields::author, 8), C(fields::genre, 10), C(fields::category, 10),
-                   N(fields::poemCount, 8)},
+                  {characterField(fields::era, 4), characterField(fields::author, 8), characterField(fields::genre, 10),
+                   characterField(fields::category, 10), numberField(fields::poemCount, 8)},
                   {}};
     tjfz.location = Location::Memory;
     ts << tjfz;
@@ -165,9 +193,11 @@ QList<TableDef> build()
     ts << userexch;
 
     TableDef view{QStringLiteral("poemscsc"),
-                  {C(fields::settingsMember, 8), N(fields::number, 6), C(fields::title, 40), C(fields::author, 8),
-                   C(fields::era, 4), C(fields::category, 10), C(fields::genre, 10), M(fields::content),
-                   M(fields::notes), M(fields::impressions), M(fields::source), N(fields::authorNumber, 6)},
+                  {characterField(fields::settingsMember, 8), numberField(fields::number, 6),
+                   characterField(fields::title, 40), characterField(fields::author, 8), characterField(fields::era, 4),
+                   characterField(fields::category, 10), characterField(fields::genre, 10), memoField(fields::content),
+                   memoField(fields::notes), memoField(fields::impressions), memoField(fields::source),
+                   numberField(fields::authorNumber, 6)},
                   {tag(QStringLiteral("userbh"), {fields::settingsMember, fields::number})}};
     // Each favourite with the poem of the same number (the first such poem).
     view.viewSql = QStringLiteral(

@@ -130,8 +130,27 @@ void WorkbenchWindow::buildUi()
     outer->setContentsMargins(6, 6, 6, 6);
     auto *split = new QSplitter(Qt::Horizontal, body());
     outer->addWidget(split, 1);
+    buildPoemList(split, outer);
 
-    // ---- left: the poem list, or the result of the same-rhyme look-up in its place
+    // The right side: the four pages, then the look-ups.
+    auto *right = new QWidget(split);
+    auto *rl = new QVBoxLayout(right);
+    rl->setContentsMargins(0, 0, 0, 0);
+    m_pages = new QTabWidget(right);
+    m_pages->setObjectName(QStringLiteral("pages"));
+    rl->addWidget(m_pages, 1);
+    buildContentPage();
+    buildOtherPages();
+    buildLookupRow(right, rl);
+
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 3);
+    split->setSizes({250, 790});
+}
+
+void WorkbenchWindow::buildPoemList(QSplitter *split, QVBoxLayout *outer)
+{
+    // The poem list, or the result of the same-rhyme look-up in its place.
     auto *left = new QWidget(split);
     auto *ll = new QVBoxLayout(left);
     ll->setContentsMargins(0, 0, 0, 0);
@@ -177,19 +196,25 @@ void WorkbenchWindow::buildUi()
     m_rhymeResult = memoBox(m_listStack, QStringLiteral("rhymeResult"), true);
     m_listStack->addWidget(m_rhymeResult);
     ll->addWidget(m_listStack);
+}
 
-    // ---- right: the four pages, then the look-ups
-    auto *right = new QWidget(split);
-    auto *rl = new QVBoxLayout(right);
-    rl->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QTabWidget(right);
-    m_pages->setObjectName(QStringLiteral("pages"));
-    rl->addWidget(m_pages, 1);
-
+void WorkbenchWindow::buildContentPage()
+{
     m_contentPage = new QWidget(m_pages);
     auto *cl = new QVBoxLayout(m_contentPage);
     m_boxRow = new QHBoxLayout;
     cl->addLayout(m_boxRow);
+    buildBoxRow();
+    m_writingRow = new QHBoxLayout;
+    cl->addLayout(m_writingRow, 1);
+    buildWritingRow();
+    buildLiveFindings();
+    cl->addWidget(m_findings);
+    m_pages->addTab(m_contentPage, QStringLiteral("诗词内容"));
+}
+
+void WorkbenchWindow::buildBoxRow()
+{
     m_number = new QLineEdit(m_contentPage);
     m_number->setObjectName(QStringLiteral("编号1"));
     m_number->setReadOnly(true);
@@ -209,9 +234,10 @@ void WorkbenchWindow::buildUi()
     m_boxRow->addWidget(m_title, 1);
     m_boxRow->addWidget(new QLabel(store::fields::category, m_contentPage));
     m_boxRow->addWidget(m_category);
+}
 
-    m_writingRow = new QHBoxLayout;
-    cl->addLayout(m_writingRow, 1);
+void WorkbenchWindow::buildWritingRow()
+{
     m_text = new WritingBox(m_contentPage);
     m_text->setObjectName(QStringLiteral("内容1"));
     m_text->setToolTip(QStringLiteral("您所作的诗词"));
@@ -231,7 +257,10 @@ void WorkbenchWindow::buildUi()
     connect(m_text, &WritingBox::edited, this, &WorkbenchWindow::textEdited);
     connect(m_text, &WritingBox::undoRequested, this, &WorkbenchWindow::undoEdit);
     connect(m_text, &QPlainTextEdit::cursorPositionChanged, this, &WorkbenchWindow::cursorMoved);
+}
 
+void WorkbenchWindow::buildLiveFindings()
+{
     m_findings = new QLabel(m_contentPage);
     m_findings->setObjectName(QStringLiteral("liveFindings"));
     m_findings->setWordWrap(true);
@@ -241,9 +270,10 @@ void WorkbenchWindow::buildUi()
     m_analysisTimer->setSingleShot(true);
     m_analysisTimer->setInterval(250);
     connect(m_analysisTimer, &QTimer::timeout, this, &WorkbenchWindow::runLiveAnalysis);
-    cl->addWidget(m_findings);
-    m_pages->addTab(m_contentPage, QStringLiteral("诗词内容"));
+}
 
+void WorkbenchWindow::buildOtherPages()
+{
     m_details = memoBox(m_pages, QStringLiteral("memberDetails"), true);
     m_pages->addTab(m_details, QStringLiteral("作者信息"));
     m_notes = memoBox(m_pages, store::fields::notes, true);
@@ -254,9 +284,12 @@ void WorkbenchWindow::buildUi()
         if (page == 1)
             refreshMemberPage();
     });
+}
 
+void WorkbenchWindow::buildLookupRow(QWidget *right, QVBoxLayout *rightLayout)
+{
     m_lookupRow = new QHBoxLayout;
-    rl->addLayout(m_lookupRow);
+    rightLayout->addLayout(m_lookupRow);
     m_lookup = new QLineEdit(right);
     m_lookup->setObjectName(QStringLiteral("txttyz"));
     m_lookup->setMaximumWidth(120);
@@ -274,10 +307,6 @@ void WorkbenchWindow::buildUi()
     m_lookupRow->addWidget(m_check);
     m_lookupRow->addWidget(m_sameRhyme);
     m_lookupRow->addStretch(1);
-
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 3);
-    split->setSizes({250, 790});
 }
 
 void WorkbenchWindow::bindKeys()

@@ -21,10 +21,12 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QSplitter;
 class QStackedWidget;
 class QTabWidget;
 class QTableView;
 class QTimer;
+class QVBoxLayout;
 class QModelIndex;
 
 namespace qinvera::browser {
@@ -97,7 +99,15 @@ protected:
     void showDraft();
 
 private:
+    // The window's parts, built in their order on the screen.
     void buildUi();
+    void buildPoemList(QSplitter *split, QVBoxLayout *outer);
+    void buildContentPage();   // the boxes, the writing row and the live findings
+    void buildBoxRow();        // number, title, category
+    void buildWritingRow();    // the writing box and the strip
+    void buildLiveFindings();  // the findings line and its timer
+    void buildOtherPages();    // member details, notes, impressions
+    void buildLookupRow(QWidget *right, QVBoxLayout *rightLayout);
     void textEdited();
     void undoEdit();
     void cursorMoved();

@@ -41,5 +41,5 @@ TEST(AdminOptions, CommandsRefuseBadArgumentsWithUsageExitCode)
 {
     EXPECT_EQ(cmdSeed({QStringLiteral("--bogus"), QStringLiteral("x")}), 2);
     EXPECT_EQ(cmdImportCorpus({QStringLiteral("--corpus")}), 2);
-    EXPECT_EQ(cmdBuildCtc({QStringLiteral("extra")}), 2);
+    EXPECT_EQ(cmdBuildParallelWords({QStringLiteral("extra")}), 2);
 }

@@ -71,7 +71,7 @@ TEST_F(PrintTest, ThePrintButtonFollowsThePrintOptions)
     EXPECT_TRUE(prompt.entries.isEmpty());
 }
 
-TEST(Mywait, MarksFollowTheProgressUpToFifty)
+TEST(WaitWindow, MarksFollowTheProgressUpToFifty)
 {
     struct Case {
         qint64 done, total;

@@ -19,7 +19,7 @@ using namespace qinvera::testing;
 
 namespace {
 
-class MzdhTest : public ::testing::Test, public FormFixture {
+class ReadingWindowTest : public ::testing::Test, public FormFixture {
 protected:
     void SetUp() override
     {
@@ -46,7 +46,7 @@ protected:
     }
 };
 
-TEST_F(MzdhTest, SearchFindsEachOccurrenceThenOffersToWrap)
+TEST_F(ReadingWindowTest, SearchFindsEachOccurrenceThenOffersToWrap)
 {
     framework::ReadingWindow w(ctx);
     w.show();
@@ -78,7 +78,7 @@ TEST_F(MzdhTest, SearchFindsEachOccurrenceThenOffersToWrap)
     EXPECT_EQ(selStart(w), 12);
 }
 
-TEST_F(MzdhTest, SearchIgnoresLatinCaseAndAsksAgainWhileTheTextLacksTheTarget)
+TEST_F(ReadingWindowTest, SearchIgnoresLatinCaseAndAsksAgainWhileTheTextLacksTheTarget)
 {
     framework::ReadingWindow w(ctx);
     w.show();
@@ -95,7 +95,7 @@ TEST_F(MzdhTest, SearchIgnoresLatinCaseAndAsksAgainWhileTheTextLacksTheTarget)
     EXPECT_EQ(prompt.messages().size(), 3);
 }
 
-TEST_F(MzdhTest, AnEmptyTargetIsATransientNoticeAndFocusesTheBox)
+TEST_F(ReadingWindowTest, AnEmptyTargetIsATransientNoticeAndFocusesTheBox)
 {
     framework::ReadingWindow w(ctx);
     w.show();
@@ -108,7 +108,7 @@ TEST_F(MzdhTest, AnEmptyTargetIsATransientNoticeAndFocusesTheBox)
     EXPECT_EQ(w.focusWidget(), w.searchBox);
 }
 
-TEST_F(MzdhTest, RecordKeysAndButtonsMoveAndRefreshTheText)
+TEST_F(ReadingWindowTest, RecordKeysAndButtonsMoveAndRefreshTheText)
 {
     framework::ReadingWindow w(ctx);
     w.show();
@@ -123,7 +123,7 @@ TEST_F(MzdhTest, RecordKeysAndButtonsMoveAndRefreshTheText)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("静夜思"));
 }
 
-TEST(MzdhSettings, FontAndColourNumbers)
+TEST(ReadingWindowSettings, FontAndColourNumbers)
 {
     const QFont f = framework::ReadingWindow::fontOf(QStringLiteral("楷体,16,B"), QFont());
     EXPECT_EQ(f.families().value(0), QStringLiteral("楷体"));
@@ -152,7 +152,7 @@ void selectRows(QListWidget *l, std::initializer_list<int> rows)
         l->item(r)->setSelected(true);
 }
 
-TEST(Moverlists, ButtonsMoveSelectedOrAllItemsInListOrder)
+TEST(TwoListChooser, ButtonsMoveSelectedOrAllItemsInListOrder)
 {
     framework::TwoListChooser m;
     m.setChoices({"作者", "题目", "年代", "体裁"});
@@ -171,7 +171,7 @@ TEST(Moverlists, ButtonsMoveSelectedOrAllItemsInListOrder)
     EXPECT_EQ(m.choices(), (QStringList{"题目", "体裁", "作者", "年代"}));
 }
 
-TEST(Moverlists, DoubleClickingTheLastChoiceEmptiesTheSourceAndPutsItLast)
+TEST(TwoListChooser, DoubleClickingTheLastChoiceEmptiesTheSourceAndPutsItLast)
 {
     framework::TwoListChooser m;
     m.setChoices({"年代"});
@@ -188,7 +188,7 @@ TEST(Moverlists, DoubleClickingTheLastChoiceEmptiesTheSourceAndPutsItLast)
     EXPECT_EQ(m.selected(), (QStringList{"作者", "年代"}));
 }
 
-TEST(Moverlists, DropsMoveBetweenListsReorderTheSelectionAndNothingElse)
+TEST(TwoListChooser, DropsMoveBetweenListsReorderTheSelectionAndNothingElse)
 {
     framework::TwoListChooser m;
     m.setChoices({"甲", "乙"});
@@ -210,7 +210,7 @@ TEST(Moverlists, DropsMoveBetweenListsReorderTheSelectionAndNothingElse)
     EXPECT_EQ(m.choices(), (QStringList{"甲", "寅", "子"}));
 }
 
-TEST(Moverlists, QuestionMarkSelectsAll)
+TEST(TwoListChooser, QuestionMarkSelectsAll)
 {
     framework::TwoListChooser m;
     m.setChoices({"甲", "乙", "丙"});

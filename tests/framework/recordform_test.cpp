@@ -31,12 +31,12 @@ Buttons navState(framework::RecordToolbar *t)
         EXPECT_EQ(b.last, l) << "cmdlast";                                                                             \
     } while (0)
 
-class MyformTest : public ::testing::Test, public FormFixture {
+class RecordFormTest : public ::testing::Test, public FormFixture {
 protected:
     void SetUp() override { seed({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")}); }
 };
 
-TEST_F(MyformTest, NextPastTheLastRecordShowsAnEmptyRecordAndPriorComesBack)
+TEST_F(RecordFormTest, NextPastTheLastRecordShowsAnEmptyRecordAndPriorComesBack)
 {
     TitleForm f(ctx);
     f.show();
@@ -57,7 +57,7 @@ TEST_F(MyformTest, NextPastTheLastRecordShowsAnEmptyRecordAndPriorComesBack)
     EXPECT_NAV(t, true, true, true, true);
 }
 
-TEST_F(MyformTest, FirstAndLastDisableTheirSideOnARealRecord)
+TEST_F(RecordFormTest, FirstAndLastDisableTheirSideOnARealRecord)
 {
     TitleForm f(ctx);
     f.show();
@@ -80,7 +80,7 @@ TEST_F(MyformTest, FirstAndLastDisableTheirSideOnARealRecord)
     EXPECT_NAV(t, false, false, true, true);
 }
 
-TEST_F(MyformTest, MovingAwayFromAnEditAsksFirst)
+TEST_F(RecordFormTest, MovingAwayFromAnEditAsksFirst)
 {
     struct Case {
         store::Answer answer;
@@ -118,7 +118,7 @@ TEST_F(MyformTest, MovingAwayFromAnEditAsksFirst)
     }
 }
 
-TEST_F(MyformTest, NewIsAppendedOnlyAtSave)
+TEST_F(RecordFormTest, NewIsAppendedOnlyAtSave)
 {
     TitleForm f(ctx);
     f.show();
@@ -146,7 +146,7 @@ TEST_F(MyformTest, NewIsAppendedOnlyAtSave)
     EXPECT_FALSE(t->saveButton->isEnabled());
 }
 
-TEST_F(MyformTest, ARefusedSaveOfANewRecordLeavesNoBlankRecord)
+TEST_F(RecordFormTest, ARefusedSaveOfANewRecordLeavesNoBlankRecord)
 {
     TitleForm f(ctx);
     f.show();
@@ -159,7 +159,7 @@ TEST_F(MyformTest, ARefusedSaveOfANewRecordLeavesNoBlankRecord)
     EXPECT_EQ(f.area()->text(QStringLiteral("文章题目")), QStringLiteral("甲"));
 }
 
-TEST_F(MyformTest, TheMenuStaysOffUntilTheLastFormCloses)
+TEST_F(RecordFormTest, TheMenuStaysOffUntilTheLastFormCloses)
 {
     QList<bool> calls;
     ctx.setMenuEnabled = [&](bool on) { calls << on; };
@@ -177,7 +177,7 @@ TEST_F(MyformTest, TheMenuStaysOffUntilTheLastFormCloses)
     EXPECT_EQ(calls.last(), true);
 }
 
-TEST_F(MyformTest, ExitAsksAboutChangesThenCloses)
+TEST_F(RecordFormTest, ExitAsksAboutChangesThenCloses)
 {
     TitleForm f(ctx);
     f.show();
@@ -191,7 +191,7 @@ TEST_F(MyformTest, ExitAsksAboutChangesThenCloses)
 // Yes to the question and a save that is refused: the form stays on the
 // record with the entries as typed, still changed, whichever way the user
 // tried to leave; the next Yes with a save that goes through moves on.
-TEST_F(MyformTest, ARefusedSaveKeepsTheEntriesAndTheRecord)
+TEST_F(RecordFormTest, ARefusedSaveKeepsTheEntriesAndTheRecord)
 {
     using Button = QToolButton *(*)(framework::RecordToolbar *);
     struct Case {
@@ -255,7 +255,7 @@ public:
     QPlainTextEdit *memo;
 };
 
-TEST_F(MyformTest, LoadingARecordIsNotAnEditButTypingIs)
+TEST_F(RecordFormTest, LoadingARecordIsNotAnEditButTypingIs)
 {
     MemoForm f(ctx);
     f.show();
@@ -268,7 +268,7 @@ TEST_F(MyformTest, LoadingARecordIsNotAnEditButTypingIs)
     EXPECT_TRUE(f.recordToolbar()->saveButton->isEnabled());
 }
 
-TEST_F(MyformTest, TheSmallToolbarsExitClosesWithoutAsking)
+TEST_F(RecordFormTest, TheSmallToolbarsExitClosesWithoutAsking)
 {
     TitleForm f(ctx, RecordForm::ToolbarKind::Empty);
     f.show();
@@ -278,7 +278,7 @@ TEST_F(MyformTest, TheSmallToolbarsExitClosesWithoutAsking)
     EXPECT_TRUE(prompt.entries.isEmpty());
 }
 
-TEST(MyformPlacement, CentredAndRaisedBy78Pixels)
+TEST(RecordFormPlacement, CentredAndRaisedBy78Pixels)
 {
     struct Case {
         QSize screen, window;

@@ -51,7 +51,8 @@ TEST(QuitRequest, RefusedWhileAWindowIsOpenAndOnlyOkQuits)
     store::ScriptedPrompt prompt;
     EXPECT_FALSE(confirmQuit(prompt, true));
     ASSERT_EQ(prompt.messages().size(), 1);
-    EXPECT_EQ(prompt.messages()[0], quitRefusedMessage());
+    EXPECT_EQ(prompt.messages()[0].text,
+              QStringLiteral("你还没有退出当前窗口！\n退出当前窗口后方可使用菜单条上其他功能或关闭本系统。"));
     EXPECT_EQ(prompt.messages()[0].title, QStringLiteral("Qinvera"));
     EXPECT_EQ(prompt.messages()[0].icon, store::Icon::Question);
     EXPECT_EQ(prompt.messages()[0].buttons, store::Buttons::Ok);

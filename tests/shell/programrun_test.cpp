@@ -179,8 +179,11 @@ TEST_F(RunFixture, QuitRefusedWhileAScreenIsOpenAlsoFromTheCloseBox)
     m->actions().run(commands::quit, *m->context());
     EXPECT_FALSE(m->mainWindow()->close());
     ASSERT_EQ(prompt.messages().size(), 2);
-    for (const store::Message &msg : prompt.messages())
-        EXPECT_EQ(msg, quitRefusedMessage());
+    for (const store::Message &msg : prompt.messages()) {
+        EXPECT_EQ(msg.text,
+                  QStringLiteral("你还没有退出当前窗口！\n退出当前窗口后方可使用菜单条上其他功能或关闭本系统。"));
+        EXPECT_EQ(msg.buttons, store::Buttons::Ok);
+    }
     EXPECT_TRUE(screen.isVisible());
     EXPECT_TRUE(m->mainWindow()->isVisible());
     EXPECT_FALSE(m->application()->quitting);
@@ -189,7 +192,7 @@ TEST_F(RunFixture, QuitRefusedWhileAScreenIsOpenAlsoFromTheCloseBox)
     screen.close();
     prompt.clear();
     EXPECT_FALSE(m->mainWindow()->close());
-    EXPECT_EQ(prompt.lastMessage()->text, quitQuestion().text);
+    EXPECT_EQ(prompt.lastMessage()->text, QStringLiteral("真的要退出本系统吗？  请确认  "));
     EXPECT_FALSE(m->application()->quitting);
     prompt.queueAnswer(store::Answer::Ok);
     m->actions().run(commands::quit, *m->context());

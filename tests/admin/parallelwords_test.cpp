@@ -1,8 +1,8 @@
-// The antithesis table: which couplets are antithetic, which pairs they
-// give, and the rebuilt table.
+// The table of parallel words: which couplets are antithetic, which pairs
+// they give, and the rebuilt table.
 #include <gtest/gtest.h>
 
-#include "admin/ctc.h"
+#include "admin/parallelwords.h"
 #include "fixtures.h"
 #include "store/store.h"
 #include "testsupport.h"
@@ -22,7 +22,7 @@ QList<char32_t> chars(const QString &s)
 }
 }  // namespace
 
-TEST(Ctc, AntitheticCoupletsByGenreAndShape)
+TEST(ParallelWords, AntitheticCoupletsByGenreAndShape)
 {
     const QString cw = chunwang().join(QLatin1Char('\n'));
     auto c = antitheticCouplets(cw, QStringLiteral("五律"));
@@ -42,7 +42,7 @@ TEST(Ctc, AntitheticCoupletsByGenreAndShape)
     EXPECT_TRUE(antitheticCouplets(chunwang().mid(0, 3).join(QString()), QStringLiteral("五律")).isEmpty());
 }
 
-TEST(Ctc, CountsCharacterAndWordPairsOnceInGbkOrder)
+TEST(ParallelWords, CountsCharacterAndWordPairsOnceInGbkOrder)
 {
     QHash<QString, qint64> counts;
     const auto c = antitheticCouplets(QStringLiteral("一二三四五，六七八九十。白日依山尽，黄河入海流。"
@@ -65,7 +65,7 @@ TEST(Ctc, CountsCharacterAndWordPairsOnceInGbkOrder)
     EXPECT_FALSE(same.contains(QStringLiteral("上") + sep + QStringLiteral("上")));
 }
 
-TEST(Ctc, BuildsFromTheLibraryIdempotently)
+TEST(ParallelWords, BuildsFromTheLibraryIdempotently)
 {
     qinvera::testing::TempStore ts;
     store::Store &s = *ts;
@@ -74,13 +74,13 @@ TEST(Ctc, BuildsFromTheLibraryIdempotently)
         QStringLiteral("INSERT INTO poem (编号, 体裁, 内容) VALUES (1, '五律', ?), (2, '五绝', ?), (3, '五律', ?)"),
         {cw, cw, cw}));
     EXPECT_TRUE(s.db().run(QStringLiteral("UPDATE poem SET _del = 1 WHERE 编号 = 3")));
-    CtcSummary sum;
-    ASSERT_TRUE(buildCtc(s, &sum));
+    ParallelWordsSummary sum;
+    ASSERT_TRUE(buildParallelWords(s, &sum));
     EXPECT_EQ(sum.poems, 1);
     const qint64 rows = s.db().scalar(QStringLiteral("SELECT count(*) FROM ctc")).toLongLong();
     EXPECT_EQ(rows, sum.pairs);
     EXPECT_EQ(s.db().scalar(QStringLiteral("SELECT 次数 FROM ctc WHERE 起词 = '花' AND 对词 = '鸟'")).toLongLong(), 1);
-    ASSERT_TRUE(buildCtc(s, &sum));
+    ASSERT_TRUE(buildParallelWords(s, &sum));
     EXPECT_EQ(s.db().scalar(QStringLiteral("SELECT count(*) FROM ctc")).toLongLong(), rows);
     EXPECT_EQ(s.db().scalar(QStringLiteral("SELECT max(次数) FROM ctc")).toLongLong(), 1);
 }

@@ -1,4 +1,4 @@
-#include "admin/ctc.h"
+#include "admin/parallelwords.h"
 
 #include "admin/corpus.h"
 #include "store/gbk.h"
@@ -50,7 +50,7 @@ void countPairs(const Couplet &c, QHash<QString, qint64> &counts)
         addPair(QString::fromUcs4(&a[i], 2), QString::fromUcs4(&b[i], 2), counts);
 }
 
-bool buildCtc(store::Store &store, CtcSummary *summary, QString *error)
+bool buildParallelWords(store::Store &store, ParallelWordsSummary *summary, QString *error)
 {
     QHash<QString, qint64> counts;
     qint64 poems = 0;

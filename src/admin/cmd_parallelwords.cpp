@@ -1,31 +1,24 @@
 #include "admin/commands.h"
-#include "admin/ctc.h"
 #include "admin/options.h"
+#include "admin/parallelwords.h"
 #include "store/store.h"
 #include "store/writelock.h"
 
 namespace qinvera::admin {
 
-int cmdBuildCtc(const QStringList &args)
+int cmdBuildParallelWords(const QStringList &args)
 {
     QHash<QString, QString> opt;
-    QString e;
-    if (!parseOptions(args, {}, opt, &e)) {
-        err(e + QLatin1Char('\n'));
-        return 2;
-    }
-    const QString home = store::defaultHomeDir();
+    if (!parseCommandOptions(args, {}, opt))
+        return kExitUsage;
     store::WriteLock lock;
-    if (!lockForWriting(lock, home))
-        return kExitLocked;
     store::Store st;
-    if (!st.open(home, &e)) {
-        err(QStringLiteral("无法打开主目录的数据库“%1”：%2\n").arg(home, e));
-        return 1;
-    }
+    if (const auto refused = openHomeForWriting(lock, st, store::defaultHomeDir()))
+        return *refused;
     out(QStringLiteral("正在由诗库中的律诗生成对仗词表 ctc……\n"));
-    CtcSummary s;
-    if (!buildCtc(st, &s, &e)) {
+    ParallelWordsSummary s;
+    QString e;
+    if (!buildParallelWords(st, &s, &e)) {
         err(QStringLiteral("生成对仗词表失败：%1\n").arg(e));
         return 1;
     }

@@ -1,11 +1,11 @@
 #pragma once
-// The antithesis table ctc, built from the library itself: in every
-// regulated poem (五律 and 七律: lines 3–4 and 5–6; 五排 and 七排: every
-// couplet but the first and the last) the two lines of each antithetic
-// couplet are aligned position by position, and every pair of characters
-// and every pair of two-character words (the metre's word places: 1–2, 3–4
-// and, in lines of seven, 5–6) counts one occurrence.  A pair is stored once,
-// in GBK order of its two words.
+// The table of parallel words (the antithesis table ctc), built from the
+// library itself: in every regulated poem (五律 and 七律: lines 3–4 and
+// 5–6; 五排 and 七排: every couplet but the first and the last) the two
+// lines of each antithetic couplet are aligned position by position, and
+// every pair of characters and every pair of two-character words (the
+// metre's word places: 1–2, 3–4 and, in lines of seven, 5–6) counts one
+// occurrence.  A pair is stored once, in GBK order of its two words.
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -16,7 +16,7 @@ class Store;
 
 namespace qinvera::admin {
 
-struct CtcSummary {
+struct ParallelWordsSummary {
     qint64 poems = 0;  // regulated poems that gave couplets
     qint64 pairs = 0;  // distinct pairs stored
 };
@@ -30,6 +30,6 @@ QList<Couplet> antitheticCouplets(const QString &content, const QString &genre);
 void countPairs(const Couplet &c, QHash<QString, qint64> &counts);
 // Empties ctc and fills it from the poems of the library (marked ones
 // left out), in one transaction.
-bool buildCtc(store::Store &store, CtcSummary *summary = nullptr, QString *error = nullptr);
+bool buildParallelWords(store::Store &store, ParallelWordsSummary *summary = nullptr, QString *error = nullptr);
 
 }  // namespace qinvera::admin
