@@ -111,14 +111,14 @@ TEST(CommandTable, EachMenuCommandOpensItsScreen)
         {"poemyr:userexch", {"qinvera::exchange::ExchangeImportWindow"}, {"从交接数据库引入数据"}},
         {"pfromtxt", {"qinvera::exchange::TextImportWindow"}, {"从文本文件引入古代诗词"}},
         {"ufromtxt", {"qinvera::exchange::TextImportWindow"}, {"从文本文件引入网友诗词"}},
-        {"pyzslr", {"qinvera::reading::PinyinEntryWindow"}, {"拼音注释录入"}},
-        {"mll", {"qinvera::reading::BrowserWindow"}, {"Qinvera共有记录0条"}},
-        {"poemll", {"qinvera::reading::BrowserWindow"}, {"Qinvera共有记录0条"}},
-        {"poemfilt", {"qinvera::reading::FilterBuilderDialog"}, {"设定条件查询"}},
+        {"pyzslr", {"qinvera::pinyin::PinyinEntryWindow"}, {"拼音注释录入"}},
+        {"mll", {"qinvera::browser::BrowserWindow"}, {"Qinvera共有记录0条"}},
+        {"poemll", {"qinvera::browser::BrowserWindow"}, {"Qinvera共有记录0条"}},
+        {"poemfilt", {"qinvera::browser::FilterBuilderDialog"}, {"设定条件查询"}},
         {"tjsd", {"qinvera::statistics::CountSetupWindow"}, {"诗词条数统计设定"}},
         {"tjjgll", {"qinvera::statistics::SavedResultsWindow"}, {"统计结果浏览"}},
-        {"poemsc", {"qinvera::reading::FavouritesWindow"}, {"李四的收藏"}},
-        {"poemsoun", {"qinvera::reading::ReadingsWindow"}, {"已配音诗词欣赏"}},
+        {"poemsc", {"qinvera::collection::FavouritesWindow"}, {"李四的收藏"}},
+        {"poemsoun", {"qinvera::recordings::ReadingsWindow"}, {"已配音诗词欣赏"}},
         {"poemxcy", {"qinvera::quiz::QuizWindow"}, {"小测验"}},
         {"poemjr:poemxcy",
          {"qinvera::shell::SignInWindow", "qinvera::quiz::QuizWindow"},
@@ -160,7 +160,7 @@ TEST(CommandTable, BrowsingAllPoemsDropsTheBrowsersCondition)
     shell::runCommand(p.ctx, QStringLiteral("mll"));
     EXPECT_TRUE(poem.filter().isEmpty());
     EXPECT_EQ(p.runner.screenClasses,
-              (QStringList{"qinvera::reading::BrowserWindow", "qinvera::reading::BrowserWindow"}));
+              (QStringList{"qinvera::browser::BrowserWindow", "qinvera::browser::BrowserWindow"}));
 }
 
 // The commands without a screen of their own: the help window beside the
