@@ -24,7 +24,7 @@ qint64 recordOf(store::Store &store, const QString &character)
 
 QVariantMap fieldsOf(const PinyinBoxes &b)
 {
-    return {{store::fields::hz, trimBlanks(b.character)},
+    return {{store::fields::annotatedCharacter, trimBlanks(b.character)},
             {store::fields::pinyin, b.pinyin},
             {store::fields::otherReadings, b.otherReadings},
             {store::fields::pinyinNotes, b.notes}};
@@ -67,7 +67,7 @@ store::WorkArea &PinyinEntry::area() { return m_store.area(store::fields::pinyin
 void PinyinEntry::load()
 {
     store::WorkArea &annotations = area();
-    m_boxes = {annotations.text(store::fields::hz), annotations.text(store::fields::pinyin),
+    m_boxes = {annotations.text(store::fields::annotatedCharacter), annotations.text(store::fields::pinyin),
                annotations.text(store::fields::otherReadings), annotations.text(store::fields::pinyinNotes)};
     m_changed = false;
     m_new = false;
@@ -93,7 +93,7 @@ bool PinyinEntry::leaveCharacter(const QString &text)
         return false;
     }
     m_boxes.character = text;
-    if (trimBlanks(text) != trimBlanks(area().text(store::fields::hz)))
+    if (trimBlanks(text) != trimBlanks(area().text(store::fields::annotatedCharacter)))
         m_changed = true;
     return false;
 }
@@ -165,9 +165,9 @@ QString pinyinListHtml(store::WorkArea &annotations)
                                   "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\">"
                                   "<tr><th>汉字</th><th>拼音</th><th>多音</th><th>注释</th></tr>");
     const qint64 n = annotations.count();
-    for (const store::WorkArea::Row &r : annotations.rows(
-             0, int(n),
-             {store::fields::hz, store::fields::pinyin, store::fields::otherReadings, store::fields::pinyinNotes})) {
+    for (const store::WorkArea::Row &r : annotations.rows(0, int(n),
+                                                          {store::fields::annotatedCharacter, store::fields::pinyin,
+                                                           store::fields::otherReadings, store::fields::pinyinNotes})) {
         html += QStringLiteral("<tr>");
         for (const QVariant &v : r.values) {
             QString cell = v.toString().toHtmlEscaped();

@@ -39,7 +39,7 @@ PinyinEntryWindow::PinyinEntryWindow(shell::Context &ctx, QWidget *parent)
     resize(760, 520);
     registerPyzsLayout();
     printLayout = QStringLiteral("reports\\pyzs");
-    if (!area()->setOrder(store::fields::hz))
+    if (!area()->setOrder(store::fields::annotatedCharacter))
         qWarning("table py has no tag hz");
     area()->goFirst();
 
@@ -50,9 +50,9 @@ PinyinEntryWindow::PinyinEntryWindow(shell::Context &ctx, QWidget *parent)
     connect(bar->findButton, &QToolButton::clicked, this, &PinyinEntryWindow::find);
 
     auto *lay = new QHBoxLayout(body());
-    m_model =
-        new framework::AreaGrid(*area(), {store::fields::hz, store::fields::pinyin, store::fields::otherReadings},
-                                {QStringLiteral("汉字"), QStringLiteral("拼音"), QStringLiteral("多音")}, false, this);
+    m_model = new framework::AreaGrid(
+        *area(), {store::fields::annotatedCharacter, store::fields::pinyin, store::fields::otherReadings},
+        {QStringLiteral("汉字"), QStringLiteral("拼音"), QStringLiteral("多音")}, false, this);
     m_grid = new QTableView(body());
     m_grid->setModel(m_model);
     m_sync = std::make_unique<framework::GridSync>(
@@ -183,7 +183,7 @@ void PinyinEntryWindow::find()
     store::WorkArea &annotations = *area();
     const qint64 back = annotations.eof() ? 0 : annotations.recno();
     framework::RecordFindDialog dialog(annotations,
-                                       {{QStringLiteral("汉字"), store::fields::hz},
+                                       {{QStringLiteral("汉字"), store::fields::annotatedCharacter},
                                         {QStringLiteral("拼音"), store::fields::pinyin},
                                         {QStringLiteral("多音"), store::fields::otherReadings},
                                         {QStringLiteral("注释"), store::fields::pinyinNotes}},

@@ -26,7 +26,7 @@ QString pinyinLine(store::Store &store, const QString &character)
     if (character.isEmpty())
         return QString();
     store::WorkArea &annotations = store.area(store::fields::pinyin);
-    if (!annotations.seekExact({character}, store::fields::hz))
+    if (!annotations.seekExact({character}, store::fields::annotatedCharacter))
         return character + QStringLiteral("：拼音未查到!");
     return character + store::text::trimBlanks(annotations.text(store::fields::pinyin)) + QLatin1Char(' ') +
            annotations.text(store::fields::otherReadings);

@@ -145,9 +145,9 @@ QList<TableDef> build()
                    {tag(fields::number, {fields::number})}};
 
     ts << TableDef{fields::pinyin,
-                   {characterField(fields::hz, 30), characterField(fields::pinyin, 30),
+                   {characterField(fields::annotatedCharacter, 30), characterField(fields::pinyin, 30),
                     characterField(fields::otherReadings, 60), memoField(fields::pinyinNotes)},
-                   {tag(fields::hz, {fields::hz})}};
+                   {tag(fields::annotatedCharacter, {fields::annotatedCharacter})}};
 
     ts << TableDef{QStringLiteral("ctc"),
                    {characterField(fields::firstWord, 20), characterField(fields::pairedWord, 20),
