@@ -70,10 +70,7 @@ FavouritesWindow::FavouritesWindow(shell::Context &ctx, QWidget *parent)
     printLayout = QStringLiteral("reports\\poemcs");
 
     framework::RecordToolbar *bar = recordToolbar();
-    // A widget on a toolbar is hidden through its action.
-    for (QAction *a : bar->actions())
-        if (QWidget *w = bar->widgetForAction(a); w == bar->newButton || w == bar->saveButton || w == bar->cancelButton)
-            a->setVisible(false);
+    bar->hideButtons({bar->newButton, bar->saveButton, bar->cancelButton});
     // 查找 searches the favourites, not the poem table.
     disconnect(bar->findButton, &QToolButton::clicked, nullptr, nullptr);
     connect(bar->findButton, &QToolButton::clicked, this, &FavouritesWindow::find);
@@ -83,11 +80,8 @@ FavouritesWindow::FavouritesWindow(shell::Context &ctx, QWidget *parent)
     m_model = new framework::AreaGrid(*area(), {store::fields::title, store::fields::author},
                                       {store::fields::title, store::fields::author}, true, this);
     m_grid = new QTableView(split);
-    m_grid->setModel(m_model);
-    m_sync = std::make_unique<framework::GridSync>(*this, m_grid,
-                                                   framework::GridSync::rowsOf(m_model, &framework::AreaGrid::reset),
-                                                   framework::GridSync::Options{.selectColumn = 1});
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_sync =
+        std::make_unique<framework::GridSync>(*this, m_grid, m_model, framework::GridSync::Options{.selectColumn = 1});
     m_grid->setColumnWidth(0, 24);
     fitGridColumns();
     // The columns follow their content, and the grid is wide enough for them.

@@ -1,5 +1,7 @@
 #include "framework/formtoolbar.h"
 
+#include <algorithm>
+
 #include <QMainWindow>
 
 #include "framework/toolbarpos.h"
@@ -77,6 +79,13 @@ void FormToolbar::savePosition(QMainWindow *host, const QString &iniFile)
     }
     writeToolbarPos(iniFile, windowTitle(), p);
     hide();
+}
+
+void FormToolbar::hideButtons(std::initializer_list<const QWidget *> buttons)
+{
+    for (QAction *a : actions())
+        if (std::find(buttons.begin(), buttons.end(), widgetForAction(a)) != buttons.end())
+            a->setVisible(false);
 }
 
 }  // namespace qinvera::framework

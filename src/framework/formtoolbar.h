@@ -2,6 +2,7 @@
 // The common part of the form toolbars: a QToolBar on the form's main
 // window whose position is kept in poem.ini under its caption.
 #include <QToolBar>
+#include <initializer_list>
 
 class QMainWindow;
 
@@ -21,6 +22,9 @@ public:
     void savePosition(QMainWindow *host, const QString &iniFile);
     // Makes the toolbar float with its top-left corner at (left, top).
     void floatAt(int top, int left);
+    // Hides buttons a screen does not use (a widget on a toolbar is hidden
+    // through its action).
+    void hideButtons(std::initializer_list<const QWidget *> buttons);
 };
 
 }  // namespace qinvera::framework

@@ -5,6 +5,7 @@
 #include <QTableView>
 #include <utility>
 
+#include "framework/areagrid.h"
 #include "framework/recordform.h"
 #include "framework/recordtoolbar.h"
 #include "shell/context.h"
@@ -19,6 +20,13 @@ GridSync::GridSync(RecordForm &form, QTableView *view, Rows rows, Options option
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->verticalHeader()->hide();
+}
+
+GridSync::GridSync(RecordForm &form, QTableView *view, AreaGrid *model, Options options)
+    : GridSync(form, view, rowsOf(model, &AreaGrid::reset), std::move(options))
+{
+    view->setModel(model);
+    view->horizontalHeader()->setStretchLastSection(true);
 }
 
 void GridSync::reload()

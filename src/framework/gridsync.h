@@ -11,7 +11,16 @@ class QTableView;
 
 namespace qinvera::framework {
 
+class AreaGrid;
 class RecordForm;
+
+// Which cells of the list the record's row shows, and when no row is selected.
+struct GridSyncOptions {
+    int selectColumn = 0;   // the cell made current
+    int scrollColumn = -1;  // the cell scrolled into view, -1 for none
+    // True while a new record is typed: then no row is selected.
+    std::function<bool()> isNew;
+};
 
 class GridSync {
 public:
@@ -29,16 +38,14 @@ public:
                 [model](int row) { return model->recnoAt(row); }};
     }
 
-    struct Options {
-        int selectColumn = 0;   // the cell made current
-        int scrollColumn = -1;  // the cell scrolled into view, -1 for none
-        // True while a new record is typed: then no row is selected.
-        std::function<bool()> isNew;
-    };
+    using Options = GridSyncOptions;
 
     // The view is made a list of whole rows, one picked at a time, read
     // only, without row numbers.
     GridSync(RecordForm &form, QTableView *view, Rows rows, Options options);
+    // The same for a grid over the form's work area, which the view is set
+    // to show, its last column stretched.
+    GridSync(RecordForm &form, QTableView *view, AreaGrid *model, Options options = {});
 
     // The list read afresh, then the current record selected.
     void reload();

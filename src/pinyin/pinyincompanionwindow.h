@@ -23,10 +23,10 @@ public:
     void loadCharacter();  // the record of the character in the 汉字 box
     void confirm();
 
-    QLineEdit *hzBox() const { return m_characterBox; }
-    QLineEdit *pyBox() const { return m_pinyinBox; }
-    QLineEdit *dyzBox() const { return m_otherReadingsBox; }
-    QPlainTextEdit *zsBox() const { return m_notesBox; }
+    QLineEdit *characterBox() const { return m_characterBox; }
+    QLineEdit *pinyinBox() const { return m_pinyinBox; }
+    QLineEdit *otherReadingsBox() const { return m_otherReadingsBox; }
+    QPlainTextEdit *notesBox() const { return m_notesBox; }
     QPushButton *confirmButton() const { return m_ok; }
     QPushButton *exitButton() const { return m_exit; }
 

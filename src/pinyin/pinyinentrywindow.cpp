@@ -54,11 +54,8 @@ PinyinEntryWindow::PinyinEntryWindow(shell::Context &ctx, QWidget *parent)
         *area(), {store::fields::annotatedCharacter, store::fields::pinyin, store::fields::otherReadings},
         {QStringLiteral("汉字"), QStringLiteral("拼音"), QStringLiteral("多音")}, false, this);
     m_grid = new QTableView(body());
-    m_grid->setModel(m_model);
     m_sync = std::make_unique<framework::GridSync>(
-        *this, m_grid, framework::GridSync::rowsOf(m_model, &framework::AreaGrid::reset),
-        framework::GridSync::Options{.isNew = [this] { return m_entry->isNew(); }});
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+        *this, m_grid, m_model, framework::GridSync::Options{.isNew = [this] { return m_entry->isNew(); }});
     lay->addWidget(m_grid, 1);
 
     auto *form = new QFormLayout;

@@ -25,10 +25,10 @@ public:
 
     QTableView *grid() const { return m_grid; }
     framework::AreaGrid *model() const { return m_model; }
-    QLineEdit *hzBox() const { return m_characterBox; }
-    QLineEdit *pyBox() const { return m_pinyinBox; }
-    QLineEdit *dyzBox() const { return m_otherReadingsBox; }
-    QPlainTextEdit *zsBox() const { return m_notesBox; }
+    QLineEdit *characterBox() const { return m_characterBox; }
+    QLineEdit *pinyinBox() const { return m_pinyinBox; }
+    QLineEdit *otherReadingsBox() const { return m_otherReadingsBox; }
+    QPlainTextEdit *notesBox() const { return m_notesBox; }
 
     // Leaving the 汉字 box (its editingFinished): a character that has a
     // record brings that record in, and saving then updates it.

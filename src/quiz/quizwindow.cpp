@@ -42,9 +42,7 @@ QuizWindow::QuizWindow(shell::Context &ctx, RandomSource *random, const Clock *c
     resize(820, 560);
 
     framework::SimpleToolbar *bar = simpleToolbar();
-    for (QAction *a : bar->actions())
-        if (bar->widgetForAction(a) == bar->previewButton)
-            a->setVisible(false);
+    bar->hideButtons({bar->previewButton});
     m_board = bar->addButton(QStringLiteral("排行"), QStringLiteral("所有参与者的成绩排行"),
                              style()->standardIcon(QStyle::SP_FileDialogListView), true);
     m_start = bar->addButton(QStringLiteral("开始"), QStringLiteral("开始随机出题"),

@@ -49,21 +49,14 @@ ReadingsWindow::ReadingsWindow(shell::Context &ctx, QWidget *parent)
     m_playback = std::make_unique<RecordingPlayback>(*area(), *m_player);
 
     framework::RecordToolbar *bar = recordToolbar();
-    for (QAction *a : bar->actions())
-        if (QWidget *w = bar->widgetForAction(a);
-            w == bar->newButton || w == bar->saveButton || w == bar->cancelButton || w == bar->previewButton)
-            a->setVisible(false);
+    bar->hideButtons({bar->newButton, bar->saveButton, bar->cancelButton, bar->previewButton});
 
     auto *lay = new QVBoxLayout(body());
     auto *split = new QSplitter(Qt::Horizontal, body());
     m_model = new framework::AreaGrid(*area(), {store::fields::title, store::fields::author},
                                       {store::fields::title, store::fields::author}, false, this);
     m_grid = new QTableView(split);
-    m_grid->setModel(m_model);
-    m_sync = std::make_unique<framework::GridSync>(*this, m_grid,
-                                                   framework::GridSync::rowsOf(m_model, &framework::AreaGrid::reset),
-                                                   framework::GridSync::Options{});
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_sync = std::make_unique<framework::GridSync>(*this, m_grid, m_model);
     m_grid->setColumnWidth(0, 200);
 
     auto *page = new QWidget(split);

@@ -58,9 +58,7 @@ SavedResultsWindow::SavedResultsWindow(shell::Context &ctx, QWidget *parent)
     allowNew = false;
 
     framework::RecordToolbar *bar = recordToolbar();
-    for (QAction *a : bar->actions())
-        if (QWidget *w = bar->widgetForAction(a); w == bar->newButton || w == bar->saveButton || w == bar->cancelButton)
-            a->setVisible(false);
+    bar->hideButtons({bar->newButton, bar->saveButton, bar->cancelButton});
     disconnect(bar->findButton, &QToolButton::clicked, nullptr, nullptr);
     connect(bar->findButton, &QToolButton::clicked, this, &SavedResultsWindow::find);
 
@@ -73,11 +71,7 @@ SavedResultsWindow::SavedResultsWindow(shell::Context &ctx, QWidget *parent)
                                        store::fields::characterTotal, QStringLiteral("不同字数")},
                                       false, this);
     m_grid = new QTableView(split);
-    m_grid->setModel(m_model);
-    m_sync = std::make_unique<framework::GridSync>(*this, m_grid,
-                                                   framework::GridSync::rowsOf(m_model, &framework::AreaGrid::reset),
-                                                   framework::GridSync::Options{});
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_sync = std::make_unique<framework::GridSync>(*this, m_grid, m_model);
     m_grid->setColumnWidth(0, 200);
 
     auto *right = new QWidget(split);

@@ -102,9 +102,7 @@ WorkbenchWindow::WorkbenchWindow(shell::Context &ctx, Workbench kind, const QStr
     registerPrintLayout();
     printLayout = QStringLiteral("poemuser");
     // The toolbar's search is the poem library's; the member's list needs none.
-    for (QAction *a : recordToolbar()->actions())
-        if (recordToolbar()->widgetForAction(a) == recordToolbar()->findButton)
-            a->setVisible(false);
+    recordToolbar()->hideButtons({recordToolbar()->findButton});
     buildUi();
     bindKeys();
 }

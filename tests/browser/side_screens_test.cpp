@@ -199,12 +199,12 @@ TEST_F(SideScreens, PinyinScreenUpdatesAnExistingCharacterAfterNew)
     EXPECT_EQ(screen.windowTitle(), QStringLiteral("拼音注释录入"));
     EXPECT_EQ(screen.model()->rowCount(), 2);
     bar->newButton->click();
-    EXPECT_TRUE(screen.hzBox()->text().isEmpty());
-    typeInto(screen.hzBox(), QStringLiteral("行"));
+    EXPECT_TRUE(screen.characterBox()->text().isEmpty());
+    typeInto(screen.characterBox(), QStringLiteral("行"));
     screen.leaveCharacterBox();
-    EXPECT_EQ(screen.pyBox()->text(), QStringLiteral("xing"));
-    screen.dyzBox()->clear();
-    typeInto(screen.dyzBox(), QStringLiteral("hang"));
+    EXPECT_EQ(screen.pinyinBox()->text(), QStringLiteral("xing"));
+    screen.otherReadingsBox()->clear();
+    typeInto(screen.otherReadingsBox(), QStringLiteral("hang"));
     EXPECT_TRUE(bar->saveButton->isEnabled());
     bar->saveButton->click();
     EXPECT_EQ(screen.model()->rowCount(), 2);
@@ -215,15 +215,15 @@ TEST_F(SideScreens, PinyinScreenUpdatesAnExistingCharacterAfterNew)
 
     // A new character typed and saved at once is appended.
     bar->newButton->click();
-    typeInto(screen.hzBox(), QStringLiteral("乐"));
-    typeInto(screen.pyBox(), QStringLiteral("yue"));
+    typeInto(screen.characterBox(), QStringLiteral("乐"));
+    typeInto(screen.pinyinBox(), QStringLiteral("yue"));
     bar->saveButton->click();
     EXPECT_EQ(screen.model()->rowCount(), 2);  // 乐 had a record: updated, not doubled
     ASSERT_TRUE(pinyinRecord(*lib, QStringLiteral("乐"), &b));
     EXPECT_EQ(b.pinyin, QStringLiteral("yue"));
     bar->newButton->click();
-    typeInto(screen.hzBox(), QStringLiteral("月"));
-    typeInto(screen.pyBox(), QStringLiteral("yue"));
+    typeInto(screen.characterBox(), QStringLiteral("月"));
+    typeInto(screen.pinyinBox(), QStringLiteral("yue"));
     bar->saveButton->click();
     EXPECT_EQ(screen.model()->rowCount(), 3);
 
@@ -231,14 +231,14 @@ TEST_F(SideScreens, PinyinScreenUpdatesAnExistingCharacterAfterNew)
     const QModelIndex first = screen.model()->index(0, 0);
     screen.grid()->selectionModel()->setCurrentIndex(first,
                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    EXPECT_EQ(screen.hzBox()->text(), first.data().toString());
+    EXPECT_EQ(screen.characterBox()->text(), first.data().toString());
     const QModelIndex last = screen.model()->index(2, 0);
     screen.grid()->selectionModel()->setCurrentIndex(last,
                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    EXPECT_EQ(screen.hzBox()->text(), QStringLiteral("月"));
+    EXPECT_EQ(screen.characterBox()->text(), QStringLiteral("月"));
 
     // Moving with an unsaved change asks first; No loses the change.
-    typeInto(screen.pyBox(), QStringLiteral("2"));
+    typeInto(screen.pinyinBox(), QStringLiteral("2"));
     prompt.queueAnswer(store::Answer::No);
     bar->firstButton->click();
     EXPECT_EQ(prompt.lastMessage()->text, QStringLiteral("你的修改尚未保存，现在保存吗？"));
@@ -255,14 +255,14 @@ TEST_F(SideScreens, BrowserPinyinWindowLoadsAndWritesOneCharacter)
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(w->dyzBox()->text(), QStringLiteral("zhang"));
+    EXPECT_EQ(w->otherReadingsBox()->text(), QStringLiteral("zhang"));
 
     openPinyinNote(ctx, &browser, QStringLiteral("月"));
     EXPECT_EQ(browser.findChildren<PinyinCompanionWindow *>().size(), 1);
-    EXPECT_EQ(w->hzBox()->text(), QStringLiteral("月"));
-    EXPECT_TRUE(w->pyBox()->text().isEmpty());
-    w->pyBox()->setText(QStringLiteral("yue"));
-    w->zsBox()->setPlainText(QStringLiteral("月亮"));
+    EXPECT_EQ(w->characterBox()->text(), QStringLiteral("月"));
+    EXPECT_TRUE(w->pinyinBox()->text().isEmpty());
+    w->pinyinBox()->setText(QStringLiteral("yue"));
+    w->notesBox()->setPlainText(QStringLiteral("月亮"));
     w->confirmButton()->click();
     EXPECT_FALSE(w->isVisible());
     PinyinBoxes b;
