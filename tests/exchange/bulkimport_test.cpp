@@ -7,9 +7,9 @@
 // leaves the library as it was.
 #include <gtest/gtest.h>
 
+#include "bulkimport.h"
 #include "exchange/textimport.h"
 #include "exchangefixture.h"
-#include "bulkimport.h"
 #include "store/charindex.h"
 #include "store/maintenance.h"
 
@@ -62,9 +62,8 @@ TEST(BulkTextImport, EveryPoemArrivesInFileOrderAndTheIndexFindsIt)
 
     // Poem 100 stands twice in the file: the second is a duplicate of the first.
     TextImportOptions o;
-    o.fileName = writeText(
-        dir, QStringLiteral("bulk.txt"),
-        madePoemsText(0, 2500) + madePoemsText(100, 101) + madePoemsText(2500, kBulkPoems));
+    o.fileName = writeText(dir, QStringLiteral("bulk.txt"),
+                           madePoemsText(0, 2500) + madePoemsText(100, 101) + madePoemsText(2500, kBulkPoems));
     qsizetype lines = 0;
     bool suspended = false;
     o.progress = [&](const ImportProgress &p) {
@@ -185,8 +184,8 @@ TEST(BulkTextImport, AFailureAnywhereLeavesTheLibraryAsItWas)
         o.fileName = file;
         bool filled = false;
         o.progress = [&](const ImportProgress &p) {
-            const bool now = (c.full == Full::HalfWay && p.line * 2 >= p.lines) ||
-                             (c.full == Full::AtTheEnd && p.line == p.lines);
+            const bool now =
+                (c.full == Full::HalfWay && p.line * 2 >= p.lines) || (c.full == Full::AtTheEnd && p.line == p.lines);
             if (now && !filled) {
                 fillTheDisk(*store);
                 filled = true;
