@@ -59,8 +59,8 @@ public:
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         for (;;) {
             read();
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until -
-                                                                                    std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
             if (m_names.size() >= atLeast || left.count() <= 0)
                 return m_names;
             pollfd p{m_fd, POLLIN, 0};
@@ -136,7 +136,8 @@ TEST(CorpusReader, ReadsAtMostTwoFilesAThreadAheadAndHandsEachOverOnceInOrder)
             SCOPED_TRACE(f);
             const PreparedFile got = reader.take(f);
             if (f == kDamagedFile) {
-                EXPECT_TRUE(got.file.error.startsWith(QStringLiteral("JSON 格式错误："))) << got.file.error.toStdString();
+                EXPECT_TRUE(got.file.error.startsWith(QStringLiteral("JSON 格式错误：")))
+                    << got.file.error.toStdString();
                 EXPECT_TRUE(got.poems.isEmpty());
             } else if (f == kMissingFile) {
                 EXPECT_EQ(got.file.error, QStringLiteral("无法打开文件"));
@@ -220,7 +221,8 @@ TEST(ImportCorpus, ManyFilesFewThreadsEveryPoemOnceInCorpusOrderTheDamagedFileRe
             EXPECT_EQ(sum.files, 60);
             EXPECT_EQ(sum.badFiles, 1);
             ASSERT_EQ(sum.fileErrors.size(), 1);
-            EXPECT_TRUE(sum.fileErrors[0].startsWith(QStringLiteral("quantangshi/poet.tang.30000.json：JSON 格式错误：")))
+            EXPECT_TRUE(
+                sum.fileErrors[0].startsWith(QStringLiteral("quantangshi/poet.tang.30000.json：JSON 格式错误：")))
                 << sum.fileErrors[0].toStdString();
             EXPECT_EQ(sum.added, 236);
             EXPECT_EQ(sum.duplicates, 0);
