@@ -121,6 +121,12 @@ TEST(Draft, TypingAPoemKeyByKeyKeepsTheStripAsReopeningWouldShowIt)
 
 TEST(Draft, EveryKindOfEditKeepsTheStripAlignedWithTheText)
 {
+    // Tones of the small table: 东 风 中 level ○, 月 雪 oblique ●, 看 either
+    // ⊙; marks and punctuation take a blank cell.  The character before a
+    // sentence end takes the rhyme mark (△ after ○ and ⊙); at the first
+    // sentence end, the character before the first "，" of that line takes
+    // the same mark when it shares the ci group of the character before the
+    // first "。" (东 and 中 do, 月 does not).
     const RhymeTable t = smallTable();
     const QString start = QStringLiteral("东风月看东，\n月雪东风中。");
     struct Case {
@@ -128,20 +134,24 @@ TEST(Draft, EveryKindOfEditKeepsTheStripAlignedWithTheText)
         int from, to;      // UTF-16 range of start replaced
         const char *with;  // the replacement
         ChangeSource source;
+        const char *strip;  // the strip of the text after the change
     };
     const Case cases[] = {
-        {"a character inserted in the middle of a line", 2, 2, "雪", ChangeSource::Keyboard},
-        {"a character typed over another", 1, 2, "月", ChangeSource::Keyboard},
-        {"Backspace in the middle", 1, 2, "", ChangeSource::Keyboard},
-        {"a selection across the line break deleted", 3, 9, "", ChangeSource::Keyboard},
-        {"a selection typed over", 0, 3, "月", ChangeSource::Keyboard},
-        {"an input-method phrase committed mid-line", 2, 2, "中中", ChangeSource::Keyboard},
-        {"the sentence end deleted: the rhyme mark goes", 12, 13, "", ChangeSource::Keyboard},
-        {"a character put in before the sentence end: the mark moves to it", 12, 12, "月", ChangeSource::Keyboard},
-        {"Enter splits a line", 3, 3, "\n", ChangeSource::Keyboard},
-        {"Backspace of a line break joins the lines", 6, 7, "", ChangeSource::Keyboard},
-        {"a paste in the middle", 7, 7, "东风。\n", ChangeSource::Paste},
-        {"half-width characters", 2, 2, "ab", ChangeSource::Keyboard},
+        {"a character inserted in the middle of a line", 2, 2, "雪", ChangeSource::Keyboard, "○○●●⊙○  \n●●○○△  "},
+        {"a character typed over another", 1, 2, "月", ChangeSource::Keyboard, "○●●⊙○  \n●●○○△  "},
+        {"Backspace in the middle", 1, 2, "", ChangeSource::Keyboard, "○●⊙○  \n●●○○△  "},
+        {"a selection across the line break deleted", 3, 9, "", ChangeSource::Keyboard, "○○●○○△  "},
+        {"a selection typed over", 0, 3, "月", ChangeSource::Keyboard, "●⊙○  \n●●○○△  "},
+        {"an input-method phrase committed mid-line", 2, 2, "中中", ChangeSource::Keyboard, "○○○○●⊙○  \n●●○○△  "},
+        {"the sentence end deleted: the rhyme mark goes", 12, 13, "", ChangeSource::Keyboard, "○○●⊙○  \n●●○○○"},
+        {"a character put in before the sentence end: the mark moves to it", 12, 12, "月", ChangeSource::Keyboard,
+         "○○●⊙○  \n●●○○○▲  "},
+        {"Enter splits a line", 3, 3, "\n", ChangeSource::Keyboard, "○○●\n⊙○  \n●●○○△  "},
+        // Joined on one line, the first clause's 东 rhymes with 中.
+        {"Backspace of a line break joins the lines", 6, 7, "", ChangeSource::Keyboard, "○○●⊙△  ●●○○△  "},
+        // The pasted line holds the first sentence end now: its 风 rhymes.
+        {"a paste in the middle", 7, 7, "东风。\n", ChangeSource::Paste, "○○●⊙○  \n○△  \n●●○○△  "},
+        {"half-width characters", 2, 2, "ab", ChangeSource::Keyboard, "○○●⊙○  \n●●○○△  "},
     };
     for (const Case &c : cases) {
         Draft d(t, Workbench::Poem);
@@ -150,7 +160,8 @@ TEST(Draft, EveryKindOfEditKeepsTheStripAlignedWithTheText)
         text.replace(c.from, c.to - c.from, QString::fromUtf8(c.with));
         const int cursor = c.from + int(QString::fromUtf8(c.with).size());
         const DraftUpdate u = d.change(text, cursor, c.source);
-        EXPECT_EQ(cells(u.strip), cells(composition::toneStrip(t, text, Workbench::Poem))) << c.what;
+        EXPECT_EQ(cells(u.strip), cells(QString::fromUtf8(c.strip))) << c.what;
+        EXPECT_EQ(d.strip(), u.strip) << c.what;
         EXPECT_TRUE(u.prompt.isEmpty()) << c.what;
     }
 }
