@@ -132,18 +132,7 @@ void BrowserWindow::buildUi()
 
     auto *split = new QSplitter(Qt::Horizontal, body());
     m_grid = new QTableView(split);
-    m_grid->setObjectName(QStringLiteral("grid"));
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(22);
-    m_grid->horizontalHeader()->setMinimumSectionSize(10);
-    m_grid->horizontalHeader()->setSectionResizeMode(PoemGridModel::MarkColumn, QHeaderView::Fixed);
-    m_grid->setColumnWidth(PoemGridModel::MarkColumn, 14);
-    m_grid->setColumnWidth(PoemGridModel::TitleColumn, 180);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    setUpPoemGridView(m_grid, m_model, 180);
     m_grid->setMinimumWidth(300);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &cur, const QModelIndex &) { gridRowChanged(cur.row()); });

@@ -1,5 +1,8 @@
 #include "browser/poemgridmodel.h"
+
 #include "store/fields.h"
+#include <QHeaderView>
+#include <QTableView>
 
 #include <QBrush>
 #include <QColor>
@@ -107,6 +110,22 @@ bool PoemGridModel::isMarked(int row) const
 {
     const store::WorkArea::Row *r = rowAt(row);
     return r && r->marked;
+}
+
+void setUpPoemGridView(QTableView *view, PoemGridModel *model, int titleWidth)
+{
+    view->setObjectName(QStringLiteral("grid"));
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setDefaultSectionSize(22);
+    view->horizontalHeader()->setMinimumSectionSize(10);
+    view->horizontalHeader()->setSectionResizeMode(PoemGridModel::MarkColumn, QHeaderView::Fixed);
+    view->setColumnWidth(PoemGridModel::MarkColumn, 14);
+    view->setColumnWidth(PoemGridModel::TitleColumn, titleWidth);
+    view->horizontalHeader()->setStretchLastSection(true);
 }
 
 }  // namespace qinvera::browser

@@ -8,6 +8,8 @@
 
 #include "store/workarea.h"
 
+class QTableView;
+
 namespace qinvera::browser {
 
 class PoemGridModel : public QAbstractTableModel {
@@ -46,5 +48,10 @@ private:
     mutable QList<qint64> m_lru;
     mutable int m_blocksRead = 0;
 };
+
+// A view of the poem list as the browser and the workbenches show it: whole
+// rows picked one at a time, read only, no row numbers, a narrow fixed mark
+// column, the title `titleWidth` wide and the last column stretched.
+void setUpPoemGridView(QTableView *view, PoemGridModel *model, int titleWidth);
 
 }  // namespace qinvera::browser

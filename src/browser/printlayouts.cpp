@@ -1,4 +1,5 @@
 #include "browser/printlayouts.h"
+#include "framework/printlayout.h"
 #include "store/fields.h"
 
 #include <QFile>
@@ -18,18 +19,6 @@ QString esc(const QString &s) { return s.toHtmlEscaped(); }
 QString memoHtml(const QString &memo)
 {
     return esc(store::text::normalizeLineBreaks(memo)).replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-}
-
-QString alignName(int a)
-{
-    switch (a) {
-    case 2:
-        return QStringLiteral("right");
-    case 3:
-        return QStringLiteral("center");
-    default:
-        return QStringLiteral("left");
-    }
 }
 
 template <typename F>
@@ -81,7 +70,7 @@ QString layoutHtml(store::Store &store, Layout layout, const PrintOptions &o)
                 });
         h += QStringLiteral("</table><p class=\"by\">共%1首</p>").arg(n);
     } else {
-        const QString align = alignName(o.alignment);
+        const QString align = framework::alignmentOf(o.alignment);
         eachRow(store,
                 {store::fields::title, store::fields::author, store::fields::era, store::fields::genre,
                  store::fields::content, store::fields::notes, store::fields::impressions, store::fields::source},

@@ -158,18 +158,7 @@ void WorkbenchWindow::buildPoemList(QSplitter *split, QVBoxLayout *outer)
     lp->setContentsMargins(0, 0, 0, 0);
     m_model = new browser::PoemGridModel(*area(), this);
     m_grid = new QTableView(listPage);
-    m_grid->setObjectName(QStringLiteral("grid"));
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(22);
-    m_grid->horizontalHeader()->setMinimumSectionSize(10);
-    m_grid->horizontalHeader()->setSectionResizeMode(browser::PoemGridModel::MarkColumn, QHeaderView::Fixed);
-    m_grid->setColumnWidth(browser::PoemGridModel::MarkColumn, 14);
-    m_grid->setColumnWidth(browser::PoemGridModel::TitleColumn, 170);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    browser::setUpPoemGridView(m_grid, m_model, 170);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &cur, const QModelIndex &) { rowChanged(cur); });
     connect(m_grid, &QTableView::clicked, this, &WorkbenchWindow::gridClicked);
