@@ -61,6 +61,23 @@ void addBlockLine(QString &field, QStringView line)
     field += trimmed(line);
 }
 
+// A block that runs over several lines: the line with its marker starts it
+// (the text after the marker its first line), and while `inBlock` every
+// further line adds to it.  False when the line is neither.
+bool takeBlockLine(QStringView line, const QString &marker, QString &field, bool &inBlock)
+{
+    QStringView rest;
+    const bool starts = afterMarker(line, marker, &rest);
+    if (!starts && !inBlock)
+        return false;
+    inBlock = true;
+    if (starts)
+        field = rest.toString();
+    else
+        addBlockLine(field, line);
+    return true;
+}
+
 // Width of one UTF-16 unit sequence position: a surrogate pair is one
 // double-byte character.
 inline int unitsAt(QStringView s, qsizetype i)
@@ -189,35 +206,16 @@ bool ClassicalReader::feed(QStringView line, TextPoem *done)
         if (!splitAtDot(rest, &m_poem.era, &m_poem.author))
             m_poem.author = rest.toString();
     }
-    const bool source = afterMarker(line, QStringLiteral("CC"), &rest);
-    if (source || m_inSource) {
+    if (takeBlockLine(line, QStringLiteral("CC"), m_poem.source, m_inSource)) {
         matched = true;
-        m_inSource = true;
         m_inImpressions = m_inAnnotation = false;
-        if (source)
-            m_poem.source = rest.toString();
-        else
-            addBlockLine(m_poem.source, line);
     }
-    const bool impressions = afterMarker(line, QStringLiteral("GX"), &rest);
-    if (impressions || m_inImpressions) {
+    if (takeBlockLine(line, QStringLiteral("GX"), m_poem.impressions, m_inImpressions)) {
         matched = true;
-        m_inImpressions = true;
         m_inAnnotation = false;
-        if (impressions)
-            m_poem.impressions = rest.toString();
-        else
-            addBlockLine(m_poem.impressions, line);
     }
-    const bool annotation = afterMarker(line, m_markers.annotation, &rest);
-    if (annotation || m_inAnnotation) {
+    if (takeBlockLine(line, m_markers.annotation, m_poem.annotation, m_inAnnotation))
         matched = true;
-        m_inAnnotation = true;
-        if (annotation)
-            m_poem.annotation = rest.toString();
-        else
-            addBlockLine(m_poem.annotation, line);
-    }
     if (!matched)
         addContent(line);
     return completed;
@@ -282,15 +280,8 @@ bool MemberReader::feed(QStringView raw, TextPoem *done)
         matched = true;
         m_poem.author = rest.toString();
     }
-    const bool annotation = afterMarker(line, m_markers.annotation, &rest);
-    if (annotation || m_inAnnotation) {
+    if (takeBlockLine(line, m_markers.annotation, m_poem.annotation, m_inAnnotation))
         matched = true;
-        m_inAnnotation = true;
-        if (annotation)
-            m_poem.annotation = rest.toString();
-        else
-            addBlockLine(m_poem.annotation, line);
-    }
     if (!matched) {
         if (m_poem.content.isEmpty())
             m_poem.firstSentence = line.toString();

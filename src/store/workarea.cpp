@@ -412,43 +412,25 @@ bool WorkArea::loadRecno(qint64 recno)
     return readRecord(st);
 }
 
-void WorkArea::goFirst()
-{
-    m_error = DbError();
-    if (const auto *m = indexMatch(matchPays())) {
-        m_bof = m->empty() || !loadRecno(m->front());
-        if (m_bof)
-            setEnd();
-        return;
-    }
-    const CompiledCondition w = where();
-    const auto indexed = indexOrderedRead(QString(), false, QStringLiteral("1"));
-    Statement st = m_db.prepare(indexed ? indexed->sql : cachedSql(QStringLiteral("first"), [&] {
-        return selectSql({.where = w.sql, .orderBy = orderBy(), .limit = QStringLiteral("1")});
-    }));
-    st.bindAll(indexed ? indexed->params : w.params);
-    if (readRecord(st)) {
-        m_bof = false;
-    } else {
-        setEnd();
-        m_bof = true;
-    }
-}
+void WorkArea::goFirst() { goToEnd(false); }
 
-void WorkArea::goLast()
+void WorkArea::goLast() { goToEnd(true); }
+
+void WorkArea::goToEnd(bool last)
 {
     m_error = DbError();
     if (const auto *m = indexMatch(matchPays())) {
-        m_bof = m->empty() || !loadRecno(m->back());
+        m_bof = m->empty() || !loadRecno(last ? m->back() : m->front());
         if (m_bof)
             setEnd();
         return;
     }
     const CompiledCondition w = where();
-    const auto indexed = indexOrderedRead(QString(), true, QStringLiteral("1"));
-    Statement st = m_db.prepare(indexed ? indexed->sql : cachedSql(QStringLiteral("last"), [&] {
-        return selectSql({.where = w.sql, .orderBy = orderBy(true), .limit = QStringLiteral("1")});
-    }));
+    const auto indexed = indexOrderedRead(QString(), last, QStringLiteral("1"));
+    Statement st =
+        m_db.prepare(indexed ? indexed->sql : cachedSql(last ? QStringLiteral("last") : QStringLiteral("first"), [&] {
+            return selectSql({.where = w.sql, .orderBy = orderBy(last), .limit = QStringLiteral("1")});
+        }));
     st.bindAll(indexed ? indexed->params : w.params);
     if (readRecord(st)) {
         m_bof = false;

@@ -167,6 +167,8 @@ public:
     const CompiledCondition &where();
     // The ORDER BY text of the current order (without the keywords).
     QString orderBy(bool reversed = false) const;
+    // goFirst (last false) and goLast.
+    void goToEnd(bool last);
     // FROM text: the table with alias t.
     QString from() const;
     // The record-number column ("t.rowid", or the view's own).
