@@ -18,9 +18,10 @@ FieldDef autoNumberField(const QString &name, int width) { return FieldDef{name,
 FieldDef memoField(const QString &name) { return FieldDef{name, FieldKind::Memo, 0, 0, false}; }
 FieldDef logicalField(const QString &name) { return FieldDef{name, FieldKind::Logical, 1, 0, false}; }
 FieldDef dateTimeField(const QString &name) { return FieldDef{name, FieldKind::DateTime, 8, 0, false}; }
-TagDef tag(const QString &n, QStringList f, bool desc = false, bool unique = false, const QString &file = {})
+TagDef tag(const QString &name, QStringList fields, bool descending = false, bool unique = false,
+           const QString &file = {})
 {
-    return TagDef{n, std::move(f), desc, unique, file};
+    return TagDef{name, std::move(fields), descending, unique, file};
 }
 
 QList<FieldDef> poemFields()
@@ -43,9 +44,9 @@ QList<FieldDef> userpoemFields()
             memoField(fields::source),          characterField(fields::firstLine, 120)};
 }
 
-QList<TableDef> build()
+// The library: poems, poets, members and their poems.
+void addLibraryTables(QList<TableDef> &ts)
 {
-    QList<TableDef> ts;
     const QString cdx = QStringLiteral("poemcdx");
 
     TableDef poem{QStringLiteral("poem"), poemFields(), {}};
@@ -84,7 +85,11 @@ QList<TableDef> build()
         {tag(QStringLiteral("作者题目"), {fields::author, fields::title}, false, false, QStringLiteral("upoemcdx")),
          tag(fields::number, {fields::number}, false, true)}};
     ts << userpoem;
+}
 
+// The run settings, favourites, saved conditions and the choice lists.
+void addSettingsAndListTables(QList<TableDef> &ts)
+{
     TableDef poemxt{QStringLiteral("poemxt"),
                     {characterField(fields::settingsMember, 8),       logicalField(fields::settingsAutoSignIn),
                      characterField(fields::settingsFirstScreen, 10), logicalField(fields::settingsPrintNotes),
@@ -121,7 +126,11 @@ QList<TableDef> build()
         QStringLiteral("poemlb"), {characterField(fields::category, 10)}, {tag(fields::category, {fields::category})}};
     ts << TableDef{
         QStringLiteral("poemtc"), {characterField(fields::genre, 10)}, {tag(fields::genre, {fields::genre})}};
+}
 
+// Reference data, recordings, pinyin notes, parallel words, backups and saved results.
+void addReferenceTables(QList<TableDef> &ts)
+{
     ts << TableDef{QStringLiteral("poemyl"),
                    {characterField(fields::character, 2), characterField(fields::shiTone, 2),
                     characterField(fields::shiRhymes, 80), characterField(fields::ciTone, 2),
@@ -164,7 +173,11 @@ QList<TableDef> build()
                     numberField(fields::characterTotal, 10), numberField(fields::distinctCharacters, 8),
                     memoField(fields::detailedResult)},
                    {tag(fields::description, {fields::description})}};
+}
 
+// Scratch tables of one run, in memory.
+void addScratchTables(QList<TableDef> &ts)
+{
     TableDef tj{
         QStringLiteral("tj"),
         {characterField(fields::usedCharacter, 2), numberField(fields::occurrences, 7),
@@ -183,7 +196,11 @@ QList<TableDef> build()
                   {}};
     tjfz.location = Location::Memory;
     ts << tjfz;
+}
 
+// The exchange tables, in their own file.
+void addExchangeTables(QList<TableDef> &ts)
+{
     const TagDef exchTag = tag(QStringLiteral("作者题目"), {fields::author, fields::title, fields::firstLine});
     TableDef poemexch{QStringLiteral("poemexch"), poemFields(), {exchTag}};
     poemexch.location = Location::Exchange;
@@ -191,7 +208,11 @@ QList<TableDef> build()
     TableDef userexch{QStringLiteral("userexch"), userpoemFields(), {exchTag}};
     userexch.location = Location::Exchange;
     ts << userexch;
+}
 
+// The favourites with their poems.
+void addFavouritesView(QList<TableDef> &ts)
+{
     TableDef view{QStringLiteral("poemscsc"),
                   {characterField(fields::settingsMember, 8), numberField(fields::number, 6),
                    characterField(fields::title, 40), characterField(fields::author, 8), characterField(fields::era, 4),
@@ -206,6 +227,17 @@ QList<TableDef> build()
         "(SELECT min(rowid) FROM poem AS q WHERE q.编号 = sc.编号)");
     view.viewBase = QStringLiteral("poemsc");
     ts << view;
+}
+
+QList<TableDef> build()
+{
+    QList<TableDef> ts;
+    addLibraryTables(ts);
+    addSettingsAndListTables(ts);
+    addReferenceTables(ts);
+    addScratchTables(ts);
+    addExchangeTables(ts);
+    addFavouritesView(ts);
     return ts;
 }
 
