@@ -18,14 +18,6 @@ namespace text = store::text;
 namespace {
 const QString kPoet = QStringLiteral("poet");
 
-bool beginsWithLatinLetter(const QString &s)
-{
-    if (s.isEmpty())
-        return false;
-    const QChar c = s.front();
-    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
-}
-
 bool blank(const QString &s) { return text::trimBlanks(text::normalizeLineBreaks(s)).trimmed().isEmpty(); }
 }  // namespace
 

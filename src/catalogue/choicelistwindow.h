@@ -2,7 +2,7 @@
 // ChoiceListWindow: the small dialog that adds values to one choice list,
 // the categories (poemlblr) or the genres (poemtclr): the stored values in
 // record order, one entry box, and "关闭".  CategoryListWindow and
-// GenreListWindow are its two kinds.
+// GenreListWindow are its two kinds, each opening on its own list.
 #include "catalogue/choicelists.h"
 #include "framework/recordform.h"
 
@@ -31,6 +31,18 @@ private:
     QLineEdit *m_entry;
     QPushButton *m_close;
 };
+
+// The kind of choice list window that opens on the list `list()` answers.
+template <const ChoiceList &(*list)()>
+class ChoiceListWindowOf : public ChoiceListWindow {
+public:
+    explicit ChoiceListWindowOf(shell::Context &ctx, QWidget *parent = nullptr) : ChoiceListWindow(ctx, list(), parent)
+    {}
+};
+// "类别管理": adds categories to poemlb.
+using CategoryListWindow = ChoiceListWindowOf<categoryList>;
+// "体裁管理": adds genres to poemtc.
+using GenreListWindow = ChoiceListWindowOf<genreList>;
 
 // Menu bars "类别录入" and "体裁录入".
 void openCategoryList(shell::Context &ctx);

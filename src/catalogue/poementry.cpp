@@ -18,14 +18,6 @@ namespace {
 const QString kPoet = QStringLiteral("poet");
 const QString kPoem = QStringLiteral("poem");
 
-bool beginsWithLatinLetter(const QString &s)
-{
-    if (s.isEmpty())
-        return false;
-    const QChar c = s.front();
-    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
-}
-
 QString fieldOfRecord(store::Store &store, const QString &table, qint64 recno, const QString &field)
 {
     const store::TableDef *def = store::schema::find(table);
@@ -135,25 +127,11 @@ PoemEntry::PoemEntry(store::Store &store)
 
 QString PoemBoxes::*PoemEntry::boxOf(PoemBox box)
 {
-    switch (box) {
-    case PoemBox::Title:
-        return &PoemBoxes::title;
-    case PoemBox::Era:
-        return &PoemBoxes::era;
-    case PoemBox::Category:
-        return &PoemBoxes::category;
-    case PoemBox::Genre:
-        return &PoemBoxes::genre;
-    case PoemBox::Content:
-        return &PoemBoxes::content;
-    case PoemBox::Annotation:
-        return &PoemBoxes::annotation;
-    case PoemBox::Impressions:
-        return &PoemBoxes::impressions;
-    case PoemBox::Source:
-        return &PoemBoxes::source;
-    }
-    return &PoemBoxes::title;
+    // In the order of PoemBox.
+    static QString PoemBoxes::*const boxes[] = {&PoemBoxes::title,       &PoemBoxes::era,     &PoemBoxes::category,
+                                                &PoemBoxes::genre,       &PoemBoxes::content, &PoemBoxes::annotation,
+                                                &PoemBoxes::impressions, &PoemBoxes::source};
+    return boxes[int(box)];
 }
 
 void PoemEntry::setBox(PoemBox box, const QString &value) { m_boxes.*boxOf(box) = value; }

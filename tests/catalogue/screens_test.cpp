@@ -23,7 +23,7 @@
 #include "catalogue/articleswindow.h"
 #include "catalogue/authorentrywindow.h"
 #include "catalogue/batchmodifydialog.h"
-#include "catalogue/categorylistwindow.h"
+#include "catalogue/choicelistwindow.h"
 #include "catalogue/memberentrywindow.h"
 #include "catalogue/poementrywindow.h"
 #include "catalogue/sametitledialog.h"
