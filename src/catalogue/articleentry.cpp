@@ -11,58 +11,22 @@ namespace qinvera::catalogue {
 namespace fields = store::fields;
 
 namespace {
-const char *const kFields[] = {"文章题目", "作者", "网址", "内容"};
-
 QString html(const QString &s) { return s.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")); }
 }  // namespace
 
-ArticleEntry::ArticleEntry(store::Store &store) : m_store(store) {}
+ArticleEntry::ArticleEntry(store::Store &store)
+    : EntryCycle(store, QStringLiteral("poemcs"),
+                 {{fields::articleTitle, &ArticleBoxes::title, Compare::TrailingBlanks},
+                  {fields::author, &ArticleBoxes::author, Compare::TrailingBlanks},
+                  {fields::website, &ArticleBoxes::web, Compare::TrailingBlanks},
+                  {fields::content, &ArticleBoxes::content, Compare::Exact}})
+{}
 
-store::WorkArea &ArticleEntry::area() { return m_store.area(QStringLiteral("poemcs")); }
-
-void ArticleEntry::load()
+void ArticleEntry::leave(ArticleBox box, const QString &text)
 {
-    store::WorkArea &a = area();
-    m_boxes.title = a.text(fields::articleTitle);
-    m_boxes.author = a.text(fields::author);
-    m_boxes.web = a.text(fields::website);
-    m_boxes.content = a.text(fields::content);
-    m_changed = false;
-    m_new = false;
-}
-
-void ArticleEntry::startNew()
-{
-    m_boxes = ArticleBoxes{};
-    m_new = true;
-    m_changed = false;
-}
-
-void ArticleEntry::leave(ArticleBox box, const QString &t)
-{
-    QString *target[] = {&m_boxes.title, &m_boxes.author, &m_boxes.web, &m_boxes.content};
-    const int i = int(box);
-    *target[i] = t;
-    const QString stored = m_new ? QString() : area().text(QString::fromUtf8(kFields[i]));
-    if (differs(t, stored, box == ArticleBox::Content ? Compare::Exact : Compare::TrailingBlanks))
-        m_changed = true;
-}
-
-bool ArticleEntry::save(QString *error)
-{
-    store::WorkArea &a = area();
-    if (!saveEntryRecord(
-            m_store, a, m_new,
-            [&] {
-                return QVariantMap{{fields::articleTitle, m_boxes.title},
-                                   {fields::author, m_boxes.author},
-                                   {fields::website, m_boxes.web},
-                                   {fields::content, m_boxes.content}};
-            },
-            error))
-        return false;
-    load();
-    return true;
+    static QString ArticleBoxes::*const boxes[] = {&ArticleBoxes::title, &ArticleBoxes::author, &ArticleBoxes::web,
+                                                   &ArticleBoxes::content};
+    take(boxes[int(box)], text);
 }
 
 QString readerCaption(const QString &title, const QString &author)

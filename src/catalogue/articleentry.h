@@ -4,10 +4,7 @@
 // print layout of the articles.
 #include <QString>
 
-namespace qinvera::store {
-class Store;
-class WorkArea;
-}  // namespace qinvera::store
+#include "catalogue/entrycycle.h"
 
 namespace qinvera::catalogue {
 
@@ -18,29 +15,13 @@ struct ArticleBoxes {
 
 enum class ArticleBox { Title, Author, Web, Content };
 
-class ArticleEntry {
+class ArticleEntry : public EntryCycle<ArticleBoxes> {
 public:
     explicit ArticleEntry(store::Store &store);
 
-    const ArticleBoxes &boxes() const { return m_boxes; }
-    bool changed() const { return m_changed; }
-    bool isNew() const { return m_new; }
-
-    void load();
-    void startNew();
-    void cancel() { load(); }
     // Title, author and web address compare with trailing blanks ignored,
     // the text exactly.
     void leave(ArticleBox box, const QString &text);
-    // 保存 in one transaction; on failure nothing is stored.
-    bool save(QString *error = nullptr);
-
-private:
-    store::WorkArea &area();
-    store::Store &m_store;
-    ArticleBoxes m_boxes;
-    bool m_changed = false;
-    bool m_new = false;
 };
 
 // "【{文章题目, trimmed}】   作者：{作者}" of the current article.

@@ -18,14 +18,6 @@ namespace text = store::text;
 namespace {
 const QString kPoet = QStringLiteral("poet");
 
-bool beginsWithLatinLetter(const QString &s)
-{
-    if (s.isEmpty())
-        return false;
-    const QChar c = s.front();
-    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
-}
-
 bool blank(const QString &s) { return text::trimBlanks(text::normalizeLineBreaks(s)).trimmed().isEmpty(); }
 }  // namespace
 
@@ -64,30 +56,18 @@ QString authorQuickSearchCondition(const QString &field, const QString &typed)
     return lit + QStringLiteral("$") + field;
 }
 
-AuthorEntry::AuthorEntry(store::Store &store) : m_store(store) {}
+AuthorEntry::AuthorEntry(store::Store &store)
+    : EntryCycle(store, kPoet,
+                 {{fields::author, &AuthorBoxes::name, Compare::TrailingBlanks},
+                  {fields::era, &AuthorBoxes::era, Compare::TrailingBlanks},
+                  {fields::profile, &AuthorBoxes::profile, Compare::BothEnds},
+                  {fields::commentary, &AuthorBoxes::appraisal, Compare::BothEnds}})
+{}
 
-store::WorkArea &AuthorEntry::poet() { return m_store.area(kPoet); }
-
-QString AuthorEntry::stored(const QString &field) { return m_new ? QString() : poet().text(field); }
-
-void AuthorEntry::load()
+void AuthorEntry::loaded(store::WorkArea &poet)
 {
-    store::WorkArea &p = poet();
-    m_boxes.number = p.eof() ? 0 : p.number(fields::authorNumber);
-    m_boxes.name = p.text(fields::author);
-    m_boxes.era = p.text(fields::era);
-    m_boxes.profile = p.text(fields::profile);
-    m_boxes.appraisal = p.text(fields::commentary);
-    m_changed = false;
-    m_new = false;
+    m_boxes.number = poet.eof() ? 0 : poet.number(fields::authorNumber);
     m_pending = 0;
-}
-
-void AuthorEntry::startNew()
-{
-    m_boxes = AuthorBoxes{};
-    m_new = true;
-    m_changed = false;
 }
 
 NameLeft AuthorEntry::leaveName(const QString &typed)
@@ -95,7 +75,7 @@ NameLeft AuthorEntry::leaveName(const QString &typed)
     QString name = text::trimBlanks(typed);
     if (beginsWithLatinLetter(name)) {
         name = name.toUpper();
-        if (const qint64 rec = firstRecordByTag(m_store, kPoet, fields::initials, name); rec > 0 && poet().goTo(rec)) {
+        if (const qint64 rec = firstRecordByTag(m_store, kPoet, fields::initials, name); rec > 0 && area().goTo(rec)) {
             load();
             return NameLeft::JumpedTo;
         }
@@ -116,7 +96,7 @@ NameLeft AuthorEntry::leaveName(const QString &typed)
 
 void AuthorEntry::answerShow(bool yes)
 {
-    if (yes && m_pending > 0 && poet().goTo(m_pending)) {
+    if (yes && m_pending > 0 && area().goTo(m_pending)) {
         load();
         return;
     }
@@ -124,19 +104,9 @@ void AuthorEntry::answerShow(bool yes)
     m_changed = true;
 }
 
-void AuthorEntry::leaveProfile(const QString &t)
-{
-    m_boxes.profile = t;
-    if (differs(t, stored(fields::profile), Compare::BothEnds))
-        m_changed = true;
-}
+void AuthorEntry::leaveProfile(const QString &t) { take(&AuthorBoxes::profile, t); }
 
-void AuthorEntry::leaveAppraisal(const QString &t)
-{
-    m_boxes.appraisal = t;
-    if (differs(t, stored(fields::commentary), Compare::BothEnds))
-        m_changed = true;
-}
+void AuthorEntry::leaveAppraisal(const QString &t) { take(&AuthorBoxes::appraisal, t); }
 
 bool AuthorEntry::leaveEra(const QString &era, QString *error)
 {
@@ -158,27 +128,13 @@ bool AuthorEntry::leaveEra(const QString &era, QString *error)
         error);
 }
 
-bool AuthorEntry::save(QString *error)
+void AuthorEntry::addValues(QVariantMap &values, store::WorkArea &poet)
 {
-    store::WorkArea &p = poet();
-    if (!saveEntryRecord(
-            m_store, p, m_new,
-            [&] {
-                QString profile = m_boxes.profile, appraisal = m_boxes.appraisal;
-                if (blank(p.text(fields::profile)))
-                    profile = kProfileHeading + QLatin1Char('\n') + profile;
-                if (blank(p.text(fields::commentary)))
-                    appraisal = kAppraisalHeading + QLatin1Char('\n') + appraisal;
-                return QVariantMap{{fields::author, m_boxes.name},
-                                   {fields::era, m_boxes.era},
-                                   {fields::profile, profile},
-                                   {fields::commentary, appraisal},
-                                   {fields::initials, store::pinyinInitials(m_boxes.name)}};
-            },
-            error))
-        return false;
-    load();
-    return true;
+    if (blank(poet.text(fields::profile)))
+        values.insert(fields::profile, kProfileHeading + QLatin1Char('\n') + m_boxes.profile);
+    if (blank(poet.text(fields::commentary)))
+        values.insert(fields::commentary, kAppraisalHeading + QLatin1Char('\n') + m_boxes.appraisal);
+    values.insert(fields::initials, store::pinyinInitials(m_boxes.name));
 }
 
 }  // namespace qinvera::catalogue

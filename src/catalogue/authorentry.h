@@ -7,10 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace qinvera::store {
-class Store;
-class WorkArea;
-}  // namespace qinvera::store
+#include "catalogue/entrycycle.h"
 
 namespace qinvera::catalogue {
 
@@ -37,17 +34,9 @@ QString existsQuestion(const QString &name);
 // Search fields of "搜索栏目", "全部" first.
 const QStringList &authorSearchFields();
 
-class AuthorEntry {
+class AuthorEntry : public EntryCycle<AuthorBoxes> {
 public:
     explicit AuthorEntry(store::Store &store);
-
-    const AuthorBoxes &boxes() const { return m_boxes; }
-    bool changed() const { return m_changed; }
-    bool isNew() const { return m_new; }
-
-    void load();      // mrecord
-    void startNew();  // 新增
-    void cancel() { load(); }
 
     // Leaving the name box with its text.
     NameLeft leaveName(const QString &text);
@@ -64,18 +53,11 @@ public:
     bool leaveEra(const QString &era, QString *error = nullptr);
     void setBoxes(const AuthorBoxes &b) { m_boxes = b; }
 
-    // 保存: appends in new mode, writes the boxes with the headings above a
-    // first profile and appraisal and 拼音码 = pinyinInitials of the name, all in one
-    // transaction; on failure nothing is stored.
-    bool save(QString *error = nullptr);
-
 private:
-    store::WorkArea &poet();
-    QString stored(const QString &field);
-    store::Store &m_store;
-    AuthorBoxes m_boxes;
-    bool m_changed = false;
-    bool m_new = false;
+    void loaded(store::WorkArea &poet) override;
+    // The save writes the headings above a first profile and appraisal, and
+    // 拼音码 = pinyinInitials of the name.
+    void addValues(QVariantMap &values, store::WorkArea &poet) override;
     qint64 m_pending = 0;  // the author of the same name asked about
 };
 

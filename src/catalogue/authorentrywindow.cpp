@@ -11,14 +11,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSplitter>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include "browser/browserwindow.h"
 #include "catalogue/boxevents.h"
 #include "catalogue/editrules.h"
-#include "catalogue/entrylist.h"
 #include "framework/areagrid.h"
 #include "framework/formhooks.h"
 #include "framework/recordtoolbar.h"
@@ -37,55 +34,48 @@ const QStringList kColumnTags{store::fields::authorNumber, store::fields::author
 }  // namespace
 
 AuthorEntryWindow::AuthorEntryWindow(shell::Context &ctx, QWidget *parent)
-    : RecordForm(ctx, QStringLiteral("poet"), ToolbarKind::Record, parent),
-      m_entry(std::make_unique<AuthorEntry>(ctx.store()))
+    : EntryListWindow(ctx, QStringLiteral("poet"), QStringLiteral("poetlr"), QStringLiteral("作者信息录入"), parent)
 {
-    setObjectName(QStringLiteral("poetlr"));
-    setWindowTitle(QStringLiteral("作者信息录入"));
     resize(900, 600);
     framework::RecordToolbar *bar = recordToolbar();
     hideToolbarButton(bar, bar->previewButton);
-    disconnect(bar->saveButton, &QToolButton::clicked, nullptr, nullptr);
-    connect(bar->saveButton, &QToolButton::clicked, this, &AuthorEntryWindow::save);
-
-    auto *lay = new QVBoxLayout(body());
-    auto *split = new QSplitter(Qt::Horizontal, body());
     m_model = new framework::AreaGrid(*area(), kColumnTags,
                                       {store::fields::number, store::fields::author, store::fields::era}, false, this);
-    m_list = new QTableView(split);
-    m_list->setObjectName(QStringLiteral("grid1"));
-    m_list->setModel(m_model);
-    m_rows = std::make_unique<EntryList>(
-        *this, m_list, EntryList::rowsOf(m_model, &framework::AreaGrid::reset), [this] { return m_entry->isNew(); }, 1,
-        1);
-    m_list->horizontalHeader()->setSectionsClickable(true);
-    m_list->horizontalHeader()->setStretchLastSection(true);
-    m_list->setColumnWidth(0, 60);
-    connect(m_list->horizontalHeader(), &QHeaderView::sectionClicked, this, &AuthorEntryWindow::orderByColumn);
+    showList(m_model, &framework::AreaGrid::reset, 1, 1);
+    list()->horizontalHeader()->setSectionsClickable(true);
+    list()->setColumnWidth(0, 60);
+    connect(list()->horizontalHeader(), &QHeaderView::sectionClicked, this, &AuthorEntryWindow::orderByColumn);
+    placeForm(buildForm(), 280, 620);
+    m_search = addQuickSearch(authorSearchFields(), &authorQuickSearchCondition);
 
-    auto *right = new QWidget(split);
+    onLeave(m_name, [this] { leaveName(); });
+    onLeave(m_era, [this] { leaveEra(); });
+    onLeave(m_profile, [this] { leaveProfile(); });
+    onLeave(m_appraisal, [this] { leaveAppraisal(); });
+    watchTyping({m_name, m_era, m_profile, m_appraisal});
+    connect(m_works, &QPushButton::clicked, this, &AuthorEntryWindow::showWorks);
+    openOnFirstRecord();
+}
+
+QWidget *AuthorEntryWindow::buildForm()
+{
+    auto *right = new QWidget(splitter());
     auto *form = new QFormLayout(right);
     m_number = new QLineEdit(right);
     m_number->setObjectName(store::fields::authorNumber);
     m_number->setReadOnly(true);
     m_number->setFocusPolicy(Qt::NoFocus);
-    m_name = new QLineEdit(right);
-    m_name->setObjectName(store::fields::author);
-    limitToBytes(m_name, 8);
+    m_name = newLineBox(right, store::fields::author, 8);
     m_era = new QComboBox(right);
     m_era->setObjectName(store::fields::era);
     m_era->setEditable(true);
     m_era->setInsertPolicy(QComboBox::NoInsert);
     m_era->addItems(entryEras());
     limitToBytes(m_era, 4);
-    m_profile = new QPlainTextEdit(right);
-    m_profile->setObjectName(store::fields::profile);
+    m_profile = newTextBox(right, store::fields::profile);
     m_profile->setToolTip(QStringLiteral("作者简介"));
-    m_profile->setTabChangesFocus(true);
-    m_appraisal = new QPlainTextEdit(right);
-    m_appraisal->setObjectName(store::fields::commentary);
+    m_appraisal = newTextBox(right, store::fields::commentary);
     m_appraisal->setToolTip(store::fields::commentary);
-    m_appraisal->setTabChangesFocus(true);
     m_works = new QPushButton(QStringLiteral("该作者作品一览"), right);
     m_works->setAutoDefault(false);
     auto *top = new QHBoxLayout;
@@ -101,76 +91,20 @@ AuthorEntryWindow::AuthorEntryWindow(shell::Context &ctx, QWidget *parent)
     worksRow->addStretch(1);
     worksRow->addWidget(m_works);
     form->addRow(worksRow);
-    split->addWidget(m_list);
-    split->addWidget(right);
-    split->setStretchFactor(1, 1);
-    split->setSizes({280, 620});
-    lay->addWidget(split, 1);
-
-    auto *search = new QHBoxLayout;
-    search->addWidget(new QLabel(QStringLiteral("搜索栏目"), body()));
-    m_searchField = new QComboBox(body());
-    m_searchField->setObjectName(QStringLiteral("搜索栏目"));
-    m_searchField->addItems(authorSearchFields());
-    search->addWidget(m_searchField);
-    search->addWidget(new QLabel(QStringLiteral("搜索内容"), body()));
-    m_search = new QLineEdit(body());
-    m_search->setObjectName(QStringLiteral("搜索内容"));
-    search->addWidget(m_search, 1);
-    lay->addLayout(search);
-
-    onLeave(m_name, [this] { leaveName(); });
-    onLeave(m_era, [this] { leaveEra(); });
-    onLeave(m_profile, [this] { leaveProfile(); });
-    onLeave(m_appraisal, [this] { leaveAppraisal(); });
-    onEnterOrTab(m_search, [this] { runQuickSearch(); });
-    connect(m_name, &QLineEdit::textEdited, this, &AuthorEntryWindow::typed);
-    connect(m_era, &QComboBox::editTextChanged, this, &AuthorEntryWindow::typed);
-    connect(m_profile, &QPlainTextEdit::textChanged, this, &AuthorEntryWindow::typed);
-    connect(m_appraisal, &QPlainTextEdit::textChanged, this, &AuthorEntryWindow::typed);
-    connect(m_works, &QPushButton::clicked, this, &AuthorEntryWindow::showWorks);
-    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &AuthorEntryWindow::listRowChanged);
-    bindRecordKeys(this);
-
-    area()->goFirst();
-    selectCurrent();
+    return right;
 }
 
-AuthorEntryWindow::~AuthorEntryWindow() = default;
-
-void AuthorEntryWindow::showBoxes()
+void AuthorEntryWindow::fillBoxes()
 {
     const AuthorBoxes &b = m_entry->boxes();
-    m_filling = true;
     m_number->setText(QString::number(b.number));
     m_name->setText(b.name);
     m_era->setEditText(b.era);
     m_profile->setPlainText(b.profile);
     m_appraisal->setPlainText(b.appraisal);
-    m_filling = false;
-}
-
-void AuthorEntryWindow::loadFields()
-{
-    m_entry->load();
-    showBoxes();
-}
-
-void AuthorEntryWindow::startNewRecord()
-{
-    m_entry->startNew();
-    showBoxes();
-    selectCurrent();
 }
 
 void AuthorEntryWindow::focusFirstField() { m_name->setFocus(Qt::OtherFocusReason); }
-
-void AuthorEntryWindow::typed()
-{
-    if (!m_filling)
-        recordToolbar()->saveButton->setEnabled(true);
-}
 
 void AuthorEntryWindow::leaveName()
 {
@@ -214,30 +148,17 @@ void AuthorEntryWindow::leaveEra()
 {
     if (m_filling || m_leaving)
         return;
-    QString error;
-    const bool ok = m_entry->leaveEra(m_era->currentText(), &error);
-    if (m_entry->changed())
-        markChanged();
-    if (!ok)
-        ctx().prompt().warning(error);
+    leaveEraBox(m_era->currentText());
 }
 
 void AuthorEntryWindow::leaveProfile()
 {
-    if (m_filling)
-        return;
-    m_entry->leaveProfile(m_profile->toPlainText());
-    if (m_entry->changed())
-        markChanged();
+    leaving([this] { m_entry->leaveProfile(m_profile->toPlainText()); });
 }
 
 void AuthorEntryWindow::leaveAppraisal()
 {
-    if (m_filling)
-        return;
-    m_entry->leaveAppraisal(m_appraisal->toPlainText());
-    if (m_entry->changed())
-        markChanged();
+    leaving([this] { m_entry->leaveAppraisal(m_appraisal->toPlainText()); });
 }
 
 void AuthorEntryWindow::save()
@@ -250,7 +171,7 @@ void AuthorEntryWindow::save()
     saveRecord();
 }
 
-bool AuthorEntryWindow::storeFields()
+void AuthorEntryWindow::takeBoxes()
 {
     AuthorBoxes b = m_entry->boxes();
     b.name = m_name->text();
@@ -258,21 +179,6 @@ bool AuthorEntryWindow::storeFields()
     b.profile = m_profile->toPlainText();
     b.appraisal = m_appraisal->toPlainText();
     m_entry->setBoxes(b);
-    return saveEntryOrWarn(*m_entry, ctx().prompt());
-}
-
-void AuthorEntryWindow::refreshView()
-{
-    m_rows->reload();
-    loadFieldsQuietly();
-}
-
-void AuthorEntryWindow::selectCurrent() { m_rows->selectCurrent(); }
-
-void AuthorEntryWindow::listRowChanged()
-{
-    if (m_rows->moveToPickedRow())
-        refreshView();
 }
 
 void AuthorEntryWindow::orderByColumn(int column)
@@ -283,24 +189,9 @@ void AuthorEntryWindow::orderByColumn(int column)
     refreshView();
 }
 
-void AuthorEntryWindow::runQuickSearch()
-{
-    const QString condition = authorQuickSearchCondition(m_searchField->currentText(), m_search->text());
-    if (condition.isEmpty())
-        return;
-    if (!offerToSaveChanges())
-        return;
-    if (!area()->locate(condition) && area()->failed())
-        ctx().prompt().warning(area()->errorMessage());
-    recordToolbar()->refresh();
-    refreshView();
-}
-
 void AuthorEntryWindow::showWorks()
 {
-    store::WorkArea &poet = *area();
-    const QString filter = poet.filter(), order = poet.order();
-    const qint64 rec = poet.eof() ? 0 : poet.recno();
+    const AreaPlace place = AreaPlace::of(*area());
     store::WorkArea &poem = ctx().store().poem();
     QString error;
     if (!poem.setFilter(authorWorksCondition(m_name->text()), &error)) {
@@ -309,21 +200,14 @@ void AuthorEntryWindow::showWorks()
     }
     const qint64 count = poem.count();
     poem.goFirst();
-    recordToolbar()->hide();
+    stepAside();
     auto *browser = new browser::BrowserWindow(ctx(), count, this);
-    browser->setAttribute(Qt::WA_DeleteOnClose);
-    connect(browser, &QDialog::finished, this, [this, filter, order, rec] {
+    connect(browser, &QDialog::finished, this, [this, place] {
         // The browser removed its restriction of poem itself.
-        store::WorkArea &p = *area();
-        (void)p.setFilter(filter);
-        (void)p.setOrder(order);
-        if (rec > 0)
-            (void)p.goTo(rec);
-        recordToolbar()->show();
-        recordToolbar()->refresh();
-        refreshView();
+        place.restore(*area());
+        comeBack();
     });
-    ctx().runner().run(browser);
+    runScreen(ctx(), browser);
 }
 
 void AuthorEntryWindow::buildContextMenu(framework::RightMenu &m)
@@ -361,11 +245,6 @@ void AuthorEntryWindow::done(int r)
     RecordForm::done(r);
 }
 
-void openAuthorEntry(shell::Context &ctx)
-{
-    auto *w = new AuthorEntryWindow(ctx, ctx.mainWindow);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    ctx.runner().run(w);
-}
+void openAuthorEntry(shell::Context &ctx) { runScreen(ctx, new AuthorEntryWindow(ctx, ctx.mainWindow)); }
 
 }  // namespace qinvera::catalogue

@@ -1,18 +1,15 @@
 #pragma once
 // AuthorEntryWindow (poetlr), caption "作者信息录入": the authors of the
 // table poet beside their name, era, profile and appraisal, the works list
-// in the browser and the quick search, on the base record form (print
+// in the browser and the quick search, on the entry list window (print
 // button hidden).  Every decision is the AuthorEntry's.
-#include <memory>
-
 #include "catalogue/authorentry.h"
-#include "framework/recordform.h"
+#include "catalogue/entrylistwindow.h"
 
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTableView;
 
 namespace qinvera::framework {
 class AreaGrid;
@@ -20,16 +17,11 @@ class AreaGrid;
 
 namespace qinvera::catalogue {
 
-class EntryList;
-
-class AuthorEntryWindow : public framework::RecordForm {
+class AuthorEntryWindow : public EntryListWindow<AuthorEntry> {
     Q_OBJECT
 public:
     explicit AuthorEntryWindow(shell::Context &ctx, QWidget *parent = nullptr);
-    ~AuthorEntryWindow() override;
 
-    AuthorEntry &entry() { return *m_entry; }
-    QTableView *list() const { return m_list; }
     framework::AreaGrid *listModel() const { return m_model; }
     QLineEdit *numberBox() const { return m_number; }
     QLineEdit *nameBox() const { return m_name; }
@@ -37,24 +29,19 @@ public:
     QPlainTextEdit *profileBox() const { return m_profile; }
     QPlainTextEdit *appraisalBox() const { return m_appraisal; }
     QPushButton *worksButton() const { return m_works; }
-    QComboBox *searchFieldBox() const { return m_searchField; }
-    QLineEdit *searchBox() const { return m_search; }
+    QComboBox *searchFieldBox() const { return m_search.field; }
+    QLineEdit *searchBox() const { return m_search.text; }
 
     void leaveName();
     void leaveEra();
     void leaveProfile();
     void leaveAppraisal();
-    void runQuickSearch();
     // "该作者作品一览": the poems of the name in the browser.
     void showWorks();
     // A click on a column header orders the list by that column's tag.
     void orderByColumn(int column);
-    void save();
+    void save() override;
 
-    void startNewRecord() override;
-    void loadFields() override;
-    bool storeFields() override;
-    void refreshView() override;
     void focusFirstField() override;
     void buildContextMenu(framework::RightMenu &menu) override;
     void runContextAction(const QString &action) override;
@@ -63,23 +50,16 @@ protected:
     void done(int r) override;
 
 private:
-    void showBoxes();
-    void selectCurrent();
-    void listRowChanged();
-    void typed();
+    QWidget *buildForm();
+    void fillBoxes() override;
+    void takeBoxes() override;
 
-    std::unique_ptr<AuthorEntry> m_entry;
     framework::AreaGrid *m_model;
-    QTableView *m_list;
     QLineEdit *m_number, *m_name;
     QComboBox *m_era;
     QPlainTextEdit *m_profile, *m_appraisal;
     QPushButton *m_works;
-    QComboBox *m_searchField;
-    QLineEdit *m_search;
-    bool m_filling = false;
-    std::unique_ptr<EntryList> m_rows;
-    bool m_leaving = false;
+    QuickSearchRow m_search;
 };
 
 // Menu bar "作者信息录入".

@@ -2,15 +2,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QToolBar>
 
 #include "framework/recordform.h"
 #include "framework/recordtoolbar.h"
+#include "shell/context.h"
 #include "store/text.h"
 
 namespace qinvera::catalogue {
@@ -55,6 +59,33 @@ private:
 
 }  // namespace
 
+QLineEdit *newLineBox(QWidget *parent, const QString &field, int bytes)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(field);
+    limitToBytes(e, bytes);
+    return e;
+}
+
+QPlainTextEdit *newTextBox(QWidget *parent, const QString &field)
+{
+    auto *e = new QPlainTextEdit(parent);
+    e->setObjectName(field);
+    e->setTabChangesFocus(true);
+    return e;
+}
+
+QString boxText(const QWidget *box)
+{
+    if (auto *e = qobject_cast<const QLineEdit *>(box))
+        return e->text();
+    if (auto *c = qobject_cast<const QComboBox *>(box))
+        return c->currentText();
+    if (auto *t = qobject_cast<const QPlainTextEdit *>(box))
+        return t->toPlainText();
+    return QString();
+}
+
 void onLeave(QWidget *box, std::function<void()> left)
 {
     auto *f = new LeaveFilter(box, std::move(left));
@@ -66,6 +97,22 @@ void onLeave(QWidget *box, std::function<void()> left)
 void onEnterOrTab(QLineEdit *box, std::function<void()> search)
 {
     box->installEventFilter(new EnterTabFilter(box, std::move(search)));
+}
+
+QuickSearchRow addQuickSearchRow(QBoxLayout *layout, QWidget *parent, const QStringList &fields)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("搜索栏目"), parent));
+    QuickSearchRow q{new QComboBox(parent), nullptr};
+    q.field->setObjectName(QStringLiteral("搜索栏目"));
+    q.field->addItems(fields);
+    row->addWidget(q.field);
+    row->addWidget(new QLabel(QStringLiteral("搜索内容"), parent));
+    q.text = new QLineEdit(parent);
+    q.text->setObjectName(QStringLiteral("搜索内容"));
+    row->addWidget(q.text, 1);
+    layout->addLayout(row);
+    return q;
 }
 
 void bindRecordKeys(framework::RecordForm *form)
@@ -135,6 +182,12 @@ void hideToolbarButton(QToolBar *bar, QWidget *button)
     for (QAction *a : bar->actions())
         if (bar->widgetForAction(a) == button)
             a->setVisible(false);
+}
+
+void runScreen(shell::Context &ctx, QDialog *screen)
+{
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    ctx.runner().run(screen);
 }
 
 }  // namespace qinvera::catalogue

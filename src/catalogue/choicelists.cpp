@@ -14,15 +14,16 @@ namespace text = store::text;
 
 const ChoiceList &categoryList()
 {
-    static const ChoiceList l{QStringLiteral("poemlb"), fields::category, QStringLiteral("类别管理"),
-                              QStringLiteral("原有类别"), QStringLiteral("新设类别")};
+    static const ChoiceList l{QStringLiteral("poemlb"),   fields::category,           QStringLiteral("类别管理"),
+                              QStringLiteral("原有类别"), QStringLiteral("新设类别"), QStringLiteral("poemlblr")};
     return l;
 }
 
 const ChoiceList &genreList()
 {
-    static const ChoiceList l{QStringLiteral("poemtc"), fields::genre, QStringLiteral("体裁管理"),
-                              QStringLiteral("原有体裁"), QStringLiteral("新设体裁")};
+    static const ChoiceList l{QStringLiteral("poemtc"),   fields::genre,
+                              QStringLiteral("体裁管理"), QStringLiteral("原有体裁"),
+                              QStringLiteral("新设体裁"), QStringLiteral("poemtclr")};
     return l;
 }
 

@@ -17,6 +17,7 @@ struct ChoiceList {
     QString caption;     // "类别管理"
     QString listLabel;   // "原有类别"
     QString entryLabel;  // "新设类别"
+    QString screen;      // the dialog's name: poemlblr or poemtclr
 };
 const ChoiceList &categoryList();
 const ChoiceList &genreList();

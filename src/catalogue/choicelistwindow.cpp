@@ -8,9 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "catalogue/categorylistwindow.h"
 #include "catalogue/editrules.h"
-#include "catalogue/genrelistwindow.h"
 #include "shell/context.h"
 #include "store/prompt.h"
 #include "store/store.h"
@@ -20,6 +18,7 @@ namespace qinvera::catalogue {
 ChoiceListWindow::ChoiceListWindow(shell::Context &ctx, const ChoiceList &list, QWidget *parent)
     : RecordForm(ctx, QString(), ToolbarKind::None, parent), m_list(list)
 {
+    setObjectName(list.screen);
     setWindowTitle(list.caption);
     setCloseBox(true);
     resize(300, 380);
@@ -63,18 +62,14 @@ void ChoiceListWindow::leaveEntry()
     readValues();
 }
 
-void openCategoryList(shell::Context &ctx)
-{
-    auto *w = new CategoryListWindow(ctx, ctx.mainWindow);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    ctx.runner().run(w);
-}
+CategoryListWindow::CategoryListWindow(shell::Context &ctx, QWidget *parent)
+    : ChoiceListWindow(ctx, categoryList(), parent)
+{}
 
-void openGenreList(shell::Context &ctx)
-{
-    auto *w = new GenreListWindow(ctx, ctx.mainWindow);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    ctx.runner().run(w);
-}
+GenreListWindow::GenreListWindow(shell::Context &ctx, QWidget *parent) : ChoiceListWindow(ctx, genreList(), parent) {}
+
+void openCategoryList(shell::Context &ctx) { runScreen(ctx, new CategoryListWindow(ctx, ctx.mainWindow)); }
+
+void openGenreList(shell::Context &ctx) { runScreen(ctx, new GenreListWindow(ctx, ctx.mainWindow)); }
 
 }  // namespace qinvera::catalogue

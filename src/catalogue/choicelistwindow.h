@@ -2,7 +2,7 @@
 // ChoiceListWindow: the small dialog that adds values to one choice list,
 // the categories (poemlblr) or the genres (poemtclr): the stored values in
 // record order, one entry box, and "关闭".  CategoryListWindow and
-// GenreListWindow are its two kinds.
+// GenreListWindow are its two kinds, each opening on its own list.
 #include "catalogue/choicelists.h"
 #include "framework/recordform.h"
 
@@ -30,6 +30,18 @@ private:
     QListWidget *m_values;
     QLineEdit *m_entry;
     QPushButton *m_close;
+};
+
+// "类别管理": adds categories to poemlb.
+class CategoryListWindow : public ChoiceListWindow {
+public:
+    explicit CategoryListWindow(shell::Context &ctx, QWidget *parent = nullptr);
+};
+
+// "体裁管理": adds genres to poemtc.
+class GenreListWindow : public ChoiceListWindow {
+public:
+    explicit GenreListWindow(shell::Context &ctx, QWidget *parent = nullptr);
 };
 
 // Menu bars "类别录入" and "体裁录入".

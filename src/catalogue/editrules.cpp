@@ -23,6 +23,14 @@ bool differs(const QString &box, const QString &stored, Compare rule)
     return true;
 }
 
+bool beginsWithLatinLetter(const QString &s)
+{
+    if (s.isEmpty())
+        return false;
+    const QChar c = s.front();
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+}
+
 const QStringList &entryEras()
 {
     static const QStringList eras =
@@ -83,6 +91,16 @@ bool toggleDeletionMark(store::WorkArea &area, qint64 recno)
     bool ok = area.goTo(recno) && (area.isMarked() ? area.unmark() : area.mark());
     area.returnTo(back);
     return ok;
+}
+
+AreaPlace AreaPlace::of(store::WorkArea &area) { return {area.filter(), area.order(), area.eof() ? 0 : area.recno()}; }
+
+void AreaPlace::restore(store::WorkArea &area) const
+{
+    (void)area.setFilter(filter);
+    (void)area.setOrder(order);
+    if (recno > 0)
+        (void)area.goTo(recno);
 }
 
 }  // namespace qinvera::catalogue

@@ -25,6 +25,10 @@ enum class Compare {
 // True when `box` differs from `stored` under the rule.
 bool differs(const QString &box, const QString &stored, Compare rule);
 
+// Whether a name box's text begins with a Latin letter: then it is read as
+// pinyin initials (拼音码).
+bool beginsWithLatinLetter(const QString &text);
+
 // The era list of the poem and author entry screens (18 values).
 const QStringList &entryEras();
 // The shorter era list of the batch-modify dialog (14 values).
@@ -43,6 +47,15 @@ QList<qint64> recordsWhere(store::Store &store, const QString &table, const QStr
 // Sets or clears the deletion mark of one record; the work area's pointer
 // comes back to the record it was on (or the end position).
 bool toggleDeletionMark(store::WorkArea &area, qint64 recno);
+
+// Where a work area stands: its condition, its order and its record, to be
+// put back after another window restricted, ordered or moved it.
+struct AreaPlace {
+    QString filter, order;
+    qint64 recno = 0;  // 0: the end position
+    static AreaPlace of(store::WorkArea &area);
+    void restore(store::WorkArea &area) const;
+};
 
 // Runs `write` inside one transaction: every write it makes is kept only
 // when it answers true and the commit succeeds; otherwise all of it is

@@ -12,11 +12,14 @@
 
 namespace qinvera::catalogue {
 
-EntryList::EntryList(framework::RecordForm &form, QTableView *view, Rows rows, std::function<bool()> isNew,
-                     int selectColumn, int scrollColumn)
-    : m_form(form), m_view(view), m_rows(std::move(rows)), m_isNew(std::move(isNew)), m_selectColumn(selectColumn),
-      m_scrollColumn(scrollColumn)
+EntryList::EntryList(framework::RecordForm &form, QWidget *parent, QAbstractItemModel *model, Rows rows,
+                     std::function<bool()> isNew, int selectColumn, int scrollColumn)
+    : m_form(form), m_view(new QTableView(parent)), m_rows(std::move(rows)), m_isNew(std::move(isNew)),
+      m_selectColumn(selectColumn), m_scrollColumn(scrollColumn)
 {
+    m_view->setObjectName(QStringLiteral("grid1"));
+    m_view->setModel(model);
+    m_view->horizontalHeader()->setStretchLastSection(true);
     // One row a record, picked whole, read only.
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);

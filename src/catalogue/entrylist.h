@@ -9,7 +9,9 @@
 
 #include "store/prompt.h"
 
+class QAbstractItemModel;
 class QTableView;
+class QWidget;
 
 namespace qinvera::framework {
 class RecordForm;
@@ -33,11 +35,14 @@ public:
                 [model](int row) { return model->recnoAt(row); }};
     }
 
+    // The view, named grid1, is made in `parent` on `model`: a list of whole
+    // rows, read only, without row numbers, its last column stretched.
     // selectColumn: the cell made current; scrollColumn: the cell scrolled
     // into view, -1 for none.  isNew tells whether a new record is typed.
-    // The view is made a list of whole rows, read only, without row numbers.
-    EntryList(framework::RecordForm &form, QTableView *view, Rows rows, std::function<bool()> isNew, int selectColumn,
-              int scrollColumn);
+    EntryList(framework::RecordForm &form, QWidget *parent, QAbstractItemModel *model, Rows rows,
+              std::function<bool()> isNew, int selectColumn, int scrollColumn);
+
+    QTableView *view() const { return m_view; }
 
     // The list read afresh, then the current record selected.
     void reload();

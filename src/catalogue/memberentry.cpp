@@ -11,61 +11,29 @@ namespace qinvera::catalogue {
 
 namespace fields = store::fields;
 
-namespace {
-const char *const kFields[] = {"姓名", "网址", "email", "地址", "简介"};
-}
+MemberEntry::MemberEntry(store::Store &store)
+    : EntryCycle(store, QStringLiteral("poemuser"),
+                 {{fields::memberName, &MemberBoxes::name, Compare::BothEnds},
+                  {fields::website, &MemberBoxes::web, Compare::BothEnds},
+                  {fields::email, &MemberBoxes::email, Compare::BothEnds},
+                  {fields::address, &MemberBoxes::address, Compare::BothEnds},
+                  {fields::profile, &MemberBoxes::profile, Compare::BothEnds}})
+{}
 
-MemberEntry::MemberEntry(store::Store &store) : m_store(store) {}
+void MemberEntry::loaded(store::WorkArea &a) { m_boxes.number = a.eof() ? 0 : a.number(fields::authorNumber); }
 
-store::WorkArea &MemberEntry::area() { return m_store.area(QStringLiteral("poemuser")); }
-
-void MemberEntry::load()
+void MemberEntry::leave(MemberBox box, const QString &text)
 {
-    store::WorkArea &a = area();
-    m_boxes.number = a.eof() ? 0 : a.number(fields::authorNumber);
-    m_boxes.name = a.text(fields::memberName);
-    m_boxes.web = a.text(fields::website);
-    m_boxes.email = a.text(fields::email);
-    m_boxes.address = a.text(fields::address);
-    m_boxes.profile = a.text(fields::profile);
-    m_changed = false;
-    m_new = false;
-}
-
-void MemberEntry::startNew()
-{
-    m_boxes = MemberBoxes{};
-    m_new = true;
-    m_changed = false;
-}
-
-void MemberEntry::leave(MemberBox box, const QString &t)
-{
-    QString *target[] = {&m_boxes.name, &m_boxes.web, &m_boxes.email, &m_boxes.address, &m_boxes.profile};
-    const int i = int(box);
-    *target[i] = t;
-    const QString stored = m_new ? QString() : area().text(QString::fromUtf8(kFields[i]));
-    if (differs(t, stored, Compare::BothEnds))
-        m_changed = true;
+    static QString MemberBoxes::*const boxes[] = {&MemberBoxes::name, &MemberBoxes::web, &MemberBoxes::email,
+                                                  &MemberBoxes::address, &MemberBoxes::profile};
+    take(boxes[int(box)], text);
 }
 
 QString MemberEntry::worksMember() const { return store::text::trimBlanks(m_boxes.name); }
 
-bool MemberEntry::save(QString *error)
+void MemberEntry::addValues(QVariantMap &values, store::WorkArea &)
 {
-    store::WorkArea &a = area();
-    if (!saveEntryRecord(
-            m_store, a, m_new,
-            [&] {
-                return QVariantMap{
-                    {fields::memberName, m_boxes.name}, {fields::website, m_boxes.web},
-                    {fields::email, m_boxes.email},     {fields::profile, m_boxes.profile},
-                    {fields::address, m_boxes.address}, {fields::initials, store::pinyinInitials(m_boxes.name)}};
-            },
-            error))
-        return false;
-    load();
-    return true;
+    values.insert(fields::initials, store::pinyinInitials(m_boxes.name));
 }
 
 }  // namespace qinvera::catalogue

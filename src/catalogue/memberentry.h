@@ -5,10 +5,7 @@
 // quiz fields are never touched.
 #include <QString>
 
-namespace qinvera::store {
-class Store;
-class WorkArea;
-}  // namespace qinvera::store
+#include "catalogue/entrycycle.h"
 
 namespace qinvera::catalogue {
 
@@ -20,34 +17,22 @@ struct MemberBoxes {
 
 enum class MemberBox { Name, Web, Email, Address, Profile };
 
-class MemberEntry {
+class MemberEntry : public EntryCycle<MemberBoxes> {
 public:
     explicit MemberEntry(store::Store &store);
 
-    const MemberBoxes &boxes() const { return m_boxes; }
-    bool changed() const { return m_changed; }
-    bool isNew() const { return m_new; }
-
-    void load();
-    void startNew();
-    void cancel() { load(); }
     // Leaving a box: changed when the trimmed text differs from the stored
-    // field, trimmed.
+    // field, trimmed.  The save appends in new mode (names are not checked
+    // for duplicates).
     void leave(MemberBox box, const QString &text);
-    // 保存 (appends in new mode; names are not checked for duplicates), in
-    // one transaction; on failure nothing is stored.
-    bool save(QString *error = nullptr);
 
     // The member a works-list button opens the workbench for: the name in
     // the box, trimmed (empty: the workbench works for the signed-in member).
     QString worksMember() const;
 
 private:
-    store::WorkArea &area();
-    store::Store &m_store;
-    MemberBoxes m_boxes;
-    bool m_changed = false;
-    bool m_new = false;
+    void loaded(store::WorkArea &a) override;
+    void addValues(QVariantMap &values, store::WorkArea &a) override;
 };
 
 }  // namespace qinvera::catalogue

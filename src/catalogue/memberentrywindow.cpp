@@ -3,16 +3,12 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSplitter>
-#include <QTableView>
-#include <QVBoxLayout>
 
 #include "catalogue/boxevents.h"
-#include "catalogue/entrylist.h"
+#include "catalogue/editrules.h"
 #include "framework/areagrid.h"
 #include "framework/recordtoolbar.h"
 #include "shell/context.h"
@@ -23,51 +19,42 @@
 
 namespace qinvera::catalogue {
 
+namespace {
+const MemberBox kBoxes[] = {MemberBox::Name, MemberBox::Web, MemberBox::Email, MemberBox::Address, MemberBox::Profile};
+}
+
 MemberEntryWindow::MemberEntryWindow(shell::Context &ctx, QWidget *parent)
-    : RecordForm(ctx, QStringLiteral("poemuser"), ToolbarKind::Record, parent),
-      m_entry(std::make_unique<MemberEntry>(ctx.store()))
+    : EntryListWindow(ctx, QStringLiteral("poemuser"), QStringLiteral("userxx"), QStringLiteral("网友信息录入"), parent)
 {
-    setObjectName(QStringLiteral("userxx"));
-    setWindowTitle(QStringLiteral("网友信息录入"));
     resize(820, 540);
     framework::RecordToolbar *bar = recordToolbar();
     hideToolbarButton(bar, bar->previewButton);
-    disconnect(bar->saveButton, &QToolButton::clicked, nullptr, nullptr);
-    connect(bar->saveButton, &QToolButton::clicked, this, &MemberEntryWindow::save);
+    showList(new framework::AreaGrid(*area(), {store::fields::authorNumber, store::fields::memberName},
+                                     {store::fields::number, store::fields::memberName}, false, this),
+             &framework::AreaGrid::reset, 1, -1);
+    list()->setColumnWidth(0, 60);
+    placeForm(buildForm(), 220, 600);
 
-    auto *lay = new QHBoxLayout(body());
-    auto *split = new QSplitter(Qt::Horizontal, body());
-    m_model = new framework::AreaGrid(*area(), {store::fields::authorNumber, store::fields::memberName},
-                                      {store::fields::number, store::fields::memberName}, false, this);
-    m_list = new QTableView(split);
-    m_list->setObjectName(QStringLiteral("grid1"));
-    m_list->setModel(m_model);
-    m_rows = std::make_unique<EntryList>(
-        *this, m_list, EntryList::rowsOf(m_model, &framework::AreaGrid::reset), [this] { return m_entry->isNew(); }, 1,
-        -1);
-    m_list->horizontalHeader()->setStretchLastSection(true);
-    m_list->setColumnWidth(0, 60);
+    for (MemberBox b : kBoxes)
+        onLeave(boxOf(b), [this, b] { leave(b); });
+    watchTyping({m_name, m_web, m_email, m_address, m_profile});
+    connect(m_poems, &QPushButton::clicked, this, [this] { openWorks(shell::commands::composePoem); });
+    connect(m_ci, &QPushButton::clicked, this, [this] { openWorks(shell::commands::fillCi); });
+    openOnFirstRecord();
+}
 
-    auto *right = new QWidget(split);
+QWidget *MemberEntryWindow::buildForm()
+{
+    auto *right = new QWidget(splitter());
     auto *form = new QFormLayout(right);
     m_number = new QLineEdit(right);
     m_number->setReadOnly(true);
     m_number->setFocusPolicy(Qt::NoFocus);
-    m_name = new QLineEdit(right);
-    m_name->setObjectName(store::fields::memberName);
-    limitToBytes(m_name, 8);
-    m_web = new QLineEdit(right);
-    m_web->setObjectName(store::fields::website);
-    limitToBytes(m_web, 60);
-    m_email = new QLineEdit(right);
-    m_email->setObjectName(store::fields::email);
-    limitToBytes(m_email, 60);
-    m_address = new QPlainTextEdit(right);
-    m_address->setObjectName(store::fields::address);
-    m_address->setTabChangesFocus(true);
-    m_profile = new QPlainTextEdit(right);
-    m_profile->setObjectName(store::fields::profile);
-    m_profile->setTabChangesFocus(true);
+    m_name = newLineBox(right, store::fields::memberName, 8);
+    m_web = newLineBox(right, store::fields::website, 60);
+    m_email = newLineBox(right, store::fields::email, 60);
+    m_address = newTextBox(right, store::fields::address);
+    m_profile = newTextBox(right, store::fields::profile);
     form->addRow(QStringLiteral("作者编号:"), m_number);
     form->addRow(QStringLiteral("姓名:"), m_name);
     form->addRow(QStringLiteral("网址:"), m_web);
@@ -83,128 +70,44 @@ MemberEntryWindow::MemberEntryWindow(shell::Context &ctx, QWidget *parent)
         buttons->addWidget(b);
     }
     form->addRow(buttons);
-    split->addWidget(m_list);
-    split->addWidget(right);
-    split->setStretchFactor(1, 1);
-    split->setSizes({220, 600});
-    lay->addWidget(split);
-
-    const std::pair<QWidget *, MemberBox> boxes[] = {{m_name, MemberBox::Name},
-                                                     {m_web, MemberBox::Web},
-                                                     {m_email, MemberBox::Email},
-                                                     {m_address, MemberBox::Address},
-                                                     {m_profile, MemberBox::Profile}};
-    for (const auto &[w, box] : boxes) {
-        const MemberBox b = box;
-        onLeave(w, [this, b] { leave(b); });
-    }
-    for (QLineEdit *e : {m_name, m_web, m_email})
-        connect(e, &QLineEdit::textEdited, this, [this] { recordToolbar()->saveButton->setEnabled(true); });
-    for (QPlainTextEdit *e : {m_address, m_profile})
-        connect(e, &QPlainTextEdit::textChanged, this, [this] {
-            if (!m_filling)
-                recordToolbar()->saveButton->setEnabled(true);
-        });
-    connect(m_poems, &QPushButton::clicked, this, [this] { openWorks(shell::commands::composePoem); });
-    connect(m_ci, &QPushButton::clicked, this, [this] { openWorks(shell::commands::fillCi); });
-    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &MemberEntryWindow::listRowChanged);
-    bindRecordKeys(this);
-
-    area()->goFirst();
-    selectCurrent();
+    return right;
 }
 
-MemberEntryWindow::~MemberEntryWindow() = default;
-
-QString MemberEntryWindow::boxText(MemberBox box) const
+QWidget *MemberEntryWindow::boxOf(MemberBox box) const
 {
-    switch (box) {
-    case MemberBox::Name:
-        return m_name->text();
-    case MemberBox::Web:
-        return m_web->text();
-    case MemberBox::Email:
-        return m_email->text();
-    case MemberBox::Address:
-        return m_address->toPlainText();
-    case MemberBox::Profile:
-        return m_profile->toPlainText();
-    }
-    return QString();
+    QWidget *const boxes[] = {m_name, m_web, m_email, m_address, m_profile};  // in the order of MemberBox
+    return boxes[int(box)];
 }
 
-void MemberEntryWindow::showBoxes()
+void MemberEntryWindow::fillBoxes()
 {
     const MemberBoxes &b = m_entry->boxes();
-    m_filling = true;
     m_number->setText(QString::number(b.number));
     m_name->setText(b.name);
     m_web->setText(b.web);
     m_email->setText(b.email);
     m_address->setPlainText(b.address);
     m_profile->setPlainText(b.profile);
-    m_filling = false;
-}
-
-void MemberEntryWindow::loadFields()
-{
-    m_entry->load();
-    showBoxes();
-}
-
-void MemberEntryWindow::startNewRecord()
-{
-    m_entry->startNew();
-    showBoxes();
-    selectCurrent();
 }
 
 void MemberEntryWindow::focusFirstField() { m_name->setFocus(Qt::OtherFocusReason); }
 
 void MemberEntryWindow::leave(MemberBox box)
 {
-    if (m_filling)
-        return;
-    m_entry->leave(box, boxText(box));
-    if (m_entry->changed())
-        markChanged();
+    leaving([&] { m_entry->leave(box, boxText(boxOf(box))); });
 }
 
-void MemberEntryWindow::save()
+void MemberEntryWindow::takeBoxes()
 {
-    for (MemberBox b : {MemberBox::Name, MemberBox::Web, MemberBox::Email, MemberBox::Address, MemberBox::Profile})
-        m_entry->leave(b, boxText(b));
-    saveRecord();
-}
-
-bool MemberEntryWindow::storeFields()
-{
-    for (MemberBox b : {MemberBox::Name, MemberBox::Web, MemberBox::Email, MemberBox::Address, MemberBox::Profile})
-        m_entry->leave(b, boxText(b));
-    return saveEntryOrWarn(*m_entry, ctx().prompt());
-}
-
-void MemberEntryWindow::refreshView()
-{
-    m_rows->reload();
-    loadFieldsQuietly();
-}
-
-void MemberEntryWindow::selectCurrent() { m_rows->selectCurrent(); }
-
-void MemberEntryWindow::listRowChanged()
-{
-    if (m_rows->moveToPickedRow())
-        refreshView();
+    for (MemberBox b : kBoxes)
+        m_entry->leave(b, boxText(boxOf(b)));
 }
 
 void MemberEntryWindow::openWorks(const QString &command)
 {
     m_entry->leave(MemberBox::Name, m_name->text());
     store::WorkArea &a = *area();
-    const QString filter = a.filter(), order = a.order();
-    const qint64 rec = a.eof() ? 0 : a.recno();
+    const AreaPlace place = AreaPlace::of(a);
     const QString member = m_entry->worksMember();
     // The workbench works for the member it is opened for: the name in the
     // box (the signed-in member when it is empty) stands in as the
@@ -213,23 +116,13 @@ void MemberEntryWindow::openWorks(const QString &command)
     const QString before = signedIn;
     if (!member.isEmpty())
         signedIn = member;
-    recordToolbar()->hide();
+    stepAside();
     shell::runCommand(ctx(), command);
     signedIn = before;
-    (void)a.setFilter(filter);
-    (void)a.setOrder(order);
-    if (rec > 0)
-        (void)a.goTo(rec);
-    recordToolbar()->show();
-    recordToolbar()->refresh();
-    refreshView();
+    place.restore(a);
+    comeBack();
 }
 
-void openMemberEntry(shell::Context &ctx)
-{
-    auto *w = new MemberEntryWindow(ctx, ctx.mainWindow);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    ctx.runner().run(w);
-}
+void openMemberEntry(shell::Context &ctx) { runScreen(ctx, new MemberEntryWindow(ctx, ctx.mainWindow)); }
 
 }  // namespace qinvera::catalogue

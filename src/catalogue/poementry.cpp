@@ -18,14 +18,6 @@ namespace {
 const QString kPoet = QStringLiteral("poet");
 const QString kPoem = QStringLiteral("poem");
 
-bool beginsWithLatinLetter(const QString &s)
-{
-    if (s.isEmpty())
-        return false;
-    const QChar c = s.front();
-    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
-}
-
 QString fieldOfRecord(store::Store &store, const QString &table, qint64 recno, const QString &field)
 {
     const store::TableDef *def = store::schema::find(table);
@@ -120,105 +112,56 @@ QString poemQuickSearchCondition(const QString &field, const QString &typed)
 
 // --------------------------------------------------------------- PoemEntry
 
-PoemEntry::PoemEntry(store::Store &store) : m_store(store) {}
+PoemEntry::PoemEntry(store::Store &store)
+    : EntryCycle(store, kPoem,
+                 {{fields::title, &PoemBoxes::title, Compare::TrailingBlanks},
+                  {fields::author, &PoemBoxes::author, Compare::TrailingBlanks},
+                  {fields::era, &PoemBoxes::era, Compare::TrailingBlanks},
+                  {fields::category, &PoemBoxes::category, Compare::TrailingBlanks},
+                  {fields::genre, &PoemBoxes::genre, Compare::TrailingBlanks},
+                  {fields::content, &PoemBoxes::content, Compare::Exact},
+                  {fields::notes, &PoemBoxes::annotation, Compare::BothEnds},
+                  {fields::impressions, &PoemBoxes::impressions, Compare::TrailingBlanks},
+                  {fields::source, &PoemBoxes::source, Compare::TrailingBlanks}})
+{}
 
-store::WorkArea &PoemEntry::poem() { return m_store.area(kPoem); }
-
-QString PoemEntry::stored(const QString &field)
+QString PoemBoxes::*PoemEntry::boxOf(PoemBox box)
 {
-    // In new mode nothing is stored yet: every box compares with empty.
-    if (m_new)
-        return QString();
-    return poem().text(field);
+    // In the order of PoemBox.
+    static QString PoemBoxes::*const boxes[] = {&PoemBoxes::title,       &PoemBoxes::era,     &PoemBoxes::category,
+                                                &PoemBoxes::genre,       &PoemBoxes::content, &PoemBoxes::annotation,
+                                                &PoemBoxes::impressions, &PoemBoxes::source};
+    return boxes[int(box)];
 }
 
-QString &PoemEntry::boxOf(PoemBox box)
-{
-    switch (box) {
-    case PoemBox::Title:
-        return m_boxes.title;
-    case PoemBox::Era:
-        return m_boxes.era;
-    case PoemBox::Category:
-        return m_boxes.category;
-    case PoemBox::Genre:
-        return m_boxes.genre;
-    case PoemBox::Content:
-        return m_boxes.content;
-    case PoemBox::Annotation:
-        return m_boxes.annotation;
-    case PoemBox::Impressions:
-        return m_boxes.impressions;
-    case PoemBox::Source:
-        return m_boxes.source;
-    }
-    return m_boxes.title;
-}
+void PoemEntry::setBox(PoemBox box, const QString &value) { m_boxes.*boxOf(box) = value; }
 
-void PoemEntry::setBox(PoemBox box, const QString &value) { boxOf(box) = value; }
-
-void PoemEntry::load()
+void PoemEntry::loaded(store::WorkArea &poem)
 {
-    store::WorkArea &p = poem();
-    const bool on = !p.eof();
-    m_boxes.number = on ? QString::number(p.number(fields::number)) : QString();
-    m_boxes.title = p.text(fields::title);
-    m_boxes.author = p.text(fields::author);
-    m_boxes.era = p.text(fields::era);
-    m_boxes.category = p.text(fields::category);
-    m_boxes.genre = p.text(fields::genre);
-    m_boxes.content = p.text(fields::content);
-    m_boxes.annotation = p.text(fields::notes);
-    m_boxes.impressions = p.text(fields::impressions);
-    m_boxes.source = p.text(fields::source);
-    m_changed = false;
-    m_new = false;
+    m_boxes.number = poem.eof() ? QString() : QString::number(poem.number(fields::number));
 }
 
 void PoemEntry::startNew(bool clearAll)
 {
-    m_new = true;
-    m_changed = false;
-    m_boxes.number.clear();
-    m_boxes.category.clear();
-    m_boxes.content.clear();
-    m_boxes.annotation.clear();
-    m_boxes.impressions.clear();
-    m_boxes.source.clear();
-    if (clearAll) {
-        m_boxes.title.clear();
-        m_boxes.author.clear();
-        m_boxes.era.clear();
-        m_boxes.genre.clear();
+    const PoemBoxes shown = m_boxes;
+    EntryCycle::startNew();
+    if (!clearAll) {
+        m_boxes.title = shown.title;
+        m_boxes.author = shown.author;
+        m_boxes.era = shown.era;
+        m_boxes.genre = shown.genre;
     }
 }
 
 QString PoemEntry::leave(PoemBox box, const QString &value)
 {
     QString v = value;
-    static const QHash<PoemBox, QString> fields{{PoemBox::Title, fields::title},
-                                                {PoemBox::Era, fields::era},
-                                                {PoemBox::Category, fields::category},
-                                                {PoemBox::Genre, fields::genre},
-                                                {PoemBox::Content, fields::content},
-                                                {PoemBox::Annotation, fields::notes},
-                                                {PoemBox::Impressions, fields::impressions},
-                                                {PoemBox::Source, fields::source}};
-    const QString storedText = stored(fields.value(box));
-    Compare rule = Compare::TrailingBlanks;
-    if (box == PoemBox::Content)
-        rule = Compare::Exact;
-    if (box == PoemBox::Annotation) {
-        rule = Compare::BothEnds;
-        // A first annotation gets its heading on a line of its own; a text
-        // that already starts with it (the box left twice) gets no second one.
-        if (!text::trimBlanks(v).isEmpty() && text::trimBlanks(storedText).isEmpty() &&
-            !v.startsWith(kAnnotationHeading))
-            v = kAnnotationHeading + QLatin1Char('\n') + v;
-    }
-    boxOf(box) = v;
-    if (differs(v, storedText, rule))
-        m_changed = true;
+    // A first annotation gets its heading on a line of its own; a text that
+    // already starts with it (the box left twice) gets no second one.
+    if (box == PoemBox::Annotation && !text::trimBlanks(v).isEmpty() &&
+        text::trimBlanks(stored(fields::notes)).isEmpty() && !v.startsWith(kAnnotationHeading))
+        v = kAnnotationHeading + QLatin1Char('\n') + v;
+    take(boxOf(box), v);
     return v;
 }
 
@@ -234,7 +177,7 @@ AuthorBoxLeft PoemEntry::leaveAuthor(const QString &typed)
     }
     m_boxes.author = author;
     out.author = author;
-    if (!m_new && !differs(author, poem().text(fields::author), Compare::TrailingBlanks))
+    if (!m_new && !differs(author, area().text(fields::author), Compare::TrailingBlanks))
         return out;
     out.checked = true;
     m_changed = true;
@@ -255,9 +198,7 @@ AuthorBoxLeft PoemEntry::leaveAuthor(const QString &typed)
 
 bool PoemEntry::leaveEra(const QString &era, QString *error)
 {
-    m_boxes.era = era;
-    if (differs(era, stored(fields::era), Compare::TrailingBlanks))
-        m_changed = true;
+    take(&PoemBoxes::era, era);
     const QString name = text::trimBlanks(m_boxes.author);
     if (name.isEmpty())
         return true;  // no author to create or date
@@ -287,13 +228,13 @@ bool PoemEntry::leaveEra(const QString &era, QString *error)
 
 bool PoemEntry::takeUp(qint64 recno)
 {
-    if (!poem().goTo(recno))
+    if (!area().goTo(recno))
         return false;
     load();
     return true;
 }
 
-qint64 PoemEntry::storedAuthorNumber() { return poem().eof() ? 0 : poem().number(fields::authorNumber); }
+qint64 PoemEntry::storedAuthorNumber() { return area().eof() ? 0 : area().number(fields::authorNumber); }
 
 QStringList PoemEntry::authorPage()
 {
@@ -306,33 +247,14 @@ QStringList PoemEntry::authorPage()
     return {st.text(0), st.text(1)};
 }
 
-bool PoemEntry::save(QString *error)
+void PoemEntry::addValues(QVariantMap &values, store::WorkArea &poem)
 {
-    store::WorkArea &p = poem();
-    if (!saveEntryRecord(
-            m_store, p, m_new,
-            [&] {
-                qint64 authorNo = m_new ? 0 : p.number(fields::authorNumber);
-                const QString name = text::trimBlanks(m_boxes.author);
-                if (const qint64 rec = name.isEmpty() ? 0 : firstRecordByTag(m_store, kPoet, fields::author, name);
-                    rec > 0)
-                    authorNo = fieldOfRecord(m_store, kPoet, rec, fields::authorNumber).toLongLong();
-                return QVariantMap{{fields::title, m_boxes.title},
-                                   {fields::author, m_boxes.author},
-                                   {fields::era, m_boxes.era},
-                                   {fields::category, m_boxes.category},
-                                   {fields::genre, m_boxes.genre},
-                                   {fields::content, m_boxes.content},
-                                   {fields::notes, m_boxes.annotation},
-                                   {fields::impressions, m_boxes.impressions},
-                                   {fields::source, m_boxes.source},
-                                   {fields::authorNumber, authorNo},
-                                   {fields::firstLine, text::firstLine(m_boxes.content)}};
-            },
-            error))
-        return false;
-    load();
-    return true;
+    qint64 authorNo = m_new ? 0 : poem.number(fields::authorNumber);
+    const QString name = text::trimBlanks(m_boxes.author);
+    if (const qint64 rec = name.isEmpty() ? 0 : firstRecordByTag(m_store, kPoet, fields::author, name); rec > 0)
+        authorNo = fieldOfRecord(m_store, kPoet, rec, fields::authorNumber).toLongLong();
+    values.insert(fields::authorNumber, authorNo);
+    values.insert(fields::firstLine, text::firstLine(m_boxes.content));
 }
 
 }  // namespace qinvera::catalogue

@@ -9,10 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace qinvera::store {
-class Store;
-class WorkArea;
-}  // namespace qinvera::store
+#include "catalogue/entrycycle.h"
 
 namespace qinvera::catalogue {
 
@@ -54,22 +51,14 @@ struct MetreCheckCall {
 // Search fields of "搜索栏目", "全部" first.
 const QStringList &poemSearchFields();
 
-class PoemEntry {
+class PoemEntry : public EntryCycle<PoemBoxes> {
 public:
     explicit PoemEntry(store::Store &store);
 
-    const PoemBoxes &boxes() const { return m_boxes; }
-    bool changed() const { return m_changed; }
-    bool isNew() const { return m_new; }
-
-    // mrecord: the current poem fills the boxes; not changed, not new.
-    void load();
     // 新增: new mode.  Always empties 编号, 类别, 内容, 考证, 感想, 出处;
     // `clearAll` ("新增"诗词 全部栏目清空) empties title, author, era and genre
     // too, otherwise they keep the values shown before.
-    void startNew(bool clearAll);
-    // 取消: the stored record is reloaded, new mode ends.
-    void cancel() { load(); }
+    void startNew(bool clearAll = true);
 
     // Leaving a box with its value: answers the box's text afterwards (the
     // annotation may have gained its heading) and marks the entry changed
@@ -89,26 +78,17 @@ public:
     // loaded; what was typed is dropped.
     bool takeUp(qint64 recno);
 
-    // 保存: appends the record in new mode, then writes every box, 作者编号
-    // from the author of that name (kept when there is none) and 第一句 =
-    // the whole first line of the content, all in one transaction.  On
-    // failure nothing is stored, the entry stays as it was and the message
-    // is in *error.
-    bool save(QString *error = nullptr);
-
     // 简介 and 评述 of the author whose 作者编号 is the current poem's
     // (empty when there is none).
     QStringList authorPage();
     qint64 storedAuthorNumber();
 
 private:
-    store::WorkArea &poem();
-    QString stored(const QString &field);
-    QString &boxOf(PoemBox box);
-    store::Store &m_store;
-    PoemBoxes m_boxes;
-    bool m_changed = false;
-    bool m_new = false;
+    static QString PoemBoxes::*boxOf(PoemBox box);
+    void loaded(store::WorkArea &poem) override;
+    // The save writes 作者编号 from the author of that name (kept when
+    // there is none) and 第一句 = the whole first line of the content.
+    void addValues(QVariantMap &values, store::WorkArea &poem) override;
 };
 
 // The first record of `table` (in the order of `tag`) whose `field`

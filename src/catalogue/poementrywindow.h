@@ -3,12 +3,11 @@
 // the poems of the table poem.  A list of the poems with their deletion-mark
 // cells beside five pages (content, author, annotation, impressions,
 // source), the two check boxes, the tonal check and the quick search, on
-// the base record form.  Every decision is the PoemEntry's.
+// the entry list window.  Every decision is the PoemEntry's.
 #include <QPointer>
-#include <memory>
 
+#include "catalogue/entrylistwindow.h"
 #include "catalogue/poementry.h"
-#include "framework/recordform.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,7 +15,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class QTableView;
 
 namespace qinvera::browser {
 class PoemGridModel;
@@ -24,21 +22,16 @@ class PoemGridModel;
 
 namespace qinvera::catalogue {
 
-class EntryList;
-
 class SameTitleDialog;
 
 inline const QString kShowDeletedCaption = QStringLiteral("已删记录可见(注：点击题目前的小格使变黑表示做了删除标记)");
 inline const QString kClearAllCaption = QStringLiteral("\"新增\"诗词 全部栏目清空");
 
-class PoemEntryWindow : public framework::RecordForm {
+class PoemEntryWindow : public EntryListWindow<PoemEntry> {
     Q_OBJECT
 public:
     explicit PoemEntryWindow(shell::Context &ctx, QWidget *parent = nullptr);
-    ~PoemEntryWindow() override;
 
-    PoemEntry &entry() { return *m_entry; }
-    QTableView *list() const { return m_list; }
     browser::PoemGridModel *listModel() const { return m_model; }
     QTabWidget *pages() const { return m_pages; }
     QLineEdit *numberBox() const { return m_number; }
@@ -57,8 +50,8 @@ public:
     QCheckBox *showDeletedBox() const { return m_showDeleted; }
     QCheckBox *clearAllBox() const { return m_clearAll; }
     QPushButton *metreButton() const { return m_metre; }
-    QComboBox *searchFieldBox() const { return m_searchField; }
-    QLineEdit *searchBox() const { return m_search; }
+    QComboBox *searchFieldBox() const { return m_search.field; }
+    QLineEdit *searchBox() const { return m_search.text; }
     // The same-title dialog while it is open.
     SameTitleDialog *sameTitleDialog() const;
 
@@ -66,19 +59,14 @@ public:
     void leaveBox(PoemBox box);
     void leaveAuthor();
     void leaveEra();
-    // The quick search (Enter or Tab in the search box).
-    void runQuickSearch();
     // "格律校验" on the values on screen.
     void checkMetre();
     // A click on the deletion-mark cell of a row.
     void toggleMark(int row);
     // The save button: the box being typed in counts as left first.
-    void save();
+    void save() override;
 
-    void startNewRecord() override;
     void loadFields() override;
-    bool storeFields() override;
-    void refreshView() override;
     void focusFirstField() override;
     void buildContextMenu(framework::RightMenu &menu) override;
 
@@ -86,21 +74,23 @@ protected:
     void done(int r) override;
 
 private:
+    void buildList();
+    QWidget *buildPages();
     QWidget *buildContentPage();
     QWidget *buildAuthorPage();
-    QPlainTextEdit *memoBox(const QString &name);
-    void showBoxes();
+    void buildOptionsRow();
+    void watchBoxes();
+    void applyEntrySettings();
+    QWidget *boxOf(PoemBox box) const;
+    void fillBoxes() override;
+    void takeBoxes() override;
+    void startNewEntry() override;
     void refreshAuthorPage();
-    void selectCurrent();
-    void listRowChanged();
     void sameTitleAnswered(int answer, qint64 recno);
-    void typed();
     void setShowDeleted(bool on);
     void showAuthorProfile();
 
-    std::unique_ptr<PoemEntry> m_entry;
     browser::PoemGridModel *m_model;
-    QTableView *m_list;
     QTabWidget *m_pages;
     QLineEdit *m_number, *m_title, *m_author;
     QComboBox *m_era, *m_category, *m_genre;
@@ -108,12 +98,8 @@ private:
     QPlainTextEdit *m_profile, *m_appraisal;
     QPushButton *m_authorInfo, *m_metre;
     QCheckBox *m_showDeleted, *m_clearAll;
-    QComboBox *m_searchField;
-    QLineEdit *m_search;
+    QuickSearchRow m_search;
     QPointer<SameTitleDialog> m_sameTitle;
-    bool m_filling = false;
-    std::unique_ptr<EntryList> m_rows;
-    bool m_leaving = false;
 };
 
 // Menu bar "诗词录入" and the first screen "新增".

@@ -45,27 +45,12 @@ PatternEdit replaceSymbol(const QString &pattern, int caret, QChar symbol)
     return {t, at + 1};
 }
 
-TuneEntry::TuneEntry(store::Store &store) : m_store(store) {}
-
-store::WorkArea &TuneEntry::area() { return m_store.area(QStringLiteral("poemcp")); }
-
-void TuneEntry::load()
-{
-    store::WorkArea &a = area();
-    m_boxes.name = a.text(fields::tuneName);
-    m_boxes.description = a.text(fields::description);
-    m_boxes.pattern = a.text(fields::pattern);
-    m_changed = false;
-    m_new = false;
-    m_pendingName.clear();
-}
-
-void TuneEntry::startNew()
-{
-    m_boxes = TuneBoxes{};
-    m_new = true;
-    m_changed = false;
-}
+TuneEntry::TuneEntry(store::Store &store)
+    : EntryCycle(store, QStringLiteral("poemcp"),
+                 {{fields::tuneName, &TuneBoxes::name, Compare::TrailingBlanks},
+                  {fields::description, &TuneBoxes::description, Compare::Exact},
+                  {fields::pattern, &TuneBoxes::pattern, Compare::TrailingBlanks}})
+{}
 
 void TuneEntry::becomeNewTune(const QString &name)
 {
@@ -123,42 +108,14 @@ void TuneEntry::answerRename(bool yes)
     m_pendingName.clear();
 }
 
-void TuneEntry::leaveDescription(const QString &t)
-{
-    m_boxes.description = t;
-    const QString stored = m_new ? QString() : area().text(fields::description);
-    if (differs(t, stored, Compare::Exact))
-        m_changed = true;
-}
+void TuneEntry::leaveDescription(const QString &t) { take(&TuneBoxes::description, t); }
 
-void TuneEntry::leavePattern(const QString &t)
-{
-    m_boxes.pattern = t;
-    const QString stored = m_new ? QString() : area().text(fields::pattern);
-    if (differs(t, stored, Compare::TrailingBlanks))
-        m_changed = true;
-}
+void TuneEntry::leavePattern(const QString &t) { take(&TuneBoxes::pattern, t); }
 
 void TuneEntry::setPattern(const QString &t)
 {
     m_boxes.pattern = t;
     m_changed = true;
-}
-
-bool TuneEntry::save(QString *error)
-{
-    store::WorkArea &a = area();
-    if (!saveEntryRecord(
-            m_store, a, m_new,
-            [&] {
-                return QVariantMap{{fields::tuneName, m_boxes.name},
-                                   {fields::description, m_boxes.description},
-                                   {fields::pattern, m_boxes.pattern}};
-            },
-            error))
-        return false;
-    load();
-    return true;
 }
 
 }  // namespace qinvera::catalogue

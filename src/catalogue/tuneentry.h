@@ -7,10 +7,7 @@
 #include <QList>
 #include <QString>
 
-namespace qinvera::store {
-class Store;
-class WorkArea;
-}  // namespace qinvera::store
+#include "catalogue/entrycycle.h"
 
 namespace qinvera::catalogue {
 
@@ -48,17 +45,9 @@ PatternEdit insertSymbol(const QString &pattern, int caret, QChar symbol);
 // the end: appended), the caret behind it.
 PatternEdit replaceSymbol(const QString &pattern, int caret, QChar symbol);
 
-class TuneEntry {
+class TuneEntry : public EntryCycle<TuneBoxes> {
 public:
     explicit TuneEntry(store::Store &store);
-
-    const TuneBoxes &boxes() const { return m_boxes; }
-    bool changed() const { return m_changed; }
-    bool isNew() const { return m_new; }
-
-    void load();
-    void startNew();
-    void cancel() { load(); }
 
     TuneNameLeft leaveName(const QString &text);
     // Yes: the current tune keeps its description and pattern and is saved
@@ -70,16 +59,9 @@ public:
     // A pattern edit of the option group (marks the entry changed).
     void setPattern(const QString &text);
 
-    // 保存 in one transaction; on failure nothing is stored.
-    bool save(QString *error = nullptr);
-
 private:
-    store::WorkArea &area();
+    void loaded(store::WorkArea &) override { m_pendingName.clear(); }
     void becomeNewTune(const QString &name);
-    store::Store &m_store;
-    TuneBoxes m_boxes;
-    bool m_changed = false;
-    bool m_new = false;
     QString m_pendingName;
 };
 

@@ -4,19 +4,14 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSplitter>
-#include <QTableView>
 #include <QTextCursor>
-#include <QVBoxLayout>
 
 #include "catalogue/boxevents.h"
-#include "catalogue/entrylist.h"
 #include "framework/areagrid.h"
 #include "framework/recordtoolbar.h"
 #include "shell/context.h"
@@ -30,40 +25,32 @@ namespace qinvera::catalogue {
 namespace fields = store::fields;
 
 TuneEntryWindow::TuneEntryWindow(shell::Context &ctx, QWidget *parent)
-    : RecordForm(ctx, QStringLiteral("poemcp"), ToolbarKind::Record, parent),
-      m_entry(std::make_unique<TuneEntry>(ctx.store()))
+    : EntryListWindow(ctx, QStringLiteral("poemcp"), QStringLiteral("poemcplr"), QStringLiteral("词牌信息录入"), parent)
 {
-    setObjectName(QStringLiteral("poemcplr"));
-    setWindowTitle(QStringLiteral("词牌信息录入"));
     resize(900, 600);
     framework::RecordToolbar *bar = recordToolbar();
     hideToolbarButton(bar, bar->previewButton);
-    disconnect(bar->saveButton, &QToolButton::clicked, nullptr, nullptr);
-    connect(bar->saveButton, &QToolButton::clicked, this, &TuneEntryWindow::save);
     (void)area()->setOrder(store::fields::tuneName);
+    showList(new framework::AreaGrid(*area(), {store::fields::tuneName}, {store::fields::tuneName}, false, this),
+             &framework::AreaGrid::reset, 0, 0);
+    placeForm(buildForm(), 220, 680);
 
-    auto *lay = new QHBoxLayout(body());
-    auto *split = new QSplitter(Qt::Horizontal, body());
-    m_model = new framework::AreaGrid(*area(), {store::fields::tuneName}, {store::fields::tuneName}, false, this);
-    m_list = new QTableView(split);
-    m_list->setObjectName(QStringLiteral("grid1"));
-    m_list->setModel(m_model);
-    m_rows = std::make_unique<EntryList>(
-        *this, m_list, EntryList::rowsOf(m_model, &framework::AreaGrid::reset), [this] { return m_entry->isNew(); }, 0,
-        0);
-    m_list->horizontalHeader()->setStretchLastSection(true);
+    onLeave(m_name, [this] { leaveName(); });
+    onLeave(m_description, [this] { leaveDescription(); });
+    onLeave(m_pattern, [this] { leavePattern(); });
+    watchTyping({m_name, m_description, m_pattern});
+    connect(m_add, &QPushButton::clicked, this, &TuneEntryWindow::addSymbol);
+    connect(m_modify, &QPushButton::clicked, this, &TuneEntryWindow::modifySymbol);
+    openOnFirstRecord();
+}
 
-    auto *right = new QWidget(split);
+QWidget *TuneEntryWindow::buildForm()
+{
+    auto *right = new QWidget(splitter());
     auto *g = new QGridLayout(right);
-    m_name = new QLineEdit(right);
-    m_name->setObjectName(store::fields::tuneName);
-    limitToBytes(m_name, 30);
-    m_description = new QPlainTextEdit(right);
-    m_description->setObjectName(store::fields::description);
-    m_description->setTabChangesFocus(true);
-    m_pattern = new QPlainTextEdit(right);
-    m_pattern->setObjectName(store::fields::pattern);
-    m_pattern->setTabChangesFocus(true);
+    m_name = newLineBox(right, store::fields::tuneName, 30);
+    m_description = newTextBox(right, store::fields::description);
+    m_pattern = newTextBox(right, store::fields::pattern);
     g->addWidget(new QLabel(store::fields::tuneName, right), 0, 0);
     g->addWidget(m_name, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("词牌说明"), right), 1, 0, Qt::AlignTop);
@@ -72,8 +59,13 @@ TuneEntryWindow::TuneEntryWindow(shell::Context &ctx, QWidget *parent)
     g->addWidget(m_pattern, 2, 1);
     g->setRowStretch(1, 1);
     g->setRowStretch(2, 2);
+    g->addWidget(buildSymbolGroup(right), 3, 0, 1, 2);
+    return right;
+}
 
-    auto *box = new QGroupBox(QStringLiteral("变更格律信息"), right);
+QWidget *TuneEntryWindow::buildSymbolGroup(QWidget *parent)
+{
+    auto *box = new QGroupBox(QStringLiteral("变更格律信息"), parent);
     auto *bl = new QHBoxLayout(box);
     m_symbols = new QButtonGroup(this);
     const QList<TuneSymbol> &symbols = tuneSymbols();
@@ -93,54 +85,15 @@ TuneEntryWindow::TuneEntryWindow(shell::Context &ctx, QWidget *parent)
         b->setAutoDefault(false);
         bl->addWidget(b);
     }
-    g->addWidget(box, 3, 0, 1, 2);
-    split->addWidget(m_list);
-    split->addWidget(right);
-    split->setStretchFactor(1, 1);
-    split->setSizes({220, 680});
-    lay->addWidget(split);
-
-    onLeave(m_name, [this] { leaveName(); });
-    onLeave(m_description, [this] { leaveDescription(); });
-    onLeave(m_pattern, [this] { leavePattern(); });
-    connect(m_name, &QLineEdit::textEdited, this, [this] { recordToolbar()->saveButton->setEnabled(true); });
-    for (QPlainTextEdit *e : {m_description, m_pattern})
-        connect(e, &QPlainTextEdit::textChanged, this, [this] {
-            if (!m_filling)
-                recordToolbar()->saveButton->setEnabled(true);
-        });
-    connect(m_add, &QPushButton::clicked, this, &TuneEntryWindow::addSymbol);
-    connect(m_modify, &QPushButton::clicked, this, &TuneEntryWindow::modifySymbol);
-    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TuneEntryWindow::listRowChanged);
-    bindRecordKeys(this);
-
-    area()->goFirst();
-    selectCurrent();
+    return box;
 }
 
-TuneEntryWindow::~TuneEntryWindow() = default;
-
-void TuneEntryWindow::showBoxes()
+void TuneEntryWindow::fillBoxes()
 {
     const TuneBoxes &b = m_entry->boxes();
-    m_filling = true;
     m_name->setText(b.name);
     m_description->setPlainText(b.description);
     m_pattern->setPlainText(b.pattern);
-    m_filling = false;
-}
-
-void TuneEntryWindow::loadFields()
-{
-    m_entry->load();
-    showBoxes();
-}
-
-void TuneEntryWindow::startNewRecord()
-{
-    m_entry->startNew();
-    showBoxes();
-    selectCurrent();
 }
 
 void TuneEntryWindow::focusFirstField() { m_name->setFocus(Qt::OtherFocusReason); }
@@ -174,20 +127,12 @@ void TuneEntryWindow::leaveName()
 
 void TuneEntryWindow::leaveDescription()
 {
-    if (m_filling)
-        return;
-    m_entry->leaveDescription(m_description->toPlainText());
-    if (m_entry->changed())
-        markChanged();
+    leaving([this] { m_entry->leaveDescription(m_description->toPlainText()); });
 }
 
 void TuneEntryWindow::leavePattern()
 {
-    if (m_filling)
-        return;
-    m_entry->leavePattern(m_pattern->toPlainText());
-    if (m_entry->changed())
-        markChanged();
+    leaving([this] { m_entry->leavePattern(m_pattern->toPlainText()); });
 }
 
 QChar TuneEntryWindow::chosenSymbol() const
@@ -225,25 +170,10 @@ void TuneEntryWindow::save()
     saveRecord();
 }
 
-bool TuneEntryWindow::storeFields()
+void TuneEntryWindow::takeBoxes()
 {
     m_entry->leaveDescription(m_description->toPlainText());
     m_entry->leavePattern(m_pattern->toPlainText());
-    return saveEntryOrWarn(*m_entry, ctx().prompt());
-}
-
-void TuneEntryWindow::refreshView()
-{
-    m_rows->reload();
-    loadFieldsQuietly();
-}
-
-void TuneEntryWindow::selectCurrent() { m_rows->selectCurrent(); }
-
-void TuneEntryWindow::listRowChanged()
-{
-    if (m_rows->moveToPickedRow())
-        refreshView();
 }
 
 void TuneEntryWindow::done(int r)
@@ -252,11 +182,6 @@ void TuneEntryWindow::done(int r)
     RecordForm::done(r);
 }
 
-void openTuneEntry(shell::Context &ctx)
-{
-    auto *w = new TuneEntryWindow(ctx, ctx.mainWindow);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    ctx.runner().run(w);
-}
+void openTuneEntry(shell::Context &ctx) { runScreen(ctx, new TuneEntryWindow(ctx, ctx.mainWindow)); }
 
 }  // namespace qinvera::catalogue

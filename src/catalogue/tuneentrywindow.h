@@ -1,35 +1,23 @@
 #pragma once
 // TuneEntryWindow (poemcplr), caption "词牌信息录入": the ci tunes of the
 // table poemcp with name, description and tonal pattern, and the option
-// group of the five symbols with "添加" and "修改", on the base record form
+// group of the five symbols with "添加" and "修改", on the entry list window
 // (print button hidden).
-#include <memory>
-
+#include "catalogue/entrylistwindow.h"
 #include "catalogue/tuneentry.h"
-#include "framework/recordform.h"
 
 class QButtonGroup;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTableView;
-
-namespace qinvera::framework {
-class AreaGrid;
-}
 
 namespace qinvera::catalogue {
 
-class EntryList;
-
-class TuneEntryWindow : public framework::RecordForm {
+class TuneEntryWindow : public EntryListWindow<TuneEntry> {
     Q_OBJECT
 public:
     explicit TuneEntryWindow(shell::Context &ctx, QWidget *parent = nullptr);
-    ~TuneEntryWindow() override;
 
-    TuneEntry &entry() { return *m_entry; }
-    QTableView *list() const { return m_list; }
     QLineEdit *nameBox() const { return m_name; }
     QPlainTextEdit *descriptionBox() const { return m_description; }
     QPlainTextEdit *patternBox() const { return m_pattern; }
@@ -43,34 +31,25 @@ public:
     // "添加" and "修改" with the chosen symbol at the pattern box's caret.
     void addSymbol();
     void modifySymbol();
-    void save();
+    void save() override;
 
-    void startNewRecord() override;
-    void loadFields() override;
-    bool storeFields() override;
-    void refreshView() override;
     void focusFirstField() override;
 
 protected:
     void done(int r) override;
 
 private:
-    void showBoxes();
-    void selectCurrent();
-    void listRowChanged();
+    QWidget *buildForm();
+    QWidget *buildSymbolGroup(QWidget *parent);
+    void fillBoxes() override;
+    void takeBoxes() override;
     void editPattern(bool replace);
     QChar chosenSymbol() const;
 
-    std::unique_ptr<TuneEntry> m_entry;
-    framework::AreaGrid *m_model;
-    QTableView *m_list;
     QLineEdit *m_name;
     QPlainTextEdit *m_description, *m_pattern;
     QButtonGroup *m_symbols;
     QPushButton *m_add, *m_modify;
-    bool m_filling = false;
-    std::unique_ptr<EntryList> m_rows;
-    bool m_leaving = false;
 };
 
 // Menu bar "词牌信息录入".

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,7 +24,7 @@
 #include "catalogue/articleswindow.h"
 #include "catalogue/authorentrywindow.h"
 #include "catalogue/batchmodifydialog.h"
-#include "catalogue/categorylistwindow.h"
+#include "catalogue/choicelistwindow.h"
 #include "catalogue/memberentrywindow.h"
 #include "catalogue/poementrywindow.h"
 #include "catalogue/sametitledialog.h"
@@ -480,6 +482,234 @@ TEST(ListsAndBatchScreens, CategoryAddedOnceAndBatchModifyOfTheFavourites)
     EXPECT_FALSE(batch->isVisible());
     EXPECT_EQ(s.poemField(s.jys, QStringLiteral("考证")), QStringLiteral("\n选自《唐诗三百首》"));
     EXPECT_EQ(s.poemField(s.cw, QStringLiteral("考证")), QString());
+}
+
+// ---- the list beside the record, the same on the five entry screens
+
+// What the list tests need of a screen: two records or more in its table,
+// the box that shows what the list's key column shows, and an edit of
+// another box that the screen registers when the box is left.
+struct ArticlesCase {
+    using Window = ArticlesWindow;
+    static inline const QString table = QStringLiteral("poemcs"), editedField = QStringLiteral("网址");
+    static constexpr int keyColumn = 0;
+    static void seed(Screens &s)
+    {
+        store::WorkArea &a = s->area(table);
+        EXPECT_TRUE(a.append({{QStringLiteral("文章题目"), QStringLiteral("平水韵部")}}));
+        EXPECT_TRUE(a.append({{QStringLiteral("文章题目"), QStringLiteral("对仗")}}));
+    }
+    static QString key(Window &w) { return w.titleBox()->text(); }
+    static QLineEdit *edited(Window &w) { return w.webBox(); }
+    static void edit(Window &w, const QString &t)
+    {
+        w.webBox()->setText(t);
+        w.leave(ArticleBox::Web);
+    }
+};
+
+struct MemberCase {
+    using Window = MemberEntryWindow;
+    static inline const QString table = QStringLiteral("poemuser"), editedField = QStringLiteral("网址");
+    static constexpr int keyColumn = 1;
+    static void seed(Screens &s)
+    {
+        store::WorkArea &a = s->area(table);
+        EXPECT_TRUE(a.append({{QStringLiteral("姓名"), QStringLiteral("张三")}}));
+        EXPECT_TRUE(a.append({{QStringLiteral("姓名"), QStringLiteral("李四")}}));
+    }
+    static QString key(Window &w) { return w.nameBox()->text(); }
+    static QLineEdit *edited(Window &w) { return w.webBox(); }
+    static void edit(Window &w, const QString &t)
+    {
+        w.webBox()->setText(t);
+        w.leave(MemberBox::Web);
+    }
+};
+
+struct AuthorCase {
+    using Window = AuthorEntryWindow;
+    static inline const QString table = QStringLiteral("poet"), editedField = QStringLiteral("简介");
+    static constexpr int keyColumn = 1;
+    static void seed(Screens &) {}  // 李白 and 杜甫
+    static QString key(Window &w) { return w.nameBox()->text(); }
+    static QPlainTextEdit *edited(Window &w) { return w.profileBox(); }
+    static void edit(Window &w, const QString &t)
+    {
+        w.profileBox()->setPlainText(t);
+        w.leaveProfile();
+    }
+};
+
+struct TuneCase {
+    using Window = TuneEntryWindow;
+    static inline const QString table = QStringLiteral("poemcp"), editedField = QStringLiteral("说明");
+    static constexpr int keyColumn = 0;
+    static void seed(Screens &s)
+    {
+        store::WorkArea &a = s->area(table);
+        EXPECT_TRUE(a.append({{QStringLiteral("词牌名"), QStringLiteral("浣溪沙")}}));
+        EXPECT_TRUE(a.append({{QStringLiteral("词牌名"), QStringLiteral("如梦令")}}));
+    }
+    static QString key(Window &w) { return w.nameBox()->text(); }
+    static QPlainTextEdit *edited(Window &w) { return w.descriptionBox(); }
+    static void edit(Window &w, const QString &t)
+    {
+        w.descriptionBox()->setPlainText(t);
+        w.leaveDescription();
+    }
+};
+
+struct PoemCase {
+    using Window = PoemEntryWindow;
+    static inline const QString table = QStringLiteral("poem"), editedField = QStringLiteral("感想");
+    static constexpr int keyColumn = browser::PoemGridModel::TitleColumn;
+    static void seed(Screens &) {}  // three poems
+    static QString key(Window &w) { return w.titleBox()->text(); }
+    static QPlainTextEdit *edited(Window &w) { return w.impressionsBox(); }
+    static void edit(Window &w, const QString &t)
+    {
+        w.impressionsBox()->setPlainText(t);
+        w.leaveBox(PoemBox::Impressions);
+    }
+};
+
+QString textOf(QLineEdit *e) { return e->text(); }
+QString textOf(QPlainTextEdit *e) { return e->toPlainText(); }
+
+template <typename Case>
+struct EntryListScreen : ::testing::Test {
+    Screens s;
+    std::unique_ptr<typename Case::Window> w;
+    EntryListScreen()
+    {
+        Case::seed(s);
+        w = s.open<typename Case::Window>();
+    }
+    QTableView *list() { return w->list(); }
+    QString keyAt(int row) { return list()->model()->index(row, Case::keyColumn).data().toString(); }
+    int currentRow() { return list()->currentIndex().row(); }
+    int otherRow() { return currentRow() == 0 ? 1 : 0; }
+    void pick(int row)
+    {
+        list()->selectionModel()->setCurrentIndex(list()->model()->index(row, Case::keyColumn),
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    // Records of the table whose edited field holds `text` (the author's
+    // profile below its heading).
+    int storedWith(const QString &text)
+    {
+        return s->db()
+            .scalar(QStringLiteral("SELECT count(*) FROM main.%1 WHERE instr(%2, ?) > 0")
+                        .arg(Case::table, Case::editedField),
+                    {text})
+            .toInt();
+    }
+};
+
+using EntryListCases = ::testing::Types<ArticlesCase, MemberCase, AuthorCase, TuneCase, PoemCase>;
+TYPED_TEST_SUITE(EntryListScreen, EntryListCases);
+
+TYPED_TEST(EntryListScreen, ListRowsArePickedWholeOneAtATimeAndAreReadOnly)
+{
+    QTableView *list = this->list();
+    EXPECT_EQ(list->objectName(), QStringLiteral("grid1"));
+    EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_TRUE(list->verticalHeader()->isHidden());
+    EXPECT_GE(list->model()->rowCount(), 2);
+}
+
+TYPED_TEST(EntryListScreen, ListFollowsTheRecordWhenMovingAndStartingANewOne)
+{
+    auto &w = *this->w;
+    ASSERT_GE(this->currentRow(), 0);
+    const QString first = TypeParam::key(w);
+    EXPECT_EQ(this->keyAt(this->currentRow()), first);
+    w.recordToolbar()->nextButton->click();
+    EXPECT_NE(TypeParam::key(w), first);
+    EXPECT_EQ(this->keyAt(this->currentRow()), TypeParam::key(w));
+    w.recordToolbar()->firstButton->click();
+    EXPECT_EQ(TypeParam::key(w), first);
+    EXPECT_EQ(this->keyAt(this->currentRow()), first);
+    // A new record has no row yet.
+    w.recordToolbar()->newButton->click();
+    EXPECT_TRUE(w.entry().isNew());
+    EXPECT_FALSE(this->list()->currentIndex().isValid());
+}
+
+TYPED_TEST(EntryListScreen, PickingARowShowsItsRecordAndAsksNothingWhenNothingChanged)
+{
+    auto &w = *this->w;
+    const int other = this->otherRow();
+    this->pick(other);
+    EXPECT_EQ(this->s.prompt.lastMessage(), nullptr);
+    EXPECT_EQ(this->currentRow(), other);
+    EXPECT_EQ(TypeParam::key(w), this->keyAt(other));
+    EXPECT_FALSE(w.recordToolbar()->saveButton->isEnabled());
+}
+
+TYPED_TEST(EntryListScreen, PickingARowAfterAnEditOffersToSaveIt)
+{
+    auto &w = *this->w;
+    const int here = this->currentRow(), other = this->otherRow();
+    TypeParam::edit(w, QStringLiteral("不存"));
+    EXPECT_TRUE(w.hasChanges);
+    this->s.prompt.queueAnswer(store::Answer::No);
+    this->pick(other);
+    ASSERT_NE(this->s.prompt.lastMessage(), nullptr);
+    EXPECT_EQ(this->s.prompt.lastMessage()->text, QStringLiteral("你的修改尚未保存，现在保存吗？"));
+    EXPECT_EQ(TypeParam::key(w), this->keyAt(other));
+    EXPECT_FALSE(w.hasChanges);
+    EXPECT_EQ(this->storedWith(QStringLiteral("不存")), 0);
+
+    TypeParam::edit(w, QStringLiteral("存下"));
+    this->s.prompt.queueAnswer(store::Answer::Yes);
+    this->pick(here);
+    EXPECT_EQ(TypeParam::key(w), this->keyAt(here));
+    EXPECT_EQ(this->currentRow(), here);
+    EXPECT_EQ(this->storedWith(QStringLiteral("存下")), 1);
+}
+
+TYPED_TEST(EntryListScreen, ARefusedSaveKeepsTheEditedRecordOnScreenAndInTheList)
+{
+    auto &w = *this->w;
+    const int here = this->currentRow();
+    const QString key = TypeParam::key(w);
+    this->s.failUpdates(TypeParam::table);
+    TypeParam::edit(w, QStringLiteral("存不下"));
+    // Picking another row, then the record keys and the new button: each
+    // save after Yes fails and the record stays.
+    this->s.prompt.queueAnswer(store::Answer::Yes);
+    this->pick(this->otherRow());
+    EXPECT_EQ(this->currentRow(), here);
+    for (framework::PictureToolButton *b : {w.recordToolbar()->nextButton, w.recordToolbar()->newButton}) {
+        this->s.prompt.queueAnswer(store::Answer::Yes);
+        b->click();
+        EXPECT_EQ(this->currentRow(), here);
+    }
+    EXPECT_EQ(TypeParam::key(w), key);
+    EXPECT_FALSE(w.entry().isNew());
+    EXPECT_EQ(textOf(TypeParam::edited(w)), QStringLiteral("存不下"));
+    EXPECT_TRUE(w.hasChanges);
+    EXPECT_TRUE(w.recordToolbar()->saveButton->isEnabled());
+    EXPECT_EQ(this->storedWith(QStringLiteral("存不下")), 0);
+}
+
+TYPED_TEST(EntryListScreen, ASavedNewRecordJoinsTheListAsItsCurrentRow)
+{
+    auto &w = *this->w;
+    const int rows = this->list()->model()->rowCount();
+    w.recordToolbar()->newButton->click();
+    TypeParam::edit(w, QStringLiteral("新的"));
+    w.recordToolbar()->saveButton->click();
+    EXPECT_FALSE(w.entry().isNew());
+    EXPECT_EQ(this->storedWith(QStringLiteral("新的")), 1);
+    EXPECT_EQ(this->list()->model()->rowCount(), rows + 1);
+    ASSERT_GE(this->currentRow(), 0);
+    EXPECT_EQ(this->keyAt(this->currentRow()), TypeParam::key(w));
+    EXPECT_TRUE(textOf(TypeParam::edited(w)).endsWith(QStringLiteral("新的")));
 }
 
 }  // namespace
