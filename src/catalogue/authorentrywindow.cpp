@@ -38,7 +38,7 @@ AuthorEntryWindow::AuthorEntryWindow(shell::Context &ctx, QWidget *parent)
 {
     resize(900, 600);
     framework::RecordToolbar *bar = recordToolbar();
-    hideToolbarButton(bar, bar->previewButton);
+    bar->hideButtons({bar->previewButton});
     m_model = new framework::AreaGrid(*area(), kColumnTags,
                                       {store::fields::number, store::fields::author, store::fields::era}, false, this);
     showList(m_model, &framework::AreaGrid::reset, 1, 1);

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QToolBar>
 
 #include "framework/recordform.h"
 #include "framework/recordtoolbar.h"
@@ -175,13 +174,6 @@ void limitToBytes(QWidget *box, int bytes)
             line->setCursorPosition(std::min(caret, int(line->text().size())));
         }
     });
-}
-
-void hideToolbarButton(QToolBar *bar, QWidget *button)
-{
-    for (QAction *a : bar->actions())
-        if (bar->widgetForAction(a) == button)
-            a->setVisible(false);
 }
 
 void runScreen(shell::Context &ctx, QDialog *screen)

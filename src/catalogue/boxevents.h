@@ -14,7 +14,6 @@ class QDialog;
 class QWidget;
 class QLineEdit;
 class QPlainTextEdit;
-class QToolBar;
 
 namespace qinvera::framework {
 class RecordForm;
@@ -54,9 +53,6 @@ void bindRecordKeys(framework::RecordForm *form);
 // Chinese character counts two), so that nothing is cut off unseen when
 // it is stored.  For a combo box its line edit is limited.
 void limitToBytes(QWidget *box, int bytes);
-// Hides a button of a toolbar (a widget on a toolbar is hidden through its
-// action).
-void hideToolbarButton(QToolBar *bar, QWidget *button);
 // Runs a screen (opened on the main window) that is deleted when it closes.
 void runScreen(shell::Context &ctx, QDialog *screen);
 

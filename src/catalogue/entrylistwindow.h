@@ -8,7 +8,7 @@
 //   (bodyLayout, addQuickSearch);
 // - the list kept on the work area's record, and the record moved to the
 //   row the user picks after the changes were offered for saving
-//   (EntryList);
+//   (framework::GridSync);
 // - the record form's edit cycle done by the entry: loadFields,
 //   startNewRecord, storeFields and refreshView;
 // - the toolbar's save button on save(); typing enables it at once
@@ -20,6 +20,7 @@
 // hands what they hold to the entry before it saves (takeBoxes).
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -29,7 +30,7 @@
 #include <memory>
 
 #include "catalogue/boxevents.h"
-#include "catalogue/entrylist.h"
+#include "framework/gridsync.h"
 #include "framework/recordform.h"
 #include "framework/recordtoolbar.h"
 #include "shell/context.h"
@@ -37,6 +38,18 @@
 #include "store/workarea.h"
 
 namespace qinvera::catalogue {
+
+// Saves the entry; on failure the reason is shown as a warning.
+template <class Entry>
+bool saveEntryOrWarn(Entry &entry, store::Prompt &prompt)
+{
+    QString error;
+    if (!entry.save(&error)) {
+        prompt.warning(error);
+        return false;
+    }
+    return true;
+}
 
 template <class Entry>
 class EntryListWindow : public framework::RecordForm {
@@ -94,13 +107,17 @@ protected:
     virtual void startNewEntry() { m_entry->startNew(); }
 
     // The list on `model` (read afresh by `reload`); selectColumn and
-    // scrollColumn as for EntryList.
+    // scrollColumn as for the grid sync.
     template <class Model>
     void showList(Model *model, void (Model::*reload)(), int selectColumn, int scrollColumn)
     {
-        m_rows = std::make_unique<EntryList>(
-            *this, m_split, model, EntryList::rowsOf(model, reload), [this] { return m_entry->isNew(); }, selectColumn,
-            scrollColumn);
+        auto *view = new QTableView(m_split);
+        view->setObjectName(QStringLiteral("grid1"));
+        view->setModel(model);
+        view->horizontalHeader()->setStretchLastSection(true);
+        m_rows = std::make_unique<framework::GridSync>(
+            *this, view, framework::GridSync::rowsOf(model, reload),
+            framework::GridSyncOptions{selectColumn, scrollColumn, [this] { return m_entry->isNew(); }});
         m_split->addWidget(list());
         connect(list()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
             if (m_rows->moveToPickedRow())
@@ -216,7 +233,7 @@ private:
 
     QBoxLayout *m_body;
     QSplitter *m_split;
-    std::unique_ptr<EntryList> m_rows;
+    std::unique_ptr<framework::GridSync> m_rows;
 };
 
 }  // namespace qinvera::catalogue

@@ -28,7 +28,7 @@ MemberEntryWindow::MemberEntryWindow(shell::Context &ctx, QWidget *parent)
 {
     resize(820, 540);
     framework::RecordToolbar *bar = recordToolbar();
-    hideToolbarButton(bar, bar->previewButton);
+    bar->hideButtons({bar->previewButton});
     showList(new framework::AreaGrid(*area(), {store::fields::authorNumber, store::fields::memberName},
                                      {store::fields::number, store::fields::memberName}, false, this),
              &framework::AreaGrid::reset, 1, -1);

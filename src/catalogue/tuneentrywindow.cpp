@@ -29,7 +29,7 @@ TuneEntryWindow::TuneEntryWindow(shell::Context &ctx, QWidget *parent)
 {
     resize(900, 600);
     framework::RecordToolbar *bar = recordToolbar();
-    hideToolbarButton(bar, bar->previewButton);
+    bar->hideButtons({bar->previewButton});
     (void)area()->setOrder(store::fields::tuneName);
     showList(new framework::AreaGrid(*area(), {store::fields::tuneName}, {store::fields::tuneName}, false, this),
              &framework::AreaGrid::reset, 0, 0);

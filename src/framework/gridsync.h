@@ -47,6 +47,8 @@ public:
     // to show, its last column stretched.
     GridSync(RecordForm &form, QTableView *view, AreaGrid *model, Options options = {});
 
+    QTableView *view() const { return m_view; }
+
     // The list read afresh, then the current record selected.
     void reload();
     // Selects the work area's record; none at the end or for a new record.
