@@ -259,6 +259,21 @@ int checkBatch(const Options &o)
     return allReports ? 0 : 1;
 }
 
+// The poem of `path` and the home's store opened; false (the reason shown)
+// when either fails.
+bool readPoemAndOpenStore(const QString &path, QString &content, store::Store &st)
+{
+    return readContent(path, content) && openStore(st);
+}
+
+// A report written whole, ending in a line break.
+void outReport(QString shown)
+{
+    if (!shown.endsWith(QLatin1Char('\n')))
+        shown += QLatin1Char('\n');
+    out(shown);
+}
+
 }  // namespace
 
 int cmdCheck(const QStringList &args)
@@ -283,10 +298,8 @@ int cmdCheck(const QStringList &args)
         return kExitUsage;
     }
     QString content;
-    if (!readContent(o.file, content))
-        return 1;
     store::Store st;
-    if (!openStore(st))
+    if (!readPoemAndOpenStore(o.file, content, st))
         return 1;
     const QString text = store::text::trimBlanks(content);
     if (o.detailed) {
@@ -296,10 +309,7 @@ int cmdCheck(const QStringList &args)
         const composition::Analysis a =
             o.hasGenre ? composition::detailedAnalysis(st, text, store::text::trimBlanks(o.genre), QString(), scheme)
                        : composition::detailedAnalysis(st, text, QStringLiteral("词"), o.tune, scheme);
-        QString shown = o.json ? composition::analysisJson(a) : composition::analysisText(a, scheme);
-        if (!shown.endsWith(QLatin1Char('\n')))
-            shown += QLatin1Char('\n');
-        out(shown);
+        outReport(o.json ? composition::analysisJson(a) : composition::analysisText(a, scheme));
         return a.verdict == composition::Verdict::Refused ? 1 : 0;
     }
     // One poem: only the rhyme records of its characters are read.
@@ -308,10 +318,7 @@ int cmdCheck(const QStringList &args)
         o.hasGenre
             ? composition::regulatedVerseReport(table, text, store::text::trimBlanks(o.genre), st.settings().equality())
             : composition::ciReport(table, text, composition::tunePattern(st, o.tune));
-    QString shown = m.title + QLatin1Char('\n') + m.text;
-    if (!shown.endsWith(QLatin1Char('\n')))
-        shown += QLatin1Char('\n');
-    out(shown);
+    outReport(m.title + QLatin1Char('\n') + m.text);
     return isReport(m) ? 0 : 1;
 }
 
@@ -325,10 +332,8 @@ int cmdToneMarks(const QStringList &args)
         return kExitUsage;
     }
     QString content;
-    if (!readContent(o.file, content))
-        return 1;
     store::Store st;
-    if (!openStore(st))
+    if (!readPoemAndOpenStore(o.file, content, st))
         return 1;
     const QString user = o.hasUser ? o.user : st.systemSettings().values().member;
     out(composition::toneMarkPage(composition::RhymeTable::loadFor(st, content), user, content, o.genre));
