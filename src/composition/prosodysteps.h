@@ -104,9 +104,10 @@ bool firstLineRhymes(const VerseRhymes &rhymes);
 QString rhymeSummary(const ProsodyTable &table, const VerseRhymes &rhymes, bool withFirst);
 
 // The 粘对 chain: the core head of every line and each line's judgement
-// against it.  A break of 粘 or 对 costs less than a line that fits the
-// other head, more than one odd position, so a single line out of the
-// chain starts the chain again there.
+// against it, the even lines and (when `firstRhymes`) the first ending
+// level.  A break of 粘 or 对 costs less than a line that fits the other
+// head, more than one odd position, so a single line out of the chain
+// starts the chain again there.
 struct ToneChain {
     QList<Tone> coreHeads;
     QList<LineJudgement> judgements;
@@ -115,9 +116,9 @@ ToneChain bestToneChain(const QList<Clause> &lines, bool firstRhymes);
 
 // The tone of the second character of a line of `lineLength` with the core head.
 Tone secondCharacterTone(int lineLength, Tone coreHead);
-// 失对 (an odd line of a couplet against the line before it) or 失粘 (the
-// first line of a couplet against the couplet before) where line `index`
-// (from 0) does not follow the chain of the line before; none otherwise.
+// 失对 (the second line of a couplet against the first) or 失粘 (the first
+// line of a couplet against the couplet before) where line `index` (from
+// 0) does not follow the chain of the line before; none otherwise.
 std::optional<Finding> chainBreak(const QList<Clause> &lines, const ToneChain &chain, int index);
 
 // The faults of the even lines' rhymes (出韵: an oblique tone, a
