@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "composition/ciforms.h"
+#include "composition/prosodysteps.h"
 #include "store/text.h"
 
 namespace qinvera::composition {
@@ -27,50 +28,12 @@ QString verdictName(Verdict v)
     return QStringLiteral("无法分析");
 }
 
+namespace prosody {
+
 namespace {
 
-// One counted character of the text.
-struct Ch {
-    char32_t c = 0;
-    int pos = -1;                    // UTF-16 position in the text
-    const CharProsody *p = nullptr;  // nullptr: the table does not hold it
-    Tone t = Tone::Either;
-};
-using Clause = QList<Ch>;
-
 inline bool isCounted(char32_t c) { return c >= 0x80 && (store::text::isHan(c) || QChar::isLetter(c)); }
-
-// The clauses of a text: runs of counted characters between marks and line breaks.
-QList<Clause> clausesOf(const ProsodyTable &table, const QString &content, bool ci)
-{
-    QList<Clause> out;
-    Clause current;
-    const qsizetype n = content.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        char32_t c = content.at(i).unicode();
-        const int pos = int(i);
-        if (QChar::isHighSurrogate(c) && i + 1 < n && content.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(content.at(i), content.at(i + 1));
-            ++i;
-        }
-        if (isCounted(c)) {
-            Ch x;
-            x.c = c;
-            x.pos = pos;
-            x.p = table.find(c);
-            x.t = x.p ? (ci ? x.p->ci : x.p->shi) : Tone::Either;
-            current.append(x);
-        } else if (c == U' ' || c == U'\t' || c == U'\u3000') {
-            continue;
-        } else if (!current.isEmpty()) {
-            out.append(current);
-            current.clear();
-        }
-    }
-    if (!current.isEmpty())
-        out.append(current);
-    return out;
-}
+inline bool isBlank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
 
 inline Tone opposite(Tone t) { return t == Tone::Level ? Tone::Oblique : Tone::Level; }
 inline bool fits(Tone t, Tone want) { return t == Tone::Either || t == want; }
@@ -78,17 +41,17 @@ inline bool clearly(Tone t, Tone want) { return t == want; }
 inline QString toneWord(Tone t) { return t == Tone::Level ? QStringLiteral("平") : QStringLiteral("仄"); }
 inline QString charText(char32_t c) { return QString::fromUcs4(&c, 1); }
 
-Finding makeFinding(const QString &kind, Severity s, int line, int position, const Ch *ch, const QString &expected,
-                    const QString &note)
+Finding makeFinding(const QString &kind, Severity severity, int line, int position, const CountedChar *ch,
+                    const QString &expected, const QString &note)
 {
     Finding f;
     f.kind = kind;
-    f.severity = s;
+    f.severity = severity;
     f.line = line;
     f.position = position;
     if (ch) {
-        f.ch = charText(ch->c);
-        f.textPos = ch->pos;
+        f.ch = charText(ch->character);
+        f.textPos = ch->textPos;
     }
     f.expected = expected;
     f.note = note;
@@ -106,416 +69,578 @@ Verdict verdictOf(const QList<Finding> &findings)
     return licence ? Verdict::Licensed : Verdict::Regular;
 }
 
-// ---------------------------------------------------------------- shi
+}  // namespace
 
-struct Genre {
-    const char16_t *name;
-    int lineLength;
-    int lines;
-};
+QList<Clause> countedClauses(const ProsodyTable &table, const QString &content, bool ciTones)
+{
+    QList<Clause> out;
+    Clause current;
+    const qsizetype size = content.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        char32_t c = content.at(i).unicode();
+        const int pos = int(i);
+        if (QChar::isHighSurrogate(c) && i + 1 < size && content.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(content.at(i), content.at(i + 1));
+            ++i;
+        }
+        if (isCounted(c)) {
+            CountedChar counted;
+            counted.character = c;
+            counted.textPos = pos;
+            counted.prosody = table.find(c);
+            counted.tone = counted.prosody ? (ciTones ? counted.prosody->ci : counted.prosody->shi) : Tone::Either;
+            current.append(counted);
+        } else if (isBlank(c)) {
+            continue;
+        } else if (!current.isEmpty()) {
+            out.append(current);
+            current.clear();
+        }
+    }
+    if (!current.isEmpty())
+        out.append(current);
+    return out;
+}
+
+// ---------------------------------------------------------------- regulated verse
+
+namespace {
 
 constexpr std::array<Genre, 4> kGenres{{{u"五绝", 5, 4}, {u"七绝", 7, 4}, {u"五律", 5, 8}, {u"七律", 7, 8}}};
 
-const Genre *genreNamed(const QString &name)
-{
-    const QString g = store::text::trimBlanks(name);
-    static const QList<std::pair<QString, int>> longNames{{QStringLiteral("五言绝句"), 0},
-                                                          {QStringLiteral("七言绝句"), 1},
-                                                          {QStringLiteral("五言律诗"), 2},
-                                                          {QStringLiteral("七言律诗"), 3}};
-    for (const Genre &x : kGenres)
-        if (g == QString::fromUtf16(x.name))
-            return &x;
-    for (const auto &[n, i] : longNames)
-        if (g == n)
-            return &kGenres[size_t(i)];
-    return nullptr;
-}
+// Judges one line against the pattern of its core (see judgeLine): the
+// places of the core are counted from 0, positions in the line from 1.
+class LineJudge {
+public:
+    LineJudge(const Clause &line, int lineNo, Tone coreHead, bool levelEnd, const Clause *next)
+        : m_line(line), m_lineNo(lineNo), m_head(coreHead), m_levelEnd(levelEnd), m_next(next),
+          m_coreStart(int(line.size()) - 5)
+    {}
 
-// The tones a line of head h (the tone of the second character of the
-// five-character core) and the given ending wants.
-//   A 仄仄平平仄  B 平平仄仄平  C 平平平仄仄  D 仄仄仄平平; seven characters put
-//   two characters of the opposite of h before them.
-struct LineJudgement {
-    double cost = 0;
-    QList<Finding> findings;
-};
-
-struct ShiContext {
-    const ProsodyTable *table = nullptr;
-    int length = 5;
-};
-
-LineJudgement judgeLine(const ShiContext &cx, const Clause &line, int lineNo, Tone h, bool endLevel, bool rhymeLine,
-                        const Clause *next)
-{
-    LineJudgement j;
-    const int off = cx.length - 5;
-    const auto core = [&](int k) -> const Ch & { return line[off + k]; };
-    const auto tone = [&](int k) { return core(k).t; };
-    const auto pos = [&](int k) { return off + k + 1; };  // position in the line, from 1
-    const auto fault = [&](const QString &kind, int k, Tone want, const QString &note, double cost) {
-        j.findings << makeFinding(kind, Severity::Fault, lineNo, pos(k), &core(k), toneWord(want), note);
-        j.cost += cost;
-    };
-    const auto keyPosition = [&](int k, Tone want) {
-        if (fits(tone(k), want))
-            return;
-        fault(QStringLiteral("平仄"), k, want,
-              QStringLiteral("「%1」应%2而%3").arg(charText(core(k).c), toneWord(want), toneWord(tone(k))), 1.0);
-    };
-    const auto licence = [&](const QString &kind, int k, Tone want, const QString &note) {
-        j.findings << makeFinding(kind, Severity::Licence, lineNo, pos(k), &core(k), toneWord(want), note);
-        j.cost += 0.05;
-    };
-    const Tone nextThird = next && next->size() == line.size() ? (*next)[off + 2].t : Tone::Oblique;
-
-    // Seven characters: the second is the opposite of the core's head.
-    if (off == 2 && !fits(line[1].t, opposite(h))) {
-        j.findings << makeFinding(
-            QStringLiteral("平仄"), Severity::Fault, lineNo, 2, &line[1], toneWord(opposite(h)),
-            QStringLiteral("「%1」应%2而%3").arg(charText(line[1].c), toneWord(opposite(h)), toneWord(line[1].t)));
-        j.cost += 1.0;
+    LineJudgement judge()
+    {
+        // Seven characters: the second (just before the core, place -1) is
+        // the opposite of the core's head.
+        if (m_coreStart == 2)
+            keyPlace(-1, opposite(m_head));
+        if (!m_levelEnd && m_head == Tone::Oblique)
+            judgeObliqueHeadObliqueEnd();
+        else if (!m_levelEnd)
+            judgeLevelHeadObliqueEnd();
+        else if (m_head == Tone::Level)
+            judgeLevelHeadLevelEnd();
+        else
+            judgeObliqueHeadLevelEnd();
+        nameReadings();
+        return m_result;
     }
 
-    if (!endLevel && h == Tone::Oblique) {
-        // A 仄仄平平仄
-        keyPosition(1, Tone::Oblique);
-        keyPosition(4, Tone::Oblique);
+private:
+    const CountedChar &core(int place) const { return m_line[m_coreStart + place]; }
+    Tone tone(int place) const { return core(place).tone; }
+    int position(int place) const { return m_coreStart + place + 1; }
+    // The third place of the couplet's next line, where a 拗 is rescued.
+    Tone nextThird() const
+    {
+        return m_next && m_next->size() == m_line.size() ? (*m_next)[m_coreStart + 2].tone : Tone::Oblique;
+    }
+
+    void fault(const QString &kind, int place, Tone want, const QString &note, double cost)
+    {
+        m_result.findings << makeFinding(kind, Severity::Fault, m_lineNo, position(place), &core(place), toneWord(want),
+                                         note);
+        m_result.cost += cost;
+    }
+    void licence(const QString &kind, int place, Tone want, const QString &note)
+    {
+        m_result.findings << makeFinding(kind, Severity::Licence, m_lineNo, position(place), &core(place),
+                                         toneWord(want), note);
+        m_result.cost += 0.05;
+    }
+    // A place whose tone the pattern fixes.
+    void keyPlace(int place, Tone want)
+    {
+        if (fits(tone(place), want))
+            return;
+        fault(QStringLiteral("平仄"), place, want,
+              QStringLiteral("「%1」应%2而%3")
+                  .arg(charText(core(place).character), toneWord(want), toneWord(tone(place))),
+              1.0);
+    }
+
+    // 仄仄平平仄: the fourth oblique is a 大拗, rescued by a level third in
+    // the next line; the third alone oblique is a 小拗.
+    void judgeObliqueHeadObliqueEnd()
+    {
+        keyPlace(1, Tone::Oblique);
+        keyPlace(4, Tone::Oblique);
         if (clearly(tone(3), Tone::Oblique)) {
             const bool both = clearly(tone(2), Tone::Oblique);
-            const QString what = both ? QStringLiteral("第%1、%2字当平而仄（大拗）").arg(pos(2)).arg(pos(3))
-                                      : QStringLiteral("第%1字当平而仄（大拗）").arg(pos(3));
-            if (next && fits(nextThird, Tone::Level))
+            const QString what = both ? QStringLiteral("第%1、%2字当平而仄（大拗）").arg(position(2)).arg(position(3))
+                                      : QStringLiteral("第%1字当平而仄（大拗）").arg(position(3));
+            if (m_next && fits(nextThird(), Tone::Level))
                 licence(QStringLiteral("拗救"), 3, Tone::Level,
-                        what + QStringLiteral("，对句第%1字用平声相救").arg(pos(2)));
+                        what + QStringLiteral("，对句第%1字用平声相救").arg(position(2)));
             else
                 fault(QStringLiteral("大拗"), 3, Tone::Level, what + QStringLiteral("，对句未救"), 1.0);
         } else if (clearly(tone(2), Tone::Oblique)) {
             licence(QStringLiteral("小拗"), 2, Tone::Level,
-                    QStringLiteral("第%1字当平而仄（小拗），").arg(pos(2)) +
-                        (next && clearly(nextThird, Tone::Level) ? QStringLiteral("对句第%1字用平声相救").arg(pos(2))
-                                                                 : QStringLiteral("可救可不救")));
+                    QStringLiteral("第%1字当平而仄（小拗），").arg(position(2)) +
+                        (m_next && clearly(nextThird(), Tone::Level)
+                             ? QStringLiteral("对句第%1字用平声相救").arg(position(2))
+                             : QStringLiteral("可救可不救")));
         }
-    } else if (!endLevel) {
-        // C 平平平仄仄
-        keyPosition(1, Tone::Level);
-        keyPosition(4, Tone::Oblique);
+    }
+
+    // 平平平仄仄: the third and fourth exchanged (平平仄平仄) is the 特拗;
+    // three oblique tones at the end (三仄尾) are a note.
+    void judgeLevelHeadObliqueEnd()
+    {
+        keyPlace(1, Tone::Level);
+        keyPlace(4, Tone::Oblique);
         if (clearly(tone(3), Tone::Level)) {
             if (fits(tone(2), Tone::Oblique))
                 licence(QStringLiteral("特拗"), 3, Tone::Oblique,
                         QStringLiteral("第%1、%2字平仄互换（%3），是特拗，为律句所许")
-                            .arg(pos(2))
-                            .arg(pos(3))
-                            .arg(off ? QStringLiteral("仄仄平平仄平仄") : QStringLiteral("平平仄平仄")));
+                            .arg(position(2))
+                            .arg(position(3))
+                            .arg(m_coreStart ? QStringLiteral("仄仄平平仄平仄") : QStringLiteral("平平仄平仄")));
             else
-                keyPosition(3, Tone::Oblique);
+                keyPlace(3, Tone::Oblique);
         } else if (clearly(tone(2), Tone::Oblique) && clearly(tone(3), Tone::Oblique) && fits(tone(4), Tone::Oblique)) {
-            j.findings << makeFinding(QStringLiteral("三仄尾"), Severity::Note, lineNo, pos(2), &core(2),
-                                      QStringLiteral("平"), QStringLiteral("句末三字皆仄（三仄尾），律诗中常见"));
+            m_result.findings << makeFinding(QStringLiteral("三仄尾"), Severity::Note, m_lineNo, position(2), &core(2),
+                                             QStringLiteral("平"),
+                                             QStringLiteral("句末三字皆仄（三仄尾），律诗中常见"));
         }
-    } else if (h == Tone::Level) {
-        // B 平平仄仄平
-        keyPosition(1, Tone::Level);
-        keyPosition(3, Tone::Oblique);
-        if (clearly(tone(0), Tone::Oblique)) {
-            if (clearly(tone(2), Tone::Oblique))
-                fault(QStringLiteral("孤平"), 0, Tone::Level,
-                      QStringLiteral("第%1字用仄，除韵脚外全句只有一个平声（犯孤平）").arg(pos(0)), 0.5);
-            else if (clearly(tone(2), Tone::Level))
-                licence(QStringLiteral("拗救"), 2, Tone::Level,
-                        QStringLiteral("第%1字用仄，第%2字用平声本句自救，免犯孤平").arg(pos(0)).arg(pos(2)));
-        }
-    } else {
-        // D 仄仄仄平平
-        keyPosition(1, Tone::Oblique);
-        keyPosition(3, Tone::Level);
+    }
+
+    // 平平仄仄平: an oblique first with an oblique third leaves one level
+    // tone besides the rhyme (孤平); a level third rescues it in the line.
+    void judgeLevelHeadLevelEnd()
+    {
+        keyPlace(1, Tone::Level);
+        keyPlace(3, Tone::Oblique);
+        if (!clearly(tone(0), Tone::Oblique))
+            return;
+        if (clearly(tone(2), Tone::Oblique))
+            fault(QStringLiteral("孤平"), 0, Tone::Level,
+                  QStringLiteral("第%1字用仄，除韵脚外全句只有一个平声（犯孤平）").arg(position(0)), 0.5);
+        else if (clearly(tone(2), Tone::Level))
+            licence(QStringLiteral("拗救"), 2, Tone::Level,
+                    QStringLiteral("第%1字用仄，第%2字用平声本句自救，免犯孤平").arg(position(0)).arg(position(2)));
+    }
+
+    // 仄仄仄平平: a level third makes three level tones at the end (三平尾).
+    void judgeObliqueHeadLevelEnd()
+    {
+        keyPlace(1, Tone::Oblique);
+        keyPlace(3, Tone::Level);
         if (clearly(tone(2), Tone::Level) && fits(tone(3), Tone::Level))
             fault(QStringLiteral("三平尾"), 2, Tone::Oblique, QStringLiteral("句末三字皆平（三平尾）"), 0.5);
     }
-    // Characters of both tones whose reading the verdict depends on.
-    const QList<int> keys = off ? QList<int>{1, 3, 5, 6} : QList<int>{1, 3, 4};
-    for (int idx : keys) {
-        const Ch &c = line[idx];
-        if (!c.p) {
-            j.findings << makeFinding(QStringLiteral("未收字"), Severity::Note, lineNo, idx + 1, &c, QString(),
-                                      QStringLiteral("「%1」不在韵表中，此处未判平仄").arg(charText(c.c)));
-            continue;
+
+    // The characters of both tones at the judged places, with the tone the
+    // place wants, and the characters the table lacks there.
+    void nameReadings()
+    {
+        const int length = int(m_line.size());
+        const QList<int> judged = m_coreStart ? QList<int>{1, 3, 5, 6} : QList<int>{1, 3, 4};
+        for (int index : judged) {
+            const CountedChar &c = m_line[index];
+            if (!c.prosody) {
+                m_result.findings << makeFinding(
+                    QStringLiteral("未收字"), Severity::Note, m_lineNo, index + 1, &c, QString(),
+                    QStringLiteral("「%1」不在韵表中，此处未判平仄").arg(charText(c.character)));
+                continue;
+            }
+            if (c.tone != Tone::Either || (m_levelEnd && index == length - 1))
+                continue;
+            const Tone want = index == length - 1           ? (m_levelEnd ? Tone::Level : Tone::Oblique)
+                              : (index == 1 && m_coreStart) ? opposite(m_head)
+                              : (index - m_coreStart == 1)  ? m_head
+                                                            : opposite(m_head);
+            m_result.findings << makeFinding(
+                QStringLiteral("两读"), Severity::Note, m_lineNo, index + 1, &c, toneWord(want),
+                QStringLiteral("「%1」平仄两读，此处当读%2声").arg(charText(c.character), toneWord(want)));
         }
-        if (c.t != Tone::Either || (rhymeLine && idx == cx.length - 1))
-            continue;
-        const Tone want = idx == cx.length - 1 ? (endLevel ? Tone::Level : Tone::Oblique)
-                          : (idx == 1 && off)  ? opposite(h)
-                          : (idx - off == 1)   ? h
-                                               : opposite(h);
-        j.findings << makeFinding(QStringLiteral("两读"), Severity::Note, lineNo, idx + 1, &c, toneWord(want),
-                                  QStringLiteral("「%1」平仄两读，此处当读%2声").arg(charText(c.c), toneWord(want)));
     }
-    return j;
+
+    const Clause &m_line;
+    const int m_lineNo;
+    const Tone m_head;
+    const bool m_levelEnd;
+    const Clause *const m_next;
+    const int m_coreStart;  // 0 for five characters, 2 for seven
+    LineJudgement m_result;
+};
+
+// The groups of a character of the rhyme's tone: level ones, or oblique
+// ones when `oblique`.
+GroupSet groupsOf(const ProsodyTable &table, const CountedChar &c, bool oblique)
+{
+    GroupSet groups;
+    if (!c.prosody)
+        return groups;
+    for (int id = 0; id < table.shiGroupCount(); ++id)
+        if (c.prosody->shiGroups.test(size_t(id)) && table.shiGroupLevel(id) != oblique)
+            groups.set(size_t(id));
+    return groups;
 }
 
-// The level groups of a character (all its groups when `oblique`).
-GroupSet groupsOf(const ProsodyTable &t, const Ch &c, bool oblique)
-{
-    GroupSet g;
-    if (!c.p)
-        return g;
-    for (int id = 0; id < t.shiGroupCount(); ++id)
-        if (c.p->shiGroups.test(size_t(id)) && t.shiGroupLevel(id) != oblique)
-            g.set(size_t(id));
-    return g;
-}
+// Every group of a character, level and oblique.
+GroupSet allGroupsOf(const CountedChar &c) { return c.prosody ? c.prosody->shiGroups : GroupSet(); }
 
 // The group with the most weight among the characters' groups (ties: the
 // group of the earliest character that has one of the best).
-int mainGroup(const ProsodyTable &t, const QList<GroupSet> &sets, const QList<int> &weights)
+int mainGroup(const ProsodyTable &table, const QList<GroupSet> &sets, const QList<int> &weights)
 {
-    std::array<int, 128> count{};
-    for (int k = 0; k < sets.size(); ++k)
-        for (int id = 0; id < t.shiGroupCount(); ++id)
-            if (sets[k].test(size_t(id)))
-                count[size_t(id)] += weights[k];
-    const int best = *std::max_element(count.begin(), count.end());
+    std::array<int, 128> weightOf{};
+    for (int i = 0; i < sets.size(); ++i)
+        for (int id = 0; id < table.shiGroupCount(); ++id)
+            if (sets[i].test(size_t(id)))
+                weightOf[size_t(id)] += weights[i];
+    const int best = *std::max_element(weightOf.begin(), weightOf.end());
     if (best == 0)
         return -1;
     for (const GroupSet &s : sets)
-        for (int id = 0; id < t.shiGroupCount(); ++id)
-            if (s.test(size_t(id)) && count[size_t(id)] == best)
+        for (int id = 0; id < table.shiGroupCount(); ++id)
+            if (s.test(size_t(id)) && weightOf[size_t(id)] == best)
                 return id;
     return -1;
 }
 
-// Every group of a character, level and oblique.
-GroupSet allGroupsOf(const Ch &c) { return c.p ? c.p->shiGroups : GroupSet(); }
-
-QString groupNames(const ProsodyTable &t, const GroupSet &g)
+QString groupNames(const ProsodyTable &table, const GroupSet &groups)
 {
     QStringList names;
-    for (int id = 0; id < t.shiGroupCount(); ++id)
-        if (g.test(size_t(id)))
-            names << t.shiGroupName(id);
+    for (int id = 0; id < table.shiGroupCount(); ++id)
+        if (groups.test(size_t(id)))
+            names << table.shiGroupName(id);
     return names.join(QChar(u'、'));
+}
+
+// The first group of `groups` neighbouring the poem's group, -1 for none.
+int neighbourOf(const ProsodyTable &table, int poemGroup, const GroupSet &groups)
+{
+    for (int id = 0; id < table.shiGroupCount(); ++id)
+        if (groups.test(size_t(id)) && poemGroup >= 0 && table.neighbours(poemGroup, id))
+            return id;
+    return -1;
+}
+
+QString groupName(const ProsodyTable &table, int group) { return group >= 0 ? table.shiGroupName(group) : QString(); }
+
+int characterCount(const QList<Clause> &clauses)
+{
+    int total = 0;
+    for (const Clause &c : clauses)
+        total += int(c.size());
+    return total;
+}
+
+// The genre named, or the one of the character count when none is named;
+// nullptr with the reason of the refusal.
+const Genre *genreOfText(const QString &genreName, int characters, QString *refusal)
+{
+    const QString name = store::text::trimBlanks(genreName);
+    const Genre *genre = name.isEmpty() ? genreOfCount(characters) : genreNamed(name);
+    if (genre)
+        return genre;
+    *refusal = name.isEmpty()
+                   ? QStringLiteral("本作共%1字，不是五绝、七绝、五律、七律的字数，无法作详细分析。").arg(characters)
+                   : QStringLiteral("详细分析只用于五绝、七绝、五律、七律和词，对于%1还无能为力。").arg(name);
+    return nullptr;
+}
+
+QString countRefusal(const Genre &genre, int characters)
+{
+    return QStringLiteral("本作共%1字，%2应为%3字（%4句，每句%5字），字数不合，无法作详细分析。")
+        .arg(characters)
+        .arg(QString::fromUtf16(genre.name))
+        .arg(genre.lineLength * genre.lines)
+        .arg(genre.lines)
+        .arg(genre.lineLength);
+}
+
+// A poem rhymed on oblique tones: a 古绝 (or a regulated poem read as
+// ancient verse); the rhymes outside the group are notes (通押).
+Analysis obliqueRhymedAnalysis(const ProsodyTable &table, const VerseRhymes &rhymes, const Genre &genre)
+{
+    Analysis a;
+    const QString name = QString::fromUtf16(genre.name);
+    const bool quatrain = genre.lines == 4;
+    const bool firstRhymes = rhymes.group >= 0 && rhymes.firstGroups.test(size_t(rhymes.group));
+    a.form = quatrain ? QStringLiteral("古绝（仄韵%1）").arg(name) : QStringLiteral("仄韵%1（按古体论）").arg(name);
+    a.rhymes = rhymeSummary(table, rhymes, firstRhymes);
+    a.findings << makeFinding(QStringLiteral("古绝"), Severity::Note, 0, 0, nullptr, QString(),
+                              quatrain ? QStringLiteral("押仄声韵的绝句属古绝，不按律绝论粘对平仄")
+                                       : QStringLiteral("押仄声韵，按古体论，不按律诗论粘对平仄"));
+    for (int i = 0; i < rhymes.evenEnds.size(); ++i) {
+        const CountedChar *c = rhymes.evenEnds[i];
+        if (rhymes.group < 0 || rhymes.evenGroups[i].test(size_t(rhymes.group)) || !c->prosody)
+            continue;
+        a.findings << makeFinding(
+            QStringLiteral("通押"), Severity::Note, 2 * i + 2, genre.lineLength, c, table.shiGroupName(rhymes.group),
+            QStringLiteral("「%1」属%2，与%3不同韵（古体可通押）")
+                .arg(charText(c->character), groupNames(table, allGroupsOf(*c)), table.shiGroupName(rhymes.group)));
+    }
+    a.verdict = Verdict::Regular;
+    return a;
+}
+
+// "平起首句入韵七绝": 平起/仄起 is the tone of the first line's second character.
+QString regulatedFormName(const Genre &genre, Tone firstCoreHead, bool firstRhymes)
+{
+    const Tone second = secondCharacterTone(genre.lineLength, firstCoreHead);
+    return (second == Tone::Level ? QStringLiteral("平起") : QStringLiteral("仄起")) +
+           (firstRhymes ? QStringLiteral("首句入韵") : QStringLiteral("首句不入韵")) + QString::fromUtf16(genre.name);
+}
+
+// The breaks of the chain and the findings of every line against it, line by line.
+QList<Finding> chainFindings(const QList<Clause> &lines, const ToneChain &chain)
+{
+    QList<Finding> findings;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (const std::optional<Finding> broken = chainBreak(lines, chain, i))
+            findings << *broken;
+        findings += chain.judgements[i].findings;
+    }
+    return findings;
 }
 
 }  // namespace
 
-Analysis analyzeRegulatedVerse(const ProsodyTable &table, const QString &content, const QString &genreName)
+const Genre *genreNamed(const QString &name)
 {
-    Analysis a;
-    const QList<Clause> clauses = clausesOf(table, content, false);
-    int total = 0;
+    const QString trimmed = store::text::trimBlanks(name);
+    static const QList<std::pair<QString, int>> longNames{{QStringLiteral("五言绝句"), 0},
+                                                          {QStringLiteral("七言绝句"), 1},
+                                                          {QStringLiteral("五言律诗"), 2},
+                                                          {QStringLiteral("七言律诗"), 3}};
+    for (const Genre &genre : kGenres)
+        if (trimmed == QString::fromUtf16(genre.name))
+            return &genre;
+    for (const auto &[longName, index] : longNames)
+        if (trimmed == longName)
+            return &kGenres[size_t(index)];
+    return nullptr;
+}
+
+const Genre *genreOfCount(int characters)
+{
+    for (const Genre &genre : kGenres)
+        if (characters == genre.lineLength * genre.lines)
+            return &genre;
+    return nullptr;
+}
+
+QList<Clause> linesOfGenre(const QList<Clause> &clauses, const Genre &genre)
+{
+    bool shaped = clauses.size() == genre.lines;
     for (const Clause &c : clauses)
-        total += int(c.size());
-
-    const Genre *genre = nullptr;
-    if (store::text::trimBlanks(genreName).isEmpty()) {
-        for (const Genre &g : kGenres)
-            if (total == g.lineLength * g.lines)
-                genre = &g;
-        if (!genre) {
-            a.message = QStringLiteral("本作共%1字，不是五绝、七绝、五律、七律的字数，无法作详细分析。").arg(total);
-            return a;
-        }
-    } else {
-        genre = genreNamed(genreName);
-        if (!genre) {
-            a.message = QStringLiteral("详细分析只用于五绝、七绝、五律、七律和词，对于%1还无能为力。")
-                            .arg(store::text::trimBlanks(genreName));
-            return a;
-        }
-    }
-    const QString gname = QString::fromUtf16(genre->name);
-    const int L = genre->lineLength;
-    const int N = genre->lines;
-
-    // Lines: the clauses when they have the genre's shape, else the
-    // characters cut into lines of the genre's length.
+        shaped = shaped && c.size() == genre.lineLength;
+    if (shaped)
+        return clauses;
+    if (characterCount(clauses) != genre.lineLength * genre.lines)
+        return {};
+    Clause all;
+    for (const Clause &c : clauses)
+        all += c;
     QList<Clause> lines;
-    bool shaped = clauses.size() == N;
-    for (const Clause &c : clauses)
-        shaped = shaped && c.size() == L;
-    if (shaped) {
-        lines = clauses;
-    } else if (total == L * N) {
-        Clause all;
-        for (const Clause &c : clauses)
-            all += c;
-        for (int i = 0; i < N; ++i)
-            lines << all.mid(i * L, L);
-    } else {
-        a.message = QStringLiteral("本作共%1字，%2应为%3字（%4句，每句%5字），字数不合，无法作详细分析。")
-                        .arg(total)
-                        .arg(gname)
-                        .arg(L * N)
-                        .arg(N)
-                        .arg(L);
-        return a;
-    }
+    for (int i = 0; i < genre.lines; ++i)
+        lines << all.mid(i * genre.lineLength, genre.lineLength);
+    return lines;
+}
 
-    // Rhymes of the even lines.
-    QList<const Ch *> ends;
+LineJudgement judgeLine(const Clause &line, int lineNo, Tone coreHead, bool levelEnd, const Clause *next)
+{
+    return LineJudge(line, lineNo, coreHead, levelEnd, next).judge();
+}
+
+VerseRhymes readVerseRhymes(const ProsodyTable &table, const QList<Clause> &lines)
+{
+    VerseRhymes r;
+    const int last = int(lines.first().size()) - 1;
     int obliqueEnds = 0;
-    for (int i = 1; i < N; i += 2) {
-        ends << &lines[i][L - 1];
-        if (lines[i][L - 1].t == Tone::Oblique)
+    for (int i = 1; i < lines.size(); i += 2) {
+        r.evenEnds << &lines[i][last];
+        if (lines[i][last].tone == Tone::Oblique)
             ++obliqueEnds;
     }
-    const bool obliqueRhyme = obliqueEnds * 2 > int(ends.size());
-    QList<GroupSet> endGroups;
-    for (const Ch *c : ends)
-        endGroups << groupsOf(table, *c, obliqueRhyme);
-    const Ch &firstEnd = lines[0][L - 1];
-    const GroupSet firstGroups = groupsOf(table, firstEnd, obliqueRhyme);
-    // The even lines decide the group; the first line breaks their ties.
-    QList<GroupSet> weighed = endGroups;
-    QList<int> weights(endGroups.size(), 2);
-    weighed.prepend(firstEnd.t == (obliqueRhyme ? Tone::Level : Tone::Oblique) ? GroupSet() : firstGroups);
+    r.oblique = obliqueEnds * 2 > int(r.evenEnds.size());
+    for (const CountedChar *c : r.evenEnds)
+        r.evenGroups << groupsOf(table, *c, r.oblique);
+    r.firstEnd = &lines[0][last];
+    r.firstGroups = groupsOf(table, *r.firstEnd, r.oblique);
+    // The even lines weigh twice the first, which counts only when it does
+    // not end on the other tone.
+    QList<GroupSet> weighed = r.evenGroups;
+    QList<int> weights(r.evenGroups.size(), 2);
+    weighed.prepend(r.firstEnd->tone == (r.oblique ? Tone::Level : Tone::Oblique) ? GroupSet() : r.firstGroups);
     weights.prepend(1);
-    const int G = mainGroup(table, weighed, weights);
+    r.group = mainGroup(table, weighed, weights);
+    return r;
+}
 
-    QList<Finding> findings;
-    const auto rhymeChars = [&](bool withFirst) {
-        QString s;
-        if (withFirst)
-            s += charText(firstEnd.c);
-        for (const Ch *c : ends)
-            s += charText(c->c);
-        return s;
-    };
+bool firstLineRhymes(const VerseRhymes &rhymes)
+{
+    const CountedChar &end = *rhymes.firstEnd;
+    if (end.tone == Tone::Either)
+        return end.prosody && rhymes.group >= 0 && rhymes.firstGroups.test(size_t(rhymes.group));
+    return end.tone == Tone::Level;
+}
 
-    if (obliqueRhyme) {
-        const bool firstRhymes = G >= 0 && firstGroups.test(size_t(G));
-        a.form = N == 4 ? QStringLiteral("古绝（仄韵%1）").arg(gname) : QStringLiteral("仄韵%1（按古体论）").arg(gname);
-        a.rhymes = rhymeChars(firstRhymes) + (G >= 0 ? QStringLiteral("（%1）").arg(table.shiGroupName(G)) : QString());
-        findings << makeFinding(QStringLiteral("古绝"), Severity::Note, 0, 0, nullptr, QString(),
-                                N == 4 ? QStringLiteral("押仄声韵的绝句属古绝，不按律绝论粘对平仄")
-                                       : QStringLiteral("押仄声韵，按古体论，不按律诗论粘对平仄"));
-        for (int k = 0; k < ends.size(); ++k) {
-            const Ch *c = ends[k];
-            if (G < 0 || endGroups[k].test(size_t(G)) || !c->p)
-                continue;
-            findings << makeFinding(
-                QStringLiteral("通押"), Severity::Note, 2 * k + 2, L, c, table.shiGroupName(G),
-                QStringLiteral("「%1」属%2，与%3不同韵（古体可通押）")
-                    .arg(charText(c->c), groupNames(table, allGroupsOf(*c)), table.shiGroupName(G)));
-        }
-        a.findings = findings;
-        a.verdict = Verdict::Regular;
-        return a;
-    }
+QString rhymeSummary(const ProsodyTable &table, const VerseRhymes &rhymes, bool withFirst)
+{
+    QString s;
+    if (withFirst)
+        s += charText(rhymes.firstEnd->character);
+    for (const CountedChar *c : rhymes.evenEnds)
+        s += charText(c->character);
+    return s + (rhymes.group >= 0 ? QStringLiteral("（%1）").arg(table.shiGroupName(rhymes.group)) : QString());
+}
 
-    // Does the first line rhyme?
-    bool firstRhymes = firstEnd.t == Tone::Level;
-    if (firstEnd.t == Tone::Either)
-        firstRhymes = firstEnd.p && G >= 0 && firstGroups.test(size_t(G));
-
-    // The chain: Viterbi over the heads of the lines; a break of 粘 or 对 costs
-    // less than a line that fits the other head, more than one odd position.
-    ShiContext cx{&table, L};
+ToneChain bestToneChain(const QList<Clause> &lines, bool firstRhymes)
+{
+    // Viterbi over the heads of the lines: head 0 oblique, 1 level.
     constexpr double kBreak = 0.9;
-    std::array<std::array<double, 2>, 8> best{};
-    std::array<std::array<int, 2>, 8> from{};
-    std::array<std::array<LineJudgement, 2>, 8> judged;
-    const auto headOf = [](int s) { return s == 0 ? Tone::Oblique : Tone::Level; };
-    for (int i = 0; i < N; ++i) {
-        const bool endLevel = (i % 2 == 1) || (i == 0 && firstRhymes);
-        const bool rhymeLine = endLevel;
-        const Clause *next = (i % 2 == 0 && i + 1 < N) ? &lines[i + 1] : nullptr;
-        for (int s = 0; s < 2; ++s) {
-            judged[size_t(i)][size_t(s)] = judgeLine(cx, lines[i], i + 1, headOf(s), endLevel, rhymeLine, next);
-            const double own = judged[size_t(i)][size_t(s)].cost;
+    const auto headOf = [](int head) { return head == 0 ? Tone::Oblique : Tone::Level; };
+    const int count = int(lines.size());
+    QList<std::array<double, 2>> costSoFar(count);
+    QList<std::array<int, 2>> cameFrom(count, {0, 0});
+    QList<std::array<LineJudgement, 2>> judged(count);
+    for (int i = 0; i < count; ++i) {
+        const bool levelEnd = (i % 2 == 1) || (i == 0 && firstRhymes);
+        const Clause *next = (i % 2 == 0 && i + 1 < count) ? &lines[i + 1] : nullptr;
+        for (int head = 0; head < 2; ++head) {
+            judged[i][size_t(head)] = judgeLine(lines[i], i + 1, headOf(head), levelEnd, next);
+            const double own = judged[i][size_t(head)].cost;
             if (i == 0) {
-                best[0][size_t(s)] = own;
+                costSoFar[0][size_t(head)] = own;
                 continue;
             }
-            double b = std::numeric_limits<double>::max();
-            for (int p = 0; p < 2; ++p) {
-                const int want = (i % 2 == 1) ? 1 - p : p;
-                const double c = best[size_t(i - 1)][size_t(p)] + own + (want == s ? 0.0 : kBreak);
-                if (c < b) {
-                    b = c;
-                    from[size_t(i)][size_t(s)] = p;
+            double best = std::numeric_limits<double>::max();
+            for (int before = 0; before < 2; ++before) {
+                // 对 within a couplet, 粘 between couplets.
+                const int chained = (i % 2 == 1) ? 1 - before : before;
+                const double cost = costSoFar[i - 1][size_t(before)] + own + (chained == head ? 0.0 : kBreak);
+                if (cost < best) {
+                    best = cost;
+                    cameFrom[i][size_t(head)] = before;
                 }
             }
-            best[size_t(i)][size_t(s)] = b;
+            costSoFar[i][size_t(head)] = best;
         }
     }
-    std::array<int, 8> heads{};
-    heads[size_t(N - 1)] = best[size_t(N - 1)][0] <= best[size_t(N - 1)][1] ? 0 : 1;
-    for (int i = N - 1; i > 0; --i)
-        heads[size_t(i - 1)] = from[size_t(i)][size_t(heads[size_t(i)])];
-
-    // 平起/仄起 is the tone of the first line's second character.
-    const Tone second = L == 5 ? headOf(heads[0]) : opposite(headOf(heads[0]));
-    a.form = (second == Tone::Level ? QStringLiteral("平起") : QStringLiteral("仄起")) +
-             (firstRhymes ? QStringLiteral("首句入韵") : QStringLiteral("首句不入韵")) + gname;
-
-    for (int i = 0; i < N; ++i) {
-        if (i > 0) {
-            const int p = heads[size_t(i - 1)];
-            const int want = (i % 2 == 1) ? 1 - p : p;
-            if (want != heads[size_t(i)]) {
-                const Tone wantSecond = L == 5 ? headOf(want) : opposite(headOf(want));
-                const bool pair = i % 2 == 1;
-                findings << makeFinding(
-                    pair ? QStringLiteral("失对") : QStringLiteral("失粘"), Severity::Fault, i + 1, 2, &lines[i][1],
-                    toneWord(wantSecond),
-                    (pair ? QStringLiteral("第%1句与出句失对（第2字应%2声），以下各句按本句重新起算")
-                          : QStringLiteral("第%1句与上联失粘（第2字应%2声），以下各句按本句重新起算"))
-                        .arg(i + 1)
-                        .arg(toneWord(wantSecond)));
-            }
-        }
-        findings += judged[size_t(i)][size_t(heads[size_t(i)])].findings;
+    QList<int> heads(count, 0);
+    heads[count - 1] = costSoFar[count - 1][0] <= costSoFar[count - 1][1] ? 0 : 1;
+    for (int i = count - 1; i > 0; --i)
+        heads[i - 1] = cameFrom[i][size_t(heads[i])];
+    ToneChain chain;
+    for (int i = 0; i < count; ++i) {
+        chain.coreHeads << headOf(heads[i]);
+        chain.judgements << judged[i][size_t(heads[i])];
     }
+    return chain;
+}
 
-    // Rhymes.
-    a.rhymes = rhymeChars(firstRhymes) + (G >= 0 ? QStringLiteral("（%1）").arg(table.shiGroupName(G)) : QString());
-    const QString gName = G >= 0 ? table.shiGroupName(G) : QString();
-    const auto neighbourOf = [&](const GroupSet &g) {
-        for (int id = 0; id < table.shiGroupCount(); ++id)
-            if (g.test(size_t(id)) && G >= 0 && table.neighbours(G, id))
-                return id;
-        return -1;
-    };
-    for (int k = 0; k < ends.size(); ++k) {
-        const Ch &c = *ends[k];
-        const int lineNo = 2 * k + 2;
-        if (!c.p || c.p->shiGroups.none()) {
-            findings << makeFinding(QStringLiteral("未收字"), Severity::Note, lineNo, L, &c, QString(),
-                                    c.p ? QStringLiteral("韵表未载韵脚「%1」的韵部，未判其韵").arg(charText(c.c))
-                                        : QStringLiteral("韵脚「%1」不在韵表中，未判其韵").arg(charText(c.c)));
+Tone secondCharacterTone(int lineLength, Tone coreHead) { return lineLength == 5 ? coreHead : opposite(coreHead); }
+
+std::optional<Finding> chainBreak(const QList<Clause> &lines, const ToneChain &chain, int index)
+{
+    if (index == 0)
+        return std::nullopt;
+    const bool pair = index % 2 == 1;
+    const Tone before = chain.coreHeads[index - 1];
+    const Tone chained = pair ? opposite(before) : before;
+    if (chained == chain.coreHeads[index])
+        return std::nullopt;
+    const Tone wantSecond = secondCharacterTone(int(lines[index].size()), chained);
+    return makeFinding(pair ? QStringLiteral("失对") : QStringLiteral("失粘"), Severity::Fault, index + 1, 2,
+                       &lines[index][1], toneWord(wantSecond),
+                       (pair ? QStringLiteral("第%1句与出句失对（第2字应%2声），以下各句按本句重新起算")
+                             : QStringLiteral("第%1句与上联失粘（第2字应%2声），以下各句按本句重新起算"))
+                           .arg(index + 1)
+                           .arg(toneWord(wantSecond)));
+}
+
+QList<Finding> evenLineRhymeFindings(const ProsodyTable &table, const VerseRhymes &rhymes, int lineLength)
+{
+    QList<Finding> findings;
+    const QString poemGroup = groupName(table, rhymes.group);
+    for (int i = 0; i < rhymes.evenEnds.size(); ++i) {
+        const CountedChar &c = *rhymes.evenEnds[i];
+        const int lineNo = 2 * i + 2;
+        const QString ch = charText(c.character);
+        if (!c.prosody || c.prosody->shiGroups.none()) {
+            findings << makeFinding(QStringLiteral("未收字"), Severity::Note, lineNo, lineLength, &c, QString(),
+                                    c.prosody ? QStringLiteral("韵表未载韵脚「%1」的韵部，未判其韵").arg(ch)
+                                              : QStringLiteral("韵脚「%1」不在韵表中，未判其韵").arg(ch));
             continue;
         }
-        if (G >= 0 && endGroups[k].test(size_t(G)))
+        if (rhymes.group >= 0 && rhymes.evenGroups[i].test(size_t(rhymes.group)))
             continue;
         QString note;
-        if (c.t == Tone::Oblique)
+        if (c.tone == Tone::Oblique)
             note = QStringLiteral("韵脚「%1」是仄声（%2），律诗当押平声韵（%3）")
-                       .arg(charText(c.c), groupNames(table, allGroupsOf(c)), gName);
-        else if (const int nb = neighbourOf(endGroups[k]); nb >= 0)
+                       .arg(ch, groupNames(table, allGroupsOf(c)), poemGroup);
+        else if (const int neighbour = neighbourOf(table, rhymes.group, rhymes.evenGroups[i]); neighbour >= 0)
             note = QStringLiteral("韵脚「%1」属%2，与%3是邻韵；邻韵只可用于首句，此处出韵")
-                       .arg(charText(c.c), table.shiGroupName(nb), gName);
+                       .arg(ch, table.shiGroupName(neighbour), poemGroup);
         else
-            note = QStringLiteral("韵脚「%1」属%2，不在%3，出韵")
-                       .arg(charText(c.c), groupNames(table, allGroupsOf(c)), gName);
-        findings << makeFinding(QStringLiteral("出韵"), Severity::Fault, lineNo, L, &c, gName, note);
+            note = QStringLiteral("韵脚「%1」属%2，不在%3，出韵").arg(ch, groupNames(table, allGroupsOf(c)), poemGroup);
+        findings << makeFinding(QStringLiteral("出韵"), Severity::Fault, lineNo, lineLength, &c, poemGroup, note);
     }
-    if (firstRhymes) {
-        if (G >= 0 && firstGroups.test(size_t(G))) {
-            findings << makeFinding(QStringLiteral("首句入韵"), Severity::Note, 1, L, &firstEnd, gName,
-                                    QStringLiteral("首句入韵，「%1」属%2").arg(charText(firstEnd.c), gName));
-        } else if (const int nb = neighbourOf(firstGroups); nb >= 0) {
-            findings << makeFinding(QStringLiteral("孤雁出群"), Severity::Licence, 1, L, &firstEnd, gName,
-                                    QStringLiteral("首句借邻韵入韵（「%1」属%2，全诗押%3），称孤雁出群")
-                                        .arg(charText(firstEnd.c), table.shiGroupName(nb), gName));
-        } else if (firstEnd.p && firstEnd.p->shiGroups.any()) {
-            findings << makeFinding(QStringLiteral("出韵"), Severity::Fault, 1, L, &firstEnd, gName,
-                                    QStringLiteral("首句以平声「%1」（%2）收尾，却不与%3同韵")
-                                        .arg(charText(firstEnd.c), groupNames(table, firstGroups), gName));
-        }
-    }
+    return findings;
+}
 
+std::optional<Finding> firstLineRhymeFinding(const ProsodyTable &table, const VerseRhymes &rhymes, int lineLength)
+{
+    const CountedChar &end = *rhymes.firstEnd;
+    const QString ch = charText(end.character);
+    const QString poemGroup = groupName(table, rhymes.group);
+    if (rhymes.group >= 0 && rhymes.firstGroups.test(size_t(rhymes.group)))
+        return makeFinding(QStringLiteral("首句入韵"), Severity::Note, 1, lineLength, &end, poemGroup,
+                           QStringLiteral("首句入韵，「%1」属%2").arg(ch, poemGroup));
+    if (const int neighbour = neighbourOf(table, rhymes.group, rhymes.firstGroups); neighbour >= 0)
+        return makeFinding(QStringLiteral("孤雁出群"), Severity::Licence, 1, lineLength, &end, poemGroup,
+                           QStringLiteral("首句借邻韵入韵（「%1」属%2，全诗押%3），称孤雁出群")
+                               .arg(ch, table.shiGroupName(neighbour), poemGroup));
+    if (end.prosody && end.prosody->shiGroups.any())
+        return makeFinding(QStringLiteral("出韵"), Severity::Fault, 1, lineLength, &end, poemGroup,
+                           QStringLiteral("首句以平声「%1」（%2）收尾，却不与%3同韵")
+                               .arg(ch, groupNames(table, rhymes.firstGroups), poemGroup));
+    return std::nullopt;
+}
+
+}  // namespace prosody
+
+Analysis analyzeRegulatedVerse(const ProsodyTable &table, const QString &content, const QString &genreName)
+{
+    using namespace prosody;
+    Analysis a;
+    const QList<Clause> clauses = countedClauses(table, content, false);
+    const int characters = characterCount(clauses);
+    const Genre *genre = genreOfText(genreName, characters, &a.message);
+    if (!genre)
+        return a;
+    const QList<Clause> lines = linesOfGenre(clauses, *genre);
+    if (lines.isEmpty()) {
+        a.message = countRefusal(*genre, characters);
+        return a;
+    }
+    const VerseRhymes rhymes = readVerseRhymes(table, lines);
+    if (rhymes.oblique)
+        return obliqueRhymedAnalysis(table, rhymes, *genre);
+
+    const bool firstRhymes = firstLineRhymes(rhymes);
+    const ToneChain chain = bestToneChain(lines, firstRhymes);
+    a.form = regulatedFormName(*genre, chain.coreHeads.first(), firstRhymes);
+    a.rhymes = rhymeSummary(table, rhymes, firstRhymes);
+    QList<Finding> findings = chainFindings(lines, chain);
+    findings += evenLineRhymeFindings(table, rhymes, genre->lineLength);
+    if (firstRhymes)
+        if (const std::optional<Finding> first = firstLineRhymeFinding(table, rhymes, genre->lineLength))
+            findings << *first;
     // In reading order.
     std::stable_sort(findings.begin(), findings.end(), [](const Finding &x, const Finding &y) {
         return x.line != y.line ? x.line < y.line : x.position < y.position;
@@ -527,256 +652,199 @@ Analysis analyzeRegulatedVerse(const ProsodyTable &table, const QString &content
 
 // ---------------------------------------------------------------- ci
 
+namespace prosody {
+
 namespace {
-
-struct Pairing {
-    int poemIndex = -1;  // index into the flat list of poem characters, -1 for a missing one
-    int symbol = -1;     // index into the form's symbols, -1 for an extra character
-};
-
-struct CiFit {
-    int countDiff = 0;
-    double division = 0;
-    int rhymeMisses = 0;
-    int toneFaults = 0;
-    QList<Finding> findings;
-    QString rhymes;
-};
 
 bool isRhymeSymbol(char32_t s) { return s == U'△' || s == U'▲'; }
 
-CiFit fitForm(const ProsodyTable &table, const QList<Clause> &clauses, const QList<Ch> &flat,
-              const QList<std::pair<int, int>> &where, const TuneForm &form)
-{
-    CiFit fit;
-    const int m = int(clauses.size());
-    const int k = int(form.clauses.size());
-    fit.countDiff = std::abs(int(flat.size()) - int(form.symbols.size()));
+// The cost table of the clause alignment: cell (i, j) holds the least cost
+// of aligning the first i clauses of the poem with the first j of the form,
+// and the step (clauses of the poem, clauses of the form) that reached it.
+struct AlignmentTable {
+    int width = 0;
+    QList<double> cost;
+    QList<std::pair<signed char, signed char>> step;
+    int cell(int poemClauses, int formClauses) const { return poemClauses * width + formClauses; }
+};
 
-    // Clause alignment: a run of one to three clauses of the poem against a
-    // run of one to three clauses of the form (a clause divided otherwise),
-    // or a clause of either left alone (a clause more or less).
-    constexpr double kInf = 1e9;
-    const int width = k + 1;
-    QList<double> dp((m + 1) * width, kInf);
-    QList<std::pair<signed char, signed char>> step((m + 1) * width, {0, 0});
-    QList<int> plenSum(m + 1, 0), flenSum(k + 1, 0);
-    for (int i = 0; i < m; ++i)
-        plenSum[i + 1] = plenSum[i] + int(clauses[i].size());
-    for (int j = 0; j < k; ++j)
-        flenSum[j + 1] = flenSum[j] + form.clauses[j].length;
-    dp[0] = 0;
-    for (int i = 0; i <= m; ++i) {
-        for (int j = 0; j <= k; ++j) {
-            const double here = dp[i * width + j];
-            if (here >= kInf)
+QList<int> runningTotals(const QList<int> &lengths)
+{
+    QList<int> totals(lengths.size() + 1, 0);
+    for (int i = 0; i < lengths.size(); ++i)
+        totals[i + 1] = totals[i] + lengths[i];
+    return totals;
+}
+
+AlignmentTable fillAlignment(const QList<int> &poemLengths, const TuneForm &form)
+{
+    constexpr double kUnreached = 1e9;
+    const int poemCount = int(poemLengths.size());
+    const int formCount = int(form.clauses.size());
+    QList<int> formLengths;
+    for (const FormClause &fc : form.clauses)
+        formLengths << fc.length;
+    const QList<int> poemTotal = runningTotals(poemLengths), formTotal = runningTotals(formLengths);
+    AlignmentTable t;
+    t.width = formCount + 1;
+    t.cost = QList<double>((poemCount + 1) * t.width, kUnreached);
+    t.step = QList<std::pair<signed char, signed char>>((poemCount + 1) * t.width, {0, 0});
+    t.cost[0] = 0;
+    for (int i = 0; i <= poemCount; ++i) {
+        for (int j = 0; j <= formCount; ++j) {
+            const double here = t.cost[t.cell(i, j)];
+            if (here >= kUnreached)
                 continue;
-            const auto relax = [&](int a, int b, double c) {
-                const int cell = (i + a) * width + j + b;
-                if (here + c < dp[cell]) {
-                    dp[cell] = here + c;
-                    step[cell] = {static_cast<signed char>(a), static_cast<signed char>(b)};
+            const auto relax = [&](int poemStep, int formStep, double stepCost) {
+                const int to = t.cell(i + poemStep, j + formStep);
+                if (here + stepCost < t.cost[to]) {
+                    t.cost[to] = here + stepCost;
+                    t.step[to] = {static_cast<signed char>(poemStep), static_cast<signed char>(formStep)};
                 }
             };
-            for (int a = 1; a <= 3 && i + a <= m; ++a)
-                for (int b = 1; b <= 3 && j + b <= k; ++b)
-                    relax(a, b,
-                          0.5 * (a + b - 2) +
-                              2.0 * std::abs((plenSum[i + a] - plenSum[i]) - (flenSum[j + b] - flenSum[j])));
-            if (i < m)
-                relax(1, 0, 1.0 + 2.0 * (plenSum[i + 1] - plenSum[i]));
-            if (j < k)
+            for (int poemRun = 1; poemRun <= 3 && i + poemRun <= poemCount; ++poemRun)
+                for (int formRun = 1; formRun <= 3 && j + formRun <= formCount; ++formRun)
+                    relax(poemRun, formRun,
+                          0.5 * (poemRun + formRun - 2) + 2.0 * std::abs((poemTotal[i + poemRun] - poemTotal[i]) -
+                                                                         (formTotal[j + formRun] - formTotal[j])));
+            if (i < poemCount)
+                relax(1, 0, 1.0 + 2.0 * (poemTotal[i + 1] - poemTotal[i]));
+            if (j < formCount)
                 relax(0, 1, 1.0 + 2.0 * form.clauses[j].length);
         }
     }
-    fit.division = dp[m * width + k];
+    return t;
+}
 
-    // Groups from the back.
-    struct Group {
-        int i0, i1, j0, j1;
-    };
-    QList<Group> groups;
-    for (int i = m, j = k; i > 0 || j > 0;) {
-        const auto [a, b] = step[i * width + j];
-        if (a == 0 && b == 0)
+// The groups of the best alignment, traced back from its end.
+QList<ClauseGroup> alignedGroups(const AlignmentTable &t, int poemCount, int formCount)
+{
+    QList<ClauseGroup> groups;
+    for (int i = poemCount, j = formCount; i > 0 || j > 0;) {
+        const auto [poemStep, formStep] = t.step[t.cell(i, j)];
+        if (poemStep == 0 && formStep == 0)
             break;
-        groups.prepend(Group{i - a, i, j - b, j});
-        i -= a;
-        j -= b;
+        groups.prepend(ClauseGroup{i - poemStep, i, j - formStep, j});
+        i -= poemStep;
+        j -= formStep;
     }
+    return groups;
+}
 
-    // Clause start offsets in the flat list.
-    const QList<int> &clauseStart = plenSum;
+// The characters and symbols of one clause group.
+struct GroupSpan {
+    int poemBegin = 0;
+    int characters = 0;
+    int symbolBegin = 0;
+    int symbols = 0;
+};
 
-    QList<Pairing> pairs;
-    for (const Group &g : groups) {
-        const int p0 = clauseStart[g.i0], p1 = clauseStart[g.i1];
-        const int s0 = g.j0 < k ? form.clauses[g.j0].start : int(form.symbols.size());
-        const int s1 = g.j1 > g.j0 ? form.clauses[g.j1 - 1].start + form.clauses[g.j1 - 1].length : s0;
-        const int np = p1 - p0, ns = s1 - s0;
-        // Extra or missing characters form one block, put where the rest
-        // fits the form best (ties: the earliest place, where 领字 and 衬字 stand).
-        const int d = std::abs(np - ns);
-        const int common = std::min(np, ns);
-        int bestOffset = 0, bestMisses = std::numeric_limits<int>::max();
-        for (int o = 0; d > 0 && o <= common; ++o) {
-            int misses = 0;
-            for (int x = 0; x < common; ++x) {
-                const int pi = p0 + (np > ns && x >= o ? x + d : x);
-                const int si = s0 + (ns > np && x >= o ? x + d : x);
-                const char32_t sym = form.symbols[si];
-                const Tone want = (sym == U'○' || sym == U'△')   ? Tone::Level
-                                  : (sym == U'●' || sym == U'▲') ? Tone::Oblique
-                                                                 : Tone::Either;
-                if (want != Tone::Either && !fits(flat[pi].t, want))
-                    ++misses;
-            }
-            if (misses < bestMisses) {
-                bestMisses = misses;
-                bestOffset = o;
-            }
+// Where the block of characters more or fewer goes: the offset (from 0 to
+// the size of the shorter side) that leaves the fewest tone misses.
+int bestPlaceOfDifference(const CiText &text, const TuneForm &form, const GroupSpan &g)
+{
+    const int difference = std::abs(g.characters - g.symbols);
+    const int common = std::min(g.characters, g.symbols);
+    int bestOffset = 0, bestMisses = std::numeric_limits<int>::max();
+    for (int offset = 0; difference > 0 && offset <= common; ++offset) {
+        int misses = 0;
+        for (int k = 0; k < common; ++k) {
+            const int character = g.poemBegin + (g.characters > g.symbols && k >= offset ? k + difference : k);
+            const int symbol = g.symbolBegin + (g.symbols > g.characters && k >= offset ? k + difference : k);
+            const Tone want = symbolTone(form.symbols[symbol]);
+            if (want != Tone::Either && !fits(text.characters[character].tone, want))
+                ++misses;
         }
-        for (int x = 0; x < common + d; ++x) {
-            if (x >= bestOffset && x < bestOffset + d) {
-                if (np > ns)
-                    pairs << Pairing{p0 + x, -1};
-                else
-                    pairs << Pairing{-1, s0 + x};
-                continue;
-            }
-            const int y = x < bestOffset ? x : x - d;
-            pairs << Pairing{np > ns ? p0 + x : p0 + y, ns > np ? s0 + x : s0 + y};
+        if (misses < bestMisses) {
+            bestMisses = misses;
+            bestOffset = offset;
         }
     }
+    return bestOffset;
+}
 
-    // Judge the pairs.
-    QString borrowed;
-    int missingRun = 0;
-    QString missingSymbols;
-    const auto flushMissing = [&](int nextPoem) {
-        if (missingRun == 0)
+void pairGroup(const CiText &text, const TuneForm &form, const GroupSpan &g, QList<Pairing> &pairs)
+{
+    const int difference = std::abs(g.characters - g.symbols);
+    const int common = std::min(g.characters, g.symbols);
+    const bool extra = g.characters > g.symbols, missing = g.symbols > g.characters;
+    const int blockAt = bestPlaceOfDifference(text, form, g);
+    // Step k of the longer side goes with step `shorter` of the other.
+    for (int k = 0; k < common + difference; ++k) {
+        if (k >= blockAt && k < blockAt + difference) {
+            if (extra)
+                pairs << Pairing{g.poemBegin + k, -1};
+            else
+                pairs << Pairing{-1, g.symbolBegin + k};
+            continue;
+        }
+        const int shorter = k < blockAt ? k : k - difference;
+        pairs << Pairing{extra ? g.poemBegin + k : g.poemBegin + shorter,
+                         missing ? g.symbolBegin + k : g.symbolBegin + shorter};
+    }
+}
+
+// A run of missing characters, told once at the character after it.
+class MissingRun {
+public:
+    void add(char32_t symbol)
+    {
+        ++m_count;
+        m_symbols += QChar(char16_t(symbol));
+    }
+    // Tells the run (if any) at the poem's character `nextPoem`, or at its
+    // last one when the run ends the poem (`nextPoem` -1).
+    void flush(const CiText &text, int nextPoem, QList<Finding> &findings)
+    {
+        if (m_count == 0)
             return;
-        const Ch *c =
-            nextPoem >= 0 && nextPoem < flat.size() ? &flat[nextPoem] : (flat.isEmpty() ? nullptr : &flat.last());
-        const int idx = nextPoem >= 0 && nextPoem < flat.size() ? nextPoem : int(flat.size()) - 1;
-        Finding f = makeFinding(QStringLiteral("少字"), Severity::Fault, idx >= 0 ? where[idx].first : 0,
-                                idx >= 0 ? where[idx].second : 0, c, missingSymbols,
-                                QStringLiteral("此处比词谱少%1字（谱作%2）").arg(missingRun).arg(missingSymbols));
-        fit.findings << f;
-        missingRun = 0;
-        missingSymbols.clear();
-    };
-    struct RhymeAt {
-        int poemIndex;
-        int symbol;
-    };
-    QList<RhymeAt> rhymePairs;
-    for (const Pairing &pr : pairs) {
-        if (pr.poemIndex < 0) {
-            ++missingRun;
-            missingSymbols += QChar(char16_t(form.symbols[pr.symbol]));
-            continue;
-        }
-        flushMissing(pr.poemIndex);
-        const Ch &c = flat[pr.poemIndex];
-        const auto [line, position] = where[pr.poemIndex];
-        if (pr.symbol < 0) {
-            fit.findings << makeFinding(QStringLiteral("多字"), Severity::Fault, line, position, &c, QString(),
-                                        QStringLiteral("「%1」比词谱多出（疑为衬字、领字或衍文）").arg(charText(c.c)));
-            continue;
-        }
-        const char32_t s = form.symbols[pr.symbol];
-        const Tone want = (s == U'○' || s == U'△')   ? Tone::Level
-                          : (s == U'●' || s == U'▲') ? Tone::Oblique
-                                                     : Tone::Either;
-        if (want != Tone::Either) {
-            if (c.p && !c.p->ciOwn && table.scheme() == RhymeScheme::Pingshui && !borrowed.contains(charText(c.c)))
-                borrowed += charText(c.c);
-            if (!fits(c.t, want)) {
-                ++fit.toneFaults;
-                fit.findings << makeFinding(
-                    QStringLiteral("平仄"), Severity::Fault, line, position, &c, toneWord(want),
-                    QStringLiteral("「%1」应%2而%3").arg(charText(c.c), toneWord(want), toneWord(c.t)));
-            }
-        }
-        if (isRhymeSymbol(s))
-            rhymePairs << RhymeAt{pr.poemIndex, pr.symbol};
+        const QList<CountedChar> &poem = text.characters;
+        const bool inPoem = nextPoem >= 0 && nextPoem < poem.size();
+        const CountedChar *c = inPoem ? &poem[nextPoem] : (poem.isEmpty() ? nullptr : &poem.last());
+        const int index = inPoem ? nextPoem : int(poem.size()) - 1;
+        findings << makeFinding(QStringLiteral("少字"), Severity::Fault, index >= 0 ? text.places[index].clause : 0,
+                                index >= 0 ? text.places[index].position : 0, c, m_symbols,
+                                QStringLiteral("此处比词谱少%1字（谱作%2）").arg(m_count).arg(m_symbols));
+        m_count = 0;
+        m_symbols.clear();
     }
-    flushMissing(-1);
 
-    // Rhymes: runs of one tone (and a new run at a stanza start where the
-    // form changes rhyme) each in one group.
-    QList<bool> stanzaAt(form.symbols.size(), false);
-    for (const FormClause &fc : form.clauses)
-        if (fc.stanzaStart && fc.start < stanzaAt.size())
-            stanzaAt[fc.start] = true;
-    QStringList summaries;
-    int runStart = 0;
-    while (runStart < rhymePairs.size()) {
-        const char32_t cls = form.symbols[rhymePairs[runStart].symbol];
-        int runEnd = runStart + 1;
-        while (runEnd < rhymePairs.size() && form.symbols[rhymePairs[runEnd].symbol] == cls) {
-            if (form.changesRhyme) {
-                bool stanza = false;
-                for (int s = rhymePairs[runEnd - 1].symbol + 1; s <= rhymePairs[runEnd].symbol; ++s)
-                    stanza = stanza || stanzaAt[s];
-                if (stanza)
-                    break;
-            }
-            ++runEnd;
+private:
+    int m_count = 0;
+    QString m_symbols;
+};
+
+// Judges a character paired with a symbol: its tone, and the tone taken
+// from the shi book.
+void judgePairedCharacter(const ProsodyTable &table, const CiText &text, const TuneForm &form, const Pairing &pair,
+                          PairJudgement &j)
+{
+    const CountedChar &c = text.characters[pair.poemIndex];
+    const PlaceInPoem &place = text.places[pair.poemIndex];
+    const char32_t symbol = form.symbols[pair.symbol];
+    const Tone want = symbolTone(symbol);
+    if (want != Tone::Either) {
+        const QString ch = charText(c.character);
+        if (c.prosody && !c.prosody->ciOwn && table.scheme() == RhymeScheme::Pingshui && !j.borrowed.contains(ch))
+            j.borrowed += ch;
+        if (!fits(c.tone, want)) {
+            ++j.toneFaults;
+            j.findings << makeFinding(QStringLiteral("平仄"), Severity::Fault, place.clause, place.position, &c,
+                                      toneWord(want),
+                                      QStringLiteral("「%1」应%2而%3").arg(ch, toneWord(want), toneWord(c.tone)));
         }
-        std::array<int, 32> count{};
-        for (int r = runStart; r < runEnd; ++r) {
-            const Ch &c = flat[rhymePairs[r].poemIndex];
-            if (c.p)
-                for (int b = 0; b < 32; ++b)
-                    if (c.p->ciGroups & (1u << b))
-                        ++count[size_t(b)];
-        }
-        int group = -1, most = 0;
-        for (int b = 0; b < 32; ++b)
-            most = std::max(most, count[size_t(b)]);
-        // Ties: the group of the earliest rhyme.
-        for (int r = runStart; r < runEnd && group < 0 && most > 0; ++r) {
-            const Ch &c = flat[rhymePairs[r].poemIndex];
-            if (c.p)
-                for (int b = 0; b < 32 && group < 0; ++b)
-                    if ((c.p->ciGroups & (1u << b)) && count[size_t(b)] == most)
-                        group = b;
-        }
-        QString chars;
-        for (int r = runStart; r < runEnd; ++r) {
-            const Ch &c = flat[rhymePairs[r].poemIndex];
-            chars += charText(c.c);
-            if (group < 0 || !c.p || c.p->ciGroups == 0 || (c.p->ciGroups & (1u << group)))
-                continue;
-            ++fit.rhymeMisses;
-            QStringList own;
-            for (int b = 0; b < 32; ++b)
-                if (c.p->ciGroups & (1u << b))
-                    own << table.ciGroupName(b);
-            const auto [line, position] = where[rhymePairs[r].poemIndex];
-            fit.findings << makeFinding(QStringLiteral("出韵"), Severity::Fault, line, position, &c,
-                                        table.ciGroupName(group),
-                                        QStringLiteral("韵脚「%1」属%2，与同段韵脚（%3）不同部")
-                                            .arg(charText(c.c), own.join(QChar(u'、')), table.ciGroupName(group)));
-        }
-        summaries << chars + (group >= 0 ? QStringLiteral("（%1%2）")
-                                               .arg(table.ciGroupName(group),
-                                                    cls == U'△' ? QStringLiteral("平声") : QStringLiteral("仄声"))
-                                         : QString());
-        runStart = runEnd;
     }
-    fit.rhymes = summaries.join(QStringLiteral("；"));
-    if (!borrowed.isEmpty())
-        fit.findings << makeFinding(QStringLiteral("按诗韵"), Severity::Note, 0, 0, nullptr, QString(),
-                                    QStringLiteral("词林正韵未收「%1」，按平水韵定其平仄").arg(borrowed));
-    std::stable_sort(fit.findings.begin(), fit.findings.end(), [](const Finding &x, const Finding &y) {
-        if ((x.line == 0) != (y.line == 0))
-            return y.line == 0;
-        return x.line != y.line ? x.line < y.line : x.position < y.position;
-    });
-    return fit;
+    if (isRhymeSymbol(symbol))
+        j.rhymes << RhymeAt{pair.poemIndex, pair.symbol};
+}
+
+// A stanza starts between two rhymes (after the first, up to the second).
+bool stanzaBetween(const QList<bool> &stanzaAt, const RhymeAt &before, const RhymeAt &after)
+{
+    for (int s = before.symbol + 1; s <= after.symbol; ++s)
+        if (stanzaAt[s])
+            return true;
+    return false;
 }
 
 // The first sentence of a description ("双调七十字，前后段各八句，五平韵").
@@ -788,84 +856,282 @@ QString formSummary(const TuneForm &f)
     return f.description;
 }
 
-}  // namespace
+// The form that fits best among those nearest in character count.
+struct FormChoice {
+    int index = -1;
+    CiFit fit;
+    int sameCount = 0;  // forms fitted with the poem's character count
+};
 
-Analysis analyzeCi(const ProsodyTable &table, const QString &content, const QList<TuneForm> &forms)
+FormChoice bestFittingForm(const ProsodyTable &table, const CiText &text, const QList<TuneForm> &forms)
 {
-    Analysis a;
-    if (forms.isEmpty()) {
-        a.message = QStringLiteral("词谱中没有找到这个词牌，无法作详细分析。");
-        return a;
-    }
-    const QList<Clause> clauses = clausesOf(table, content, true);
-    QList<Ch> flat;
-    QList<std::pair<int, int>> where;
-    for (int i = 0; i < clauses.size(); ++i)
-        for (int k = 0; k < clauses[i].size(); ++k) {
-            flat << clauses[i][k];
-            where << std::pair<int, int>{i + 1, k + 1};
-        }
-    if (flat.isEmpty()) {
-        a.message = QStringLiteral("没有可分析的文字。");
-        return a;
-    }
-
-    int bestIndex = -1;
-    CiFit best;
-    int sameCount = 0;
+    FormChoice choice;
+    const qsizetype characters = text.characters.size();
     // The character count comes first: only the forms nearest in count are fitted.
     int nearest = std::numeric_limits<int>::max();
     for (const TuneForm &f : forms)
-        nearest = std::min(nearest, int(std::abs(flat.size() - f.symbols.size())));
+        nearest = std::min(nearest, int(std::abs(characters - f.symbols.size())));
+    const auto key = [&](const CiFit &f, int index) {
+        return std::make_tuple(f.countDiff, f.division, f.rhymeMisses, f.toneFaults, forms[index].priority, index);
+    };
     for (int i = 0; i < forms.size(); ++i) {
-        if (std::abs(flat.size() - forms[i].symbols.size()) != nearest)
+        if (std::abs(characters - forms[i].symbols.size()) != nearest)
             continue;
-        CiFit fit = fitForm(table, clauses, flat, where, forms[i]);
+        CiFit fit = fitForm(table, text, forms[i]);
         if (fit.countDiff == 0)
-            ++sameCount;
-        const auto key = [&](const CiFit &f, int index) {
-            return std::make_tuple(f.countDiff, f.division, f.rhymeMisses, f.toneFaults, forms[index].priority, index);
-        };
-        if (bestIndex < 0 || key(fit, i) < key(best, bestIndex)) {
-            best = std::move(fit);
-            bestIndex = i;
+            ++choice.sameCount;
+        if (choice.index < 0 || key(fit, i) < key(choice.fit, choice.index)) {
+            choice.fit = std::move(fit);
+            choice.index = i;
         }
     }
-    const TuneForm &form = forms[bestIndex];
-    // A form a fifth longer or shorter is another form of the tune that the
-    // book does not hold, not a text with a few characters more or less.
-    if (best.countDiff * 5 > int(form.symbols.size())) {
-        QStringList sizes;
-        for (const TuneForm &f : forms)
-            if (!sizes.contains(QString::number(f.symbols.size())))
-                sizes << QString::number(f.symbols.size());
-        a.message =
-            QStringLiteral("词谱中「%1」所存各体（%2字）与本作（%3字）相差太远，当是词谱未收的另一体，无法对照。")
-                .arg(form.name, sizes.join(QChar(u'、')))
-                .arg(flat.size());
-        return a;
-    }
-    const QString summary = formSummary(form);
-    a.form = summary.isEmpty() ? form.name : form.name + QStringLiteral("（") + summary + QStringLiteral("）");
+    return choice;
+}
+
+// A form a fifth longer or shorter is another form of the tune that the
+// book does not hold, not a text with a few characters more or less.
+bool tooFarFromForm(const FormChoice &choice, const TuneForm &form)
+{
+    return choice.fit.countDiff * 5 > int(form.symbols.size());
+}
+
+QString farFormRefusal(const TuneForm &form, const QList<TuneForm> &forms, qsizetype characters)
+{
+    QStringList sizes;
+    for (const TuneForm &f : forms)
+        if (!sizes.contains(QString::number(f.symbols.size())))
+            sizes << QString::number(f.symbols.size());
+    return QStringLiteral("词谱中「%1」所存各体（%2字）与本作（%3字）相差太远，当是词谱未收的另一体，无法对照。")
+        .arg(form.name, sizes.join(QChar(u'、')))
+        .arg(characters);
+}
+
+// How the form was chosen: by count alone or by clauses and rhymes too,
+// and under which name of the tune.
+QString formChoiceNote(const FormChoice &choice, const TuneForm &form, qsizetype formCount, qsizetype characters)
+{
     QString why;
-    if (best.countDiff == 0) {
-        why = forms.size() == 1 ? QStringLiteral("词谱只存此一体，字数相合")
-              : sameCount == 1
-                  ? QStringLiteral("词谱存%1体，只有此体字数相合").arg(forms.size())
-                  : QStringLiteral("词谱存%1体，%2体字数相合，此体句读与韵位最合").arg(forms.size()).arg(sameCount);
+    if (choice.fit.countDiff == 0) {
+        why = formCount == 1 ? QStringLiteral("词谱只存此一体，字数相合")
+              : choice.sameCount == 1
+                  ? QStringLiteral("词谱存%1体，只有此体字数相合").arg(formCount)
+                  : QStringLiteral("词谱存%1体，%2体字数相合，此体句读与韵位最合").arg(formCount).arg(choice.sameCount);
     } else {
         why = QStringLiteral("词谱存%1体，没有字数相合的（本作%2字，此体%3字），取最接近的一体")
-                  .arg(forms.size())
-                  .arg(flat.size())
+                  .arg(formCount)
+                  .arg(characters)
                   .arg(form.symbols.size());
     }
     if (form.priority == 1)
         why += QStringLiteral("；「%1」是这个词牌的又名").arg(form.name);
     else if (form.priority == 2)
         why += QStringLiteral("；取相关词牌「%1」").arg(form.name);
-    a.formNote = why;
-    a.rhymes = best.rhymes;
-    a.findings = best.findings;
+    return why;
+}
+
+}  // namespace
+
+CiText ciText(const ProsodyTable &table, const QString &content)
+{
+    CiText text;
+    text.clauses = countedClauses(table, content, true);
+    for (int i = 0; i < text.clauses.size(); ++i) {
+        text.clauseLengths << int(text.clauses[i].size());
+        for (int k = 0; k < text.clauses[i].size(); ++k) {
+            text.characters << text.clauses[i][k];
+            text.places << PlaceInPoem{i + 1, k + 1};
+        }
+    }
+    return text;
+}
+
+ClauseAlignment alignClauses(const QList<int> &poemClauseLengths, const TuneForm &form)
+{
+    const int poemCount = int(poemClauseLengths.size());
+    const int formCount = int(form.clauses.size());
+    const AlignmentTable t = fillAlignment(poemClauseLengths, form);
+    return ClauseAlignment{t.cost[t.cell(poemCount, formCount)], alignedGroups(t, poemCount, formCount)};
+}
+
+Tone symbolTone(char32_t symbol)
+{
+    return (symbol == U'○' || symbol == U'△')   ? Tone::Level
+           : (symbol == U'●' || symbol == U'▲') ? Tone::Oblique
+                                                : Tone::Either;
+}
+
+QList<Pairing> pairCharacters(const CiText &text, const TuneForm &form, const QList<ClauseGroup> &groups)
+{
+    const QList<int> clauseStart = runningTotals(text.clauseLengths);
+    const int formCount = int(form.clauses.size());
+    QList<Pairing> pairs;
+    for (const ClauseGroup &g : groups) {
+        GroupSpan span;
+        span.poemBegin = clauseStart[g.poemBegin];
+        span.characters = clauseStart[g.poemEnd] - span.poemBegin;
+        span.symbolBegin = g.formBegin < formCount ? form.clauses[g.formBegin].start : int(form.symbols.size());
+        const int symbolEnd = g.formEnd > g.formBegin
+                                  ? form.clauses[g.formEnd - 1].start + form.clauses[g.formEnd - 1].length
+                                  : span.symbolBegin;
+        span.symbols = symbolEnd - span.symbolBegin;
+        pairGroup(text, form, span, pairs);
+    }
+    return pairs;
+}
+
+PairJudgement judgePairs(const ProsodyTable &table, const CiText &text, const TuneForm &form,
+                         const QList<Pairing> &pairs)
+{
+    PairJudgement j;
+    MissingRun missing;
+    for (const Pairing &pair : pairs) {
+        if (pair.poemIndex < 0) {
+            missing.add(form.symbols[pair.symbol]);
+            continue;
+        }
+        missing.flush(text, pair.poemIndex, j.findings);
+        if (pair.symbol < 0) {
+            const CountedChar &c = text.characters[pair.poemIndex];
+            const PlaceInPoem &place = text.places[pair.poemIndex];
+            j.findings << makeFinding(
+                QStringLiteral("多字"), Severity::Fault, place.clause, place.position, &c, QString(),
+                QStringLiteral("「%1」比词谱多出（疑为衬字、领字或衍文）").arg(charText(c.character)));
+            continue;
+        }
+        judgePairedCharacter(table, text, form, pair, j);
+    }
+    missing.flush(text, -1, j.findings);
+    return j;
+}
+
+QList<RhymeRun> rhymeRuns(const TuneForm &form, const QList<RhymeAt> &rhymes)
+{
+    QList<bool> stanzaAt(form.symbols.size(), false);
+    for (const FormClause &fc : form.clauses)
+        if (fc.stanzaStart && fc.start < stanzaAt.size())
+            stanzaAt[fc.start] = true;
+    QList<RhymeRun> runs;
+    int begin = 0;
+    while (begin < rhymes.size()) {
+        const char32_t symbol = form.symbols[rhymes[begin].symbol];
+        int end = begin + 1;
+        while (end < rhymes.size() && form.symbols[rhymes[end].symbol] == symbol) {
+            if (form.changesRhyme && stanzaBetween(stanzaAt, rhymes[end - 1], rhymes[end]))
+                break;
+            ++end;
+        }
+        runs << RhymeRun{begin, end};
+        begin = end;
+    }
+    return runs;
+}
+
+int runGroup(const CiText &text, const QList<RhymeAt> &rhymes, const RhymeRun &run)
+{
+    std::array<int, 32> count{};
+    for (int r = run.begin; r < run.end; ++r)
+        if (const CharProsody *p = text.characters[rhymes[r].poemIndex].prosody)
+            for (int bit = 0; bit < 32; ++bit)
+                if (p->ciGroups & (1u << bit))
+                    ++count[size_t(bit)];
+    const int most = *std::max_element(count.begin(), count.end());
+    if (most == 0)
+        return -1;
+    // Ties: the group of the earliest rhyme.
+    for (int r = run.begin; r < run.end; ++r)
+        if (const CharProsody *p = text.characters[rhymes[r].poemIndex].prosody)
+            for (int bit = 0; bit < 32; ++bit)
+                if ((p->ciGroups & (1u << bit)) && count[size_t(bit)] == most)
+                    return bit;
+    return -1;
+}
+
+RunJudgement judgeRhymeRun(const ProsodyTable &table, const CiText &text, const TuneForm &form,
+                           const QList<RhymeAt> &rhymes, const RhymeRun &run)
+{
+    RunJudgement j;
+    const int group = runGroup(text, rhymes, run);
+    QString chars;
+    for (int r = run.begin; r < run.end; ++r) {
+        const CountedChar &c = text.characters[rhymes[r].poemIndex];
+        chars += charText(c.character);
+        if (group < 0 || !c.prosody || c.prosody->ciGroups == 0 || (c.prosody->ciGroups & (1u << group)))
+            continue;
+        QStringList own;
+        for (int bit = 0; bit < 32; ++bit)
+            if (c.prosody->ciGroups & (1u << bit))
+                own << table.ciGroupName(bit);
+        const PlaceInPoem &place = text.places[rhymes[r].poemIndex];
+        j.findings << makeFinding(QStringLiteral("出韵"), Severity::Fault, place.clause, place.position, &c,
+                                  table.ciGroupName(group),
+                                  QStringLiteral("韵脚「%1」属%2，与同段韵脚（%3）不同部")
+                                      .arg(charText(c.character), own.join(QChar(u'、')), table.ciGroupName(group)));
+    }
+    const bool level = form.symbols[rhymes[run.begin].symbol] == U'△';
+    j.summary = chars + (group >= 0 ? QStringLiteral("（%1%2）")
+                                          .arg(table.ciGroupName(group),
+                                               level ? QStringLiteral("平声") : QStringLiteral("仄声"))
+                                    : QString());
+    return j;
+}
+
+CiFit fitForm(const ProsodyTable &table, const CiText &text, const TuneForm &form)
+{
+    CiFit fit;
+    fit.countDiff = std::abs(int(text.characters.size()) - int(form.symbols.size()));
+    const ClauseAlignment alignment = alignClauses(text.clauseLengths, form);
+    fit.division = alignment.division;
+    const PairJudgement pairs = judgePairs(table, text, form, pairCharacters(text, form, alignment.groups));
+    fit.findings = pairs.findings;
+    fit.toneFaults = pairs.toneFaults;
+
+    // Rhymes: each run of one tone in one group.
+    QStringList summaries;
+    for (const RhymeRun &run : rhymeRuns(form, pairs.rhymes)) {
+        const RunJudgement judged = judgeRhymeRun(table, text, form, pairs.rhymes, run);
+        fit.findings += judged.findings;
+        fit.rhymeMisses += int(judged.findings.size());
+        summaries << judged.summary;
+    }
+    fit.rhymes = summaries.join(QStringLiteral("；"));
+    if (!pairs.borrowed.isEmpty())
+        fit.findings << makeFinding(QStringLiteral("按诗韵"), Severity::Note, 0, 0, nullptr, QString(),
+                                    QStringLiteral("词林正韵未收「%1」，按平水韵定其平仄").arg(pairs.borrowed));
+    // In reading order, the notes of the whole poem last.
+    std::stable_sort(fit.findings.begin(), fit.findings.end(), [](const Finding &x, const Finding &y) {
+        if ((x.line == 0) != (y.line == 0))
+            return y.line == 0;
+        return x.line != y.line ? x.line < y.line : x.position < y.position;
+    });
+    return fit;
+}
+
+}  // namespace prosody
+
+Analysis analyzeCi(const ProsodyTable &table, const QString &content, const QList<TuneForm> &forms)
+{
+    using namespace prosody;
+    Analysis a;
+    if (forms.isEmpty()) {
+        a.message = QStringLiteral("词谱中没有找到这个词牌，无法作详细分析。");
+        return a;
+    }
+    const CiText text = ciText(table, content);
+    if (text.characters.isEmpty()) {
+        a.message = QStringLiteral("没有可分析的文字。");
+        return a;
+    }
+    const FormChoice choice = bestFittingForm(table, text, forms);
+    const TuneForm &form = forms[choice.index];
+    if (tooFarFromForm(choice, form)) {
+        a.message = farFormRefusal(form, forms, text.characters.size());
+        return a;
+    }
+    const QString summary = formSummary(form);
+    a.form = summary.isEmpty() ? form.name : form.name + QStringLiteral("（") + summary + QStringLiteral("）");
+    a.formNote = formChoiceNote(choice, form, forms.size(), text.characters.size());
+    a.rhymes = choice.fit.rhymes;
+    a.findings = choice.fit.findings;
     a.verdict = verdictOf(a.findings);
     return a;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // 详细分析: the detailed analysis of a regulated poem or a ci, as a
-// prosodist reads it, beside the exact checks (gljy.h), which it never
+// prosodist reads it, beside the exact checks (metre.h), which it never
 // changes.  It is a pure function of the text, the genre or the tune's
 // forms, and the tone table of a rhyme scheme (prosodytable.h), and answers
-// structured findings and a verdict.
+// structured findings and a verdict.  Its steps are in prosodysteps.h.
 //
 // Regulated verse (五绝 七绝 五律 七律): the 粘对 chain that fits the whole
 // poem best (平起/仄起, first line rhymed or not); 一三五不论 except where it

@@ -43,7 +43,9 @@ QString poem(int n, int line, const QMap<int, QString> &by)
 
 }  // namespace
 
-TEST(GljyWorkedExample, GivesExactlyItsReport)
+// The whole message of the check of a 五绝: its form, its rhymes and their
+// groups, the ci group they share, and every fault in order.
+TEST(RegulatedVerseCheckMessage, GivesExactlyItsReport)
 {
     fx::TempStore st;
     // c1..c20 = 一二三…; the tones at the checked and rhyme positions of the example.

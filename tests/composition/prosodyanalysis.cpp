@@ -12,6 +12,7 @@
 #include "composition/prosodyanalysis.h"
 #include "composition/prosodytable.h"
 #include "metrefixture.h"
+#include "referenceprosody.h"
 
 using namespace qinvera;
 using namespace qinvera::composition;
@@ -19,41 +20,7 @@ namespace fx = qinvera::testing;
 
 namespace {
 
-// The tables of the reference pack, read once for all the tests.
-struct Reference {
-    ProsodyTable table;
-    TuneBook book;
-    bool ok = false;
-};
-
-const Reference &reference()
-{
-    static const Reference r = [] {
-        Reference x;
-        fx::TempStore st;
-        if (!fx::loadRealRhymes(*st))
-            return x;
-        x.table = ProsodyTable::fromRhymeTable(RhymeTable::load(*st));
-        const QString dir = fx::referenceDir();
-        QFile book(dir + QStringLiteral("/平水韵部.txt"));
-        if (book.open(QIODevice::ReadOnly)) {
-            x.table.addShiBook(QString::fromUtf8(book.readAll()));
-            x.table.computeNeighbours();
-        }
-        QFile tunes(dir + QStringLiteral("/poemcp.jsonl"));
-        if (tunes.open(QIODevice::ReadOnly)) {
-            QTextStream in(&tunes);
-            while (!in.atEnd()) {
-                const QJsonObject o = QJsonDocument::fromJson(in.readLine().toUtf8()).object();
-                x.book.add(o.value(QStringLiteral("词牌名")).toString(), o.value(QStringLiteral("说明")).toString(),
-                           o.value(QStringLiteral("格律")).toString());
-            }
-        }
-        x.ok = x.book.size() > 0;
-        return x;
-    }();
-    return r;
-}
+const fx::ReferenceProsody &reference() { return fx::referenceProsody(); }
 
 // The findings that matter for a verdict or name a rhyme: every finding but
 // the reading notes (两读) and the characters the table lacks, as

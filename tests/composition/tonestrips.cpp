@@ -148,22 +148,32 @@ TEST(ToneStrip, PasteAndOtherBulkChangesRecompute)
 TEST(ToneStrip, LivePromptAgainstThePattern)
 {
     const RhymeTable t = smallTable();
+    // Bytes: ○ 0, ● 2, △ 4, ⊙ 6, ， 8, the line break 10, ● 11, ○ 13, ▲ 15, 。 17.
     const QString pattern = QStringLiteral("○●△⊙，\n●○▲。");
     struct Case {
         const char *what;
         const char *text;
         const char *prompt;
+        const char *strip;          // the fill-ci strip after the character typed
+        TextSelection inPattern;    // the pattern's two bytes at the offset of the character typed
+        const char *patternSymbol;  // what they hold
     };
     const Case cases[] = {
-        {"oblique where the pattern is level", "月", "此处当用平声"},
-        {"level where the pattern is oblique", "东风", "此处当用仄声"},
-        {"agreeing tones", "东月", ""},
-        {"a level rhyme accepts anything", "东月月", ""},
-        {"either accepts anything", "东月东月", ""},
-        {"characters of either tone and unknown ones never prompt", "重甲", ""},
-        {"the next line, at the byte offset of the pattern", "东月东东，\n东", "此处当用仄声"},
-        {"the next line, agreeing", "东月东东，\n月东", ""},
-        {"a mark typed gets blanks and no prompt", "东月东东，", ""},
+        {"oblique where the pattern is level", "月", "此处当用平声", "●", {0, 2, 0, 1}, "○"},
+        {"level where the pattern is oblique", "东风", "此处当用仄声", "○○", {2, 2, 1, 1}, "●"},
+        {"agreeing tones", "东月", "", "○●", {2, 2, 1, 1}, "●"},
+        {"看 takes its ci tone, level, and agrees", "看", "", "○", {0, 2, 0, 1}, "○"},
+        {"a level rhyme accepts anything", "东月月", "", "○●●", {4, 2, 2, 1}, "△"},
+        {"either accepts anything", "东月东月", "", "○●○●", {6, 2, 3, 1}, "⊙"},
+        {"characters of either tone and unknown ones never prompt", "重甲", "", "⊙  ", {2, 2, 1, 1}, "●"},
+        {"the next line, at the byte offset of the pattern",
+         "东月东东，\n东",
+         "此处当用仄声",
+         "○●○○  \n○",
+         {11, 2, 6, 1},
+         "●"},
+        {"the next line, agreeing", "东月东东，\n月东", "", "○●○○  \n●○", {13, 2, 7, 1}, "○"},
+        {"a mark typed gets blanks and no prompt", "东月东东，", "", "○●○○  ", {8, 2, 4, 1}, "，"},
     };
     for (const Case &c : cases) {
         const QString text = QString::fromUtf8(c.text);
@@ -171,11 +181,9 @@ TEST(ToneStrip, LivePromptAgainstThePattern)
         const StripUpdate u =
             updateToneStrip(t, text, bytes(text), StripKey::Other, EditMode::Insert, before, Workbench::Ci, pattern);
         EXPECT_EQ(u.prompt, QString::fromUtf8(c.prompt)) << c.what;
-        EXPECT_EQ(u.strip, toneStrip(t, text, Workbench::Ci)) << c.what;
-        // The pattern's two bytes at the offset of the character typed.
-        EXPECT_EQ(u.patternSelection.byteOffset, bytes(text) - 2) << c.what;
-        EXPECT_EQ(pattern.mid(u.patternSelection.start, u.patternSelection.length),
-                  store::text::mid(pattern, store::text::charIndexAtByte(pattern, bytes(text) - 2), 1))
+        EXPECT_EQ(u.strip, QString::fromUtf8(c.strip)) << c.what;
+        EXPECT_EQ(u.patternSelection, c.inPattern) << c.what;
+        EXPECT_EQ(pattern.mid(u.patternSelection.start, u.patternSelection.length), QString::fromUtf8(c.patternSymbol))
             << c.what;
     }
     // A paste never prompts.
@@ -319,10 +327,50 @@ TEST(ToneStripRealPoems, TypingAgreesWithTheFullRecompute)
     }
 }
 
+namespace {
+
+// The cell of each character of the random edits below under smallTable:
+// its tone in the compose-poem strip (诗韵平仄) and in the fill-ci strip
+// (词韵平仄), two blanks for a character the table lacks and for the marks,
+// and the rhyme mark its cell takes before a sentence end (△ for ○ and ⊙,
+// ▲ for the rest).
+struct ExpectedCell {
+    char32_t ch;
+    const char *poem;
+    const char *ci;
+    const char *rhyme;
+};
+constexpr ExpectedCell kExpectedCells[] = {
+    {U'东', "○", "○", "△"},   {U'月', "●", "●", "▲"},   {U'看', "⊙", "○", "△"},   {U'甲', "  ", "  ", "▲"},
+    {U'𠀋', "  ", "  ", "▲"}, {U'，', "  ", "  ", "▲"}, {U'。', "  ", "  ", "▲"}, {U'？', "  ", "  ", "▲"},
+};
+
+// A cell holds its character's tone, or a rhyme mark a sentence end after
+// the character left.  The fill-ci strip marks rhymes only on a full
+// recompute, each with the mark of its own tone.  The compose-poem strip
+// gives the rhyme before the first line's comma the mark of the line's
+// rhyme, and a sentence end typed after a cell already marked marks it
+// again (△ becomes ▲), so there a marked cell is only checked to be a mark.
+bool cellFits(char32_t ch, const QString &cell, Workbench wb)
+{
+    for (const ExpectedCell &e : kExpectedCells) {
+        if (e.ch != ch)
+            continue;
+        if (cell == QString::fromUtf8(wb == Workbench::Poem ? e.poem : e.ci))
+            return true;
+        if (wb == Workbench::Ci)
+            return cell == QString::fromUtf8(e.rhyme);
+        return cell == QStringLiteral("△") || cell == QStringLiteral("▲");
+    }
+    return false;
+}
+
+}  // namespace
+
 // Any sequence of edits, as a member makes them (typing, Enter, Backspace,
 // Delete anywhere, in either mode, half-width characters and punctuation
 // included), keeps the strip aligned with the text line for line and
-// cell for character.
+// cell for character, each cell showing the tone of its character.
 TEST(ToneStrip, StaysAlignedUnderRandomEditing)
 {
     const RhymeTable t = smallTable();
@@ -368,11 +416,18 @@ TEST(ToneStrip, StaysAlignedUnderRandomEditing)
             const QStringList textLines = stripTextLines(s, wb);
             const QStringList stripLines = strip.split(QLatin1Char('\n'));
             ASSERT_EQ(stripLines.size(), textLines.size()) << "step " << step;
-            for (int l = 0; l < textLines.size(); ++l)
-                ASSERT_EQ(stripCells(stripLines[l]).size(),
-                          std::count_if(textLines[l].cbegin(), textLines[l].cend(),
-                                        [](QChar c) { return c.unicode() >= 0x80 && !c.isLowSurrogate(); }))
-                    << "step " << step << " line " << l;
+            for (int l = 0; l < textLines.size(); ++l) {
+                QList<char32_t> wide;  // the double-byte characters of the line, one per cell
+                for (char32_t c : store::text::chars(textLines[l]))
+                    if (c >= 0x80)
+                        wide << c;
+                const QStringList cells = stripCells(stripLines[l]);
+                ASSERT_EQ(cells.size(), wide.size()) << "step " << step << " line " << l;
+                for (int k = 0; k < cells.size(); ++k)
+                    ASSERT_TRUE(cellFits(wide[k], cells[k], wb))
+                        << "step " << step << " line " << l << " cell " << k << ": "
+                        << QString::fromUcs4(&wide[k], 1).toStdString() << " has " << cells[k].toStdString();
+            }
             ASSERT_LE(u.selection.start + u.selection.length, strip.size());
         }
     }

@@ -1,0 +1,52 @@
+#pragma once
+// The tables of the reference pack as the detailed analysis reads them:
+// 平水韵 and 词林正韵 from its rhyme table (the 平水韵 groups completed from
+// its 平水韵部 article) and the ci forms of its tune table; read once for
+// all the tests.
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+#include "composition/ciforms.h"
+#include "composition/prosodytable.h"
+#include "metrefixture.h"
+
+namespace qinvera::testing {
+
+struct ReferenceProsody {
+    composition::ProsodyTable table;
+    composition::TuneBook book;
+    bool ok = false;  // false when the pack is missing
+};
+
+inline const ReferenceProsody &referenceProsody()
+{
+    static const ReferenceProsody r = [] {
+        ReferenceProsody x;
+        TempStore st;
+        if (!loadRealRhymes(*st))
+            return x;
+        x.table = composition::ProsodyTable::fromRhymeTable(composition::RhymeTable::load(*st));
+        const QString dir = referenceDir();
+        QFile book(dir + QStringLiteral("/平水韵部.txt"));
+        if (book.open(QIODevice::ReadOnly)) {
+            x.table.addShiBook(QString::fromUtf8(book.readAll()));
+            x.table.computeNeighbours();
+        }
+        QFile tunes(dir + QStringLiteral("/poemcp.jsonl"));
+        if (tunes.open(QIODevice::ReadOnly)) {
+            QTextStream in(&tunes);
+            while (!in.atEnd()) {
+                const QJsonObject o = QJsonDocument::fromJson(in.readLine().toUtf8()).object();
+                x.book.add(o.value(QStringLiteral("词牌名")).toString(), o.value(QStringLiteral("说明")).toString(),
+                           o.value(QStringLiteral("格律")).toString());
+            }
+        }
+        x.ok = x.book.size() > 0;
+        return x;
+    }();
+    return r;
+}
+
+}  // namespace qinvera::testing
