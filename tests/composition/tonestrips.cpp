@@ -5,6 +5,7 @@
 #include "composition/rhymetable.h"
 #include "composition/tonestrip.h"
 #include "metrefixture.h"
+#include "smallrhymetable.h"
 #include "store/text.h"
 
 #include <QRandomGenerator>
@@ -15,21 +16,7 @@ namespace fx = qinvera::testing;
 
 namespace {
 
-RhymeTable smallTable()
-{
-    auto rec = [](char32_t c, const char *shi, const char *ci, const char *ciGroup) {
-        RhymeRecord r;
-        r.ch = c;
-        r.shiTone = QString::fromUtf8(shi);
-        r.ciTone = QString::fromUtf8(ci);
-        r.ciGroup = QString::fromUtf8(ciGroup);
-        return r;
-    };
-    return RhymeTable({rec(U'东', "平", "平", "第一部"), rec(U'风', "平", "平", "第一部"),
-                       rec(U'中', "平", "平", "第一部"), rec(U'月', "仄", "仄", "第十八部"),
-                       rec(U'雪', "仄", "仄", "第十八部"), rec(U'看', "重", "平", "第七部"),
-                       rec(U'重', "重", "重", "第一部")});
-}
+RhymeTable smallTable() { return qinvera::testing::smallRhymeTable(); }
 
 int bytes(const QString &s) { return store::text::width(s); }
 

@@ -5,6 +5,7 @@
 
 #include "composition/rhymetable.h"
 #include "composition/tonestrip.h"
+#include "smallrhymetable.h"
 #include "store/text.h"
 #include "workbench/draft.h"
 
@@ -19,21 +20,7 @@ using composition::RhymeTable;
 
 namespace {
 
-RhymeTable smallTable()
-{
-    auto rec = [](char32_t c, const char *shi, const char *ci, const char *ciGroup) {
-        RhymeRecord r;
-        r.ch = c;
-        r.shiTone = QString::fromUtf8(shi);
-        r.ciTone = QString::fromUtf8(ci);
-        r.ciGroup = QString::fromUtf8(ciGroup);
-        return r;
-    };
-    return RhymeTable({rec(U'东', "平", "平", "第一部"), rec(U'风', "平", "平", "第一部"),
-                       rec(U'中', "平", "平", "第一部"), rec(U'月', "仄", "仄", "第十八部"),
-                       rec(U'雪', "仄", "仄", "第十八部"), rec(U'看', "重", "平", "第七部"),
-                       rec(U'重', "重", "重", "第一部")});
-}
+RhymeTable smallTable() { return qinvera::testing::smallRhymeTable(); }
 
 // The cells of every strip line (the blank Enter leaves at a line end is no cell).
 QList<QStringList> cells(const QString &strip)
