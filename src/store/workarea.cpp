@@ -606,6 +606,11 @@ bool WorkArea::seekImpl(const QVariantList &keys, const QString &tagName, bool e
     });
     Statement st = m_db.prepare(sql);
     st.bindAll(params);
+    return readFound(st);
+}
+
+bool WorkArea::readFound(Statement &st)
+{
     m_bof = false;
     m_found = readRecord(st);
     if (!m_found)
@@ -648,11 +653,7 @@ bool WorkArea::locateFrom(bool fromStart)
     Statement st =
         m_db.prepare(selectSql({.where = joinAnd(parts), .orderBy = orderBy(), .limit = QStringLiteral("1")}));
     st.bindAll(params);
-    m_bof = false;
-    m_found = readRecord(st);
-    if (!m_found)
-        setEnd();
-    return m_found;
+    return readFound(st);
 }
 
 bool WorkArea::locate(const QString &conditionText, QString *error)

@@ -167,6 +167,8 @@ public:
     const CompiledCondition &where();
     // The ORDER BY text of the current order (without the keywords).
     QString orderBy(bool reversed = false) const;
+    // The record a seek or locate statement found (found()), or the end.
+    bool readFound(Statement &st);
     // goFirst (last false) and goLast.
     void goToEnd(bool last);
     // FROM text: the table with alias t.
