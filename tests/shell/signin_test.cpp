@@ -2,6 +2,7 @@
 // in the list signs in, Esc is "确定", the automatic switch is stored at once.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -28,6 +29,9 @@ struct SignInFixture : ::testing::Test {
     qinvera::testing::ShowingRunner runner;
 
     void SetUp() override { ctx.setRunner(&runner); }
+    // A closed sign-in window deletes itself later: while the context it
+    // works on still exists, not in a later test.
+    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     qint64 members(const QString &name)
     {
         return st->db().scalar(QStringLiteral("SELECT count(*) FROM poemuser WHERE 姓名 = ?"), {name}).toLongLong();
