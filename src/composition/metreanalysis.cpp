@@ -68,10 +68,9 @@ QString analysisHtml(const QString &content, const composition::Analysis &a, com
             const QString colour = f.severity == Severity::Fault     ? QStringLiteral("#b00000")
                                    : f.severity == Severity::Licence ? QStringLiteral("#8a6100")
                                                                      : QStringLiteral("#555555");
-            QString where;
-            if (f.line > 0)
-                where = f.position > 0 ? QStringLiteral("第%1句第%2字：").arg(f.line).arg(f.position)
-                                       : QStringLiteral("第%1句：").arg(f.line);
+            QString where = findingPlace(f);
+            if (!where.isEmpty())
+                where += QStringLiteral("：");
             html += QStringLiteral("<span style=\"color:%1\">【%2】</span>%3%4<br>")
                         .arg(colour, f.kind.toHtmlEscaped(), where, f.note.toHtmlEscaped());
         }

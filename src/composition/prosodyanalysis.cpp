@@ -1138,6 +1138,14 @@ Analysis analyzeCi(const ProsodyTable &table, const QString &content, const QLis
 
 // ---------------------------------------------------------------- text
 
+QString findingPlace(const Finding &f)
+{
+    if (f.line <= 0)
+        return QString();
+    return f.position > 0 ? QStringLiteral("第%1句第%2字").arg(f.line).arg(f.position)
+                          : QStringLiteral("第%1句").arg(f.line);
+}
+
 QString analysisText(const Analysis &a, RhymeScheme scheme)
 {
     if (a.verdict == Verdict::Refused)
@@ -1154,10 +1162,7 @@ QString analysisText(const Analysis &a, RhymeScheme scheme)
         const QString mark = f.severity == Severity::Fault     ? QStringLiteral("✗")
                              : f.severity == Severity::Licence ? QStringLiteral("△")
                                                                : QStringLiteral("·");
-        QString where;
-        if (f.line > 0)
-            where = f.position > 0 ? QStringLiteral("第%1句第%2字").arg(f.line).arg(f.position)
-                                   : QStringLiteral("第%1句").arg(f.line);
+        const QString where = findingPlace(f);
         t += mark + QStringLiteral(" 【") + f.kind + QStringLiteral("】") +
              (where.isEmpty() ? QString() : where + QStringLiteral("：")) + f.note + QLatin1Char('\n');
     }

@@ -78,6 +78,9 @@ Analysis detailedAnalysis(store::Store &store, const QString &content, const QSt
 
 // The analysis as text for a message or a page (several lines, Chinese).
 QString analysisText(const Analysis &a, RhymeScheme scheme);
+// Where a finding is: "第3句第2字", "第3句" for a whole line, empty for the
+// whole poem.
+QString findingPlace(const Finding &f);
 // The analysis as one JSON object:
 // {"verdict", "form", "formNote", "rhymes", "findings": [{"kind", "line", "position", "char", "expected", "note"}]}
 QString analysisJson(const Analysis &a);
