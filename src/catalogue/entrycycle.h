@@ -36,7 +36,7 @@ public:
     bool changed() const { return m_changed; }
     bool isNew() const { return m_new; }
 
-    // mrecord: the current record fills the boxes; not changed, not new.
+    // The current record fills the boxes; not changed, not new.
     void load();
     // 新增: new mode with empty boxes.
     void startNew();

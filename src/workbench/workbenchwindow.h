@@ -75,7 +75,7 @@ protected:
 
     // The boxes as they stand (the subclass fills the genre).
     virtual PoemBoxes boxes() const;
-    // After mrecord filled the common boxes, for the subclass's own.
+    // After loadFields filled the common boxes, for the subclass's own.
     virtual void recordShown() {}
     // After the strip was updated for a change or a load.
     virtual void draftUpdated(const DraftUpdate &u) { Q_UNUSED(u); }
