@@ -44,8 +44,7 @@ QString referenceDir()
     const QString env = qEnvironmentVariable("QINVERA_REFERENCE");
     if (!env.isEmpty())
         c << env;
-    c << QStringLiteral(QINVERA_SOURCE_DIR "/../shared/data")
-      << QStringLiteral(QINVERA_SOURCE_DIR "/../../shared/data");
+    c << QStringLiteral(QINVERA_SOURCE_DIR "/data/reference");
     for (const QString &d : c)
         if (QFile::exists(d + QStringLiteral("/poemyl.tsv")))
             return d;

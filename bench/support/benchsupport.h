@@ -30,20 +30,15 @@ inline QString corpusDir()
     return env.isEmpty() ? QStringLiteral(QINVERA_SOURCE_DIR "/.cache/npm/node_modules/chinese-poetry") : env;
 }
 
-// The reference pack: $QINVERA_REFERENCE, else the shared/data folder beside
-// the checkout (or one level further up) that holds the rhyme table; empty
-// when there is none.
+// The reference pack: $QINVERA_REFERENCE, else the project's own
+// (data/reference); empty when there is none.
 inline QString referenceDir()
 {
     const QString env = qEnvironmentVariable("QINVERA_REFERENCE");
     if (!env.isEmpty())
         return env;
-    for (const char *c : {"/../shared/data", "/../../shared/data"}) {
-        const QString d = QDir::cleanPath(QStringLiteral(QINVERA_SOURCE_DIR) + QLatin1String(c));
-        if (QFileInfo::exists(d + QStringLiteral("/poemyl.tsv")))
-            return d;
-    }
-    return {};
+    const QString d = QStringLiteral(QINVERA_SOURCE_DIR "/data/reference");
+    return QFileInfo::exists(d + QStringLiteral("/poemyl.tsv")) ? d : QString();
 }
 
 // The machine's load average over 1, 5 and 15 minutes.

@@ -4,6 +4,7 @@
 #include "admin/commands.h"
 #include "admin/options.h"
 #include "admin/seed.h"
+#include "store/datafolders.h"
 #include "store/store.h"
 #include "store/writelock.h"
 
@@ -15,7 +16,10 @@ int cmdSeed(const QStringList &args)
     if (!parseCommandOptions(args, {QStringLiteral("--reference"), QStringLiteral("--corpus")}, opt))
         return kExitUsage;
     QString e;
-    const QString reference = opt.value(QStringLiteral("--reference"));
+    // Without --reference the pack that ships with the program is used.
+    QString reference = opt.value(QStringLiteral("--reference"));
+    if (!opt.contains(QStringLiteral("--reference")))
+        reference = store::defaultReferenceDir();
     if (!reference.isEmpty() && !checkReference(reference, &e)) {
         err(QStringLiteral("%1，未做任何改动。\n").arg(e));
         return 1;

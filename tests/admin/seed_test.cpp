@@ -228,7 +228,7 @@ TEST(Seed, KeepsWholeRhymeDescriptionsAndReportsEveryCut)
 
 TEST(Seed, TheReferencePackFitsItsFields)
 {
-    const QString pack = QStringLiteral(QINVERA_SOURCE_DIR "/../shared/data");
+    const QString pack = QStringLiteral(QINVERA_SOURCE_DIR "/data/reference");
     if (!QFileInfo::exists(pack + QStringLiteral("/poemyl.tsv")))
         GTEST_SKIP() << "no reference pack at " << pack.toStdString();
     TempStore ts;

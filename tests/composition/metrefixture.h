@@ -47,15 +47,14 @@ inline void addTune(store::Store &st, const QString &name, const QString &desc, 
         0);
 }
 
-// The reference pack's folder, empty when it is not beside the checkout.
+// The reference pack's folder (the project's own unless $QINVERA_REFERENCE names another).
 inline QString referenceDir()
 {
     const QString env = qEnvironmentVariable("QINVERA_REFERENCE");
     QStringList candidates;
     if (!env.isEmpty())
         candidates << env;
-    candidates << QStringLiteral(QINVERA_SOURCE_DIR "/../shared/data")
-               << QStringLiteral(QINVERA_SOURCE_DIR "/../../shared/data");
+    candidates << QStringLiteral(QINVERA_SOURCE_DIR "/data/reference");
     for (const QString &c : candidates)
         if (QFile::exists(c + QStringLiteral("/poemyl.tsv")))
             return QDir(c).absolutePath();

@@ -1,0 +1,19 @@
+#pragma once
+// Where the data that ships with the program is found: the reference pack
+// (rhyme table, tune patterns, every form of the tune books, rhyme-book
+// articles) and, later, other installed files.  An installed program finds
+// them under <prefix>/share/qinvera beside its bin folder; a program run
+// from its build folder finds the data folder of its source tree.
+#include <QString>
+
+namespace qinvera::store {
+
+// The folder of the installed data: $QINVERA_DATA_DIR when set, else
+// <program folder>/../share/qinvera, else the source tree's data folder;
+// the first that holds a reference pack.  Empty when none does.
+QString installedDataDir();
+
+// The reference pack inside installedDataDir(); empty when there is none.
+QString defaultReferenceDir();
+
+}  // namespace qinvera::store
