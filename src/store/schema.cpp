@@ -137,6 +137,11 @@ void addReferenceTables(QList<TableDef> &ts)
                     characterField(fields::ciRhymes, 80)},
                    {tag(fields::character, {fields::character})}};
 
+    // Words that fix the reading of a character of several readings (词语读音.tsv).
+    ts << TableDef{QStringLiteral("poemcy"),
+                   {characterField(fields::word, 24), characterField(fields::wordPinyin, 120)},
+                   {tag(fields::word, {fields::word})}};
+
     ts << TableDef{QStringLiteral("poemcp"),
                    {characterField(fields::tuneName, 30), memoField(fields::description), memoField(fields::pattern)},
                    {tag(fields::tuneName, {fields::tuneName})}};
