@@ -74,10 +74,6 @@ void clearTyped(QWidget *box)
         t->document()->setModified(false);
 }
 
-}  // namespace
-
-namespace {
-
 const QString kQuickSearchTip = QStringLiteral("输入要搜索的文字，按回车或Tab键执行");
 
 QIcon dotIcon(const QColor &c)
@@ -789,6 +785,8 @@ bool BrowserWindow::writeBox(QWidget *box)
 {
     if (m_loading || !m_editBox->isChecked() || !isTypedInto(box))
         return true;
+    if (m_refusedNow)
+        return false;  // refused within this same event already, and said so
     QString value;
     if (auto *l = qobject_cast<QLineEdit *>(box))
         value = l->text();

@@ -421,6 +421,13 @@ TEST_F(BrowserScreens, TypedTextIsWrittenBeforeEveryMoveAndARefusedWriteKeepsThe
     ASSERT_NE(prompt.lastMessage(), nullptr);
     EXPECT_TRUE(prompt.lastMessage()->text.contains(QStringLiteral("数据库正被另一个程序占用")));
     QApplication::processEvents();
+    // A click on another row leaves the box first: its write is refused
+    // once, said once, and the click moves nowhere.
+    const int warnings = int(prompt.messages().size());
+    const QModelIndex first = w->gridModel()->index(0, PoemGridModel::TitleColumn);
+    QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, w->grid()->visualRect(first).center());
+    EXPECT_EQ(prompt.messages().size(), warnings + 1);
+    QApplication::processEvents();
     QTest::keyClick(w->contentBox(), Qt::Key_Home, Qt::ControlModifier);
     w->close();
     EXPECT_TRUE(w->isVisible()) << "the close box waits for the text too";
