@@ -155,3 +155,21 @@ TEST_F(BackupWindowTest, AFailedBackupIsReportedAsSuchAndTheWindowStaysWithItsTi
     EXPECT_EQ(prompt.lastMessage()->text, "   系统备份完成！  ");
     EXPECT_FALSE(w.isVisible());
 }
+
+TEST_F(BackupWindowTest, AFailedRestoreIsReportedAsSuchAndLeavesTheTable)
+{
+    // A backup file that is no database at all.
+    ASSERT_TRUE(QDir().mkpath(home + "/databack"));
+    QFile junk(home + "/databack/poem_back.db");
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    shell::BackupWindow w(ctx, BackupMode::Restore);
+    w.show();
+    tick(w, 0);
+    w.startButton()->click();
+    EXPECT_FALSE(prompt.texts().contains("   系统恢复备份完成！  "));
+    ASSERT_NE(prompt.lastMessage(), nullptr);
+    EXPECT_EQ(prompt.lastMessage()->text, "恢复没有完成：古典诗词未能恢复，仍是原来的数据，原因见前面的提示。");
+    EXPECT_EQ(ts->db().scalar("SELECT 作者 FROM main.poem").toString(), "李白");
+}
