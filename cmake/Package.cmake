@@ -10,13 +10,13 @@ set(CPACK_PACKAGE_VENDOR "The Qinvera developers")
 set(CPACK_PACKAGE_CONTACT "Qinvera developers <qinvera@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "personal library of classical Chinese poetry")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Qinvera keeps a personal library of classical Chinese poetry: a browser and\n"
-    "search of the poems, tone marks by the rhyme books, metre checks of regulated\n"
-    "verse and ci, workbenches for writing, statistics, a quiz, backup, and import\n"
-    "and export of text files, with its interface in simplified Chinese.\n"
-    "It comes with the rhyme table, the tune patterns and a starter library; the\n"
-    "command-line companion qinvera-admin fills, checks and searches the library.")
-string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+    "Qinvera keeps a personal library of classical Chinese poetry: a browser and
+search of the poems, tone marks by the rhyme books, metre checks of regulated
+verse and ci, workbenches for writing, statistics, a quiz, backup, and import
+and export of text files, with its interface in simplified Chinese.
+It comes with the rhyme table, the tune patterns and a starter library (the
+anthologies of three hundred Tang poems and three hundred Song ci); its
+command-line companion qinvera-admin fills, checks and searches the library.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)

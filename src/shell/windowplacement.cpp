@@ -54,25 +54,23 @@ QRect clampedToArea(const QRect &rect, const QRect &area)
 
 WindowPlacement::WindowPlacement(const QString &iniFile, QObject *parent)
     : QObject(parent), m_settings(new QSettings(iniFile, QSettings::IniFormat, this))
-{
-}
+{}
 
 WindowPlacement::~WindowPlacement() = default;
 
-void WindowPlacement::install()
-{
-    qApp->installEventFilter(this);
-}
+void WindowPlacement::install() { qApp->installEventFilter(this); }
 
 QString WindowPlacement::key(const QWidget *window, const QScreen *screen)
 {
-    QString kind = QString::fromLatin1(window->metaObject()->className()).replace(QLatin1String("::"), QLatin1String("."));
+    QString kind =
+        QString::fromLatin1(window->metaObject()->className()).replace(QLatin1String("::"), QLatin1String("."));
     if (!window->objectName().isEmpty())
         kind += QLatin1Char('.') + window->objectName();
     QString where = QStringLiteral("screen");
     if (screen) {
         const QRect g = screen->geometry();
-        where = QStringLiteral("%1_%2x%3").arg(screen->name().isEmpty() ? QStringLiteral("screen") : screen->name())
+        where = QStringLiteral("%1_%2x%3")
+                    .arg(screen->name().isEmpty() ? QStringLiteral("screen") : screen->name())
                     .arg(g.width())
                     .arg(g.height());
     }

@@ -73,18 +73,15 @@ protected:
     }
 };
 
-std::string text(const QByteArray &b)
-{
-    return b.toStdString();
-}
+std::string text(const QByteArray &b) { return b.toStdString(); }
 
 }  // namespace
 
 TEST_F(Conventions, ADashIsTheStandardInputOrOutput)
 {
     // Poems read from standard input go in; the messages name 标准输入.
-    const QByteArray poem = QStringLiteral(">五绝·登鹳雀楼\nZZ唐·王之涣\n白日依山尽，黄河入海流。\n欲穷千里目，更上一层楼。\n")
-                                .toUtf8();
+    const QByteArray poem =
+        QStringLiteral(">五绝·登鹳雀楼\nZZ唐·王之涣\n白日依山尽，黄河入海流。\n欲穷千里目，更上一层楼。\n").toUtf8();
     const Outcome in = admin({QStringLiteral("import-text"), QStringLiteral("-")}, poem);
     EXPECT_EQ(in.code, 0) << text(in.err);
     EXPECT_NE(in.out.indexOf("成功引入作品1首"), -1) << text(in.out);
@@ -93,7 +90,7 @@ TEST_F(Conventions, ADashIsTheStandardInputOrOutput)
     // Poems written to standard output: the text alone on stdout, the
     // count on stderr, and no file named "-".
     const Outcome outRun = admin({QStringLiteral("export-text"), QStringLiteral("-"), QStringLiteral("--utf8"),
-                              QStringLiteral("--condition"), QStringLiteral("作者='李白'")});
+                                  QStringLiteral("--condition"), QStringLiteral("作者='李白'")});
     EXPECT_EQ(outRun.code, 0) << text(outRun.err);
     const QString exported = QString::fromUtf8(outRun.out);
     EXPECT_TRUE(exported.contains(QStringLiteral("静夜思"))) << text(outRun.out);
@@ -144,18 +141,18 @@ TEST_F(Conventions, SqlPrintsInTheModesOfTheSqliteShell)
     }
     // Rows of the library, several per statement, and the GBK collation.
     const Outcome rows = admin({QStringLiteral("sql"), QStringLiteral("--json"),
-                            QStringLiteral("SELECT 题目 FROM poem ORDER BY 题目 COLLATE gbk")});
+                                QStringLiteral("SELECT 题目 FROM poem ORDER BY 题目 COLLATE gbk")});
     EXPECT_EQ(text(rows.out), "[{\"题目\":\"春晓\"},\n{\"题目\":\"静夜思\"}]\n");
     // Statements read from standard input, a header for each.
     const Outcome piped = admin({QStringLiteral("sql"), QStringLiteral("--csv")},
-                            "SELECT 1 AS n;\nSELECT 'x' AS s UNION ALL SELECT 'y';\n");
+                                "SELECT 1 AS n;\nSELECT 'x' AS s UNION ALL SELECT 'y';\n");
     EXPECT_EQ(text(piped.out), "n\r\n1\r\ns\r\nx\r\ny\r\n");
 }
 
 TEST_F(Conventions, SearchAnswersJsonAndTabs)
 {
-    const Outcome json = admin({QStringLiteral("search"), QStringLiteral("--quick"), QStringLiteral("明月"),
-                            QStringLiteral("--json")});
+    const Outcome json =
+        admin({QStringLiteral("search"), QStringLiteral("--quick"), QStringLiteral("明月"), QStringLiteral("--json")});
     ASSERT_EQ(json.code, 0) << text(json.err);
     QJsonParseError e;
     const QJsonDocument d = QJsonDocument::fromJson(json.out, &e);
@@ -165,8 +162,8 @@ TEST_F(Conventions, SearchAnswersJsonAndTabs)
     EXPECT_EQ(d.array()[0].toObject().value(QStringLiteral("作者")).toString(), QStringLiteral("李白"));
     EXPECT_TRUE(d.array()[0].toObject().value(QStringLiteral("编号")).isDouble());
 
-    const Outcome none = admin({QStringLiteral("search"), QStringLiteral("--quick"), QStringLiteral("大漠"),
-                            QStringLiteral("--json")});
+    const Outcome none =
+        admin({QStringLiteral("search"), QStringLiteral("--quick"), QStringLiteral("大漠"), QStringLiteral("--json")});
     EXPECT_EQ(text(none.out), "[]\n");
     const Outcome tabs = admin({QStringLiteral("search"), QStringLiteral("--quick"), QStringLiteral("明月")});
     EXPECT_TRUE(tabs.out.endsWith("\t静夜思\t李白\t唐\n")) << text(tabs.out);
@@ -214,10 +211,10 @@ TEST_F(Conventions, ProgressOnlyOnATerminalAndOnlyOnStandardError)
     // A small corpus package: two poems.
     const QString corpus = work.filePath(QStringLiteral("chinese-poetry"));
     writeJson(corpus + QStringLiteral("/dist/quantangshi/poet.tang.0.json"),
-              {shi(QStringLiteral("王维"), QStringLiteral("鹿柴"), {QStringLiteral("空山不见人，但闻人语响。"),
-                                                                    QStringLiteral("返景入深林，复照青苔上。")}),
-               shi(QStringLiteral("王维"), QStringLiteral("竹里馆"), {QStringLiteral("独坐幽篁里，弹琴复长啸。"),
-                                                                      QStringLiteral("深林人不知，明月来相照。")})});
+              {shi(QStringLiteral("王维"), QStringLiteral("鹿柴"),
+                   {QStringLiteral("空山不见人，但闻人语响。"), QStringLiteral("返景入深林，复照青苔上。")}),
+               shi(QStringLiteral("王维"), QStringLiteral("竹里馆"),
+                   {QStringLiteral("独坐幽篁里，弹琴复长啸。"), QStringLiteral("深林人不知，明月来相照。")})});
     // Piped: the summary on stdout, nothing on stderr, no progress bar.
     const Outcome piped = admin({QStringLiteral("import-corpus"), QStringLiteral("--corpus"), corpus});
     ASSERT_EQ(piped.code, 0) << text(piped.err);

@@ -16,8 +16,8 @@ TEST(WindowPlacement, ARectIsMovedAndShrunkIntoTheArea)
         QRect rect, expected;
     };
     const Case cases[] = {
-        {{10, 20, 300, 200}, {10, 20, 300, 200}},     // inside: kept
-        {{0, 0, 1100, 720}, {0, 0, 800, 600}},        // larger: shrunk
+        {{10, 20, 300, 200}, {10, 20, 300, 200}},      // inside: kept
+        {{0, 0, 1100, 720}, {0, 0, 800, 600}},         // larger: shrunk
         {{700, 500, 300, 200}, {500, 400, 300, 200}},  // off the right and bottom: moved in
         {{-50, -30, 300, 200}, {0, 0, 300, 200}},      // off the left and top
         {{400, 300, 1650, 1080}, {0, 0, 800, 600}},    // at QT_SCALE_FACTOR=1.5 a 1100×720 window is 1650×1080
