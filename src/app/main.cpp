@@ -9,6 +9,7 @@
 #include "app/commandtable.h"
 #include "framework/soundmusicport.h"
 #include "framework/soundplayer.h"
+#include "shell/corpusimport.h"
 #include "shell/fonts.h"
 #include "shell/programrun.h"
 #include "shell/qtprompt.h"
@@ -76,6 +77,11 @@ int main(int argc, char **argv)
     qinvera::shell::WindowPlacement placement(
         QDir(qinvera::store::defaultHomeDir()).filePath(QStringLiteral("windows.ini")));
     placement.install();
+
+    // A new home is filled from the installed data before it is opened.
+    QString seedError;
+    if (!qinvera::shell::seedNewHome(qinvera::store::defaultHomeDir(), &seedError))
+        std::fprintf(stderr, "%s\n", seedError.toLocal8Bit().constData());
 
     qinvera::shell::QtPrompt prompt;
     qinvera::shell::StartOptions options;

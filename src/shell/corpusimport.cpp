@@ -37,6 +37,62 @@ QString companionProgram()
     return QStandardPaths::findExecutable(QStringLiteral("qinvera-admin"));
 }
 
+namespace {
+
+// Runs the companion with `args` on `home`, a busy window showing `caption`
+// while it works.  Answers its exit code (-1 when it did not run) and what
+// it wrote.
+int runCompanion(const QString &home, const QStringList &args, const QString &caption, QString *said, QString *failure)
+{
+    const QString admin = companionProgram();
+    if (admin.isEmpty()) {
+        *failure = QStringLiteral("找不到 qinvera-admin，请确认它与本程序安装在同一处。");
+        return -1;
+    }
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QINVERA_HOME"), home);
+    process.setProcessEnvironment(env);
+    QProgressDialog busy(caption, QString(), 0, 0);
+    busy.setWindowTitle(QStringLiteral("Qinvera"));
+    busy.setWindowModality(Qt::ApplicationModal);
+    busy.setMinimumDuration(0);
+    busy.setCancelButton(nullptr);
+    busy.show();
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    process.start(admin, args);
+    if (process.waitForStarted(-1))
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    busy.close();
+    *said = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    *failure = QString::fromUtf8(process.readAllStandardError()).trimmed();
+    if (process.exitStatus() != QProcess::NormalExit || process.error() == QProcess::FailedToStart) {
+        if (failure->isEmpty())
+            *failure = process.errorString();
+        return -1;
+    }
+    return process.exitCode();
+}
+
+}  // namespace
+
+bool seedNewHome(const QString &home, QString *error)
+{
+    if (QFileInfo::exists(QDir(home).filePath(QStringLiteral("data/诗词.db"))))
+        return true;
+    QString said, failure;
+    const int code = runCompanion(
+        home, {QStringLiteral("seed")},
+        QStringLiteral("第一次使用：正在建立诗词库（参考数据与唐诗三百首、宋词三百首），请稍候……"), &said, &failure);
+    if (code == 0)
+        return true;
+    if (error)
+        *error = failure.isEmpty() ? said : failure;
+    return false;
+}
+
 void importFullCorpus(Context &ctx)
 {
     store::Prompt &prompt = ctx.prompt();
@@ -50,35 +106,12 @@ void importFullCorpus(Context &ctx)
                            .arg(QDir::toNativeSeparators(dir), kHowToGetTheCorpus));
         return;
     }
-    const QString admin = companionProgram();
-    if (admin.isEmpty()) {
-        prompt.warning(QStringLiteral("找不到 qinvera-admin，无法导入。请确认它与本程序安装在同一处。"));
-        return;
-    }
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QINVERA_HOME"), ctx.store().homeDir());
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    QProgressDialog busy(QStringLiteral("正在导入全部诗词，约需一两分钟，请稍候……"), QString(), 0, 0);
-    busy.setWindowTitle(QStringLiteral("导入全部诗词"));
-    busy.setWindowModality(Qt::ApplicationModal);
-    busy.setMinimumDuration(0);
-    busy.setCancelButton(nullptr);
-    busy.show();
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    process.start(admin, {QStringLiteral("import-corpus"), QStringLiteral("--corpus"), dir});
-    if (process.state() != QProcess::NotRunning || process.waitForStarted(0))
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    busy.close();
-    const QString said = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    const QString failure = QString::fromUtf8(process.readAllStandardError()).trimmed();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        prompt.warning(QStringLiteral("导入没有完成：%1\n%2")
-                           .arg(failure.isEmpty() ? process.errorString() : failure, said)
-                           .trimmed());
+    QString said, failure;
+    const int code =
+        runCompanion(ctx.store().homeDir(), {QStringLiteral("import-corpus"), QStringLiteral("--corpus"), dir},
+                     QStringLiteral("正在导入全部诗词，约需一两分钟，请稍候……"), &said, &failure);
+    if (code != 0) {
+        prompt.warning(QStringLiteral("导入没有完成：%1\n%2").arg(failure, said).trimmed());
         return;
     }
     prompt.info(QStringLiteral("导入完成。\n%1\n\n新导入的诗词在重新打开的浏览窗口中可见。").arg(said));

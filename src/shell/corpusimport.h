@@ -20,6 +20,13 @@ QString companionProgram();
 // What the menu command runs.
 void importFullCorpus(Context &ctx);
 
+// A home folder without its catalogue is filled before the program opens
+// it, by `qinvera-admin seed` from the installed reference data and starter
+// library, a busy window on screen meanwhile.  False (with the reason in
+// `error`) when the companion is missing or the seed fails; the program
+// then starts on the empty library as before.
+bool seedNewHome(const QString &home, QString *error = nullptr);
+
 // How to get the corpus, shown where it is missing.
 extern const QString kHowToGetTheCorpus;
 
