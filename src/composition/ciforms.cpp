@@ -1,11 +1,19 @@
 #include "composition/ciforms.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <memory>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
 
+#include "store/datafolders.h"
 #include "store/store.h"
 #include "store/text.h"
 
@@ -80,19 +88,71 @@ QStringList tuneNamesOf(const QString &title)
 
 void TuneBook::add(const QString &name, const QString &description, const QString &pattern)
 {
-    const int index = int(m_forms.size());
-    m_forms.append(TuneForm::parse(store::text::trimBlanks(name), description, pattern));
-    m_byName[m_forms.last().name].append(index);
+    QStringList other;
     static const QRegularExpression aliases(QStringLiteral("又名([^。，；]*)"));
     auto it = aliases.globalMatch(description);
-    while (it.hasNext()) {
-        for (const QString &a : it.next().captured(1).split(QChar(u'、'), Qt::SkipEmptyParts)) {
-            const QString alias = store::text::trimBlanks(a);
-            if (!alias.isEmpty() && !m_byAlias[alias].contains(index))
-                m_byAlias[alias].append(index);
-        }
+    while (it.hasNext())
+        for (const QString &a : it.next().captured(1).split(QChar(u'、'), Qt::SkipEmptyParts))
+            other << a;
+    add(name, other, description, pattern);
+}
+
+namespace {
+
+bool sameShape(const TuneForm &a, const TuneForm &b)
+{
+    if (a.symbols != b.symbols || a.clauses.size() != b.clauses.size())
+        return false;
+    for (int i = 0; i < a.clauses.size(); ++i)
+        if (a.clauses[i].start != b.clauses[i].start || a.clauses[i].length != b.clauses[i].length ||
+            a.clauses[i].stanzaStart != b.clauses[i].stanzaStart)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void TuneBook::add(const QString &name, const QStringList &aliases, const QString &description,
+                   const QString &pattern)
+{
+    TuneForm form = TuneForm::parse(store::text::trimBlanks(name), description, pattern);
+    int index = -1;
+    for (int i : m_byName.value(form.name))
+        if (sameShape(m_forms[i], form) && m_forms[i].changesRhyme == form.changesRhyme)
+            index = i;
+    if (index < 0) {
+        index = int(m_forms.size());
+        m_forms.append(form);
+        m_byName[form.name].append(index);
+    }
+    for (const QString &a : aliases) {
+        const QString alias = store::text::trimBlanks(a);
+        if (alias.isEmpty() || alias == form.name)
+            continue;
+        if (!m_forms[index].aliases.contains(alias))
+            m_forms[index].aliases << alias;
+        if (!m_byAlias[alias].contains(index))
+            m_byAlias[alias].append(index);
     }
 }
+
+namespace {
+
+// The names of the tunes related to a name: with 慢, 令, 近 or 引 added or dropped.
+QStringList relatedNames(const QString &n)
+{
+    static const QStringList suffixes{QStringLiteral("慢"), QStringLiteral("令"), QStringLiteral("近"),
+                                      QStringLiteral("引")};
+    QStringList related;
+    for (const QString &s : suffixes) {
+        related << n + s;
+        if (n.endsWith(s) && n.size() > s.size() + 1)
+            related << n.left(n.size() - s.size());
+    }
+    return related;
+}
+
+}  // namespace
 
 QList<TuneForm> TuneBook::forms(const QString &title) const
 {
@@ -111,23 +171,161 @@ QList<TuneForm> TuneBook::forms(const QString &title) const
     const QStringList names = tuneNamesOf(title);
     for (const QString &n : names)
         take(m_byName.value(n), 0);
+    const qsizetype own = out.size();
     for (const QString &n : names)
         take(m_byAlias.value(n), 1);
-    static const QStringList suffixes{QStringLiteral("慢"), QStringLiteral("令"), QStringLiteral("近"),
-                                      QStringLiteral("引")};
+    // One step further through the other names of both books: the tune a
+    // found form belongs to, and the tunes its other names name.
+    QStringList further;
+    for (const TuneForm &f : std::as_const(out)) {
+        if (!names.contains(f.name) && !further.contains(f.name))
+            further << f.name;
+        for (const QString &a : f.aliases)
+            if (!names.contains(a) && !further.contains(a))
+                further << a;
+    }
+    for (const QString &n : std::as_const(further))
+        take(m_byName.value(n), 1);
+    Q_UNUSED(own);
     for (const QString &n : names) {
-        QStringList related;
-        for (const QString &s : suffixes) {
-            related << n + s;
-            if (n.endsWith(s) && n.size() > s.size() + 1)
-                related << n.left(n.size() - s.size());
-        }
-        for (const QString &r : related) {
+        for (const QString &r : relatedNames(n)) {
             take(m_byName.value(r), 2);
             take(m_byAlias.value(r), 2);
         }
     }
     return out;
+}
+
+// ---------------------------------------------------------------- the forms file
+
+namespace {
+
+// The 词牌名 and 又名 of a line of the forms file, read from its opening
+// without parsing the whole line; false when the line does not open so.
+bool namesOfLine(QByteArrayView line, QByteArrayView &name, QList<QByteArrayView> &aliases)
+{
+    static const QByteArray nameKey = QByteArrayLiteral("\"词牌名\": \"");
+    static const QByteArray aliasKey = QByteArrayLiteral("\"又名\": [");
+    const qsizetype n = line.indexOf(nameKey);
+    if (n < 0)
+        return false;
+    const qsizetype nameStart = n + nameKey.size();
+    const qsizetype nameEnd = line.indexOf('"', nameStart);
+    if (nameEnd < 0)
+        return false;
+    name = line.sliced(nameStart, nameEnd - nameStart);
+    aliases.clear();
+    const qsizetype a = line.indexOf(aliasKey, nameEnd);
+    if (a < 0)
+        return true;
+    const qsizetype close = line.indexOf(']', a);
+    if (close < 0)
+        return false;
+    for (qsizetype i = a + aliasKey.size(); i < close;) {
+        const qsizetype open = line.indexOf('"', i);
+        if (open < 0 || open >= close)
+            break;
+        const qsizetype end = line.indexOf('"', open + 1);
+        if (end < 0 || end > close)
+            break;
+        aliases << line.sliced(open + 1, end - open - 1);
+        i = end + 1;
+    }
+    return true;
+}
+
+void addFormLine(TuneBook &book, QByteArrayView line)
+{
+    const QJsonObject o = QJsonDocument::fromJson(line.toByteArray()).object();
+    if (o.isEmpty())
+        return;
+    QStringList aliases;
+    for (const QJsonValue &v : o.value(QStringLiteral("又名")).toArray())
+        aliases << v.toString();
+    book.add(o.value(QStringLiteral("词牌名")).toString(), aliases, o.value(QStringLiteral("说明")).toString(),
+             o.value(QStringLiteral("格律")).toString());
+}
+
+// Every name a title may need: its own names, the related tunes' names.
+QSet<QByteArray> namesFor(const QString &title)
+{
+    QSet<QByteArray> wanted;
+    for (const QString &n : tuneNamesOf(title)) {
+        wanted.insert(n.toUtf8());
+        for (const QString &r : relatedNames(n))
+            wanted.insert(r.toUtf8());
+    }
+    return wanted;
+}
+
+}  // namespace
+
+TuneBook TuneBook::fromFormsFile(const QString &path, const QString &title)
+{
+    TuneBook book;
+    QFile f(path);
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return book;
+    const QByteArray all = f.readAll();
+    struct Line {
+        QByteArrayView text, name;
+        QList<QByteArrayView> aliases;
+    };
+    QList<Line> lines;
+    for (qsizetype at = 0; at < all.size();) {
+        qsizetype end = all.indexOf('\n', at);
+        if (end < 0)
+            end = all.size();
+        const QByteArrayView text(all.constData() + at, end - at);
+        at = end + 1;
+        if (text.trimmed().isEmpty())
+            continue;
+        Line l{text, {}, {}};
+        if (title.isEmpty() || !namesOfLine(text, l.name, l.aliases)) {
+            if (title.isEmpty())
+                addFormLine(book, text);
+            else
+                lines << Line{text, {}, {}};  // read whole below
+            continue;
+        }
+        lines << l;
+    }
+    if (title.isEmpty())
+        return book;
+    // The lines of the title's names, then the names those lines give.
+    QSet<QByteArray> wanted = namesFor(title);
+    const auto mentions = [&](const Line &l) {
+        if (l.name.isEmpty())
+            return true;
+        if (wanted.contains(l.name.toByteArray()))
+            return true;
+        for (QByteArrayView a : l.aliases)
+            if (wanted.contains(a.toByteArray()))
+                return true;
+        return false;
+    };
+    QSet<QByteArray> further;
+    for (const Line &l : std::as_const(lines)) {
+        if (l.name.isEmpty() || !mentions(l))
+            continue;
+        further.insert(l.name.toByteArray());
+        for (QByteArrayView a : l.aliases)
+            further.insert(a.toByteArray());
+    }
+    wanted.unite(further);
+    for (const Line &l : std::as_const(lines))
+        if (mentions(l))
+            addFormLine(book, l.text);
+    return book;
+}
+
+QString TuneBook::installedFormsFile()
+{
+    const QString dir = store::defaultReferenceDir();
+    if (dir.isEmpty())
+        return {};
+    const QString path = QDir(dir).filePath(QStringLiteral("词谱各体.jsonl"));
+    return QFileInfo(path).isFile() ? path : QString();
 }
 
 namespace {
@@ -156,18 +354,48 @@ QString bookSignature(store::Store &st)
     return s.text(0) + QLatin1Char('/') + s.text(1) + QLatin1Char('/') + s.text(2) + QLatin1Char('/') + s.text(3);
 }
 
-TuneBook loadBook(store::Store &st)
+void addStoredTunes(store::Store &st, TuneBook &b, const QSet<QByteArray> *names)
 {
-    TuneBook b;
     QString sql = QStringLiteral("SELECT \"词牌名\", \"说明\", \"格律\" FROM poemcp");
+    QStringList conditions;
     if (!st.settings().showDeleted())
-        sql += QStringLiteral(" WHERE _del = 0");
+        conditions << QStringLiteral("_del = 0");
+    QVariantList values;
+    if (names) {
+        // Only the records that may belong to the names: of one of them, or
+        // naming one in the description.
+        QStringList any;
+        for (const QByteArray &n : *names) {
+            any << QStringLiteral("trim(\"词牌名\") = ? OR instr(\"说明\", ?) > 0");
+            values << QString::fromUtf8(n) << QString::fromUtf8(n);
+        }
+        if (any.isEmpty())
+            return;
+        conditions << QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY rowid");
     store::Statement s = st.db().prepare(sql, nullptr, false);
     if (!s.isValid())
-        return b;
+        return;
+    for (int i = 0; i < values.size(); ++i)
+        s.bind(i + 1, values[i].toString());
     while (s.step())
         b.add(s.text(0), s.text(1), s.text(2));
+}
+
+// Every form of the installed forms file, read once.
+const TuneBook &installedForms()
+{
+    static const TuneBook book = TuneBook::fromFormsFile(TuneBook::installedFormsFile());
+    return book;
+}
+
+TuneBook loadBook(store::Store &st)
+{
+    TuneBook b = installedForms();
+    addStoredTunes(st, b, nullptr);
     return b;
 }
 
@@ -198,6 +426,20 @@ const TuneBook &TuneBook::of(store::Store &st)
     if (kept.size() > 4)
         kept.resize(4);
     return kept.front()->book;
+}
+
+TuneBook TuneBook::forTitle(store::Store &st, const QString &title)
+{
+    TuneBook b = fromFormsFile(installedFormsFile(), title);
+    // The records of poemcp for the names and the other names found.
+    QSet<QByteArray> names = namesFor(title);
+    for (const TuneForm &f : std::as_const(b.m_forms)) {
+        names.insert(f.name.toUtf8());
+        for (const QString &a : f.aliases)
+            names.insert(a.toUtf8());
+    }
+    addStoredTunes(st, b, &names);
+    return b;
 }
 
 }  // namespace qinvera::composition

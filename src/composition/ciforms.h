@@ -23,6 +23,7 @@ struct FormClause {
 
 struct TuneForm {
     QString name;               // 词牌名 as stored
+    QStringList aliases;        // the other names the book gives the tune
     QString description;        // 说明
     QString pattern;            // 格律
     QList<char32_t> symbols;    // ○ ● ⊙ △ ▲, one per character
@@ -41,13 +42,34 @@ QStringList tuneNamesOf(const QString &title);
 class TuneBook {
 public:
     TuneBook() = default;
+    // A form whose other names are written in its description ("又名…"), as poemcp keeps them.
     void add(const QString &name, const QString &description, const QString &pattern);
-    // Every form of the tune a title names (priority set), empty when none.
+    // A form with its other names given.  A form of the same name and the
+    // same symbols and clauses as one already held is not added again.
+    void add(const QString &name, const QStringList &aliases, const QString &description, const QString &pattern);
+    // Every form of the tune a title names (priority set), empty when none:
+    // the forms of its name, then those of its other names in either book
+    // (the forms that give it as an other name, and the forms named by the
+    // other names of its own forms), then the related tunes.
     QList<TuneForm> forms(const QString &title) const;
     int size() const { return int(m_forms.size()); }
+    bool holds(const QString &name) const { return m_byName.contains(name); }
 
-    // The tune book of a store, read again when poemcp changed.
+    // The forms of a file of every form of the tune books (词谱各体.jsonl:
+    // one JSON object a line with 词牌名, 又名, 说明, 格律).  With a title,
+    // only the lines that may belong to it are parsed (its names, their
+    // other names and the related tunes), which is what one check needs.
+    static TuneBook fromFormsFile(const QString &path, const QString &title = QString());
+    // The forms file of the installed reference pack; empty when there is none.
+    static QString installedFormsFile();
+
+    // The tune book of a store: every form of the installed forms file and
+    // the forms of poemcp (the user's own tunes and patterns among them),
+    // poemcp read again when it changed.
     static const TuneBook &of(store::Store &store);
+    // The same for the one tune a title names, reading only its lines of the
+    // forms file and its records of poemcp.
+    static TuneBook forTitle(store::Store &store, const QString &title);
 
 private:
     QList<TuneForm> m_forms;

@@ -654,6 +654,11 @@ Analysis analyzeRegulatedVerse(const ProsodyTable &table, const QString &content
 
 namespace prosody {
 
+// The pairs the examples of both tune books (词谱各体.jsonl) mix in ten or
+// more examples, between 部 of one tone class (docs/metre.md gives the counts).
+const std::array<std::pair<int, int>, kMixedSectionPairs> kMixedSections{
+    {{6, 11}, {7, 14}, {3, 5}, {17, 18}, {3, 4}, {18, 19}, {11, 13}, {8, 12}, {6, 13}, {4, 9}}};
+
 namespace {
 
 bool isRhymeSymbol(char32_t s) { return s == U'△' || s == U'▲'; }
@@ -675,6 +680,10 @@ QList<int> runningTotals(const QList<int> &lengths)
         totals[i + 1] = totals[i] + lengths[i];
     return totals;
 }
+
+// What a clause left without a partner costs beside its characters: less
+// than the 0.5 of a clause merged into another.
+constexpr double kAloneClause = 0.25;
 
 AlignmentTable fillAlignment(const QList<int> &poemLengths, const TuneForm &form)
 {
@@ -707,10 +716,13 @@ AlignmentTable fillAlignment(const QList<int> &poemLengths, const TuneForm &form
                     relax(poemRun, formRun,
                           0.5 * (poemRun + formRun - 2) + 2.0 * std::abs((poemTotal[i + poemRun] - poemTotal[i]) -
                                                                          (formTotal[j + formRun] - formTotal[j])));
+            // A clause left alone costs a little less than the same clause
+            // merged into its neighbour, so a clause the poem lacks is told
+            // missing as a whole instead of being spread over the clause beside it.
             if (i < poemCount)
-                relax(1, 0, 1.0 + 2.0 * (poemTotal[i + 1] - poemTotal[i]));
+                relax(1, 0, kAloneClause + 2.0 * (poemTotal[i + 1] - poemTotal[i]));
             if (j < formCount)
-                relax(0, 1, 1.0 + 2.0 * form.clauses[j].length);
+                relax(0, 1, kAloneClause + 2.0 * form.clauses[j].length);
         }
     }
     return t;
@@ -740,20 +752,38 @@ struct GroupSpan {
 };
 
 // Where the block of characters more or fewer goes: the offset (from 0 to
-// the size of the shorter side) that leaves the fewest tone misses.
+// the size of the shorter side) that leaves the fewest tone misses.  A
+// rhyme that ends a clause of the form is kept on the last character of a
+// clause of the poem (the rhyme is where the poem's clause ends); leaving
+// it without a character or putting another there costs more than any
+// tone.
 int bestPlaceOfDifference(const CiText &text, const TuneForm &form, const GroupSpan &g)
 {
     const int difference = std::abs(g.characters - g.symbols);
     const int common = std::min(g.characters, g.symbols);
+    QList<bool> clauseEnd(form.symbols.size(), false);
+    for (const FormClause &fc : form.clauses)
+        if (fc.length > 0)
+            clauseEnd[fc.start + fc.length - 1] = true;
+    const auto endsPoemClause = [&](int character) {
+        return character + 1 >= text.places.size() || text.places[character + 1].clause != text.places[character].clause;
+    };
+    constexpr int kRhymeAway = 100;
     int bestOffset = 0, bestMisses = std::numeric_limits<int>::max();
     for (int offset = 0; difference > 0 && offset <= common; ++offset) {
         int misses = 0;
+        if (g.symbols > g.characters)
+            for (int k = offset; k < offset + difference; ++k)
+                if (isRhymeSymbol(form.symbols[g.symbolBegin + k]) && clauseEnd[g.symbolBegin + k])
+                    misses += kRhymeAway;
         for (int k = 0; k < common; ++k) {
             const int character = g.poemBegin + (g.characters > g.symbols && k >= offset ? k + difference : k);
             const int symbol = g.symbolBegin + (g.symbols > g.characters && k >= offset ? k + difference : k);
             const Tone want = symbolTone(form.symbols[symbol]);
             if (want != Tone::Either && !fits(text.characters[character].tone, want))
                 ++misses;
+            if (isRhymeSymbol(form.symbols[symbol]) && clauseEnd[symbol] && !endsPoemClause(character))
+                misses += kRhymeAway;
         }
         if (misses < bestMisses) {
             bestMisses = misses;
@@ -863,19 +893,42 @@ struct FormChoice {
     int sameCount = 0;  // forms fitted with the poem's character count
 };
 
+// The tone a form ends its rhymes on (the tone of its last rhyme), Either
+// for a form without rhymes.
+Tone lastRhymeTone(const TuneForm &form)
+{
+    for (qsizetype i = form.symbols.size() - 1; i >= 0; --i)
+        if (isRhymeSymbol(form.symbols[i]))
+            return symbolTone(form.symbols[i]);
+    return Tone::Either;
+}
+
+// A ci ends on its rhyme: a poem whose last character has one tone only is
+// never judged against a form whose last rhyme has the other.
+bool rhymeToneAllows(const CiText &text, const TuneForm &form)
+{
+    if (text.characters.isEmpty())
+        return true;
+    const Tone poem = text.characters.last().tone;
+    const Tone want = lastRhymeTone(form);
+    return poem == Tone::Either || want == Tone::Either || poem == want;
+}
+
 FormChoice bestFittingForm(const ProsodyTable &table, const CiText &text, const QList<TuneForm> &forms)
 {
     FormChoice choice;
     const qsizetype characters = text.characters.size();
-    // The character count comes first: only the forms nearest in count are fitted.
+    // The character count comes first: only the forms nearest in count are
+    // fitted, among those whose rhyme tone is the poem's.
     int nearest = std::numeric_limits<int>::max();
     for (const TuneForm &f : forms)
-        nearest = std::min(nearest, int(std::abs(characters - f.symbols.size())));
+        if (rhymeToneAllows(text, f))
+            nearest = std::min(nearest, int(std::abs(characters - f.symbols.size())));
     const auto key = [&](const CiFit &f, int index) {
         return std::make_tuple(f.countDiff, f.division, f.rhymeMisses, f.toneFaults, forms[index].priority, index);
     };
     for (int i = 0; i < forms.size(); ++i) {
-        if (std::abs(characters - forms[i].symbols.size()) != nearest)
+        if (std::abs(characters - forms[i].symbols.size()) != nearest || !rhymeToneAllows(text, forms[i]))
             continue;
         CiFit fit = fitForm(table, text, forms[i]);
         if (fit.countDiff == 0)
@@ -904,6 +957,14 @@ QString farFormRefusal(const TuneForm &form, const QList<TuneForm> &forms, qsize
     return QStringLiteral("词谱中「%1」所存各体（%2字）与本作（%3字）相差太远，当是词谱未收的另一体，无法对照。")
         .arg(form.name, sizes.join(QChar(u'、')))
         .arg(characters);
+}
+
+QString otherToneRefusal(const CiText &text, const QList<TuneForm> &forms)
+{
+    const bool level = text.characters.last().tone == Tone::Level;
+    return QStringLiteral("本作押%1声韵（末字「%2」），词谱中「%3」所存各体都押%4声韵，当是词谱未收的另一体，无法对照。")
+        .arg(level ? QStringLiteral("平") : QStringLiteral("仄"), charText(text.characters.last().character),
+             forms.first().name, level ? QStringLiteral("仄") : QStringLiteral("平"));
 }
 
 // How the form was chosen: by count alone or by clauses and rhymes too,
@@ -938,6 +999,11 @@ CiText ciText(const ProsodyTable &table, const QString &content)
     for (int i = 0; i < text.clauses.size(); ++i) {
         text.clauseLengths << int(text.clauses[i].size());
         for (int k = 0; k < text.clauses[i].size(); ++k) {
+            // In ci a character has the tones of both books: a reading the
+            // shi book gives and the ci book lacks still counts.
+            CountedChar &c = text.clauses[i][k];
+            if (c.prosody && c.prosody->ciOwn && c.prosody->ci != c.prosody->shi)
+                c.tone = Tone::Either;
             text.characters << text.clauses[i][k];
             text.places << PlaceInPoem{i + 1, k + 1};
         }
@@ -1046,6 +1112,17 @@ int runGroup(const CiText &text, const QList<RhymeAt> &rhymes, const RhymeRun &r
     return -1;
 }
 
+int mixedSectionOf(int section, quint32 sections)
+{
+    for (const auto &[a, b] : kMixedSections) {
+        if (section == a && (sections & (1u << b)))
+            return b;
+        if (section == b && (sections & (1u << a)))
+            return a;
+    }
+    return 0;
+}
+
 RunJudgement judgeRhymeRun(const ProsodyTable &table, const CiText &text, const TuneForm &form,
                            const QList<RhymeAt> &rhymes, const RhymeRun &run)
 {
@@ -1062,6 +1139,16 @@ RunJudgement judgeRhymeRun(const ProsodyTable &table, const CiText &text, const 
             if (c.prosody->ciGroups & (1u << bit))
                 own << table.ciGroupName(bit);
         const PlaceInPoem &place = text.places[rhymes[r].poemIndex];
+        if (table.scheme() == RhymeScheme::Pingshui) {
+            if (const int mixed = mixedSectionOf(group, c.prosody->ciGroups); mixed > 0) {
+                j.findings << makeFinding(QStringLiteral("通押"), Severity::Licence, place.clause, place.position, &c,
+                                          table.ciGroupName(group),
+                                          QStringLiteral("韵脚「%1」属%2，与同段韵脚（%3）邻部通押，宋词常见")
+                                              .arg(charText(c.character), table.ciGroupName(mixed),
+                                                   table.ciGroupName(group)));
+                continue;
+            }
+        }
         j.findings << makeFinding(QStringLiteral("出韵"), Severity::Fault, place.clause, place.position, &c,
                                   table.ciGroupName(group),
                                   QStringLiteral("韵脚「%1」属%2，与同段韵脚（%3）不同部")
@@ -1090,7 +1177,8 @@ CiFit fitForm(const ProsodyTable &table, const CiText &text, const TuneForm &for
     for (const RhymeRun &run : rhymeRuns(form, pairs.rhymes)) {
         const RunJudgement judged = judgeRhymeRun(table, text, form, pairs.rhymes, run);
         fit.findings += judged.findings;
-        fit.rhymeMisses += int(judged.findings.size());
+        for (const Finding &f : judged.findings)
+            fit.rhymeMisses += f.severity == Severity::Fault ? 1 : 0;
         summaries << judged.summary;
     }
     fit.rhymes = summaries.join(QStringLiteral("；"));
@@ -1122,6 +1210,10 @@ Analysis analyzeCi(const ProsodyTable &table, const QString &content, const QLis
         return a;
     }
     const FormChoice choice = bestFittingForm(table, text, forms);
+    if (choice.index < 0) {
+        a.message = otherToneRefusal(text, forms);
+        return a;
+    }
     const TuneForm &form = forms[choice.index];
     if (tooFarFromForm(choice, form)) {
         a.message = farFormRefusal(form, forms, text.characters.size());

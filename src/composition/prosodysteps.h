@@ -17,7 +17,9 @@
 // fitForm does all of it for one form.
 #include <QList>
 #include <QString>
+#include <array>
 #include <optional>
+#include <utility>
 
 #include "composition/prosodyanalysis.h"
 #include "composition/prosodytable.h"
@@ -211,8 +213,16 @@ QList<RhymeRun> rhymeRuns(const TuneForm &form, const QList<RhymeAt> &rhymes);
 // earliest rhyme that has one of them), -1 when none has a group.
 int runGroup(const CiText &text, const QList<RhymeAt> &rhymes, const RhymeRun &run);
 
+// The neighbouring 部 of 词林正韵 that Song ci rhyme together as a matter
+// of course (通押), as pairs of 部 numbers: a rhyme of the one in a run of
+// the other is a licence, not 出韵.
+constexpr int kMixedSectionPairs = 10;
+extern const std::array<std::pair<int, int>, kMixedSectionPairs> kMixedSections;
+// The 部 among `sections` (bits by 部 number) mixed with `section`, 0 for none.
+int mixedSectionOf(int section, quint32 sections);
+
 struct RunJudgement {
-    QList<Finding> findings;  // 出韵: a rhyme outside the run's group
+    QList<Finding> findings;  // 出韵: a rhyme outside the run's group and its mixed 部; 通押: one in a mixed 部
     QString summary;          // the run's characters and group: "更鸣声（第十一部平声）"
 };
 RunJudgement judgeRhymeRun(const ProsodyTable &table, const CiText &text, const TuneForm &form,
