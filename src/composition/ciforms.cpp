@@ -113,9 +113,10 @@ bool sameShape(const TuneForm &a, const TuneForm &b)
 }  // namespace
 
 void TuneBook::add(const QString &name, const QStringList &aliases, const QString &description,
-                   const QString &pattern)
+                   const QString &pattern, const QString &example)
 {
     TuneForm form = TuneForm::parse(store::text::trimBlanks(name), description, pattern);
+    form.example = example;
     int index = -1;
     for (int i : m_byName.value(form.name))
         if (sameShape(m_forms[i], form) && m_forms[i].changesRhyme == form.changesRhyme)
@@ -124,6 +125,8 @@ void TuneBook::add(const QString &name, const QStringList &aliases, const QStrin
         index = int(m_forms.size());
         m_forms.append(form);
         m_byName[form.name].append(index);
+    } else if (m_forms[index].example.isEmpty()) {
+        m_forms[index].example = example;
     }
     for (const QString &a : aliases) {
         const QString alias = store::text::trimBlanks(a);
@@ -243,7 +246,7 @@ void addFormLine(TuneBook &book, QByteArrayView line)
     for (const QJsonValue &v : o.value(QStringLiteral("又名")).toArray())
         aliases << v.toString();
     book.add(o.value(QStringLiteral("词牌名")).toString(), aliases, o.value(QStringLiteral("说明")).toString(),
-             o.value(QStringLiteral("格律")).toString());
+             o.value(QStringLiteral("格律")).toString(), o.value(QStringLiteral("例词")).toString());
 }
 
 // Every name a title may need: its own names, the related tunes' names.

@@ -26,6 +26,7 @@ struct TuneForm {
     QStringList aliases;        // the other names the book gives the tune
     QString description;        // 说明
     QString pattern;            // 格律
+    QString example;            // the book's example ci of the form, empty for none
     QList<char32_t> symbols;    // ○ ● ⊙ △ ▲, one per character
     QList<FormClause> clauses;  // clauses ended by "，" "、" "。" or a line break
     bool changesRhyme = false;  // the description tells of a change of rhyme (换韵)
@@ -46,7 +47,8 @@ public:
     void add(const QString &name, const QString &description, const QString &pattern);
     // A form with its other names given.  A form of the same name and the
     // same symbols and clauses as one already held is not added again.
-    void add(const QString &name, const QStringList &aliases, const QString &description, const QString &pattern);
+    void add(const QString &name, const QStringList &aliases, const QString &description, const QString &pattern,
+             const QString &example = QString());
     // Every form of the tune a title names (priority set), empty when none:
     // the forms of its name, then those of its other names in either book
     // (the forms that give it as an other name, and the forms named by the

@@ -654,10 +654,23 @@ Analysis analyzeRegulatedVerse(const ProsodyTable &table, const QString &content
 
 namespace prosody {
 
-// The pairs the examples of both tune books (词谱各体.jsonl) mix in ten or
-// more examples, between 部 of one tone class (docs/metre.md gives the counts).
-const std::array<std::pair<int, int>, kMixedSectionPairs> kMixedSections{
-    {{6, 11}, {7, 14}, {3, 5}, {17, 18}, {3, 4}, {18, 19}, {11, 13}, {8, 12}, {6, 13}, {4, 9}}};
+// The pairs the examples of both tune books (词谱各体.jsonl) mix in seven
+// or more examples, between 部 of one tone class (docs/metre.md gives the
+// counts; the next pair of one class is met in four and is no neighbour).
+const std::array<std::pair<int, int>, kMixedSectionPairs> kMixedSections{{{6, 11},
+                                                                         {7, 14},
+                                                                         {3, 5},
+                                                                         {17, 18},
+                                                                         {3, 4},
+                                                                         {18, 19},
+                                                                         {11, 13},
+                                                                         {8, 12},
+                                                                         {6, 13},
+                                                                         {4, 9},
+                                                                         {6, 7},
+                                                                         {15, 17},
+                                                                         {16, 18},
+                                                                         {16, 17}}};
 
 namespace {
 
@@ -752,7 +765,8 @@ struct GroupSpan {
 };
 
 // Where the block of characters more or fewer goes: the offset (from 0 to
-// the size of the shorter side) that leaves the fewest tone misses.  A
+// the size of the shorter side) that leaves the fewest tone misses (and
+// of equal misses, the fewest characters read in their second tone).  A
 // rhyme that ends a clause of the form is kept on the last character of a
 // clause of the poem (the rhyme is where the poem's clause ends); leaving
 // it without a character or putting another there costs more than any
@@ -768,7 +782,8 @@ int bestPlaceOfDifference(const CiText &text, const TuneForm &form, const GroupS
     const auto endsPoemClause = [&](int character) {
         return character + 1 >= text.places.size() || text.places[character + 1].clause != text.places[character].clause;
     };
-    constexpr int kRhymeAway = 100;
+    constexpr int kToneMiss = 10;
+    constexpr int kRhymeAway = 1000;
     int bestOffset = 0, bestMisses = std::numeric_limits<int>::max();
     for (int offset = 0; difference > 0 && offset <= common; ++offset) {
         int misses = 0;
@@ -780,8 +795,11 @@ int bestPlaceOfDifference(const CiText &text, const TuneForm &form, const GroupS
             const int character = g.poemBegin + (g.characters > g.symbols && k >= offset ? k + difference : k);
             const int symbol = g.symbolBegin + (g.symbols > g.characters && k >= offset ? k + difference : k);
             const Tone want = symbolTone(form.symbols[symbol]);
-            if (want != Tone::Either && !fits(text.characters[character].tone, want))
-                ++misses;
+            const Tone tone = text.characters[character].tone;
+            if (want != Tone::Either && !fits(tone, want))
+                misses += kToneMiss;
+            else if (want != Tone::Either && tone == Tone::Either)
+                misses += 1;  // fits only through a second reading: less sure than a character of that tone
             if (isRhymeSymbol(form.symbols[symbol]) && clauseEnd[symbol] && !endsPoemClause(character))
                 misses += kRhymeAway;
         }
@@ -1070,7 +1088,59 @@ PairJudgement judgePairs(const ProsodyTable &table, const CiText &text, const Tu
     return j;
 }
 
-QList<RhymeRun> rhymeRuns(const TuneForm &form, const QList<RhymeAt> &rhymes)
+QList<bool> rhymeChangesOf(const ProsodyTable &table, const TuneForm &form)
+{
+    if (form.example.isEmpty())
+        return {};
+    const CiText example = ciText(table, form.example);
+    if (example.characters.size() != form.symbols.size())
+        return {};
+    // A 部 with those it is mixed with.
+    const auto widened = [](quint32 sections) {
+        quint32 w = sections;
+        for (const auto &[a, b] : kMixedSections) {
+            if (sections & (1u << a))
+                w |= 1u << b;
+            if (sections & (1u << b))
+                w |= 1u << a;
+        }
+        return w;
+    };
+    const auto sectionsAt = [&](int i) {
+        const CharProsody *p = example.characters[i].prosody;
+        return p ? p->ciGroups : 0u;
+    };
+    QList<bool> changes(form.symbols.size(), false);
+    char32_t runSymbol = 0;
+    quint32 current = 0;
+    for (int i = 0; i < form.symbols.size(); ++i) {
+        const char32_t symbol = form.symbols[i];
+        if (!isRhymeSymbol(symbol))
+            continue;
+        const quint32 here = sectionsAt(i);
+        if (symbol != runSymbol) {
+            runSymbol = symbol;
+            current = widened(here);
+            continue;
+        }
+        if (here == 0)
+            continue;
+        if (current == 0 || (current & here)) {
+            current = current == 0 ? widened(here) : current & widened(here);
+            continue;
+        }
+        int next = i + 1;
+        while (next < form.symbols.size() && (form.symbols[next] != symbol || sectionsAt(next) == 0))
+            ++next;
+        if (next < form.symbols.size() && (widened(here) & sectionsAt(next))) {
+            changes[i] = true;
+            current = widened(here);
+        }
+    }
+    return changes;
+}
+
+QList<RhymeRun> rhymeRuns(const TuneForm &form, const QList<RhymeAt> &rhymes, const QList<bool> &changes)
 {
     QList<bool> stanzaAt(form.symbols.size(), false);
     for (const FormClause &fc : form.clauses)
@@ -1083,6 +1153,8 @@ QList<RhymeRun> rhymeRuns(const TuneForm &form, const QList<RhymeAt> &rhymes)
         int end = begin + 1;
         while (end < rhymes.size() && form.symbols[rhymes[end].symbol] == symbol) {
             if (form.changesRhyme && stanzaBetween(stanzaAt, rhymes[end - 1], rhymes[end]))
+                break;
+            if (!changes.isEmpty() && stanzaBetween(changes, rhymes[end - 1], rhymes[end]))
                 break;
             ++end;
         }
@@ -1174,7 +1246,7 @@ CiFit fitForm(const ProsodyTable &table, const CiText &text, const TuneForm &for
 
     // Rhymes: each run of one tone in one group.
     QStringList summaries;
-    for (const RhymeRun &run : rhymeRuns(form, pairs.rhymes)) {
+    for (const RhymeRun &run : rhymeRuns(form, pairs.rhymes, rhymeChangesOf(table, form))) {
         const RunJudgement judged = judgeRhymeRun(table, text, form, pairs.rhymes, run);
         fit.findings += judged.findings;
         for (const Finding &f : judged.findings)

@@ -269,11 +269,16 @@ TEST_F(DetailedAnalysis, CiClausesAlignOneByOne)
     EXPECT_EQ(doubled.verdict, Verdict::Refused);
     EXPECT_TRUE(doubled.message.contains(QStringLiteral("140字"))) << doubled.message.toStdString();
 
-    // A rhyme out of the 部 of the others.
+    // A rhyme out of the 部 of the others: 年 (第七部) among 更鸣声营平 (第十一部).
     const Analysis rhyme = ci(QStringLiteral("临江仙"),
-                              replaced(kLinjiangxian, QStringLiteral("江海寄馀生"), QStringLiteral("江海寄馀春")));
+                              replaced(kLinjiangxian, QStringLiteral("江海寄馀生"), QStringLiteral("江海寄馀年")));
     EXPECT_EQ(significant(rhyme), QStringList{QStringLiteral("出韵@10.5")});
     EXPECT_EQ(findingOf(rhyme, QStringLiteral("出韵"))->expected, QStringLiteral("第十一部"));
+    // 春 (第六部) among them is 通押 of the neighbouring 部 (-n with -ng), a licence.
+    const Analysis mixed = ci(QStringLiteral("临江仙"),
+                              replaced(kLinjiangxian, QStringLiteral("江海寄馀生"), QStringLiteral("江海寄馀春")));
+    EXPECT_EQ(significant(mixed), QStringList{QStringLiteral("通押@10.5")});
+    EXPECT_EQ(mixed.verdict, Verdict::Licensed);
 }
 
 TEST_F(DetailedAnalysis, TuneNamesThroughAliasesSpellingsAndRelatedTunes)
