@@ -698,7 +698,25 @@ QList<int> runningTotals(const QList<int> &lengths)
 // than the 0.5 of a clause merged into another.
 constexpr double kAloneClause = 0.25;
 
-AlignmentTable fillAlignment(const QList<int> &poemLengths, const TuneForm &form)
+// What a poem clause's tones cost against a form clause of its length: a
+// hundredth for each miss, so that of alignments equal by length the one
+// where the clauses fit their tones wins (明月夜 with 明月夜 of the form, not
+// with the clause after it when the poem lacks that one).
+double toneCost(const CiText *text, const QList<int> &poemStart, int poemClause, const TuneForm &form, int formClause)
+{
+    if (!text)
+        return 0;
+    const FormClause &fc = form.clauses[formClause];
+    int misses = 0;
+    for (int k = 0; k < fc.length; ++k) {
+        const Tone want = symbolTone(form.symbols[fc.start + k]);
+        if (want != Tone::Either && !fits(text->characters[poemStart[poemClause] + k].tone, want))
+            ++misses;
+    }
+    return 0.01 * misses;
+}
+
+AlignmentTable fillAlignment(const QList<int> &poemLengths, const TuneForm &form, const CiText *text)
 {
     constexpr double kUnreached = 1e9;
     const int poemCount = int(poemLengths.size());
@@ -725,10 +743,13 @@ AlignmentTable fillAlignment(const QList<int> &poemLengths, const TuneForm &form
                 }
             };
             for (int poemRun = 1; poemRun <= 3 && i + poemRun <= poemCount; ++poemRun)
-                for (int formRun = 1; formRun <= 3 && j + formRun <= formCount; ++formRun)
-                    relax(poemRun, formRun,
-                          0.5 * (poemRun + formRun - 2) + 2.0 * std::abs((poemTotal[i + poemRun] - poemTotal[i]) -
-                                                                         (formTotal[j + formRun] - formTotal[j])));
+                for (int formRun = 1; formRun <= 3 && j + formRun <= formCount; ++formRun) {
+                    const int difference =
+                        (poemTotal[i + poemRun] - poemTotal[i]) - (formTotal[j + formRun] - formTotal[j]);
+                    const double tones =
+                        poemRun == 1 && formRun == 1 && difference == 0 ? toneCost(text, poemTotal, i, form, j) : 0;
+                    relax(poemRun, formRun, 0.5 * (poemRun + formRun - 2) + 2.0 * std::abs(difference) + tones);
+                }
             // A clause left alone costs a little less than the same clause
             // merged into its neighbour, so a clause the poem lacks is told
             // missing as a whole instead of being spread over the clause beside it.
@@ -932,7 +953,8 @@ bool rhymeToneAllows(const CiText &text, const TuneForm &form)
     return poem == Tone::Either || want == Tone::Either || poem == want;
 }
 
-FormChoice bestFittingForm(const ProsodyTable &table, const CiText &text, const QList<TuneForm> &forms)
+FormChoice bestFittingForm(const ProsodyTable &table, const CiText &text, const QList<TuneForm> &forms,
+                           bool byRhymeTone)
 {
     FormChoice choice;
     const qsizetype characters = text.characters.size();
@@ -940,13 +962,19 @@ FormChoice bestFittingForm(const ProsodyTable &table, const CiText &text, const 
     // fitted, among those whose rhyme tone is the poem's.
     int nearest = std::numeric_limits<int>::max();
     for (const TuneForm &f : forms)
-        if (rhymeToneAllows(text, f))
+        if (!byRhymeTone || rhymeToneAllows(text, f))
             nearest = std::min(nearest, int(std::abs(characters - f.symbols.size())));
+    // After the count, the division and the faults weigh together: a clause
+    // the poem's text punctuates otherwise (0.5) is less than a tone against
+    // the form (1) or a rhyme out of its 部 (2), for the punctuation of a
+    // text is its editor's.
     const auto key = [&](const CiFit &f, int index) {
-        return std::make_tuple(f.countDiff, f.division, f.rhymeMisses, f.toneFaults, forms[index].priority, index);
+        return std::make_tuple(f.countDiff, f.division + f.toneFaults + 2.0 * f.rhymeMisses, f.division,
+                               f.rhymeMisses, f.toneFaults, forms[index].priority, index);
     };
     for (int i = 0; i < forms.size(); ++i) {
-        if (std::abs(characters - forms[i].symbols.size()) != nearest || !rhymeToneAllows(text, forms[i]))
+        if (std::abs(characters - forms[i].symbols.size()) != nearest ||
+            (byRhymeTone && !rhymeToneAllows(text, forms[i])))
             continue;
         CiFit fit = fitForm(table, text, forms[i]);
         if (fit.countDiff == 0)
@@ -1029,12 +1057,24 @@ CiText ciText(const ProsodyTable &table, const QString &content)
     return text;
 }
 
-ClauseAlignment alignClauses(const QList<int> &poemClauseLengths, const TuneForm &form)
+ClauseAlignment alignClauses(const QList<int> &poemClauseLengths, const TuneForm &form, const CiText *text)
 {
     const int poemCount = int(poemClauseLengths.size());
     const int formCount = int(form.clauses.size());
-    const AlignmentTable t = fillAlignment(poemClauseLengths, form);
-    return ClauseAlignment{t.cost[t.cell(poemCount, formCount)], alignedGroups(t, poemCount, formCount)};
+    const AlignmentTable t = fillAlignment(poemClauseLengths, form, text);
+    ClauseAlignment a{0, alignedGroups(t, poemCount, formCount)};
+    // The division counts the clauses and characters only, not the tones.
+    for (const ClauseGroup &g : a.groups) {
+        int poemChars = 0, formChars = 0;
+        for (int i = g.poemBegin; i < g.poemEnd; ++i)
+            poemChars += poemClauseLengths[i];
+        for (int j = g.formBegin; j < g.formEnd; ++j)
+            formChars += form.clauses[j].length;
+        const int poemRun = g.poemEnd - g.poemBegin, formRun = g.formEnd - g.formBegin;
+        a.division += poemRun == 0 || formRun == 0 ? kAloneClause + 2.0 * (poemChars + formChars)
+                                                   : 0.5 * (poemRun + formRun - 2) + 2.0 * std::abs(poemChars - formChars);
+    }
+    return a;
 }
 
 Tone symbolTone(char32_t symbol)
@@ -1238,7 +1278,7 @@ CiFit fitForm(const ProsodyTable &table, const CiText &text, const TuneForm &for
 {
     CiFit fit;
     fit.countDiff = std::abs(int(text.characters.size()) - int(form.symbols.size()));
-    const ClauseAlignment alignment = alignClauses(text.clauseLengths, form);
+    const ClauseAlignment alignment = alignClauses(text.clauseLengths, form, &text);
     fit.division = alignment.division;
     const PairJudgement pairs = judgePairs(table, text, form, pairCharacters(text, form, alignment.groups));
     fit.findings = pairs.findings;
@@ -1281,10 +1321,17 @@ Analysis analyzeCi(const ProsodyTable &table, const QString &content, const QLis
         a.message = QStringLiteral("没有可分析的文字。");
         return a;
     }
-    const FormChoice choice = bestFittingForm(table, text, forms);
-    if (choice.index < 0) {
-        a.message = otherToneRefusal(text, forms);
-        return a;
+    // Forms of the poem's rhyme tone first; only when none of them is near
+    // (a poem that lacks its last rhyme ends on another tone) every form.
+    FormChoice choice = bestFittingForm(table, text, forms, true);
+    if (choice.index < 0 || tooFarFromForm(choice, forms[choice.index])) {
+        const FormChoice any = bestFittingForm(table, text, forms, false);
+        if (!tooFarFromForm(any, forms[any.index]))
+            choice = any;
+        else if (choice.index < 0) {
+            a.message = otherToneRefusal(text, forms);
+            return a;
+        }
     }
     const TuneForm &form = forms[choice.index];
     if (tooFarFromForm(choice, form)) {

@@ -167,7 +167,9 @@ struct ClauseAlignment {
 // (a clause divided otherwise: 0.5 for each clause beyond one on either
 // side, 2 for each character the two runs differ by), or a clause of
 // either left alone (1, and 2 for each of its characters).
-ClauseAlignment alignClauses(const QList<int> &poemClauseLengths, const TuneForm &form);
+// With the text, of alignments equal by length the one whose clauses fit
+// their tones best.
+ClauseAlignment alignClauses(const QList<int> &poemClauseLengths, const TuneForm &form, const CiText *text = nullptr);
 
 // A character of the poem and the symbol of the form it stands for.
 struct Pairing {

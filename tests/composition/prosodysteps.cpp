@@ -398,3 +398,14 @@ TEST_F(ProsodySteps, APoemAgainstOneForm)
     EXPECT_EQ(placesOf(faults.findings, true),
               sorted({QStringLiteral("平仄@2.3"), QStringLiteral("多字@4.4"), QStringLiteral("出韵@4.6")}));
 }
+
+TEST_F(ProsodySteps, AClauseEndingOnItsRhymeKeepsTheRhymeWhenACharacterIsMissing)
+{
+    // The form's clause ●○▲ ends on a rhyme; the poem's clause 月明 lacks a
+    // character.  明 ends the clause, so it stands at the rhyme (and is of
+    // the wrong tone there); the missing character is the ○ before it.
+    const TuneForm form = TuneForm::parse(QStringLiteral("甲"), QString(), QStringLiteral("●○▲。"));
+    const CiText poem = ciText(table(), QStringLiteral("月明。"));
+    const QList<Pairing> pairs = pairCharacters(poem, form, alignClauses(poem.clauseLengths, form).groups);
+    EXPECT_EQ(pairs, (QList<Pairing>{{0, 0}, {-1, 1}, {1, 2}}));
+}
