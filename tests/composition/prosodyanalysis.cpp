@@ -428,11 +428,25 @@ TEST_F(DetailedAnalysis, CiRhymedOnEnteringTonesTakesAnObliqueForm)
 {
     // 霜天晓角 of 郑域, rhymed 叶屑洁绝说别月 (入声, 第十八部): the tune has
     // level and oblique forms of 43 characters; only an oblique one is used.
-    const Analysis a = ci(QStringLiteral("霜天晓角"),
-                          QStringLiteral("绿云剪叶。低护黄金屑。占断花中声誉，香与韵、两清洁。\n"
-                                         "胜绝。君听说。是他来处别。试看金衣犹带，金庭露、玉阶月。"));
+    const QString text = QStringLiteral("绿云剪叶。低护黄金屑。占断花中声誉，香与韵、两清洁。\n"
+                                        "胜绝。君听说。是他来处别。试看金衣犹带，金庭露、玉阶月。");
+    const Analysis a = ci(QStringLiteral("霜天晓角"), text);
     EXPECT_EQ(a.rhymes, QStringLiteral("叶屑洁绝说别月（第十八部仄声）"));
     EXPECT_EQ(findingOf(a, QStringLiteral("平仄")), nullptr) << analysisText(a, RhymeScheme::Pingshui).toStdString();
+
+    // The same against the forms of the pack's tune table alone, whose
+    // level form divides its clauses as this text does: still an oblique one.
+    TuneBook table;
+    QFile tunes(fx::referenceDir() + QStringLiteral("/poemcp.jsonl"));
+    ASSERT_TRUE(tunes.open(QIODevice::ReadOnly));
+    while (!tunes.atEnd()) {
+        const QJsonObject o = QJsonDocument::fromJson(tunes.readLine()).object();
+        if (o.value(QStringLiteral("词牌名")).toString() == QStringLiteral("霜天晓角"))
+            table.add(o.value(QStringLiteral("词牌名")).toString(), o.value(QStringLiteral("说明")).toString(),
+                      o.value(QStringLiteral("格律")).toString());
+    }
+    const Analysis stored = analyzeCi(this->table(), text, table.forms(QStringLiteral("霜天晓角")));
+    EXPECT_TRUE(stored.rhymes.endsWith(QStringLiteral("仄声）"))) << stored.rhymes.toStdString();
 }
 
 TEST_F(DetailedAnalysis, CiLackingItsLastClauseIsToldOnceAtTheEnd)
