@@ -174,9 +174,8 @@ int checkBatch(const Options &o)
     // Many poems: the whole rhyme table is read once, and each tune's
     // pattern once.
     const composition::RhymeTable &table = composition::RhymeTable::of(st);
-    const composition::RhymeScheme scheme = o.scheme == QStringLiteral("中华新韵")
-                                                ? composition::RhymeScheme::NewRhyme
-                                                : composition::RhymeScheme::Pingshui;
+    const composition::RhymeScheme scheme = o.scheme == QStringLiteral("中华新韵") ? composition::RhymeScheme::NewRhyme
+                                                                                   : composition::RhymeScheme::Pingshui;
     const store::TextEquality equality = st.settings().equality();
     QHash<QString, QString> patterns;
     bool allReports = true;
@@ -245,8 +244,7 @@ int checkBatch(const Options &o)
                                                          in.value(QLatin1String("tune")).toString(), scheme);
             const bool report = a.verdict != composition::Verdict::Refused;
             allReports = allReports && report;
-            const QJsonObject analysis =
-                QJsonDocument::fromJson(composition::analysisJson(a).toUtf8()).object();
+            const QJsonObject analysis = QJsonDocument::fromJson(composition::analysisJson(a).toUtf8()).object();
             for (auto it = analysis.begin(); it != analysis.end(); ++it)
                 result.insert(it.key(), it.value());
             result.insert(QStringLiteral("report"), composition::analysisText(a, scheme));
@@ -352,7 +350,6 @@ int cmdCheck(const QStringList &args)
     outReport(m.title + QLatin1Char('\n') + m.text);
     return isReport(m) ? 0 : 1;
 }
-
 
 int cmdToneMarks(const QStringList &args)
 {

@@ -9,8 +9,10 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <memory>
+#include <set>
 #include <sqlite3.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/datafolders.h"
@@ -69,8 +71,9 @@ QStringList tuneNamesOf(const QString &title)
         if (!n.isEmpty() && !names.contains(n))
             names << n;
     }
-    // Variant spellings of tune names: 六么令/六幺令, 薄幸/薄倖, 瑶花/瑶华.
-    static const std::pair<char16_t, char16_t> variants[] = {{u'么', u'幺'}, {u'幸', u'倖'}, {u'花', u'华'}};
+    // Variant spellings of tune names: 六么令/六幺令, 薄幸/薄倖, 瑶花/瑶华, 一翦梅/一剪梅.
+    static const std::pair<char16_t, char16_t> variants[] = {
+        {u'么', u'幺'}, {u'幸', u'倖'}, {u'花', u'华'}, {u'翦', u'剪'}};
     const int own = int(names.size());
     for (int i = 0; i < own; ++i) {
         for (const auto &[x, y] : variants) {
@@ -112,8 +115,8 @@ bool sameShape(const TuneForm &a, const TuneForm &b)
 
 }  // namespace
 
-void TuneBook::add(const QString &name, const QStringList &aliases, const QString &description,
-                   const QString &pattern, const QString &example)
+void TuneBook::add(const QString &name, const QStringList &aliases, const QString &description, const QString &pattern,
+                   const QString &example)
 {
     TuneForm form = TuneForm::parse(store::text::trimBlanks(name), description, pattern);
     form.example = example;
@@ -204,34 +207,35 @@ QList<TuneForm> TuneBook::forms(const QString &title) const
 namespace {
 
 // The 词牌名 and 又名 of a line of the forms file, read from its opening
-// without parsing the whole line; false when the line does not open so.
-bool namesOfLine(QByteArrayView line, QByteArrayView &name, QList<QByteArrayView> &aliases)
+// without parsing the whole line: the names in order, the tune's first;
+// false when the line does not open so.
+bool namesOfLine(std::string_view line, std::vector<std::string_view> &names)
 {
-    static const QByteArray nameKey = QByteArrayLiteral("\"词牌名\": \"");
-    static const QByteArray aliasKey = QByteArrayLiteral("\"又名\": [");
-    const qsizetype n = line.indexOf(nameKey);
-    if (n < 0)
+    static constexpr std::string_view nameKey = "\"词牌名\": \"";
+    static constexpr std::string_view aliasKey = "\"又名\": [";
+    names.clear();
+    const size_t n = line.find(nameKey);
+    if (n == std::string_view::npos)
         return false;
-    const qsizetype nameStart = n + nameKey.size();
-    const qsizetype nameEnd = line.indexOf('"', nameStart);
-    if (nameEnd < 0)
+    const size_t nameStart = n + nameKey.size();
+    const size_t nameEnd = line.find('"', nameStart);
+    if (nameEnd == std::string_view::npos)
         return false;
-    name = line.sliced(nameStart, nameEnd - nameStart);
-    aliases.clear();
-    const qsizetype a = line.indexOf(aliasKey, nameEnd);
-    if (a < 0)
+    names.push_back(line.substr(nameStart, nameEnd - nameStart));
+    const size_t a = line.find(aliasKey, nameEnd);
+    if (a == std::string_view::npos || a > nameEnd + 8)
         return true;
-    const qsizetype close = line.indexOf(']', a);
-    if (close < 0)
+    const size_t close = line.find(']', a);
+    if (close == std::string_view::npos)
         return false;
-    for (qsizetype i = a + aliasKey.size(); i < close;) {
-        const qsizetype open = line.indexOf('"', i);
-        if (open < 0 || open >= close)
+    for (size_t i = a + aliasKey.size(); i < close;) {
+        const size_t open = line.find('"', i);
+        if (open == std::string_view::npos || open >= close)
             break;
-        const qsizetype end = line.indexOf('"', open + 1);
-        if (end < 0 || end > close)
+        const size_t end = line.find('"', open + 1);
+        if (end == std::string_view::npos || end > close)
             break;
-        aliases << line.sliced(open + 1, end - open - 1);
+        names.push_back(line.substr(open + 1, end - open - 1));
         i = end + 1;
     }
     return true;
@@ -269,56 +273,52 @@ TuneBook TuneBook::fromFormsFile(const QString &path, const QString &title)
     QFile f(path);
     if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
         return book;
-    const QByteArray all = f.readAll();
-    struct Line {
-        QByteArrayView text, name;
-        QList<QByteArrayView> aliases;
-    };
-    QList<Line> lines;
-    for (qsizetype at = 0; at < all.size();) {
-        qsizetype end = all.indexOf('\n', at);
-        if (end < 0)
-            end = all.size();
-        const QByteArrayView text(all.constData() + at, end - at);
-        at = end + 1;
-        if (text.trimmed().isEmpty())
-            continue;
-        Line l{text, {}, {}};
-        if (title.isEmpty() || !namesOfLine(text, l.name, l.aliases)) {
-            if (title.isEmpty())
-                addFormLine(book, text);
-            else
-                lines << Line{text, {}, {}};  // read whole below
-            continue;
+    // Mapped rather than read: one check looks at a few lines of it.
+    const qint64 size = f.size();
+    const uchar *mapped = size > 0 ? f.map(0, size) : nullptr;
+    const QByteArray read = mapped ? QByteArray() : f.readAll();
+    const std::string_view all = mapped ? std::string_view(reinterpret_cast<const char *>(mapped), size_t(size))
+                                        : std::string_view(read.constData(), size_t(read.size()));
+    const auto eachLine = [&](auto &&with) {
+        for (size_t at = 0; at < all.size();) {
+            size_t end = all.find('\n', at);
+            if (end == std::string_view::npos)
+                end = all.size();
+            const std::string_view line = all.substr(at, end - at);
+            at = end + 1;
+            if (line.find_first_not_of(" \t\r") != std::string_view::npos)
+                with(line);
         }
-        lines << l;
-    }
-    if (title.isEmpty())
+    };
+    const auto add = [&](std::string_view line) {
+        addFormLine(book, QByteArrayView(line.data(), qsizetype(line.size())));
+    };
+    if (title.isEmpty()) {
+        eachLine(add);
         return book;
-    // The lines of the title's names, then the names those lines give.
-    QSet<QByteArray> wanted = namesFor(title);
-    const auto mentions = [&](const Line &l) {
-        if (l.name.isEmpty())
-            return true;
-        if (wanted.contains(l.name.toByteArray()))
-            return true;
-        for (QByteArrayView a : l.aliases)
-            if (wanted.contains(a.toByteArray()))
+    }
+    // The lines of the title's names, then those of the names these lines give.
+    std::set<std::string, std::less<>> wanted;
+    for (const QByteArray &n : namesFor(title))
+        wanted.insert(n.toStdString());
+    std::set<std::string, std::less<>> further;
+    std::vector<std::string_view> names;
+    const auto mentions = [&](const std::set<std::string, std::less<>> &set) {
+        for (std::string_view n : names)
+            if (set.find(n) != set.end())
                 return true;
         return false;
     };
-    QSet<QByteArray> further;
-    for (const Line &l : std::as_const(lines)) {
-        if (l.name.isEmpty() || !mentions(l))
-            continue;
-        further.insert(l.name.toByteArray());
-        for (QByteArrayView a : l.aliases)
-            further.insert(a.toByteArray());
-    }
-    wanted.unite(further);
-    for (const Line &l : std::as_const(lines))
-        if (mentions(l))
-            addFormLine(book, l.text);
+    eachLine([&](std::string_view line) {
+        if (namesOfLine(line, names) && mentions(wanted))
+            for (std::string_view n : names)
+                further.insert(std::string(n));
+    });
+    wanted.merge(further);
+    eachLine([&](std::string_view line) {
+        if (!namesOfLine(line, names) || mentions(wanted))
+            add(line);
+    });
     return book;
 }
 
@@ -357,8 +357,11 @@ QString bookSignature(store::Store &st)
     return s.text(0) + QLatin1Char('/') + s.text(1) + QLatin1Char('/') + s.text(2) + QLatin1Char('/') + s.text(3);
 }
 
+// Adds the forms of poemcp for the tunes `b` does not hold already (the
+// user's own tunes): of them all, or of those that may belong to `names`.
 void addStoredTunes(store::Store &st, TuneBook &b, const QSet<QByteArray> *names)
 {
+    const TuneBook held = b;
     QString sql = QStringLiteral("SELECT \"词牌名\", \"说明\", \"格律\" FROM poemcp");
     QStringList conditions;
     if (!st.settings().showDeleted())
@@ -385,7 +388,8 @@ void addStoredTunes(store::Store &st, TuneBook &b, const QSet<QByteArray> *names
     for (int i = 0; i < values.size(); ++i)
         s.bind(i + 1, values[i].toString());
     while (s.step())
-        b.add(s.text(0), s.text(1), s.text(2));
+        if (!held.holds(store::text::trimBlanks(s.text(0))))
+            b.add(s.text(0), s.text(1), s.text(2));
 }
 
 // Every form of the installed forms file, read once.
@@ -434,6 +438,8 @@ const TuneBook &TuneBook::of(store::Store &st)
 TuneBook TuneBook::forTitle(store::Store &st, const QString &title)
 {
     TuneBook b = fromFormsFile(installedFormsFile(), title);
+    if (!b.forms(title).isEmpty())
+        return b;  // poemcp adds only the tunes the books lack
     // The records of poemcp for the names and the other names found.
     QSet<QByteArray> names = namesFor(title);
     for (const TuneForm &f : std::as_const(b.m_forms)) {

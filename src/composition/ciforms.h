@@ -37,7 +37,7 @@ struct TuneForm {
 };
 
 // Names a title may stand for, in order of preference: each side of "·"
-// (and of " ", ".", "/"), then the 幺/么 spellings.
+// (and of " ", ".", "/"), then the variant spellings (幺/么, 幸/倖, 花/华, 翦/剪).
 QStringList tuneNamesOf(const QString &title);
 
 class TuneBook {
@@ -66,8 +66,8 @@ public:
     static QString installedFormsFile();
 
     // The tune book of a store: every form of the installed forms file and
-    // the forms of poemcp (the user's own tunes and patterns among them),
-    // poemcp read again when it changed.
+    // the forms of poemcp for the tunes the file lacks (the user's own
+    // tunes), poemcp read again when it changed.  Without the file, poemcp alone.
     static const TuneBook &of(store::Store &store);
     // The same for the one tune a title names, reading only its lines of the
     // forms file and its records of poemcp.

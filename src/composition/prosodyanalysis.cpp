@@ -658,19 +658,19 @@ namespace prosody {
 // or more examples, between 部 of one tone class (docs/metre.md gives the
 // counts; the next pair of one class is met in four and is no neighbour).
 const std::array<std::pair<int, int>, kMixedSectionPairs> kMixedSections{{{6, 11},
-                                                                         {7, 14},
-                                                                         {3, 5},
-                                                                         {17, 18},
-                                                                         {3, 4},
-                                                                         {18, 19},
-                                                                         {11, 13},
-                                                                         {8, 12},
-                                                                         {6, 13},
-                                                                         {4, 9},
-                                                                         {6, 7},
-                                                                         {15, 17},
-                                                                         {16, 18},
-                                                                         {16, 17}}};
+                                                                          {7, 14},
+                                                                          {3, 5},
+                                                                          {17, 18},
+                                                                          {3, 4},
+                                                                          {18, 19},
+                                                                          {11, 13},
+                                                                          {8, 12},
+                                                                          {6, 13},
+                                                                          {4, 9},
+                                                                          {6, 7},
+                                                                          {15, 17},
+                                                                          {16, 18},
+                                                                          {16, 17}}};
 
 namespace {
 
@@ -801,7 +801,8 @@ int bestPlaceOfDifference(const CiText &text, const TuneForm &form, const GroupS
         if (fc.length > 0)
             clauseEnd[fc.start + fc.length - 1] = true;
     const auto endsPoemClause = [&](int character) {
-        return character + 1 >= text.places.size() || text.places[character + 1].clause != text.places[character].clause;
+        return character + 1 >= text.places.size() ||
+               text.places[character + 1].clause != text.places[character].clause;
     };
     constexpr int kToneMiss = 10;
     constexpr int kRhymeAway = 1000;
@@ -969,8 +970,8 @@ FormChoice bestFittingForm(const ProsodyTable &table, const CiText &text, const 
     // the form (1) or a rhyme out of its 部 (2), for the punctuation of a
     // text is its editor's.
     const auto key = [&](const CiFit &f, int index) {
-        return std::make_tuple(f.countDiff, f.division + f.toneFaults + 2.0 * f.rhymeMisses, f.division,
-                               f.rhymeMisses, f.toneFaults, forms[index].priority, index);
+        return std::make_tuple(f.countDiff, f.division + f.toneFaults + 2.0 * f.rhymeMisses, f.division, f.rhymeMisses,
+                               f.toneFaults, forms[index].priority, index);
     };
     for (int i = 0; i < forms.size(); ++i) {
         if (std::abs(characters - forms[i].symbols.size()) != nearest ||
@@ -1008,7 +1009,8 @@ QString farFormRefusal(const TuneForm &form, const QList<TuneForm> &forms, qsize
 QString otherToneRefusal(const CiText &text, const QList<TuneForm> &forms)
 {
     const bool level = text.characters.last().tone == Tone::Level;
-    return QStringLiteral("本作押%1声韵（末字「%2」），词谱中「%3」所存各体都押%4声韵，当是词谱未收的另一体，无法对照。")
+    return QStringLiteral(
+               "本作押%1声韵（末字「%2」），词谱中「%3」所存各体都押%4声韵，当是词谱未收的另一体，无法对照。")
         .arg(level ? QStringLiteral("平") : QStringLiteral("仄"), charText(text.characters.last().character),
              forms.first().name, level ? QStringLiteral("仄") : QStringLiteral("平"));
 }
@@ -1071,8 +1073,9 @@ ClauseAlignment alignClauses(const QList<int> &poemClauseLengths, const TuneForm
         for (int j = g.formBegin; j < g.formEnd; ++j)
             formChars += form.clauses[j].length;
         const int poemRun = g.poemEnd - g.poemBegin, formRun = g.formEnd - g.formBegin;
-        a.division += poemRun == 0 || formRun == 0 ? kAloneClause + 2.0 * (poemChars + formChars)
-                                                   : 0.5 * (poemRun + formRun - 2) + 2.0 * std::abs(poemChars - formChars);
+        a.division += poemRun == 0 || formRun == 0
+                          ? kAloneClause + 2.0 * (poemChars + formChars)
+                          : 0.5 * (poemRun + formRun - 2) + 2.0 * std::abs(poemChars - formChars);
     }
     return a;
 }
@@ -1253,11 +1256,11 @@ RunJudgement judgeRhymeRun(const ProsodyTable &table, const CiText &text, const 
         const PlaceInPoem &place = text.places[rhymes[r].poemIndex];
         if (table.scheme() == RhymeScheme::Pingshui) {
             if (const int mixed = mixedSectionOf(group, c.prosody->ciGroups); mixed > 0) {
-                j.findings << makeFinding(QStringLiteral("通押"), Severity::Licence, place.clause, place.position, &c,
-                                          table.ciGroupName(group),
-                                          QStringLiteral("韵脚「%1」属%2，与同段韵脚（%3）邻部通押，宋词常见")
-                                              .arg(charText(c.character), table.ciGroupName(mixed),
-                                                   table.ciGroupName(group)));
+                j.findings << makeFinding(
+                    QStringLiteral("通押"), Severity::Licence, place.clause, place.position, &c,
+                    table.ciGroupName(group),
+                    QStringLiteral("韵脚「%1」属%2，与同段韵脚（%3）邻部通押，宋词常见")
+                        .arg(charText(c.character), table.ciGroupName(mixed), table.ciGroupName(group)));
                 continue;
             }
         }

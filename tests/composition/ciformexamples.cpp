@@ -38,7 +38,8 @@ QList<Example> examples()
             continue;
         Example e;
         e.name = o.value(QStringLiteral("词牌名")).toString();
-        e.formName = o.value(QStringLiteral("出处")).toString() + QLatin1Char(' ') + o.value(QStringLiteral("体")).toString();
+        e.formName =
+            o.value(QStringLiteral("出处")).toString() + QLatin1Char(' ') + o.value(QStringLiteral("体")).toString();
         e.description = o.value(QStringLiteral("说明")).toString();
         e.pattern = o.value(QStringLiteral("格律")).toString();
         e.text = o.value(QStringLiteral("例词")).toString();
@@ -99,8 +100,7 @@ TEST(CiFormExamples, EveryExampleFitsItsOwnFormAndTheChosenOne)
         for (const QString &x : chosenExceptions)
             std::cout << "chosen\t" << x.toStdString() << '\n';
     }
-    std::cout << "own form " << ownFits << "/" << all.size() << ", by name " << chosenFits << "/" << all.size()
-              << '\n';
+    std::cout << "own form " << ownFits << "/" << all.size() << ", by name " << chosenFits << "/" << all.size() << '\n';
     // The aim is 99% and 97%.  What is left are readings the rhyme table
     // lacks (阿 and 祇 read oblique, about thirty examples), single rhymes of
     // another tone class (an 入声 among 上去 rhymes) and single odd tones of

@@ -291,6 +291,7 @@ TEST_F(DetailedAnalysis, TuneNamesThroughAliasesSpellingsAndRelatedTunes)
         {"醉中真·浣溪沙", "浣溪沙"},       // the name after "·"
         {"六么令", "六幺令"},              // 么/幺
         {"薄幸", "薄倖"},                  // 幸/倖
+        {"一翦梅", "一剪梅"},              // 翦/剪
         {"念奴娇（赤壁怀古）", "念奴娇"},  // a title in brackets
         {"酹江月", "念奴娇"},              // an other name in the description
         {"谢池春", "谢池春"},
@@ -410,7 +411,8 @@ TEST_F(DetailedAnalysis, CiRhymesOfNeighbouringSectionsAreMixedNotOutOfRhyme)
         SCOPED_TRACE(c.name);
         const Analysis a = ci(QString::fromUtf8(c.tune), QString::fromUtf8(c.text));
         ASSERT_NE(a.verdict, Verdict::Refused) << a.message.toStdString();
-        EXPECT_EQ(findingOf(a, QStringLiteral("出韵")), nullptr) << analysisText(a, RhymeScheme::Pingshui).toStdString();
+        EXPECT_EQ(findingOf(a, QStringLiteral("出韵")), nullptr)
+            << analysisText(a, RhymeScheme::Pingshui).toStdString();
         const Finding *mixed = nullptr;
         for (const Finding &f : a.findings)
             if (f.kind == QStringLiteral("通押") && f.ch == QString::fromUtf8(c.ch))
