@@ -295,6 +295,7 @@ TuneBook TuneBook::fromFormsFile(const QString &path, const QString &title)
     };
     if (title.isEmpty()) {
         eachLine(add);
+        book.lendFreeTones();
         return book;
     }
     // The lines of the title's names, then those of the names these lines give.
@@ -319,7 +320,82 @@ TuneBook TuneBook::fromFormsFile(const QString &path, const QString &title)
         if (!namesOfLine(line, names) || mentions(wanted))
             add(line);
     });
+    book.lendFreeTones();
     return book;
+}
+
+namespace {
+
+bool hasFreeTones(const TuneForm &f) { return f.symbols.contains(U'⊙'); }
+
+// Marks ⊙ in `form` where `donor` has it, clause by clause: the clauses of
+// the two taken in order and paired where their lengths agree (the longest
+// such pairing), a rhyme never made free.
+void lendFreeTones(const TuneForm &donor, TuneForm &form)
+{
+    const qsizetype n = form.clauses.size(), m = donor.clauses.size();
+    QList<int> best((n + 1) * (m + 1), 0);
+    const auto at = [&](qsizetype i, qsizetype j) -> int & { return best[i * (m + 1) + j]; };
+    for (qsizetype i = n - 1; i >= 0; --i)
+        for (qsizetype j = m - 1; j >= 0; --j)
+            at(i, j) = form.clauses[i].length == donor.clauses[j].length ? at(i + 1, j + 1) + 1
+                                                                         : std::max(at(i + 1, j), at(i, j + 1));
+    for (qsizetype i = 0, j = 0; i < n && j < m;) {
+        if (form.clauses[i].length == donor.clauses[j].length && at(i, j) == at(i + 1, j + 1) + 1) {
+            const FormClause &fc = form.clauses[i], &dc = donor.clauses[j];
+            for (int k = 0; k < fc.length; ++k) {
+                char32_t &mine = form.symbols[fc.start + k];
+                if (donor.symbols[dc.start + k] == U'⊙' && (mine == U'○' || mine == U'●'))
+                    mine = U'⊙';
+            }
+            ++i;
+            ++j;
+        } else if (at(i + 1, j) >= at(i, j + 1)) {
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+}
+
+// A form that is only its example's tones, with no form of its tune to
+// lend it free places: the first, third … character of a clause of four or
+// more (not its last) are taken as free, as the example's tones there
+// prescribe nothing.
+void freeOddPlaces(TuneForm &form)
+{
+    for (const FormClause &fc : std::as_const(form.clauses)) {
+        if (fc.length < 4)
+            continue;
+        for (int k = 0; k + 1 < fc.length; k += 2) {
+            char32_t &s = form.symbols[fc.start + k];
+            if (s == U'○' || s == U'●')
+                s = U'⊙';
+        }
+    }
+}
+
+}  // namespace
+
+void TuneBook::lendFreeTones()
+{
+    for (auto it = m_byName.cbegin(); it != m_byName.cend(); ++it) {
+        const TuneForm *donor = nullptr;
+        for (int i : it.value())
+            if (hasFreeTones(m_forms[i])) {
+                donor = &m_forms[i];
+                break;
+            }
+        const TuneForm lender = donor ? *donor : TuneForm();
+        for (int i : it.value()) {
+            if (hasFreeTones(m_forms[i]))
+                continue;
+            if (donor)
+                composition::lendFreeTones(lender, m_forms[i]);
+            if (!hasFreeTones(m_forms[i]))
+                freeOddPlaces(m_forms[i]);
+        }
+    }
 }
 
 QString TuneBook::installedFormsFile()
@@ -338,8 +414,23 @@ struct KeptBook {
     const void *connection = nullptr;
     std::string file;
     QString signature;
+    QString lastChange;  // the database's change counters when the signature was read
     TuneBook book;
 };
+
+// What changes when any connection writes the database: its data version
+// (other connections) and this connection's own changes.  Cheaper than the
+// signature, which reads all of poemcp.
+QString changeCounters(store::Store &st)
+{
+    if (!st.db().handle())
+        return {};
+    store::Statement s = st.db().prepare(QStringLiteral("PRAGMA data_version"), nullptr, false);
+    if (!s.isValid() || !s.step())
+        return {};
+    return s.text(0) + QLatin1Char('/') + QString::number(sqlite3_total_changes64(st.db().handle())) +
+           (st.settings().showDeleted() ? QStringLiteral("+") : QString());
+}
 
 std::vector<std::unique_ptr<KeptBook>> &keptBooks()
 {
@@ -413,21 +504,27 @@ const TuneBook &TuneBook::of(store::Store &st)
     auto &kept = keptBooks();
     const char *f = st.db().handle() ? sqlite3_db_filename(st.db().handle(), "main") : nullptr;
     const std::string file = f ? f : "";
-    const QString signature = bookSignature(st) + (st.settings().showDeleted() ? QStringLiteral("+") : QString());
+    const QString counters = changeCounters(st);
     for (auto &k : kept) {
         if (k->store != &st || k->connection != st.db().handle() || k->file != file)
             continue;
+        if (!counters.isEmpty() && k->lastChange == counters)
+            return k->book;
+        const QString signature = bookSignature(st) + (st.settings().showDeleted() ? QStringLiteral("+") : QString());
         if (k->signature != signature) {
             k->book = loadBook(st);
             k->signature = signature;
         }
+        k->lastChange = counters;
         return k->book;
     }
+    const QString signature = bookSignature(st) + (st.settings().showDeleted() ? QStringLiteral("+") : QString());
     auto k = std::make_unique<KeptBook>();
     k->store = &st;
     k->connection = st.db().handle();
     k->file = file;
     k->signature = signature;
+    k->lastChange = counters;
     k->book = loadBook(st);
     kept.insert(kept.begin(), std::move(k));
     if (kept.size() > 4)

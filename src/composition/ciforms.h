@@ -61,7 +61,13 @@ public:
     // one JSON object a line with 词牌名, 又名, 说明, 格律).  With a title,
     // only the lines that may belong to it are parsed (its names, their
     // other names and the related tunes), which is what one check needs.
+    // The forms of a tune that mark no free place (⊙) take those of its first
+    // form that does, clause by clause (《钦定词谱》 gives 可平可仄 with the
+    // 正体 and has the 又一体 refer to it); a form still without one has the
+    // first, third … place of its clauses of four or more (not the last)
+    // free, its example's tones there prescribing nothing.
     static TuneBook fromFormsFile(const QString &path, const QString &title = QString());
+    void lendFreeTones();
     // The forms file of the installed reference pack; empty when there is none.
     static QString installedFormsFile();
 

@@ -730,16 +730,18 @@ AlignmentTable fillAlignment(const QList<int> &poemLengths, const TuneForm &form
     t.cost = QList<double>((poemCount + 1) * t.width, kUnreached);
     t.step = QList<std::pair<signed char, signed char>>((poemCount + 1) * t.width, {0, 0});
     t.cost[0] = 0;
+    double *cost = t.cost.data();
+    auto *step = t.step.data();
     for (int i = 0; i <= poemCount; ++i) {
         for (int j = 0; j <= formCount; ++j) {
-            const double here = t.cost[t.cell(i, j)];
+            const double here = cost[t.cell(i, j)];
             if (here >= kUnreached)
                 continue;
             const auto relax = [&](int poemStep, int formStep, double stepCost) {
                 const int to = t.cell(i + poemStep, j + formStep);
-                if (here + stepCost < t.cost[to]) {
-                    t.cost[to] = here + stepCost;
-                    t.step[to] = {static_cast<signed char>(poemStep), static_cast<signed char>(formStep)};
+                if (here + stepCost < cost[to]) {
+                    cost[to] = here + stepCost;
+                    step[to] = {static_cast<signed char>(poemStep), static_cast<signed char>(formStep)};
                 }
             };
             for (int poemRun = 1; poemRun <= 3 && i + poemRun <= poemCount; ++poemRun)

@@ -75,6 +75,7 @@ TEST(CiFormExamples, EveryExampleFitsItsOwnFormAndTheChosenOne)
     TuneBook book;
     for (const Example &e : all)
         book.add(e.name, e.aliases, e.description, e.pattern, e.text);
+    book.lendFreeTones();
 
     const bool list = qEnvironmentVariableIsSet("QINVERA_LIST_EXCEPTIONS");
     int ownFits = 0, chosenFits = 0;
