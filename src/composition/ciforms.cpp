@@ -89,7 +89,10 @@ QStringList tuneNamesOf(const QString &title)
     return names;
 }
 
-void TuneBook::add(const QString &name, const QString &description, const QString &pattern)
+namespace {
+
+// The other names a description gives ("又名甲、乙。").
+QStringList aliasesInDescription(const QString &description)
 {
     QStringList other;
     static const QRegularExpression aliases(QStringLiteral("又名([^。，；]*)"));
@@ -97,7 +100,14 @@ void TuneBook::add(const QString &name, const QString &description, const QStrin
     while (it.hasNext())
         for (const QString &a : it.next().captured(1).split(QChar(u'、'), Qt::SkipEmptyParts))
             other << a;
-    add(name, other, description, pattern);
+    return other;
+}
+
+}  // namespace
+
+void TuneBook::add(const QString &name, const QString &description, const QString &pattern)
+{
+    add(name, aliasesInDescription(description), description, pattern);
 }
 
 namespace {
@@ -131,7 +141,12 @@ void TuneBook::add(const QString &name, const QStringList &aliases, const QStrin
     } else if (m_forms[index].example.isEmpty()) {
         m_forms[index].example = example;
     }
-    for (const QString &a : aliases) {
+    // The name 龙榆生《唐宋词格律》 gives the tune, when it is another.
+    static const QRegularExpression bookName(QStringLiteral("《唐宋词格律》「([^」]+)」"));
+    QStringList other = aliases;
+    if (const QRegularExpressionMatch m = bookName.match(description); m.hasMatch())
+        other << m.captured(1);
+    for (const QString &a : std::as_const(other)) {
         const QString alias = store::text::trimBlanks(a);
         if (alias.isEmpty() || alias == form.name)
             continue;
@@ -140,6 +155,20 @@ void TuneBook::add(const QString &name, const QStringList &aliases, const QStrin
         if (!m_byAlias[alias].contains(index))
             m_byAlias[alias].append(index);
     }
+}
+
+void TuneBook::addAliases(const QString &name, const QStringList &aliases)
+{
+    for (int index : m_byName.value(store::text::trimBlanks(name)))
+        for (const QString &a : aliases) {
+            const QString alias = store::text::trimBlanks(a);
+            if (alias.isEmpty() || alias == m_forms[index].name)
+                continue;
+            if (!m_forms[index].aliases.contains(alias))
+                m_forms[index].aliases << alias;
+            if (!m_byAlias[alias].contains(index))
+                m_byAlias[alias].append(index);
+        }
 }
 
 namespace {
@@ -193,10 +222,12 @@ QList<TuneForm> TuneBook::forms(const QString &title) const
     for (const QString &n : std::as_const(further))
         take(m_byName.value(n), 1);
     Q_UNUSED(own);
-    for (const QString &n : names) {
-        for (const QString &r : relatedNames(n)) {
-            take(m_byName.value(r), 2);
-            take(m_byAlias.value(r), 2);
+    for (const QStringList &from : {names, further}) {
+        for (const QString &n : from) {
+            for (const QString &r : relatedNames(n)) {
+                take(m_byName.value(r), 2);
+                take(m_byAlias.value(r), 2);
+            }
         }
     }
     return out;
@@ -267,7 +298,7 @@ QSet<QByteArray> namesFor(const QString &title)
 
 }  // namespace
 
-TuneBook TuneBook::fromFormsFile(const QString &path, const QString &title)
+TuneBook TuneBook::fromFormsFile(const QString &path, const QString &title, const QSet<QByteArray> &moreNames)
 {
     TuneBook book;
     QFile f(path);
@@ -300,7 +331,7 @@ TuneBook TuneBook::fromFormsFile(const QString &path, const QString &title)
     }
     // The lines of the title's names, then those of the names these lines give.
     std::set<std::string, std::less<>> wanted;
-    for (const QByteArray &n : namesFor(title))
+    for (const QByteArray &n : namesFor(title) + moreNames)
         wanted.insert(n.toStdString());
     std::set<std::string, std::less<>> further;
     std::vector<std::string_view> names;
@@ -450,9 +481,14 @@ QString bookSignature(store::Store &st)
 
 // Adds the forms of poemcp for the tunes `b` does not hold already (the
 // user's own tunes): of them all, or of those that may belong to `names`.
-void addStoredTunes(store::Store &st, TuneBook &b, const QSet<QByteArray> *names)
+struct StoredTune {
+    QString name, description, pattern;
+};
+
+// The records of poemcp: all, or those that may belong to `names`.
+QList<StoredTune> storedTunes(store::Store &st, const QSet<QByteArray> *names)
 {
-    const TuneBook held = b;
+    QList<StoredTune> out;
     QString sql = QStringLiteral("SELECT \"词牌名\", \"说明\", \"格律\" FROM poemcp");
     QStringList conditions;
     if (!st.settings().showDeleted())
@@ -467,7 +503,7 @@ void addStoredTunes(store::Store &st, TuneBook &b, const QSet<QByteArray> *names
             values << QString::fromUtf8(n) << QString::fromUtf8(n);
         }
         if (any.isEmpty())
-            return;
+            return out;
         conditions << QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
     if (!conditions.isEmpty())
@@ -475,12 +511,25 @@ void addStoredTunes(store::Store &st, TuneBook &b, const QSet<QByteArray> *names
     sql += QStringLiteral(" ORDER BY rowid");
     store::Statement s = st.db().prepare(sql, nullptr, false);
     if (!s.isValid())
-        return;
+        return out;
     for (int i = 0; i < values.size(); ++i)
         s.bind(i + 1, values[i].toString());
     while (s.step())
-        if (!held.holds(store::text::trimBlanks(s.text(0))))
-            b.add(s.text(0), s.text(1), s.text(2));
+        out << StoredTune{s.text(0), s.text(1), s.text(2)};
+    return out;
+}
+
+// The records of poemcp added to the forms of the books: the tunes the
+// books lack, and the other names of those they hold.
+void addStoredTunes(TuneBook &b, const QList<StoredTune> &tunes)
+{
+    const TuneBook held = b;
+    for (const StoredTune &t : tunes) {
+        if (!held.holds(store::text::trimBlanks(t.name)))
+            b.add(t.name, t.description, t.pattern);
+        else
+            b.addAliases(t.name, aliasesInDescription(t.description));
+    }
 }
 
 // Every form of the installed forms file, read once.
@@ -493,7 +542,7 @@ const TuneBook &installedForms()
 TuneBook loadBook(store::Store &st)
 {
     TuneBook b = installedForms();
-    addStoredTunes(st, b, nullptr);
+    addStoredTunes(b, storedTunes(st, nullptr));
     return b;
 }
 
@@ -534,17 +583,18 @@ const TuneBook &TuneBook::of(store::Store &st)
 
 TuneBook TuneBook::forTitle(store::Store &st, const QString &title)
 {
-    TuneBook b = fromFormsFile(installedFormsFile(), title);
-    if (!b.forms(title).isEmpty())
-        return b;  // poemcp adds only the tunes the books lack
-    // The records of poemcp for the names and the other names found.
-    QSet<QByteArray> names = namesFor(title);
-    for (const TuneForm &f : std::as_const(b.m_forms)) {
-        names.insert(f.name.toUtf8());
-        for (const QString &a : f.aliases)
-            names.insert(a.toUtf8());
+    // The records of poemcp for the title's names first: the other names
+    // they give lead to more lines of the forms file.
+    const QSet<QByteArray> names = namesFor(title);
+    const QList<StoredTune> stored = storedTunes(st, &names);
+    QSet<QByteArray> more;
+    for (const StoredTune &t : stored) {
+        more.insert(store::text::trimBlanks(t.name).toUtf8());
+        for (const QString &a : aliasesInDescription(t.description))
+            more.unite(namesFor(a));
     }
-    addStoredTunes(st, b, &names);
+    TuneBook b = fromFormsFile(installedFormsFile(), title, more);
+    addStoredTunes(b, stored);
     return b;
 }
 

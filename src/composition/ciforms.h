@@ -4,8 +4,10 @@
 // side of "·", the other names written in the descriptions ("又名…"), the
 // variant spellings 幺/么, and the related tunes whose name adds or drops
 // 慢, 令, 近 or 引.
+#include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -54,26 +56,31 @@ public:
     // (the forms that give it as an other name, and the forms named by the
     // other names of its own forms), then the related tunes.
     QList<TuneForm> forms(const QString &title) const;
+    // Other names for the forms of a tune held (the tune table's 又名 of a tune of the books).
+    void addAliases(const QString &name, const QStringList &aliases);
     int size() const { return int(m_forms.size()); }
     bool holds(const QString &name) const { return m_byName.contains(name); }
 
     // The forms of a file of every form of the tune books (词谱各体.jsonl:
     // one JSON object a line with 词牌名, 又名, 说明, 格律).  With a title,
-    // only the lines that may belong to it are parsed (its names, their
-    // other names and the related tunes), which is what one check needs.
+    // only the lines that may belong to it are parsed (its names and
+    // `moreNames`, their other names and the related tunes), which is what
+    // one check needs.
     // The forms of a tune that mark no free place (⊙) take those of its first
     // form that does, clause by clause (《钦定词谱》 gives 可平可仄 with the
     // 正体 and has the 又一体 refer to it); a form still without one has the
     // first, third … place of its clauses of four or more (not the last)
     // free, its example's tones there prescribing nothing.
-    static TuneBook fromFormsFile(const QString &path, const QString &title = QString());
+    static TuneBook fromFormsFile(const QString &path, const QString &title = QString(),
+                                  const QSet<QByteArray> &moreNames = {});
     void lendFreeTones();
     // The forms file of the installed reference pack; empty when there is none.
     static QString installedFormsFile();
 
     // The tune book of a store: every form of the installed forms file and
     // the forms of poemcp for the tunes the file lacks (the user's own
-    // tunes), poemcp read again when it changed.  Without the file, poemcp alone.
+    // tunes) and the other names poemcp gives the tunes the file holds,
+    // poemcp read again when it changed.  Without the file, poemcp alone.
     static const TuneBook &of(store::Store &store);
     // The same for the one tune a title names, reading only its lines of the
     // forms file and its records of poemcp.

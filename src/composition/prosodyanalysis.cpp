@@ -1034,7 +1034,7 @@ QString formChoiceNote(const FormChoice &choice, const TuneForm &form, qsizetype
                   .arg(form.symbols.size());
     }
     if (form.priority == 1)
-        why += QStringLiteral("；「%1」是这个词牌的又名").arg(form.name);
+        why += QStringLiteral("；此体在词谱中名「%1」，与所给词牌同调异名").arg(form.name);
     else if (form.priority == 2)
         why += QStringLiteral("；取相关词牌「%1」").arg(form.name);
     return why;

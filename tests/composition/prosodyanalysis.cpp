@@ -314,7 +314,8 @@ TEST_F(DetailedAnalysis, TuneNamesThroughAliasesSpellingsAndRelatedTunes)
     const Analysis a = ci(QStringLiteral("浪淘沙"), lts);
     ASSERT_NE(a.verdict, Verdict::Refused);
     EXPECT_TRUE(a.form.startsWith(QStringLiteral("浪淘沙慢"))) << a.form.toStdString();
-    EXPECT_TRUE(a.formNote.contains(QStringLiteral("相关词牌"))) << a.formNote.toStdString();
+    // 龙榆生 gives 浪淘沙慢 as a form of 浪淘沙: the note names the form's own name.
+    EXPECT_TRUE(a.formNote.contains(QStringLiteral("「浪淘沙慢」"))) << a.formNote.toStdString();
 }
 
 TEST(NewRhyme, SyllablesGoToTheFourteenRhymes)
