@@ -519,17 +519,13 @@ QList<StoredTune> storedTunes(store::Store &st, const QSet<QByteArray> *names)
     return out;
 }
 
-// The records of poemcp added to the forms of the books: the tunes the
-// books lack, and the other names of those they hold.
+// The records of poemcp added to the forms of the books: the user's own
+// tunes and patterns (a pattern the books hold already is kept once) and
+// the other names written in their descriptions.
 void addStoredTunes(TuneBook &b, const QList<StoredTune> &tunes)
 {
-    const TuneBook held = b;
-    for (const StoredTune &t : tunes) {
-        if (!held.holds(store::text::trimBlanks(t.name)))
-            b.add(t.name, t.description, t.pattern);
-        else
-            b.addAliases(t.name, aliasesInDescription(t.description));
-    }
+    for (const StoredTune &t : tunes)
+        b.add(t.name, t.description, t.pattern);
 }
 
 // Every form of the installed forms file, read once.
@@ -584,7 +580,8 @@ const TuneBook &TuneBook::of(store::Store &st)
 TuneBook TuneBook::forTitle(store::Store &st, const QString &title)
 {
     // The records of poemcp for the title's names first: the other names
-    // they give lead to more lines of the forms file.
+    // they give lead to more lines of the forms file.  Added after the
+    // books' forms, as TuneBook::of adds them.
     const QSet<QByteArray> names = namesFor(title);
     const QList<StoredTune> stored = storedTunes(st, &names);
     QSet<QByteArray> more;

@@ -78,9 +78,10 @@ public:
     static QString installedFormsFile();
 
     // The tune book of a store: every form of the installed forms file and
-    // the forms of poemcp for the tunes the file lacks (the user's own
-    // tunes) and the other names poemcp gives the tunes the file holds,
-    // poemcp read again when it changed.  Without the file, poemcp alone.
+    // the forms of poemcp after them (the user's own tunes and patterns; a
+    // pattern the books hold already kept once) with the other names
+    // poemcp gives, poemcp read again when it changed.  Without the file,
+    // poemcp alone.
     static const TuneBook &of(store::Store &store);
     // The same for the one tune a title names, reading only its lines of the
     // forms file and its records of poemcp.
