@@ -493,18 +493,19 @@ QList<StoredTune> storedTunes(store::Store &st, const QSet<QByteArray> *names)
     QStringList conditions;
     if (!st.settings().showDeleted())
         conditions << QStringLiteral("_del = 0");
-    QVariantList values;
+    QStringList values;
     if (names) {
         // Only the records that may belong to the names: of one of them, or
-        // naming one in the description.
-        QStringList any;
-        for (const QByteArray &n : *names) {
-            any << QStringLiteral("trim(\"词牌名\") = ? OR instr(\"说明\", ?) > 0");
-            values << QString::fromUtf8(n) << QString::fromUtf8(n);
-        }
-        if (any.isEmpty())
+        // with other names in the description (sorted out below).
+        if (names->isEmpty())
             return out;
-        conditions << QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        QStringList marks;
+        for (const QByteArray &n : *names) {
+            marks << QStringLiteral("?");
+            values << QString::fromUtf8(n);
+        }
+        conditions << QStringLiteral("(trim(\"词牌名\") IN (%1) OR instr(\"说明\", '又名') > 0)")
+                          .arg(marks.join(QLatin1Char(',')));
     }
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
@@ -513,9 +514,20 @@ QList<StoredTune> storedTunes(store::Store &st, const QSet<QByteArray> *names)
     if (!s.isValid())
         return out;
     for (int i = 0; i < values.size(); ++i)
-        s.bind(i + 1, values[i].toString());
-    while (s.step())
-        out << StoredTune{s.text(0), s.text(1), s.text(2)};
+        s.bind(i + 1, values[i]);
+    const auto belongs = [&](const StoredTune &t) {
+        if (!names || names->contains(store::text::trimBlanks(t.name).toUtf8()))
+            return true;
+        for (const QString &a : aliasesInDescription(t.description))
+            if (names->contains(store::text::trimBlanks(a).toUtf8()))
+                return true;
+        return false;
+    };
+    while (s.step()) {
+        StoredTune t{s.text(0), s.text(1), s.text(2)};
+        if (belongs(t))
+            out << t;
+    }
     return out;
 }
 
