@@ -5,6 +5,9 @@
 // checks called in a loop inside one process (the engine alone: no
 // process, no reading, no JSON).  Each process figure is the median of
 // several runs, with the fastest run and the machine's load beside it.
+// The detailed analysis likewise: one ci as a whole process beside
+// `--help`, and `check --batch --detailed` over the same poems and over
+// 2,000 ci of 全宋词, as processes and in a loop inside one process.
 // The library is a temporary home seeded with the reference pack, made
 // before any timing.
 #include <fcntl.h>
@@ -30,6 +33,7 @@
 #include <vector>
 
 #include "admin/corpus.h"
+#include "composition/prosodyanalysis.h"
 #include "composition/rhymetable.h"
 #include "composition/versecheck.h"
 #include "store/store.h"
@@ -42,6 +46,7 @@ using namespace qinvera;
 namespace {
 
 constexpr int kBatchPoems = 10000;
+constexpr int kBatchCi = 2000;
 
 // The program beside the benchmarks, or QINVERA_ADMIN (to measure another build).
 QString adminProgram()
@@ -52,8 +57,9 @@ QString adminProgram()
 
 struct Fixture {
     QTemporaryDir home;
-    QString onePoem, oneCi, batch;
+    QString onePoem, oneCi, batch, ciBatch;
     QList<std::pair<QString, QString>> poems;  // (text, genre) of the batch, for the in-process loop
+    QList<std::pair<QString, QString>> ci;     // (text, tune) of the ci batch
 } *g_fx = nullptr;
 
 // Runs the program once with `args`, standard output to /dev/null; answers
@@ -113,6 +119,7 @@ void alternate(int runs, const std::vector<std::string> &a, const std::vector<st
 }
 
 Runs g_poem, g_poemHelp, g_ci, g_ciHelp, g_batch, g_engine;
+Runs g_detailedCi, g_detailedHelp, g_detailedBatch, g_detailedEngine, g_ciBatch, g_ciEngine;
 
 void BM_CheckOnePoem(benchmark::State &state)
 {
@@ -165,9 +172,94 @@ void BM_CheckBatch(benchmark::State &state)
     }
 }
 
+void BM_DetailedOneCi(benchmark::State &state)
+{
+    for (auto _ : state) {
+        alternate(31, {"check", "--tune", "浣溪沙", "--detailed", g_fx->oneCi.toStdString()}, {"--help"}, g_detailedCi,
+                  g_detailedHelp);
+        state.SetIterationTime(g_detailedCi.median / 1000);
+    }
+}
+
+// The detailed analyses of a batch inside this process, the tables read once.
+double detailedLoopMs(store::Store &st, const QList<std::pair<QString, QString>> &poems, bool ci)
+{
+    composition::detailedAnalysis(st, poems.first().first, ci ? QStringLiteral("词") : poems.first().second,
+                                  ci ? poems.first().second : QString());
+    QElapsedTimer t;
+    t.start();
+    qsizetype findings = 0;
+    for (const auto &p : poems)
+        findings +=
+            composition::detailedAnalysis(st, p.first, ci ? QStringLiteral("词") : p.second, ci ? p.second : QString())
+                .findings.size();
+    benchmark::DoNotOptimize(findings);
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void BM_DetailedBatch(benchmark::State &state)
+{
+    store::Store st;
+    if (!st.openReadOnly(g_fx->home.path())) {
+        state.SkipWithError("cannot open the library");
+        return;
+    }
+    for (auto _ : state) {
+        std::vector<double> process, engine, ciProcess, ciEngine;
+        for (int i = 0; i < 5; ++i) {
+            process.push_back(runOnce({"check", "--batch", g_fx->batch.toStdString(), "--detailed"}));
+            engine.push_back(detailedLoopMs(st, g_fx->poems, false));
+            ciProcess.push_back(runOnce({"check", "--batch", g_fx->ciBatch.toStdString(), "--detailed"}));
+            ciEngine.push_back(detailedLoopMs(st, g_fx->ci, true));
+        }
+        g_detailedBatch = summarize(process);
+        g_detailedEngine = summarize(engine);
+        g_ciBatch = summarize(ciProcess);
+        g_ciEngine = summarize(ciEngine);
+        state.SetIterationTime(g_detailedBatch.median / 1000);
+    }
+}
+
 BENCHMARK(BM_CheckOnePoem)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_CheckOneCi)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_CheckBatch)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_DetailedOneCi)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_DetailedBatch)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+// Ci of 全宋词 (simplified in the package) with their tunes, from the first files on.
+bool collectCi(Fixture &fx)
+{
+    const QDir dir(admin::distDir(bench::corpusDir()) + QStringLiteral("/songci"));
+    QStringList files = dir.entryList({QStringLiteral("ci.song.*.json")}, QDir::Files);
+    const auto number = [](const QString &f) { return f.section(QLatin1Char('.'), 2, 2).toInt(); };
+    std::sort(files.begin(), files.end(), [&](const QString &a, const QString &b) { return number(a) < number(b); });
+    QFile out(fx.ciBatch);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    for (const QString &name : std::as_const(files)) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QJsonValue &v : QJsonDocument::fromJson(f.readAll()).array()) {
+            QStringList paragraphs;
+            for (const QJsonValue &p : v.toObject().value(QLatin1String("paragraphs")).toArray())
+                paragraphs << p.toString();
+            const QString tune = v.toObject().value(QLatin1String("rhythmic")).toString();
+            const QString text = paragraphs.join(QLatin1Char('\n'));
+            if (tune.isEmpty() || text.isEmpty())
+                continue;
+            out.write(QJsonDocument(QJsonObject{{QStringLiteral("title"), tune},
+                                                {QStringLiteral("tune"), tune},
+                                                {QStringLiteral("text"), text}})
+                          .toJson(QJsonDocument::Compact) +
+                      '\n');
+            fx.ci.append({text, tune});
+            if (fx.ci.size() == kBatchCi)
+                return true;
+        }
+    }
+    return false;
+}
 
 // Regulated poems of 全唐诗 by their shape: 4 or 8 lines of 5 or 7
 // characters, every line ended by a mark; simplified as the library
@@ -240,7 +332,8 @@ bool prepare(Fixture &fx)
     fx.oneCi = write(QStringLiteral("ci.txt"), "一曲新词酒一杯，去年天气旧亭台。夕阳西下几时回？\n"
                                                "无可奈何花落去，似曾相识燕归来。小园香径独徘徊。\n");
     fx.batch = fx.home.filePath(QStringLiteral("poems.jsonl"));
-    return collectPoems(fx);
+    fx.ciBatch = fx.home.filePath(QStringLiteral("ci.jsonl"));
+    return collectPoems(fx) && collectCi(fx);
 }
 
 double load1()
@@ -298,6 +391,18 @@ int main(int argc, char **argv)
                     rate, engine, rate / engine, kBatchPoems / (g_batch.min / 1000),
                     kBatchPoems / (g_engine.min / 1000), load);
     }
+    printPair("check_detailed_one_ci_process", g_detailedCi, g_detailedHelp, "qinvera-admin --help", "<= 12 ms", load);
+    const auto rate = [](const char *figure, int poems, const Runs &process, const Runs &engine, double load) {
+        if (process.median <= 0 || engine.median <= 0) {
+            std::printf("figure %s: not measured (a run failed)\n", figure);
+            return;
+        }
+        std::printf("figure %s: %.0f poems/s in one process | %.0f poems/s as check --batch --detailed | goal >= "
+                    "20000 poems/s in one process | load %.2f\n",
+                    figure, poems / (engine.median / 1000), poems / (process.median / 1000), load);
+    };
+    rate("check_detailed_batch_rate_shi", kBatchPoems, g_detailedBatch, g_detailedEngine, load);
+    rate("check_detailed_batch_rate_ci", kBatchCi, g_ciBatch, g_ciEngine, load);
     benchmark::Shutdown();
     return 0;
 }

@@ -179,6 +179,8 @@ int checkBatch(const Options &o)
     // Many poems: the whole rhyme table is read once, and each tune's
     // pattern once.
     const composition::RhymeTable &table = composition::RhymeTable::of(st);
+    const composition::RhymeScheme scheme = o.scheme == QStringLiteral("中华新韵") ? composition::RhymeScheme::NewRhyme
+                                                                                   : composition::RhymeScheme::Pingshui;
     const store::TextEquality equality = st.settings().equality();
     QHash<QString, QString> patterns;
     bool allReports = true;
@@ -238,6 +240,27 @@ int checkBatch(const Options &o)
             fail(QStringLiteral("没有诗词：text 是空的，或只有空白"));
             continue;
         }
+        if (o.detailed) {
+            const composition::Analysis a =
+                hasGenre ? composition::detailedAnalysis(
+                               st, text, store::text::trimBlanks(in.value(QLatin1String("genre")).toString()),
+                               QString(), scheme)
+                         : composition::detailedAnalysis(st, text, QStringLiteral("词"),
+                                                         in.value(QLatin1String("tune")).toString(), scheme);
+            const bool report = a.verdict != composition::Verdict::Refused;
+            allReports = allReports && report;
+            const QJsonObject analysis = QJsonDocument::fromJson(composition::analysisJson(a).toUtf8()).object();
+            for (auto it = analysis.begin(); it != analysis.end(); ++it)
+                result.insert(it.key(), it.value());
+            result.insert(QStringLiteral("report"), composition::analysisText(a, scheme));
+            result.insert(QStringLiteral("status"), report ? QStringLiteral("report") : QStringLiteral("refused"));
+            pending += jsonLine(result);
+            if (pending.size() > 64 * 1024) {
+                outBytes(pending);
+                pending.clear();
+            }
+            continue;
+        }
         store::Message m;
         if (hasGenre) {
             m = composition::regulatedVerseReport(
@@ -288,6 +311,10 @@ int cmdCheck(const QStringList &args)
     if (e.isEmpty() && o.hasBatch) {
         if (o.hasGenre || o.hasTune)
             e = QStringLiteral("--batch 的每一行自带 genre 或 tune，不再用 --genre/--tune");
+        else if (o.hasUser)
+            e = QStringLiteral("--batch 不用 --user（姓名只用于平仄标注页）");
+        else if ((o.json || o.hasScheme) && !o.detailed)
+            e = QStringLiteral("--json 与 --scheme 只用于 --detailed");
         else
             return checkBatch(o);
     }
@@ -311,9 +338,11 @@ int cmdCheck(const QStringList &args)
         const composition::RhymeScheme scheme = o.scheme == QStringLiteral("中华新韵")
                                                     ? composition::RhymeScheme::NewRhyme
                                                     : composition::RhymeScheme::Pingshui;
+        // One poem: only its characters' records and its tune's forms are read.
         const composition::Analysis a =
-            o.hasGenre ? composition::detailedAnalysis(st, text, store::text::trimBlanks(o.genre), QString(), scheme)
-                       : composition::detailedAnalysis(st, text, QStringLiteral("词"), o.tune, scheme);
+            o.hasGenre
+                ? composition::detailedAnalysisOfOne(st, text, store::text::trimBlanks(o.genre), QString(), scheme)
+                : composition::detailedAnalysisOfOne(st, text, QStringLiteral("词"), o.tune, scheme);
         outReport(o.json ? composition::analysisJson(a) : composition::analysisText(a, scheme));
         return a.verdict == composition::Verdict::Refused ? 1 : 0;
     }

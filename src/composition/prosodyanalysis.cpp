@@ -654,6 +654,24 @@ Analysis analyzeRegulatedVerse(const ProsodyTable &table, const QString &content
 
 namespace prosody {
 
+// The pairs the examples of both tune books (词谱各体.jsonl) mix in seven
+// or more examples, between 部 of one tone class (docs/metre.md gives the
+// counts; the next pair of one class is met in four and is no neighbour).
+const std::array<std::pair<int, int>, kMixedSectionPairs> kMixedSections{{{6, 11},
+                                                                          {7, 14},
+                                                                          {3, 5},
+                                                                          {17, 18},
+                                                                          {3, 4},
+                                                                          {18, 19},
+                                                                          {11, 13},
+                                                                          {8, 12},
+                                                                          {6, 13},
+                                                                          {4, 9},
+                                                                          {6, 7},
+                                                                          {15, 17},
+                                                                          {16, 18},
+                                                                          {16, 17}}};
+
 namespace {
 
 bool isRhymeSymbol(char32_t s) { return s == U'△' || s == U'▲'; }
@@ -676,7 +694,29 @@ QList<int> runningTotals(const QList<int> &lengths)
     return totals;
 }
 
-AlignmentTable fillAlignment(const QList<int> &poemLengths, const TuneForm &form)
+// What a clause left without a partner costs beside its characters: less
+// than the 0.5 of a clause merged into another.
+constexpr double kAloneClause = 0.25;
+
+// What a poem clause's tones cost against a form clause of its length: a
+// hundredth for each miss, so that of alignments equal by length the one
+// where the clauses fit their tones wins (明月夜 with 明月夜 of the form, not
+// with the clause after it when the poem lacks that one).
+double toneCost(const CiText *text, const QList<int> &poemStart, int poemClause, const TuneForm &form, int formClause)
+{
+    if (!text)
+        return 0;
+    const FormClause &fc = form.clauses[formClause];
+    int misses = 0;
+    for (int k = 0; k < fc.length; ++k) {
+        const Tone want = symbolTone(form.symbols[fc.start + k]);
+        if (want != Tone::Either && !fits(text->characters[poemStart[poemClause] + k].tone, want))
+            ++misses;
+    }
+    return 0.01 * misses;
+}
+
+AlignmentTable fillAlignment(const QList<int> &poemLengths, const TuneForm &form, const CiText *text)
 {
     constexpr double kUnreached = 1e9;
     const int poemCount = int(poemLengths.size());
@@ -690,27 +730,35 @@ AlignmentTable fillAlignment(const QList<int> &poemLengths, const TuneForm &form
     t.cost = QList<double>((poemCount + 1) * t.width, kUnreached);
     t.step = QList<std::pair<signed char, signed char>>((poemCount + 1) * t.width, {0, 0});
     t.cost[0] = 0;
+    double *cost = t.cost.data();
+    auto *step = t.step.data();
     for (int i = 0; i <= poemCount; ++i) {
         for (int j = 0; j <= formCount; ++j) {
-            const double here = t.cost[t.cell(i, j)];
+            const double here = cost[t.cell(i, j)];
             if (here >= kUnreached)
                 continue;
             const auto relax = [&](int poemStep, int formStep, double stepCost) {
                 const int to = t.cell(i + poemStep, j + formStep);
-                if (here + stepCost < t.cost[to]) {
-                    t.cost[to] = here + stepCost;
-                    t.step[to] = {static_cast<signed char>(poemStep), static_cast<signed char>(formStep)};
+                if (here + stepCost < cost[to]) {
+                    cost[to] = here + stepCost;
+                    step[to] = {static_cast<signed char>(poemStep), static_cast<signed char>(formStep)};
                 }
             };
             for (int poemRun = 1; poemRun <= 3 && i + poemRun <= poemCount; ++poemRun)
-                for (int formRun = 1; formRun <= 3 && j + formRun <= formCount; ++formRun)
-                    relax(poemRun, formRun,
-                          0.5 * (poemRun + formRun - 2) + 2.0 * std::abs((poemTotal[i + poemRun] - poemTotal[i]) -
-                                                                         (formTotal[j + formRun] - formTotal[j])));
+                for (int formRun = 1; formRun <= 3 && j + formRun <= formCount; ++formRun) {
+                    const int difference =
+                        (poemTotal[i + poemRun] - poemTotal[i]) - (formTotal[j + formRun] - formTotal[j]);
+                    const double tones =
+                        poemRun == 1 && formRun == 1 && difference == 0 ? toneCost(text, poemTotal, i, form, j) : 0;
+                    relax(poemRun, formRun, 0.5 * (poemRun + formRun - 2) + 2.0 * std::abs(difference) + tones);
+                }
+            // A clause left alone costs a little less than the same clause
+            // merged into its neighbour, so a clause the poem lacks is told
+            // missing as a whole instead of being spread over the clause beside it.
             if (i < poemCount)
-                relax(1, 0, 1.0 + 2.0 * (poemTotal[i + 1] - poemTotal[i]));
+                relax(1, 0, kAloneClause + 2.0 * (poemTotal[i + 1] - poemTotal[i]));
             if (j < formCount)
-                relax(0, 1, 1.0 + 2.0 * form.clauses[j].length);
+                relax(0, 1, kAloneClause + 2.0 * form.clauses[j].length);
         }
     }
     return t;
@@ -740,20 +788,44 @@ struct GroupSpan {
 };
 
 // Where the block of characters more or fewer goes: the offset (from 0 to
-// the size of the shorter side) that leaves the fewest tone misses.
+// the size of the shorter side) that leaves the fewest tone misses (and
+// of equal misses, the fewest characters read in their second tone).  A
+// rhyme that ends a clause of the form is kept on the last character of a
+// clause of the poem (the rhyme is where the poem's clause ends); leaving
+// it without a character or putting another there costs more than any
+// tone.
 int bestPlaceOfDifference(const CiText &text, const TuneForm &form, const GroupSpan &g)
 {
     const int difference = std::abs(g.characters - g.symbols);
     const int common = std::min(g.characters, g.symbols);
+    QList<bool> clauseEnd(form.symbols.size(), false);
+    for (const FormClause &fc : form.clauses)
+        if (fc.length > 0)
+            clauseEnd[fc.start + fc.length - 1] = true;
+    const auto endsPoemClause = [&](int character) {
+        return character + 1 >= text.places.size() ||
+               text.places[character + 1].clause != text.places[character].clause;
+    };
+    constexpr int kToneMiss = 10;
+    constexpr int kRhymeAway = 1000;
     int bestOffset = 0, bestMisses = std::numeric_limits<int>::max();
     for (int offset = 0; difference > 0 && offset <= common; ++offset) {
         int misses = 0;
+        if (g.symbols > g.characters)
+            for (int k = offset; k < offset + difference; ++k)
+                if (isRhymeSymbol(form.symbols[g.symbolBegin + k]) && clauseEnd[g.symbolBegin + k])
+                    misses += kRhymeAway;
         for (int k = 0; k < common; ++k) {
             const int character = g.poemBegin + (g.characters > g.symbols && k >= offset ? k + difference : k);
             const int symbol = g.symbolBegin + (g.symbols > g.characters && k >= offset ? k + difference : k);
             const Tone want = symbolTone(form.symbols[symbol]);
-            if (want != Tone::Either && !fits(text.characters[character].tone, want))
-                ++misses;
+            const Tone tone = text.characters[character].tone;
+            if (want != Tone::Either && !fits(tone, want))
+                misses += kToneMiss;
+            else if (want != Tone::Either && tone == Tone::Either)
+                misses += 1;  // fits only through a second reading: less sure than a character of that tone
+            if (isRhymeSymbol(form.symbols[symbol]) && clauseEnd[symbol] && !endsPoemClause(character))
+                misses += kRhymeAway;
         }
         if (misses < bestMisses) {
             bestMisses = misses;
@@ -863,19 +935,49 @@ struct FormChoice {
     int sameCount = 0;  // forms fitted with the poem's character count
 };
 
-FormChoice bestFittingForm(const ProsodyTable &table, const CiText &text, const QList<TuneForm> &forms)
+// The tone a form ends its rhymes on (the tone of its last rhyme), Either
+// for a form without rhymes.
+Tone lastRhymeTone(const TuneForm &form)
+{
+    for (qsizetype i = form.symbols.size() - 1; i >= 0; --i)
+        if (isRhymeSymbol(form.symbols[i]))
+            return symbolTone(form.symbols[i]);
+    return Tone::Either;
+}
+
+// A ci ends on its rhyme: a poem whose last character has one tone only is
+// never judged against a form whose last rhyme has the other.
+bool rhymeToneAllows(const CiText &text, const TuneForm &form)
+{
+    if (text.characters.isEmpty())
+        return true;
+    const Tone poem = text.characters.last().tone;
+    const Tone want = lastRhymeTone(form);
+    return poem == Tone::Either || want == Tone::Either || poem == want;
+}
+
+FormChoice bestFittingForm(const ProsodyTable &table, const CiText &text, const QList<TuneForm> &forms,
+                           bool byRhymeTone)
 {
     FormChoice choice;
     const qsizetype characters = text.characters.size();
-    // The character count comes first: only the forms nearest in count are fitted.
+    // The character count comes first: only the forms nearest in count are
+    // fitted, among those whose rhyme tone is the poem's.
     int nearest = std::numeric_limits<int>::max();
     for (const TuneForm &f : forms)
-        nearest = std::min(nearest, int(std::abs(characters - f.symbols.size())));
+        if (!byRhymeTone || rhymeToneAllows(text, f))
+            nearest = std::min(nearest, int(std::abs(characters - f.symbols.size())));
+    // After the count, the division and the faults weigh together: a clause
+    // the poem's text punctuates otherwise (0.5) is less than a tone against
+    // the form (1) or a rhyme out of its 部 (2), for the punctuation of a
+    // text is its editor's.
     const auto key = [&](const CiFit &f, int index) {
-        return std::make_tuple(f.countDiff, f.division, f.rhymeMisses, f.toneFaults, forms[index].priority, index);
+        return std::make_tuple(f.countDiff, f.division + f.toneFaults + 2.0 * f.rhymeMisses, f.division, f.rhymeMisses,
+                               f.toneFaults, forms[index].priority, index);
     };
     for (int i = 0; i < forms.size(); ++i) {
-        if (std::abs(characters - forms[i].symbols.size()) != nearest)
+        if (std::abs(characters - forms[i].symbols.size()) != nearest ||
+            (byRhymeTone && !rhymeToneAllows(text, forms[i])))
             continue;
         CiFit fit = fitForm(table, text, forms[i]);
         if (fit.countDiff == 0)
@@ -906,6 +1008,15 @@ QString farFormRefusal(const TuneForm &form, const QList<TuneForm> &forms, qsize
         .arg(characters);
 }
 
+QString otherToneRefusal(const CiText &text, const QList<TuneForm> &forms)
+{
+    const bool level = text.characters.last().tone == Tone::Level;
+    return QStringLiteral(
+               "本作押%1声韵（末字「%2」），词谱中「%3」所存各体都押%4声韵，当是词谱未收的另一体，无法对照。")
+        .arg(level ? QStringLiteral("平") : QStringLiteral("仄"), charText(text.characters.last().character),
+             forms.first().name, level ? QStringLiteral("仄") : QStringLiteral("平"));
+}
+
 // How the form was chosen: by count alone or by clauses and rhymes too,
 // and under which name of the tune.
 QString formChoiceNote(const FormChoice &choice, const TuneForm &form, qsizetype formCount, qsizetype characters)
@@ -923,7 +1034,7 @@ QString formChoiceNote(const FormChoice &choice, const TuneForm &form, qsizetype
                   .arg(form.symbols.size());
     }
     if (form.priority == 1)
-        why += QStringLiteral("；「%1」是这个词牌的又名").arg(form.name);
+        why += QStringLiteral("；此体在词谱中名「%1」，与所给词牌同调异名").arg(form.name);
     else if (form.priority == 2)
         why += QStringLiteral("；取相关词牌「%1」").arg(form.name);
     return why;
@@ -938,6 +1049,11 @@ CiText ciText(const ProsodyTable &table, const QString &content)
     for (int i = 0; i < text.clauses.size(); ++i) {
         text.clauseLengths << int(text.clauses[i].size());
         for (int k = 0; k < text.clauses[i].size(); ++k) {
+            // In ci a character has the tones of both books: a reading the
+            // shi book gives and the ci book lacks still counts.
+            CountedChar &c = text.clauses[i][k];
+            if (c.prosody && c.prosody->ciOwn && c.prosody->ci != c.prosody->shi)
+                c.tone = Tone::Either;
             text.characters << text.clauses[i][k];
             text.places << PlaceInPoem{i + 1, k + 1};
         }
@@ -945,12 +1061,25 @@ CiText ciText(const ProsodyTable &table, const QString &content)
     return text;
 }
 
-ClauseAlignment alignClauses(const QList<int> &poemClauseLengths, const TuneForm &form)
+ClauseAlignment alignClauses(const QList<int> &poemClauseLengths, const TuneForm &form, const CiText *text)
 {
     const int poemCount = int(poemClauseLengths.size());
     const int formCount = int(form.clauses.size());
-    const AlignmentTable t = fillAlignment(poemClauseLengths, form);
-    return ClauseAlignment{t.cost[t.cell(poemCount, formCount)], alignedGroups(t, poemCount, formCount)};
+    const AlignmentTable t = fillAlignment(poemClauseLengths, form, text);
+    ClauseAlignment a{0, alignedGroups(t, poemCount, formCount)};
+    // The division counts the clauses and characters only, not the tones.
+    for (const ClauseGroup &g : a.groups) {
+        int poemChars = 0, formChars = 0;
+        for (int i = g.poemBegin; i < g.poemEnd; ++i)
+            poemChars += poemClauseLengths[i];
+        for (int j = g.formBegin; j < g.formEnd; ++j)
+            formChars += form.clauses[j].length;
+        const int poemRun = g.poemEnd - g.poemBegin, formRun = g.formEnd - g.formBegin;
+        a.division += poemRun == 0 || formRun == 0
+                          ? kAloneClause + 2.0 * (poemChars + formChars)
+                          : 0.5 * (poemRun + formRun - 2) + 2.0 * std::abs(poemChars - formChars);
+    }
+    return a;
 }
 
 Tone symbolTone(char32_t symbol)
@@ -1004,7 +1133,59 @@ PairJudgement judgePairs(const ProsodyTable &table, const CiText &text, const Tu
     return j;
 }
 
-QList<RhymeRun> rhymeRuns(const TuneForm &form, const QList<RhymeAt> &rhymes)
+QList<bool> rhymeChangesOf(const ProsodyTable &table, const TuneForm &form)
+{
+    if (form.example.isEmpty())
+        return {};
+    const CiText example = ciText(table, form.example);
+    if (example.characters.size() != form.symbols.size())
+        return {};
+    // A 部 with those it is mixed with.
+    const auto widened = [](quint32 sections) {
+        quint32 w = sections;
+        for (const auto &[a, b] : kMixedSections) {
+            if (sections & (1u << a))
+                w |= 1u << b;
+            if (sections & (1u << b))
+                w |= 1u << a;
+        }
+        return w;
+    };
+    const auto sectionsAt = [&](int i) {
+        const CharProsody *p = example.characters[i].prosody;
+        return p ? p->ciGroups : 0u;
+    };
+    QList<bool> changes(form.symbols.size(), false);
+    char32_t runSymbol = 0;
+    quint32 current = 0;
+    for (int i = 0; i < form.symbols.size(); ++i) {
+        const char32_t symbol = form.symbols[i];
+        if (!isRhymeSymbol(symbol))
+            continue;
+        const quint32 here = sectionsAt(i);
+        if (symbol != runSymbol) {
+            runSymbol = symbol;
+            current = widened(here);
+            continue;
+        }
+        if (here == 0)
+            continue;
+        if (current == 0 || (current & here)) {
+            current = current == 0 ? widened(here) : current & widened(here);
+            continue;
+        }
+        int next = i + 1;
+        while (next < form.symbols.size() && (form.symbols[next] != symbol || sectionsAt(next) == 0))
+            ++next;
+        if (next < form.symbols.size() && (widened(here) & sectionsAt(next))) {
+            changes[i] = true;
+            current = widened(here);
+        }
+    }
+    return changes;
+}
+
+QList<RhymeRun> rhymeRuns(const TuneForm &form, const QList<RhymeAt> &rhymes, const QList<bool> &changes)
 {
     QList<bool> stanzaAt(form.symbols.size(), false);
     for (const FormClause &fc : form.clauses)
@@ -1017,6 +1198,8 @@ QList<RhymeRun> rhymeRuns(const TuneForm &form, const QList<RhymeAt> &rhymes)
         int end = begin + 1;
         while (end < rhymes.size() && form.symbols[rhymes[end].symbol] == symbol) {
             if (form.changesRhyme && stanzaBetween(stanzaAt, rhymes[end - 1], rhymes[end]))
+                break;
+            if (!changes.isEmpty() && stanzaBetween(changes, rhymes[end - 1], rhymes[end]))
                 break;
             ++end;
         }
@@ -1046,6 +1229,17 @@ int runGroup(const CiText &text, const QList<RhymeAt> &rhymes, const RhymeRun &r
     return -1;
 }
 
+int mixedSectionOf(int section, quint32 sections)
+{
+    for (const auto &[a, b] : kMixedSections) {
+        if (section == a && (sections & (1u << b)))
+            return b;
+        if (section == b && (sections & (1u << a)))
+            return a;
+    }
+    return 0;
+}
+
 RunJudgement judgeRhymeRun(const ProsodyTable &table, const CiText &text, const TuneForm &form,
                            const QList<RhymeAt> &rhymes, const RhymeRun &run)
 {
@@ -1062,6 +1256,16 @@ RunJudgement judgeRhymeRun(const ProsodyTable &table, const CiText &text, const 
             if (c.prosody->ciGroups & (1u << bit))
                 own << table.ciGroupName(bit);
         const PlaceInPoem &place = text.places[rhymes[r].poemIndex];
+        if (table.scheme() == RhymeScheme::Pingshui) {
+            if (const int mixed = mixedSectionOf(group, c.prosody->ciGroups); mixed > 0) {
+                j.findings << makeFinding(
+                    QStringLiteral("通押"), Severity::Licence, place.clause, place.position, &c,
+                    table.ciGroupName(group),
+                    QStringLiteral("韵脚「%1」属%2，与同段韵脚（%3）邻部通押，宋词常见")
+                        .arg(charText(c.character), table.ciGroupName(mixed), table.ciGroupName(group)));
+                continue;
+            }
+        }
         j.findings << makeFinding(QStringLiteral("出韵"), Severity::Fault, place.clause, place.position, &c,
                                   table.ciGroupName(group),
                                   QStringLiteral("韵脚「%1」属%2，与同段韵脚（%3）不同部")
@@ -1079,7 +1283,7 @@ CiFit fitForm(const ProsodyTable &table, const CiText &text, const TuneForm &for
 {
     CiFit fit;
     fit.countDiff = std::abs(int(text.characters.size()) - int(form.symbols.size()));
-    const ClauseAlignment alignment = alignClauses(text.clauseLengths, form);
+    const ClauseAlignment alignment = alignClauses(text.clauseLengths, form, &text);
     fit.division = alignment.division;
     const PairJudgement pairs = judgePairs(table, text, form, pairCharacters(text, form, alignment.groups));
     fit.findings = pairs.findings;
@@ -1087,10 +1291,11 @@ CiFit fitForm(const ProsodyTable &table, const CiText &text, const TuneForm &for
 
     // Rhymes: each run of one tone in one group.
     QStringList summaries;
-    for (const RhymeRun &run : rhymeRuns(form, pairs.rhymes)) {
+    for (const RhymeRun &run : rhymeRuns(form, pairs.rhymes, rhymeChangesOf(table, form))) {
         const RunJudgement judged = judgeRhymeRun(table, text, form, pairs.rhymes, run);
         fit.findings += judged.findings;
-        fit.rhymeMisses += int(judged.findings.size());
+        for (const Finding &f : judged.findings)
+            fit.rhymeMisses += f.severity == Severity::Fault ? 1 : 0;
         summaries << judged.summary;
     }
     fit.rhymes = summaries.join(QStringLiteral("；"));
@@ -1121,7 +1326,18 @@ Analysis analyzeCi(const ProsodyTable &table, const QString &content, const QLis
         a.message = QStringLiteral("没有可分析的文字。");
         return a;
     }
-    const FormChoice choice = bestFittingForm(table, text, forms);
+    // Forms of the poem's rhyme tone first; only when none of them is near
+    // (a poem that lacks its last rhyme ends on another tone) every form.
+    FormChoice choice = bestFittingForm(table, text, forms, true);
+    if (choice.index < 0 || tooFarFromForm(choice, forms[choice.index])) {
+        const FormChoice any = bestFittingForm(table, text, forms, false);
+        if (!tooFarFromForm(any, forms[any.index]))
+            choice = any;
+        else if (choice.index < 0) {
+            a.message = otherToneRefusal(text, forms);
+            return a;
+        }
+    }
     const TuneForm &form = forms[choice.index];
     if (tooFarFromForm(choice, form)) {
         a.message = farFormRefusal(form, forms, text.characters.size());

@@ -75,6 +75,11 @@ Analysis analyzeCi(const ProsodyTable &table, const QString &content, const QLis
 // `tuneOrTitle`), the tables are the store's kept ones.
 Analysis detailedAnalysis(store::Store &store, const QString &content, const QString &genre, const QString &tuneOrTitle,
                           RhymeScheme scheme = RhymeScheme::Pingshui);
+// The same for a process that analyses one poem only: under 平水韵 it reads
+// only the rhyme records of the poem's characters and the forms of its one
+// tune, not the whole tables (the result is the same).
+Analysis detailedAnalysisOfOne(store::Store &store, const QString &content, const QString &genre,
+                               const QString &tuneOrTitle, RhymeScheme scheme = RhymeScheme::Pingshui);
 
 // The analysis as text for a message or a page (several lines, Chinese).
 QString analysisText(const Analysis &a, RhymeScheme scheme);

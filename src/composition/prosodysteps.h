@@ -17,7 +17,9 @@
 // fitForm does all of it for one form.
 #include <QList>
 #include <QString>
+#include <array>
 #include <optional>
+#include <utility>
 
 #include "composition/prosodyanalysis.h"
 #include "composition/prosodytable.h"
@@ -165,7 +167,9 @@ struct ClauseAlignment {
 // (a clause divided otherwise: 0.5 for each clause beyond one on either
 // side, 2 for each character the two runs differ by), or a clause of
 // either left alone (1, and 2 for each of its characters).
-ClauseAlignment alignClauses(const QList<int> &poemClauseLengths, const TuneForm &form);
+// With the text, of alignments equal by length the one whose clauses fit
+// their tones best.
+ClauseAlignment alignClauses(const QList<int> &poemClauseLengths, const TuneForm &form, const CiText *text = nullptr);
 
 // A character of the poem and the symbol of the form it stands for.
 struct Pairing {
@@ -205,14 +209,30 @@ struct RhymeRun {
     bool operator==(const RhymeRun &) const = default;
 };
 // Cuts the rhymes into runs of one rhyme symbol (△ or ▲); where the form
-// changes rhyme, a stanza start begins a new run as well.
-QList<RhymeRun> rhymeRuns(const TuneForm &form, const QList<RhymeAt> &rhymes);
+// changes rhyme, a stanza start begins a new run as well, and so does each
+// symbol marked in `changes` (rhymeChangesOf).
+QList<RhymeRun> rhymeRuns(const TuneForm &form, const QList<RhymeAt> &rhymes, const QList<bool> &changes = {});
+// Where a form changes its rhyme between rhymes of one symbol, read from
+// the form's own example (the books mark 换韵 there; the patterns keep only
+// △ and ▲): true at the symbol of a rhyme whose 部 is not that of the
+// rhymes before it in the run, when the next rhyme of the run shares its 部
+// (a single odd rhyme is no change).  Empty when the form has no example
+// of its length.
+QList<bool> rhymeChangesOf(const ProsodyTable &table, const TuneForm &form);
 // The ci group most rhymes of the run share (ties: the group of the
 // earliest rhyme that has one of them), -1 when none has a group.
 int runGroup(const CiText &text, const QList<RhymeAt> &rhymes, const RhymeRun &run);
 
+// The neighbouring 部 of 词林正韵 that Song ci rhyme together as a matter
+// of course (通押), as pairs of 部 numbers: a rhyme of the one in a run of
+// the other is a licence, not 出韵.
+constexpr int kMixedSectionPairs = 14;
+extern const std::array<std::pair<int, int>, kMixedSectionPairs> kMixedSections;
+// The 部 among `sections` (bits by 部 number) mixed with `section`, 0 for none.
+int mixedSectionOf(int section, quint32 sections);
+
 struct RunJudgement {
-    QList<Finding> findings;  // 出韵: a rhyme outside the run's group
+    QList<Finding> findings;  // 出韵: a rhyme outside the run's group and its mixed 部; 通押: one in a mixed 部
     QString summary;          // the run's characters and group: "更鸣声（第十一部平声）"
 };
 RunJudgement judgeRhymeRun(const ProsodyTable &table, const CiText &text, const TuneForm &form,

@@ -45,6 +45,10 @@ TEST(CheckOptions, EachFaultIsToldByItsMessage)
         {{"--genre", "--json"}, "缺少文件（用 - 表示标准输入）"},
         {{"--batch", "poems.jsonl", "a.txt"}, "--batch 不能再给出诗词文件"},
         {{"--batch", "poems.jsonl", "--genre", "五绝"}, "--batch 的每一行自带 genre 或 tune，不再用 --genre/--tune"},
+        // What a batch does not honour is refused, as for one poem.
+        {{"--batch", "poems.jsonl", "--user", "张三"}, "--batch 不用 --user（姓名只用于平仄标注页）"},
+        {{"--batch", "poems.jsonl", "--json"}, "--json 与 --scheme 只用于 --detailed"},
+        {{"--batch", "poems.jsonl", "--scheme", "中华新韵"}, "--json 与 --scheme 只用于 --detailed"},
         {{"a.txt"}, "请给出 --genre 体裁 或 --tune 词牌（二者选一）"},
         {{"--genre", "五绝", "--tune", "浣溪沙", "a.txt"}, "请给出 --genre 体裁 或 --tune 词牌（二者选一）"},
         {{"--genre", "五绝", "--json", "a.txt"}, "--json 与 --scheme 只用于 --detailed"},

@@ -362,14 +362,17 @@ TEST_F(SideScreens, SinglePageLocateMetreAndClose)
     EXPECT_EQ(prompt.lastMessage()->text,
               QStringLiteral("韵脚分别是：【有、天】\n韵脚【有】的韵部是：\n韵脚【天】的韵部是：\n\n"
                              "平仄未发现有不合律的地方。"));
-    // 详细分析 beside it: the tune's one form fits the count; with no tones
-    // in the table nothing is out of place.
+    // 详细分析 beside it: of the tune's forms (the library's own pattern
+    // beside those of the tune books) only the library's fits the count;
+    // with no tones in the table nothing is out of place.
     view.detailedButton()->click();
     ASSERT_NE(prompt.lastMessage(), nullptr);
     EXPECT_EQ(prompt.lastMessage()->title, QStringLiteral("详细分析"));
-    EXPECT_EQ(prompt.lastMessage()->text,
-              QStringLiteral("详细分析（依平水韵）：水调歌头\n选体：词谱只存此一体，字数相合\n"
-                             "韵脚：有天\n结论：合律\n"));
+    const QString detailed = prompt.lastMessage()->text;
+    EXPECT_TRUE(detailed.startsWith(QStringLiteral("详细分析（依平水韵）：水调歌头\n选体：词谱存")))
+        << detailed.toStdString();
+    EXPECT_TRUE(detailed.endsWith(QStringLiteral("体，只有此体字数相合\n韵脚：有天\n结论：合律\n")))
+        << detailed.toStdString();
     view.nextButton()->click();  // no second match: no poem
     EXPECT_EQ(view.titleLabel()->text(), QString());
     view.nextButton()->click();  // after a failed search: the first poem

@@ -291,6 +291,52 @@ TEST_F(CheckCommand, BatchReadsPastLinesTooLongAndChecksEachTuneAlike)
     EXPECT_EQ(r[5].value(QLatin1String("report")).toString(), report);
 }
 
+// check --batch --detailed: the detailed analysis of each line, with its findings.
+TEST_F(CheckCommand, BatchDetailedGivesTheFindingsOfEachLine)
+{
+    const QString file = st.dir.filePath(QStringLiteral("poems.jsonl"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // 晏殊's 浣溪沙 mixes 第三部 (杯回徊) and 第五部 (台来): 通押, a licence.
+        // 杜甫's 春望 (仄起五律, 深 and 簪 in 下平声十二侵): regular.
+        f.write(
+            R"({"title":"浣溪沙","tune":"浣溪沙","text":"一曲新词酒一杯，去年天气旧亭台。夕阳西下几时回。\n无可奈何花落去，似曾相识燕归来。小园香径独徘徊。"}
+{"title":"春望","genre":"五律","text":"国破山河在，城春草木深。感时花溅泪，恨别鸟惊心。烽火连三月，家书抵万金。白头搔更短，浑欲不胜簪。"}
+{"title":"无名","tune":"没有这个词牌","text":"明月几时有"}
+)");
+    }
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QINVERA_HOME"), st.dir.path());
+    p.setProcessEnvironment(env);
+    p.start(admin, {QStringLiteral("check"), QStringLiteral("--batch"), file, QStringLiteral("--detailed")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 1);  // the unknown tune is refused
+    QList<QJsonObject> results;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
+        if (!line.isEmpty())
+            results << QJsonDocument::fromJson(line).object();
+    ASSERT_EQ(results.size(), 3);
+
+    const QJsonObject &ci = results[0];
+    EXPECT_EQ(ci.value(QStringLiteral("status")).toString(), QStringLiteral("report"));
+    EXPECT_EQ(ci.value(QStringLiteral("verdict")).toString(), QStringLiteral("拗而能救"));
+    QStringList mixed;
+    for (const QJsonValue &v : ci.value(QStringLiteral("findings")).toArray())
+        if (v.toObject().value(QStringLiteral("kind")).toString() == QStringLiteral("通押"))
+            mixed << v.toObject().value(QStringLiteral("char")).toString();
+    EXPECT_EQ(mixed, (QStringList{QStringLiteral("台"), QStringLiteral("来")}));
+    EXPECT_TRUE(ci.value(QStringLiteral("report")).toString().contains(QStringLiteral("结论：拗而能救")));
+
+    EXPECT_EQ(results[1].value(QStringLiteral("verdict")).toString(), QStringLiteral("合律"));
+    EXPECT_EQ(results[1].value(QStringLiteral("form")).toString(), QStringLiteral("仄起首句不入韵五律"));
+
+    EXPECT_EQ(results[2].value(QStringLiteral("status")).toString(), QStringLiteral("refused"));
+    EXPECT_EQ(results[2].value(QStringLiteral("verdict")).toString(), QStringLiteral("无法分析"));
+    EXPECT_FALSE(results[2].value(QStringLiteral("message")).toString().isEmpty());
+}
+
 TEST_F(CheckCommand, DetailedAnalysisAsTextAndJson)
 {
     int code = -1;

@@ -221,11 +221,11 @@ QString replaced(const char *text, const QString &from, const QString &to)
 
 TEST_F(DetailedAnalysis, CiIsCheckedAgainstTheFormThatFits)
 {
-    // 临江仙 has six stored forms; only 格三 (苏轼) has sixty characters.
+    // 临江仙 has many forms in the two books; the one chosen has sixty characters (苏轼's).
     const Analysis ljx = ci(QStringLiteral("临江仙"), QString::fromUtf8(kLinjiangxian));
     EXPECT_EQ(ljx.verdict, Verdict::Regular) << analysisText(ljx, RhymeScheme::Pingshui).toStdString();
     EXPECT_TRUE(ljx.form.startsWith(QStringLiteral("临江仙（双调六十字")));
-    EXPECT_TRUE(ljx.formNote.contains(QStringLiteral("只有此体字数相合")));
+    EXPECT_TRUE(ljx.formNote.contains(QStringLiteral("字数相合"))) << ljx.formNote.toStdString();
     EXPECT_TRUE(ljx.rhymes.contains(QStringLiteral("更鸣声营平生")));
 
     // 江城子 under its other name before "·": the seventy-character form.
@@ -269,11 +269,16 @@ TEST_F(DetailedAnalysis, CiClausesAlignOneByOne)
     EXPECT_EQ(doubled.verdict, Verdict::Refused);
     EXPECT_TRUE(doubled.message.contains(QStringLiteral("140字"))) << doubled.message.toStdString();
 
-    // A rhyme out of the 部 of the others.
+    // A rhyme out of the 部 of the others: 年 (第七部) among 更鸣声营平 (第十一部).
     const Analysis rhyme = ci(QStringLiteral("临江仙"),
-                              replaced(kLinjiangxian, QStringLiteral("江海寄馀生"), QStringLiteral("江海寄馀春")));
+                              replaced(kLinjiangxian, QStringLiteral("江海寄馀生"), QStringLiteral("江海寄馀年")));
     EXPECT_EQ(significant(rhyme), QStringList{QStringLiteral("出韵@10.5")});
     EXPECT_EQ(findingOf(rhyme, QStringLiteral("出韵"))->expected, QStringLiteral("第十一部"));
+    // 春 (第六部) among them is 通押 of the neighbouring 部 (-n with -ng), a licence.
+    const Analysis mixed = ci(QStringLiteral("临江仙"),
+                              replaced(kLinjiangxian, QStringLiteral("江海寄馀生"), QStringLiteral("江海寄馀春")));
+    EXPECT_EQ(significant(mixed), QStringList{QStringLiteral("通押@10.5")});
+    EXPECT_EQ(mixed.verdict, Verdict::Licensed);
 }
 
 TEST_F(DetailedAnalysis, TuneNamesThroughAliasesSpellingsAndRelatedTunes)
@@ -286,6 +291,7 @@ TEST_F(DetailedAnalysis, TuneNamesThroughAliasesSpellingsAndRelatedTunes)
         {"醉中真·浣溪沙", "浣溪沙"},       // the name after "·"
         {"六么令", "六幺令"},              // 么/幺
         {"薄幸", "薄倖"},                  // 幸/倖
+        {"一翦梅", "一剪梅"},              // 翦/剪
         {"念奴娇（赤壁怀古）", "念奴娇"},  // a title in brackets
         {"酹江月", "念奴娇"},              // an other name in the description
         {"谢池春", "谢池春"},
@@ -308,7 +314,8 @@ TEST_F(DetailedAnalysis, TuneNamesThroughAliasesSpellingsAndRelatedTunes)
     const Analysis a = ci(QStringLiteral("浪淘沙"), lts);
     ASSERT_NE(a.verdict, Verdict::Refused);
     EXPECT_TRUE(a.form.startsWith(QStringLiteral("浪淘沙慢"))) << a.form.toStdString();
-    EXPECT_TRUE(a.formNote.contains(QStringLiteral("相关词牌"))) << a.formNote.toStdString();
+    // 龙榆生 gives 浪淘沙慢 as a form of 浪淘沙: the note names the form's own name.
+    EXPECT_TRUE(a.formNote.contains(QStringLiteral("「浪淘沙慢」"))) << a.formNote.toStdString();
 }
 
 TEST(NewRhyme, SyllablesGoToTheFourteenRhymes)
@@ -372,4 +379,86 @@ TEST_F(DetailedAnalysis, JsonHasTheAgreedShape)
         EXPECT_FALSE(f.value(QStringLiteral("note")).toString().isEmpty());
     }
     EXPECT_TRUE(found);
+}
+
+namespace {
+
+struct MixedCase {
+    const char *name;
+    const char *tune;
+    const char *text;
+    const char *ch;       // the rhyme of the neighbouring 部
+    const char *section;  // its 部
+    const char *run;      // the 部 of the run
+};
+
+}  // namespace
+
+TEST_F(DetailedAnalysis, CiRhymesOfNeighbouringSectionsAreMixedNotOutOfRhyme)
+{
+    const MixedCase cases[] = {
+        // 杯 回 徊 are 第三部, 台 来 第五部: the 灰 rhymes the two 部 share in the shi book.
+        {"晏殊 浣溪沙", "浣溪沙",
+         "一曲新词酒一杯，去年天气旧亭台。夕阳西下几时回。\n无可奈何花落去，似曾相识燕归来。小园香径独徘徊。", "台",
+         "第五部", "第三部"},
+        // 壁 is 第十七部 (锡) among the 第十八部 入声 of 物 雪 杰 发 灭 月.
+        {"苏轼 念奴娇", "念奴娇",
+         "大江东去，浪淘尽、千古风流人物。故垒西边人道是，三国周郎赤壁。乱石穿空，惊涛拍岸，卷起千堆雪。"
+         "江山如画，一时多少豪杰。\n遥想公瑾当年，小乔初嫁了，雄姿英发。羽扇纶巾谈笑间，强虏灰飞烟灭。"
+         "故国神游，多情应笑，我早生华发。人间如梦，一尊还酹江月。",
+         "壁", "第十七部", "第十八部"},
+    };
+    for (const MixedCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Analysis a = ci(QString::fromUtf8(c.tune), QString::fromUtf8(c.text));
+        ASSERT_NE(a.verdict, Verdict::Refused) << a.message.toStdString();
+        EXPECT_EQ(findingOf(a, QStringLiteral("出韵")), nullptr)
+            << analysisText(a, RhymeScheme::Pingshui).toStdString();
+        const Finding *mixed = nullptr;
+        for (const Finding &f : a.findings)
+            if (f.kind == QStringLiteral("通押") && f.ch == QString::fromUtf8(c.ch))
+                mixed = &f;
+        ASSERT_NE(mixed, nullptr) << analysisText(a, RhymeScheme::Pingshui).toStdString();
+        EXPECT_EQ(mixed->severity, Severity::Licence);
+        EXPECT_TRUE(mixed->note.contains(QString::fromUtf8(c.section))) << mixed->note.toStdString();
+        EXPECT_TRUE(mixed->note.contains(QString::fromUtf8(c.run))) << mixed->note.toStdString();
+    }
+    // 浣溪沙 has no fault beside the mixed rhymes.
+    EXPECT_EQ(ci(QStringLiteral("浣溪沙"), QString::fromUtf8(cases[0].text)).verdict, Verdict::Licensed);
+}
+
+TEST_F(DetailedAnalysis, CiRhymedOnEnteringTonesTakesAnObliqueForm)
+{
+    // 霜天晓角 of 郑域, rhymed 叶屑洁绝说别月 (入声, 第十八部): the tune has
+    // level and oblique forms of 43 characters; only an oblique one is used.
+    const QString text = QStringLiteral("绿云剪叶。低护黄金屑。占断花中声誉，香与韵、两清洁。\n"
+                                        "胜绝。君听说。是他来处别。试看金衣犹带，金庭露、玉阶月。");
+    const Analysis a = ci(QStringLiteral("霜天晓角"), text);
+    EXPECT_EQ(a.rhymes, QStringLiteral("叶屑洁绝说别月（第十八部仄声）"));
+    EXPECT_EQ(findingOf(a, QStringLiteral("平仄")), nullptr) << analysisText(a, RhymeScheme::Pingshui).toStdString();
+
+    // The same against the forms of the pack's tune table alone, whose
+    // level form divides its clauses as this text does: still an oblique one.
+    TuneBook table;
+    QFile tunes(fx::referenceDir() + QStringLiteral("/poemcp.jsonl"));
+    ASSERT_TRUE(tunes.open(QIODevice::ReadOnly));
+    while (!tunes.atEnd()) {
+        const QJsonObject o = QJsonDocument::fromJson(tunes.readLine()).object();
+        if (o.value(QStringLiteral("词牌名")).toString() == QStringLiteral("霜天晓角"))
+            table.add(o.value(QStringLiteral("词牌名")).toString(), o.value(QStringLiteral("说明")).toString(),
+                      o.value(QStringLiteral("格律")).toString());
+    }
+    const Analysis stored = analyzeCi(this->table(), text, table.forms(QStringLiteral("霜天晓角")));
+    EXPECT_TRUE(stored.rhymes.endsWith(QStringLiteral("仄声）"))) << stored.rhymes.toStdString();
+}
+
+TEST_F(DetailedAnalysis, CiLackingItsLastClauseIsToldOnceAtTheEnd)
+{
+    // 江城子 without 短松冈 (●○△ in the book): the missing clause, nothing else.
+    const Analysis a = ci(QStringLiteral("江城子"),
+                          replaced(kJiangchengzi, QStringLiteral("明月夜，短松冈。"), QStringLiteral("明月夜。")));
+    EXPECT_EQ(significant(a), QStringList{QStringLiteral("少字@15.3")})
+        << analysisText(a, RhymeScheme::Pingshui).toStdString();
+    EXPECT_TRUE(a.form.startsWith(QStringLiteral("江城子（双调七十字")));
+    EXPECT_EQ(findingOf(a, QStringLiteral("少字"))->expected, QStringLiteral("●○△"));
 }

@@ -355,17 +355,17 @@ TEST_F(ProsodySteps, RhymesRunByToneAndByStanzaWhereTheFormChangesRhyme)
 TEST_F(ProsodySteps, ARunRhymesInTheGroupMostOfItShares)
 {
     const TuneForm form = sixteenForm();
-    // 天 眠 are 第七部, 春 第六部: the run is in 第七部 and 春 is out of it.
-    const CiText poem = ciText(table(), QStringLiteral("天。休使圆蟾照客眠。人何在，桂影自婵春。"));
+    // 天 眠 are 第七部, 东 第一部 (no neighbour of it): the run is in 第七部 and 东 is out of it.
+    const CiText poem = ciText(table(), QStringLiteral("天。休使圆蟾照客眠。人何在，桂影自婵东。"));
     const QList<RhymeAt> rhymes{{0, 0}, {7, 7}, {15, 15}};
     const RhymeRun run{0, 3};
     ASSERT_GE(runGroup(poem, rhymes, run), 0);
     EXPECT_EQ(table().ciGroupName(runGroup(poem, rhymes, run)), QStringLiteral("第七部"));
     const RunJudgement j = judgeRhymeRun(table(), poem, form, rhymes, run);
-    EXPECT_EQ(j.summary, QStringLiteral("天眠春（第七部平声）"));
+    EXPECT_EQ(j.summary, QStringLiteral("天眠东（第七部平声）"));
     ASSERT_EQ(j.findings.size(), 1);
     EXPECT_EQ(j.findings[0].kind, QStringLiteral("出韵"));
-    EXPECT_EQ(j.findings[0].ch, QStringLiteral("春"));
+    EXPECT_EQ(j.findings[0].ch, QStringLiteral("东"));
     EXPECT_EQ(j.findings[0].line, 4);
     EXPECT_EQ(j.findings[0].position, 5);
     EXPECT_EQ(j.findings[0].expected, QStringLiteral("第七部"));
@@ -373,7 +373,7 @@ TEST_F(ProsodySteps, ARunRhymesInTheGroupMostOfItShares)
     // One each: the group of the earlier rhyme.
     EXPECT_EQ(table().ciGroupName(runGroup(poem, rhymes, RhymeRun{1, 3})), QStringLiteral("第七部"));
     const QList<RhymeAt> reversed{{15, 15}, {7, 7}};
-    EXPECT_EQ(table().ciGroupName(runGroup(poem, reversed, RhymeRun{0, 2})), QStringLiteral("第六部"));
+    EXPECT_EQ(table().ciGroupName(runGroup(poem, reversed, RhymeRun{0, 2})), QStringLiteral("第一部"));
 }
 
 TEST_F(ProsodySteps, APoemAgainstOneForm)
@@ -387,14 +387,25 @@ TEST_F(ProsodySteps, APoemAgainstOneForm)
     EXPECT_TRUE(fit.findings.isEmpty()) << placesOf(fit.findings, true).join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(fit.rhymes, QStringLiteral("天眠娟（第七部平声）"));
 
-    // 圆 made 月: an oblique tone at ○; 娟 made 春: a rhyme out of 第七部; a
+    // 圆 made 月: an oblique tone at ○; 娟 made 东: a rhyme out of 第七部; a
     // character more in the last clause.
     const CiFit faults =
-        fitForm(table(), ciText(table(), QStringLiteral("天。休使月蟾照客眠。人何在，桂影自婵婵春。")), form);
+        fitForm(table(), ciText(table(), QStringLiteral("天。休使月蟾照客眠。人何在，桂影自婵婵东。")), form);
     EXPECT_EQ(faults.countDiff, 1);
     EXPECT_DOUBLE_EQ(faults.division, 2);
     EXPECT_EQ(faults.toneFaults, 1);
     EXPECT_EQ(faults.rhymeMisses, 1);
     EXPECT_EQ(placesOf(faults.findings, true),
               sorted({QStringLiteral("平仄@2.3"), QStringLiteral("多字@4.4"), QStringLiteral("出韵@4.6")}));
+}
+
+TEST_F(ProsodySteps, AClauseEndingOnItsRhymeKeepsTheRhymeWhenACharacterIsMissing)
+{
+    // The form's clause ●○▲ ends on a rhyme; the poem's clause 月明 lacks a
+    // character.  明 ends the clause, so it stands at the rhyme (and is of
+    // the wrong tone there); the missing character is the ○ before it.
+    const TuneForm form = TuneForm::parse(QStringLiteral("甲"), QString(), QStringLiteral("●○▲。"));
+    const CiText poem = ciText(table(), QStringLiteral("月明。"));
+    const QList<Pairing> pairs = pairCharacters(poem, form, alignClauses(poem.clauseLengths, form).groups);
+    EXPECT_EQ(pairs, (QList<Pairing>{{0, 0}, {-1, 1}, {1, 2}}));
 }

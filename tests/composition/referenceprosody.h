@@ -1,8 +1,8 @@
 #pragma once
 // The tables of the reference pack as the detailed analysis reads them:
 // 平水韵 and 词林正韵 from its rhyme table (the 平水韵 groups completed from
-// its 平水韵部 article) and the ci forms of its tune table; read once for
-// all the tests.
+// its 平水韵部 article) and the ci forms of both tune books (词谱各体.jsonl)
+// with those of its tune table; read once for all the tests.
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -34,6 +34,8 @@ inline const ReferenceProsody &referenceProsody()
             x.table.addShiBook(QString::fromUtf8(book.readAll()));
             x.table.computeNeighbours();
         }
+        // Every form of both tune books, then the pack's tune table, as TuneBook::of reads them.
+        x.book = composition::TuneBook::fromFormsFile(dir + QStringLiteral("/词谱各体.jsonl"));
         QFile tunes(dir + QStringLiteral("/poemcp.jsonl"));
         if (tunes.open(QIODevice::ReadOnly)) {
             QTextStream in(&tunes);
