@@ -56,8 +56,8 @@ WordReadings WordReadings::load(Store &s)
     if (!s.isOpen())
         return r;
     const bool showDeleted = s.settings().showDeleted();
-    Statement st = s.db().prepare(QStringLiteral("SELECT \"词语\", \"拼音\", _del FROM poemcy ORDER BY rowid"),
-                                  nullptr, false);
+    Statement st =
+        s.db().prepare(QStringLiteral("SELECT \"词语\", \"拼音\", _del FROM poemcy ORDER BY rowid"), nullptr, false);
     while (st.step())
         if (showDeleted || st.int64(2) == 0)
             r.add(st.text(0), st.text(1));

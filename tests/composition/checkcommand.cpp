@@ -315,7 +315,7 @@ TEST_F(CheckCommand, DetailedAnalysisAsTextAndJson)
     EXPECT_TRUE(text.contains(QStringLiteral("结论：不合律\n")));
 
     // Not a genre the analysis knows: refused with exit code 1; --json alone is an argument error.
-    run({QStringLiteral("check"), QStringLiteral("--genre"), QStringLiteral("七古"), QStringLiteral("--detailed")}, xg,
+    run({QStringLiteral("check"), QStringLiteral("--genre"), QStringLiteral("散曲"), QStringLiteral("--detailed")}, xg,
         false, &code);
     EXPECT_EQ(code, 1);
     run({QStringLiteral("check"), QStringLiteral("--genre"), QStringLiteral("五绝"), QStringLiteral("--json")}, xg,
