@@ -529,21 +529,21 @@ TEST_F(DetailedAnalysis, AWordFixesTheToneOfACharacterOfTwoReadings)
 
 TEST_F(DetailedAnalysis, VersesThatAreNotRegulatedAreAncient)
 {
-    // 李白 古风 其十九 (first eight lines): rhymed on 平 but 仄韵 in the book's sense? No: a 仄韵
-    // eight-line poem is ancient verse, never 合律 and never a 古绝.
-    const Analysis oblique = analyzeRegulatedVerse(
+    // 李白 古风 其十九 (its first eight lines) rhymes on level tones but keeps
+    // neither 粘 nor 对: never 合律.
+    const Analysis gufeng = analyzeRegulatedVerse(
         table(),
         QStringLiteral(
             "西上莲花山，迢迢见明星。素手把芙蓉，虚步蹑太清。霓裳曳广带，飘拂升天行。邀我至云台，高揖卫叔卿。"),
         QStringLiteral("五律"));
-    EXPECT_NE(oblique.verdict, Verdict::Regular);
+    EXPECT_NE(gufeng.verdict, Verdict::Regular);
 
     const Analysis jiangxue = analyzeRegulatedVerse(
         table(), QStringLiteral("千山鸟飞绝，万迳人踪灭。孤舟蓑笠翁，独钓寒江雪。"), QStringLiteral("五绝"));
     EXPECT_EQ(jiangxue.verdict, Verdict::Ancient);
     EXPECT_EQ(jiangxue.form, QStringLiteral("古绝（仄韵五绝）"));
 
-    // 柳宗元 渔翁 is of six lines; an eight-line 仄韵 poem: 孟浩然 春晓 doubled is not a 古绝.
+    // Eight lines rhymed on oblique tones (孟浩然 春晓 twice): 古体, not a 古绝.
     const Analysis eight = analyzeRegulatedVerse(
         table(),
         QStringLiteral(
@@ -583,9 +583,8 @@ TEST_F(DetailedAnalysis, VersesThatAreNotRegulatedAreAncient)
 
 TEST_F(DetailedAnalysis, LongRegulatedVerseIsJudgedOverAllItsCouplets)
 {
-    // 杜甫 《春日江村》五首之一? A twelve-line 排律: 王维 《终南山》 is eight; here 杜审言
-    // 《和晋陵陆丞早春游望》 is eight too — so a 排律 of twelve lines: 李商隐? Use 杜甫 《登楼》's
-    // couplets repeated: judged as one chain, with its faults where they are.
+    // Twelve lines of seven (杜甫 登楼 with its second and third couplets
+    // again): one 粘对 chain over all six couplets.
     const QString twelve = QStringLiteral(
         "花近高楼伤客心，万方多难此登临。锦江春色来天地，玉垒浮云变古今。北极朝廷终不改，西山寇盗莫相侵。"
         "可怜后主还祠庙，日暮聊为梁甫吟。锦江春色来天地，玉垒浮云变古今。北极朝廷终不改，西山寇盗莫相侵。");
