@@ -327,6 +327,66 @@ bool seedWordReadings(store::Store &s, const QString &tsvPath, QStringList *repo
     return true;
 }
 
+bool seedTwoReadings(store::Store &s, const QString &tsvPath, QStringList *report, QString *error)
+{
+    const qint64 have = rowCount(s, QStringLiteral("poemld"));
+    if (have > 0) {
+        if (report)
+            *report << QStringLiteral("两读字 poemld 已有 %1 字，保留不动").arg(have);
+        return true;
+    }
+    QString text;
+    if (!readText(tsvPath, &text)) {
+        if (report)
+            *report << QStringLiteral("找不到 %1，两读字 poemld 未填入").arg(tsvPath);
+        return true;
+    }
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QStringList want = {store::fields::character, store::fields::modernReading, store::fields::modernTone,
+                              store::fields::usualTone, store::fields::rareGroups,    store::fields::readingGrounds};
+    if (lines.value(0).trimmed().split(QLatin1Char('\t')) != want) {
+        if (report)
+            *report
+                << QStringLiteral("%1 的表头不是“%2”，两读字 poemld 未填入").arg(tsvPath, want.join(QLatin1Char('\t')));
+        return true;
+    }
+    FieldCuts cuts;
+    const QString table = QStringLiteral("poemld");
+    store::Transaction tx(s.db());
+    int n = 0, bad = 0;
+    for (int i = 1; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        const QStringList f = line.split(QLatin1Char('\t'));
+        if (f.size() != 6 || store::text::length(f[0]) != 1) {
+            ++bad;
+            continue;
+        }
+        if (!s.db().run(
+                QStringLiteral(
+                    "INSERT INTO poemld (字名, 今音, 今音平仄, 常读, 僻读韵部, 依据) VALUES (?, ?, ?, ?, ?, ?)"),
+                {f[0], f[1], f[2], f[3], cuts.cut(table, store::fields::rareGroups, f[4]),
+                 cuts.cut(table, store::fields::readingGrounds, f[5])},
+                error))
+            return false;
+        ++n;
+    }
+    if (!tx.commit())
+        return false;
+    if (n > 0)
+        s.touchRhymeTable();
+    if (report) {
+        *report << (bad ? QStringLiteral("两读字 poemld 填入 %1 字（%2 行格式不符，已略过）").arg(n).arg(bad)
+                        : QStringLiteral("两读字 poemld 填入 %1 字").arg(n));
+        if (cuts.total() > 0)
+            *report << QStringLiteral("两读字 poemld：%1").arg(cuts.summary());
+    }
+    return true;
+}
+
 bool seedTunes(store::Store &s, const QString &jsonlPath, const QHash<QString, QStringList> &aliases,
                QStringList *report, QString *error)
 {
@@ -586,6 +646,9 @@ bool seed(store::Store &s, const SeedOptions &o, QStringList *report, QString *e
     } else {
         step(QStringLiteral("正在填入韵表 poemyl……"));
         if (!seedRhymeTable(s, ref + QStringLiteral("/poemyl.tsv"), report, error))
+            return false;
+        step(QStringLiteral("正在填入两读字 poemld……"));
+        if (!seedTwoReadings(s, ref + QStringLiteral("/两读.tsv"), report, error))
             return false;
         step(QStringLiteral("正在填入词语读音 poemcy……"));
         if (!seedWordReadings(s, ref + QStringLiteral("/词语读音.tsv"), report, error))

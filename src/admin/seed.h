@@ -48,6 +48,8 @@ bool seedTunes(store::Store &store, const QString &jsonlPath, const QHash<QStrin
 // 词语读音.tsv (header 词语<TAB>拼音) into poemcy; a table that has rows is
 // kept, a file that is missing is reported and skipped.
 bool seedWordReadings(store::Store &store, const QString &tsvPath, QStringList *report, QString *error);
+// 两读.tsv (header 字名 今音 今音平仄 常读 僻读韵部 依据) into poemld, the same way.
+bool seedTwoReadings(store::Store &store, const QString &tsvPath, QStringList *report, QString *error);
 // A title or author cut to its field is counted in `cuts` when given.
 bool seedArticle(store::Store &store, const QString &title, const QString &author, const QString &content, bool *added,
                  QString *error, FieldCuts *cuts = nullptr);

@@ -23,6 +23,8 @@ QString analysisHtml(const QString &content, const composition::Analysis &a, com
 {
     QString html = QStringLiteral("<div style=\"font-size:large\">");
     if (a.verdict == composition::Verdict::Refused) {
+        if (!a.converted.isEmpty())
+            html += a.converted.toHtmlEscaped() + QStringLiteral("<br>");
         html += a.message.toHtmlEscaped() + QStringLiteral("</div>");
         return html;
     }
@@ -57,6 +59,8 @@ QString analysisHtml(const QString &content, const composition::Analysis &a, com
     html += text + QStringLiteral("</div><hr>");
     html += QStringLiteral("<p><b>详细分析</b>（依%1）：%2<br>")
                 .arg(composition::rhymeSchemeName(scheme), a.form.toHtmlEscaped());
+    if (!a.converted.isEmpty())
+        html += a.converted.toHtmlEscaped() + QStringLiteral("<br>");
     if (!a.formNote.isEmpty())
         html += QStringLiteral("选体：") + a.formNote.toHtmlEscaped() + QStringLiteral("<br>");
     if (!a.rhymes.isEmpty())

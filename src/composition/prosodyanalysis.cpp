@@ -3,13 +3,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <algorithm>
 #include <array>
 #include <limits>
 
 #include "composition/ciforms.h"
 #include "composition/prosodysteps.h"
+#include "composition/simplified.h"
 #include "store/text.h"
+#include "store/wordreadings.h"
 
 namespace qinvera::composition {
 
@@ -22,6 +25,8 @@ QString verdictName(Verdict v)
         return QStringLiteral("拗而能救");
     case Verdict::Irregular:
         return QStringLiteral("不合律");
+    case Verdict::Ancient:
+        return QStringLiteral("古体");
     case Verdict::Refused:
         break;
     }
@@ -40,6 +45,16 @@ inline bool fits(Tone t, Tone want) { return t == Tone::Either || t == want; }
 inline bool clearly(Tone t, Tone want) { return t == want; }
 inline QString toneWord(Tone t) { return t == Tone::Level ? QStringLiteral("平") : QStringLiteral("仄"); }
 inline QString charText(char32_t c) { return QString::fromUcs4(&c, 1); }
+
+// 1 … 99 in Chinese numerals: "八", "十二", "二十四".
+QString chineseNumber(int n)
+{
+    static const QString digits = QStringLiteral("零一二三四五六七八九");
+    if (n < 10)
+        return digits.mid(n, 1);
+    const QString tens = n / 10 == 1 ? QString() : digits.mid(n / 10, 1);
+    return tens + QStringLiteral("十") + (n % 10 ? digits.mid(n % 10, 1) : QString());
+}
 
 Finding makeFinding(const QString &kind, Severity severity, int line, int position, const CountedChar *ch,
                     const QString &expected, const QString &note)
@@ -76,9 +91,11 @@ QList<Clause> countedClauses(const ProsodyTable &table, const QString &content, 
     QList<Clause> out;
     Clause current;
     const qsizetype size = content.size();
+    int codePoint = -1;
     for (qsizetype i = 0; i < size; ++i) {
         char32_t c = content.at(i).unicode();
         const int pos = int(i);
+        ++codePoint;
         if (QChar::isHighSurrogate(c) && i + 1 < size && content.at(i + 1).isLowSurrogate()) {
             c = QChar::surrogateToUcs4(content.at(i), content.at(i + 1));
             ++i;
@@ -87,6 +104,7 @@ QList<Clause> countedClauses(const ProsodyTable &table, const QString &content, 
             CountedChar counted;
             counted.character = c;
             counted.textPos = pos;
+            counted.codePoint = codePoint;
             counted.prosody = table.find(c);
             counted.tone = counted.prosody ? (ciTones ? counted.prosody->ci : counted.prosody->shi) : Tone::Either;
             current.append(counted);
@@ -100,6 +118,44 @@ QList<Clause> countedClauses(const ProsodyTable &table, const QString &content, 
     if (!current.isEmpty())
         out.append(current);
     return out;
+}
+
+Tone toneOfSyllable(const QString &syllable)
+{
+    static const QString level = QStringLiteral("āēīōūǖáéíóúǘ");
+    static const QString oblique = QStringLiteral("ǎěǐǒǔǚàèìòùǜňǹ");
+    for (const QChar c : syllable) {
+        if (level.contains(c))
+            return Tone::Level;
+        if (oblique.contains(c))
+            return Tone::Oblique;
+    }
+    return Tone::Either;
+}
+
+void fixReadings(QList<Clause> &clauses, const QStringList &readings)
+{
+    for (Clause &clause : clauses)
+        for (CountedChar &c : clause) {
+            if (!c.prosody || c.tone != Tone::Either)
+                continue;
+            // 一 and 不 change tone before another syllable (yí, bú): the list
+            // writes the change, which is no reading of the character.
+            const bool sandhi = c.character == U'一' || c.character == U'不';
+            const QString syllable = c.codePoint >= 0 ? readings.value(c.codePoint) : QString();
+            const Tone byWord = syllable.isEmpty() ? Tone::Either : toneOfSyllable(syllable);
+            // The list records a word for the reading that is not the common
+            // one; the common reading in a word only tells that the word has
+            // nothing unusual, and the older language often read it otherwise (看 kān).
+            if (!sandhi && c.prosody->modernBoth && byWord != Tone::Either && syllable != c.prosody->modernDefault) {
+                c.tone = byWord;
+                c.choice = ReadingChoice::Word;
+                c.syllable = syllable;
+            } else if (c.prosody->usual != Tone::Either) {
+                c.tone = c.prosody->usual;
+                c.choice = ReadingChoice::Usual;
+            }
+        }
 }
 
 // ---------------------------------------------------------------- regulated verse
@@ -253,15 +309,26 @@ private:
                     QStringLiteral("「%1」不在韵表中，此处未判平仄").arg(charText(c.character)));
                 continue;
             }
-            if (c.tone != Tone::Either || (m_levelEnd && index == length - 1))
+            if (m_levelEnd && index == length - 1)
                 continue;
             const Tone want = index == length - 1           ? (m_levelEnd ? Tone::Level : Tone::Oblique)
                               : (index == 1 && m_coreStart) ? opposite(m_head)
                               : (index - m_coreStart == 1)  ? m_head
                                                             : opposite(m_head);
-            m_result.findings << makeFinding(
-                QStringLiteral("两读"), Severity::Note, m_lineNo, index + 1, &c, toneWord(want),
-                QStringLiteral("「%1」平仄两读，此处当读%2声").arg(charText(c.character), toneWord(want)));
+            const QString ch = charText(c.character);
+            if (c.tone == Tone::Either)
+                m_result.findings << makeFinding(
+                    QStringLiteral("两读"), Severity::Note, m_lineNo, index + 1, &c, toneWord(want),
+                    QStringLiteral("「%1」平仄两读，此处当读%2声").arg(ch, toneWord(want)));
+            else if (c.choice == ReadingChoice::Word)
+                m_result.findings << makeFinding(
+                    QStringLiteral("两读"), Severity::Note, m_lineNo, index + 1, &c, toneWord(c.tone),
+                    QStringLiteral("「%1」平仄两读，所在之词读 %2，是%3声").arg(ch, c.syllable, toneWord(c.tone)));
+            else if (c.choice == ReadingChoice::Usual && !fits(c.tone, want))
+                m_result.findings << makeFinding(
+                    QStringLiteral("两读"), Severity::Note, m_lineNo, index + 1, &c, toneWord(c.tone),
+                    QStringLiteral("「%1」平仄两读，此处无词可定另一读，按唐人律诗的常读作%2声")
+                        .arg(ch, toneWord(c.tone)));
         }
     }
 
@@ -369,11 +436,15 @@ Analysis obliqueRhymedAnalysis(const ProsodyTable &table, const VerseRhymes &rhy
     const QString name = QString::fromUtf16(genre.name);
     const bool quatrain = genre.lines == 4;
     const bool firstRhymes = rhymes.group >= 0 && rhymes.firstGroups.test(size_t(rhymes.group));
-    a.form = quatrain ? QStringLiteral("古绝（仄韵%1）").arg(name) : QStringLiteral("仄韵%1（按古体论）").arg(name);
+    const QString shape = QStringLiteral("%1言%2句")
+                              .arg(genre.lineLength == 5 ? QStringLiteral("五") : QStringLiteral("七"))
+                              .arg(chineseNumber(genre.lines));
+    a.form = quatrain ? QStringLiteral("古绝（仄韵%1）").arg(name) : QStringLiteral("仄韵%1（古体）").arg(shape);
     a.rhymes = rhymeSummary(table, rhymes, firstRhymes);
-    a.findings << makeFinding(QStringLiteral("古绝"), Severity::Note, 0, 0, nullptr, QString(),
-                              quatrain ? QStringLiteral("押仄声韵的绝句属古绝，不按律绝论粘对平仄")
-                                       : QStringLiteral("押仄声韵，按古体论，不按律诗论粘对平仄"));
+    a.findings << (quatrain ? makeFinding(QStringLiteral("古绝"), Severity::Note, 0, 0, nullptr, QString(),
+                                          QStringLiteral("押仄声韵的绝句属古绝，不按律绝论粘对平仄"))
+                            : makeFinding(QStringLiteral("古体"), Severity::Note, 0, 0, nullptr, QString(),
+                                          QStringLiteral("仄韵%1，按古体论，不按律诗论粘对平仄").arg(shape)));
     for (int i = 0; i < rhymes.evenEnds.size(); ++i) {
         const CountedChar *c = rhymes.evenEnds[i];
         if (rhymes.group < 0 || rhymes.evenGroups[i].test(size_t(rhymes.group)) || !c->prosody)
@@ -383,7 +454,7 @@ Analysis obliqueRhymedAnalysis(const ProsodyTable &table, const VerseRhymes &rhy
             QStringLiteral("「%1」属%2，与%3不同韵（古体可通押）")
                 .arg(charText(c->character), groupNames(table, allGroupsOf(*c)), table.shiGroupName(rhymes.group)));
     }
-    a.verdict = Verdict::Regular;
+    a.verdict = Verdict::Ancient;
     return a;
 }
 
@@ -614,33 +685,327 @@ std::optional<Finding> firstLineRhymeFinding(const ProsodyTable &table, const Ve
 
 }  // namespace prosody
 
+namespace prosody {
+
+namespace {
+
+bool isAncientGenreName(const QString &name)
+{
+    static const QStringList names{QStringLiteral("古风"),     QStringLiteral("乐府"), QStringLiteral("古体"),
+                                   QStringLiteral("古诗"),     QStringLiteral("五古"), QStringLiteral("七古"),
+                                   QStringLiteral("歌行"),     QStringLiteral("杂言"), QStringLiteral("五言古诗"),
+                                   QStringLiteral("七言古诗"), QStringLiteral("古绝")};
+    return names.contains(name);
+}
+
+bool isLongRegulatedName(const QString &name)
+{
+    static const QStringList names{QStringLiteral("排律"), QStringLiteral("长律"),     QStringLiteral("五排"),
+                                   QStringLiteral("七排"), QStringLiteral("五言排律"), QStringLiteral("七言排律")};
+    return names.contains(name);
+}
+
+// Lines of one length, five or seven, more than eight and even in number:
+// the shape of a 排律.  Answers the line length, 0 for another shape.
+int longRegulatedShape(const QList<Clause> &clauses)
+{
+    if (clauses.size() <= 8 || clauses.size() % 2 != 0)
+        return 0;
+    const qsizetype length = clauses.first().size();
+    if (length != 5 && length != 7)
+        return 0;
+    for (const Clause &c : clauses)
+        if (c.size() != length)
+            return 0;
+    return int(length);
+}
+
+// A line of five or seven characters that fits one of the patterns of
+// regulated verse (律句): some head and end give it no fault.
+bool isRegulatedLine(const Clause &line)
+{
+    if (line.size() != 5 && line.size() != 7)
+        return false;
+    const Tone end = line.last().tone;
+    for (const bool levelEnd : {true, false}) {
+        if (!fits(end, levelEnd ? Tone::Level : Tone::Oblique))
+            continue;
+        for (const Tone head : {Tone::Level, Tone::Oblique}) {
+            const LineJudgement j = judgeLine(line, 1, head, levelEnd, nullptr);
+            if (std::none_of(j.findings.cbegin(), j.findings.cend(),
+                             [](const Finding &f) { return f.severity == Severity::Fault; }))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The groups of a rhyme character for ancient verse: every group of either
+// tone (rare ones left out by the table).
+GroupSet rhymeGroupsOf(const CountedChar &c) { return c.prosody ? c.prosody->shiGroups : GroupSet(); }
+
+// 古风, 乐府 and other ancient verse: the rhymes at the ends of the couplets
+// (and of the first line when it rhymes with them), cut where the rhyme
+// changes (换韵, a neighbouring group does not change it), and the share of
+// 律句 among the lines of five and seven characters.
+Analysis ancientVerseAnalysis(const ProsodyTable &table, const QList<Clause> &lines, const QString &label,
+                              const QString &why)
+{
+    Analysis a;
+    a.verdict = Verdict::Ancient;
+    bool oneLength = true;
+    for (const Clause &l : lines)
+        oneLength = oneLength && l.size() == lines.first().size();
+    const QString shape =
+        oneLength ? QStringLiteral("%1言").arg(chineseNumber(int(lines.first().size()))) : QStringLiteral("杂言");
+    a.form = QStringLiteral("%1（%2，%3句）").arg(label, shape, chineseNumber(int(lines.size())));
+    if (!why.isEmpty())
+        a.findings << makeFinding(QStringLiteral("古体"), Severity::Note, 0, 0, nullptr, QString(), why);
+
+    // The rhyme places: the last character of each even line, and of the
+    // first line when it shares a group with the second.
+    struct Rhyme {
+        int line;
+        const CountedChar *ch;
+    };
+    QList<Rhyme> places;
+    for (int i = 1; i < lines.size(); i += 2)
+        places << Rhyme{i, &lines[i].last()};
+    if (lines.size() >= 2 && (rhymeGroupsOf(lines[0].last()) & rhymeGroupsOf(lines[1].last())).any())
+        places.prepend(Rhyme{0, &lines[0].last()});
+
+    struct Run {
+        QList<Rhyme> rhymes;
+        GroupSet groups;
+        quint32 sections = 0;  // the 词林正韵 部 the run's rhymes share
+    };
+    QList<Run> runs;
+    for (const Rhyme &r : places) {
+        const GroupSet g = rhymeGroupsOf(*r.ch);
+        if (g.none()) {
+            a.findings << makeFinding(QStringLiteral("未收字"), Severity::Note, r.line + 1, int(lines[r.line].size()),
+                                      r.ch, QString(),
+                                      QStringLiteral("韵脚「%1」的韵部不明，未判其韵").arg(charText(r.ch->character)));
+            if (!runs.isEmpty())
+                runs.last().rhymes << r;
+            continue;
+        }
+        const quint32 sections = r.ch->prosody ? r.ch->prosody->ciGroups : 0;
+        if (!runs.isEmpty()) {
+            Run &last = runs.last();
+            if ((last.groups & g).any()) {
+                last.groups &= g;
+                last.sections &= sections;
+                last.rhymes << r;
+                continue;
+            }
+            // Neighbouring level groups, or groups of one 部 of 词林正韵 and
+            // one tone (入声九屑 and 入声六月), rhyme together in ancient verse.
+            bool near = false;
+            for (int x = 0; x < table.shiGroupCount() && !near; ++x)
+                for (int y = 0; y < table.shiGroupCount() && !near; ++y)
+                    near = last.groups.test(size_t(x)) && g.test(size_t(y)) &&
+                           (table.neighbours(x, y) ||
+                            ((last.sections & sections) != 0 && table.shiGroupLevel(x) == table.shiGroupLevel(y) &&
+                             table.shiGroupName(x).left(2) == table.shiGroupName(y).left(2)));
+            if (near) {
+                last.sections &= sections;
+                a.findings << makeFinding(
+                    QStringLiteral("通押"), Severity::Note, r.line + 1, int(lines[r.line].size()), r.ch, QString(),
+                    QStringLiteral("「%1」属%2，与%3是邻韵，古体通押")
+                        .arg(charText(r.ch->character), groupNames(table, g), groupNames(table, last.groups)));
+                last.rhymes << r;
+                continue;
+            }
+        }
+        runs << Run{{r}, g, sections};
+    }
+    QStringList summary;
+    for (int k = 0; k < runs.size(); ++k) {
+        const Run &run = runs[k];
+        QString chars;
+        for (const Rhyme &r : run.rhymes)
+            chars += charText(r.ch->character);
+        // The run's group: the first of its shared groups.
+        int group = -1;
+        for (int id = 0; id < table.shiGroupCount() && group < 0; ++id)
+            if (run.groups.test(size_t(id)))
+                group = id;
+        const QString name = groupName(table, group);
+        summary << (name.isEmpty() ? chars : QStringLiteral("%1（%2）").arg(chars, name));
+        if (k > 0) {
+            const Rhyme &first = run.rhymes.first();
+            a.findings << makeFinding(QStringLiteral("换韵"), Severity::Note, first.line + 1,
+                                      int(lines[first.line].size()), first.ch, name,
+                                      QStringLiteral("第%1句起换韵，押%2")
+                                          .arg(first.line + 1)
+                                          .arg(name.isEmpty() ? chars : QStringLiteral("%1（%2）").arg(chars, name)));
+        }
+    }
+    a.rhymes = summary.join(QStringLiteral(" → "));
+
+    int counted = 0, regular = 0;
+    for (const Clause &l : lines)
+        if (l.size() == 5 || l.size() == 7) {
+            ++counted;
+            regular += isRegulatedLine(l) ? 1 : 0;
+        }
+    if (counted > 0)
+        a.findings << makeFinding(QStringLiteral("律句"), Severity::Note, 0, 0, nullptr, QString(),
+                                  QStringLiteral("五言、七言句 %1 句，其中律句 %2 句（%3%）")
+                                      .arg(counted)
+                                      .arg(regular)
+                                      .arg(qRound(100.0 * regular / counted)));
+    a.findings << makeFinding(QStringLiteral("古体"), Severity::Note, 0, 0, nullptr, QString(),
+                              runs.size() > 1
+                                  ? QStringLiteral("全篇用韵 %1 次换韵：%2").arg(runs.size() - 1).arg(a.rhymes)
+                                  : QStringLiteral("全篇一韵到底：%1").arg(a.rhymes));
+    std::stable_sort(a.findings.begin(), a.findings.end(), [](const Finding &x, const Finding &y) {
+        return x.line != y.line ? x.line < y.line : x.position < y.position;
+    });
+    return a;
+}
+
+// Faults that only the reading of a word makes (the list is of the modern
+// language and does not know the sense the poem gives the word: 应为主人 is
+// 为 wèi, the list has 为主 wéi zhǔ): `free` holds the findings with those
+// characters read either way; a fault not among them becomes a note naming
+// the words' readings.
+void softenWordFaults(const QList<Clause> &lines, QList<Finding> &findings, const QList<Finding> &free)
+{
+    const auto key = [](const Finding &f) {
+        return QStringLiteral("%1@%2.%3").arg(f.kind).arg(f.line).arg(f.position);
+    };
+    QSet<QString> faultsWhenFree;
+    for (const Finding &f : free)
+        if (f.severity == Severity::Fault)
+            faultsWhenFree.insert(key(f));
+    for (Finding &f : findings) {
+        if (f.severity != Severity::Fault || faultsWhenFree.contains(key(f)) || f.line <= 0)
+            continue;
+        // The word readings of the couplet the fault is in.
+        const int first = (f.line - 1) / 2 * 2;
+        QStringList readings;
+        for (int i = first; i < first + 2 && i < lines.size(); ++i)
+            for (const CountedChar &c : lines[i])
+                if (c.choice == ReadingChoice::Word)
+                    readings
+                        << QStringLiteral("「%1」%2（%3声）").arg(charText(c.character), c.syllable, toneWord(c.tone));
+        f.note = QStringLiteral("%1：这只在按所在之词读%2时才成立；这些字平仄两读，诗中若取另一读则无误，请按词义核对")
+                     .arg(f.note, readings.join(QChar(u'、')));
+        f.kind = QStringLiteral("两读");
+        f.severity = Severity::Note;
+    }
+}
+
+bool knowsAnyCharacter(const QList<Clause> &clauses)
+{
+    for (const Clause &c : clauses)
+        for (const CountedChar &ch : c)
+            if (ch.prosody)
+                return true;
+    return false;
+}
+
+}  // namespace
+
+}  // namespace prosody
+
 Analysis analyzeRegulatedVerse(const ProsodyTable &table, const QString &content, const QString &genreName)
+{
+    return analyzeRegulatedVerse(table, content, genreName, QStringList());
+}
+
+Analysis analyzeRegulatedVerse(const ProsodyTable &table, const QString &content, const QString &genreName,
+                               const QStringList &readings)
 {
     using namespace prosody;
     Analysis a;
-    const QList<Clause> clauses = countedClauses(table, content, false);
+    QList<Clause> clauses = countedClauses(table, content, false);
+    fixReadings(clauses, readings);
     const int characters = characterCount(clauses);
-    const Genre *genre = genreOfText(genreName, characters, &a.message);
-    if (!genre)
+    if (characters > 0 && !knowsAnyCharacter(clauses)) {
+        a.message = QStringLiteral("文中没有一个字在韵表中（韵表尚未填入，或不是汉字诗文），无法作详细分析。");
         return a;
+    }
+    const QString name = store::text::trimBlanks(genreName);
+    if (isAncientGenreName(name)) {
+        if (clauses.size() < 2) {
+            a.message = QStringLiteral("%1至少要有两句，才能分析用韵。").arg(name);
+            return a;
+        }
+        return ancientVerseAnalysis(table, clauses, name, QString());
+    }
+
+    const Genre *genre = name.isEmpty() ? genreOfCount(characters) : genreNamed(name);
+    Genre longGenre{nullptr, 0, 0};
+    const int longLength = longRegulatedShape(clauses);
+    if (!genre && longLength > 0 && (name.isEmpty() || isLongRegulatedName(name))) {
+        longGenre = Genre{longLength == 5 ? u"五言排律" : u"七言排律", longLength, int(clauses.size())};
+        genre = &longGenre;
+    }
+    if (!genre && name.isEmpty() && clauses.size() >= 4) {
+        return ancientVerseAnalysis(
+            table, clauses, QStringLiteral("古体"),
+            QStringLiteral("本作共%1句%2字，不是律绝或排律的体制，按古体论").arg(clauses.size()).arg(characters));
+    }
+    if (!genre) {
+        a.message = isLongRegulatedName(name)
+                        ? QStringLiteral("排律应为八句以上（偶数句）、每句五字或七字，本作不合，无法作详细分析。")
+                        : QString();
+        if (a.message.isEmpty())
+            genreOfText(genreName, characters, &a.message);
+        return a;
+    }
     const QList<Clause> lines = linesOfGenre(clauses, *genre);
     if (lines.isEmpty()) {
         a.message = countRefusal(*genre, characters);
         return a;
     }
     const VerseRhymes rhymes = readVerseRhymes(table, lines);
-    if (rhymes.oblique)
+    if (rhymes.oblique) {
+        if (lines.size() > 8)
+            return ancientVerseAnalysis(table, lines, QStringLiteral("古体"),
+                                        QStringLiteral("押仄声韵，按古体论，不按排律论粘对平仄"));
         return obliqueRhymedAnalysis(table, rhymes, *genre);
+    }
 
     const bool firstRhymes = firstLineRhymes(rhymes);
     const ToneChain chain = bestToneChain(lines, firstRhymes);
     a.form = regulatedFormName(*genre, chain.coreHeads.first(), firstRhymes);
     a.rhymes = rhymeSummary(table, rhymes, firstRhymes);
     QList<Finding> findings = chainFindings(lines, chain);
+    // The faults that only a word's reading makes: judged again with those
+    // characters free, what is no fault then becomes a note.
+    QList<Clause> released = lines;
+    bool anyWord = false;
+    for (Clause &l : released)
+        for (CountedChar &c : l)
+            if (c.choice == ReadingChoice::Word) {
+                c.tone = Tone::Either;
+                c.choice = ReadingChoice::None;
+                anyWord = true;
+            }
+    if (anyWord)
+        softenWordFaults(lines, findings, chainFindings(released, bestToneChain(released, firstRhymes)));
     findings += evenLineRhymeFindings(table, rhymes, genre->lineLength);
     if (firstRhymes)
         if (const std::optional<Finding> first = firstLineRhymeFinding(table, rhymes, genre->lineLength))
             findings << *first;
+
+    // Breaking the shape of regulated verse throughout (most lines not 律句
+    // and the chain broken more than once): ancient verse of this length.
+    int breaks = 0, regularLines = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        breaks += chainBreak(lines, chain, i) ? 1 : 0;
+        regularLines += isRegulatedLine(lines[i]) ? 1 : 0;
+    }
+    if (breaks >= 2 && regularLines * 2 < lines.size() && lines.size() >= 8)
+        return ancientVerseAnalysis(table, lines, QStringLiteral("古体"),
+                                    QStringLiteral("律句只有 %1 句，失粘、失对 %2 处，全篇不守律诗的体制，按古体论")
+                                        .arg(regularLines)
+                                        .arg(breaks));
+
     // In reading order.
     std::stable_sort(findings.begin(), findings.end(), [](const Finding &x, const Finding &y) {
         return x.line != y.line ? x.line < y.line : x.position < y.position;
@@ -1365,8 +1730,10 @@ QString findingPlace(const Finding &f)
 QString analysisText(const Analysis &a, RhymeScheme scheme)
 {
     if (a.verdict == Verdict::Refused)
-        return a.message;
+        return a.converted.isEmpty() ? a.message : a.converted + QLatin1Char('\n') + a.message;
     QString t = QStringLiteral("详细分析（依%1）：%2\n").arg(rhymeSchemeName(scheme), a.form);
+    if (!a.converted.isEmpty())
+        t += a.converted + QLatin1Char('\n');
     if (!a.formNote.isEmpty())
         t += QStringLiteral("选体：") + a.formNote + QLatin1Char('\n');
     if (!a.rhymes.isEmpty())
@@ -1395,6 +1762,8 @@ QString analysisJson(const Analysis &a)
     o.insert(QStringLiteral("rhymes"), a.rhymes);
     if (a.verdict == Verdict::Refused)
         o.insert(QStringLiteral("message"), a.message);
+    if (!a.converted.isEmpty())
+        o.insert(QStringLiteral("converted"), a.converted);
     QJsonArray list;
     for (const Finding &f : a.findings) {
         QJsonObject x;
@@ -1415,14 +1784,74 @@ QString analysisJson(const Analysis &a)
 
 // ---------------------------------------------------------------- store
 
+namespace {
+
+// The UTF-16 offset of each code point of a text, and one past the end.
+QList<int> codePointOffsets(const QString &text)
+{
+    QList<int> out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        out << int(i);
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+    }
+    out << int(text.size());
+    return out;
+}
+
+// Moves the findings' positions from the converted text to the text given,
+// character for character (when the conversion changed the number of
+// characters, the positions past the change are left out).
+void mapPositions(Analysis &a, const QString &converted, const QString &given)
+{
+    const QList<int> from = codePointOffsets(converted), to = codePointOffsets(given);
+    for (Finding &f : a.findings) {
+        if (f.textPos < 0)
+            continue;
+        const qsizetype index = from.indexOf(f.textPos);
+        f.textPos = index >= 0 && index < to.size() - 1 && from.size() == to.size() ? to[index] : -1;
+    }
+}
+
+}  // namespace
+
 Analysis detailedAnalysis(store::Store &store, const QString &content, const QString &genre, const QString &tuneOrTitle,
                           RhymeScheme scheme)
 {
     const QString g = store::text::trimBlanks(genre);
     const ProsodyTable &table = ProsodyTable::of(store, scheme);
-    if (g == QStringLiteral("词") || (g.isEmpty() && !store::text::trimBlanks(tuneOrTitle).isEmpty()))
-        return analyzeCi(table, content, TuneBook::of(store).forms(tuneOrTitle));
-    return analyzeRegulatedVerse(table, content, g);
+    const bool ci = g == QStringLiteral("词") || (g.isEmpty() && !store::text::trimBlanks(tuneOrTitle).isEmpty());
+
+    // Characters the table lacks: perhaps traditional ones, converted as the import converts them.
+    QString text = content;
+    bool lacking = false;
+    QList<prosody::Clause> clauses = prosody::countedClauses(table, content, ci);
+    for (const prosody::Clause &c : clauses)
+        for (const prosody::CountedChar &ch : c)
+            lacking = lacking || !ch.prosody;
+    if (lacking && !table.isEmpty()) {
+        const QString simple = simplifiedText(content);
+        if (simple != content) {
+            text = simple;
+            clauses = prosody::countedClauses(table, text, ci);
+        }
+    }
+    Analysis a;
+    bool known = false;
+    for (const prosody::Clause &c : clauses)
+        for (const prosody::CountedChar &ch : c)
+            known = known || ch.prosody;
+    if (!clauses.isEmpty() && !known)
+        a.message = QStringLiteral("文中没有一个字在韵表中（韵表尚未填入，或不是汉字诗文），无法作详细分析。");
+    else if (ci)
+        a = analyzeCi(table, text, TuneBook::of(store).forms(tuneOrTitle));
+    else
+        a = analyzeRegulatedVerse(table, text, g, store::WordReadings::loadFor(store, text).readingsOf(text));
+    if (text != content) {
+        a.converted = QStringLiteral("原文含繁体字，已按导入诗词时的规则（OpenCC 繁体转简体）转为简体字后分析。");
+        mapPositions(a, text, content);
+    }
+    return a;
 }
 
 }  // namespace qinvera::composition

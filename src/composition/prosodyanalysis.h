@@ -22,6 +22,7 @@
 // changes rhyme).
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "composition/prosodytable.h"
 
@@ -33,9 +34,10 @@ enum class Verdict {
     Regular,    // 合律
     Licensed,   // 拗而能救: regular with accepted licences
     Irregular,  // 不合律
-    Refused     // no analysis: genre not supported, count not of the genre, tune unknown
+    Refused,    // no analysis: genre not supported, count not of the genre, tune unknown
+    Ancient     // 古体: not regulated verse (仄韵, 古风, 乐府, or breaking the shape throughout)
 };
-// "合律", "拗而能救", "不合律", "无法分析".
+// "合律", "拗而能救", "不合律", "无法分析", "古体".
 QString verdictName(Verdict v);
 
 enum class Severity {
@@ -57,22 +59,40 @@ struct Finding {
 
 struct Analysis {
     Verdict verdict = Verdict::Refused;
-    QString form;      // "仄起首句入韵七绝", "江城子（双调七十字…）"
-    QString formNote;  // how the form was chosen (ci), empty for shi
-    QString rhymes;    // the rhyme characters and their group(s)
-    QString message;   // the reason of a refusal
+    QString form;       // "仄起首句入韵七绝", "江城子（双调七十字…）"
+    QString formNote;   // how the form was chosen (ci), empty for shi
+    QString rhymes;     // the rhyme characters and their group(s)
+    QString message;    // the reason of a refusal
+    QString converted;  // said when the text was converted before the analysis (traditional characters)
     QList<Finding> findings;
 };
 
 // Regulated verse.  An empty genre is taken from the character count
 // (20 五绝, 28 七绝, 40 五律, 56 七律).
 Analysis analyzeRegulatedVerse(const ProsodyTable &table, const QString &content, const QString &genre);
+// The same with the readings the words fix (one syllable or empty per code
+// point of `content`, store::WordReadings::readingsOf): a character of both
+// tones whose modern readings differ in tone is read as its word reads it,
+// and takes its usual tone (poemld) where no word decides.
+//
+// Beyond the four regulated forms: 排律 (more than eight lines of one
+// length, named 排律 or given no genre) is judged like 律诗 over all its
+// couplets; 古风, 乐府 and other ancient verse (named so, or of no regular
+// shape, or rhymed on oblique tones beyond a quatrain) get 古体 with their
+// rhymes, each change of rhyme and the share of 律句.  A text none of whose
+// characters the table holds is refused.
+Analysis analyzeRegulatedVerse(const ProsodyTable &table, const QString &content, const QString &genre,
+                               const QStringList &readings);
 // Ci against the forms of its tune (tuneForms in ciforms.h); no form: refused.
 Analysis analyzeCi(const ProsodyTable &table, const QString &content, const QList<TuneForm> &forms);
 
 // The entry points for screens, commands and workbenches: the genre decides
 // (词 or a tune name goes to the ci analysis with the tune found from
-// `tuneOrTitle`), the tables are the store's kept ones.
+// `tuneOrTitle`), the tables are the store's kept ones.  Text with
+// characters the table lacks is converted from traditional to simplified
+// characters as the import converts it (OpenCC t2s) and the analysis says
+// so; the positions of the findings stay those of the text given.  The words
+// of poemcy fix the readings of regulated verse.
 Analysis detailedAnalysis(store::Store &store, const QString &content, const QString &genre, const QString &tuneOrTitle,
                           RhymeScheme scheme = RhymeScheme::Pingshui);
 // The same for a process that analyses one poem only: under 平水韵 it reads

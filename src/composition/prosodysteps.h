@@ -30,12 +30,22 @@ struct TuneForm;
 
 namespace prosody {
 
+// How the tone of a character of both tones was fixed before the lines are judged.
+enum class ReadingChoice {
+    None,  // not fixed: the place decides (两读)
+    Word,  // by the reading of the word it stands in
+    Usual  // by the tone the poets kept to where no word decides (poemld 常读)
+};
+
 // One counted character of the text.
 struct CountedChar {
     char32_t character = 0;
     int textPos = -1;                      // UTF-16 position in the text
+    int codePoint = -1;                    // the same counted in code points
     const CharProsody *prosody = nullptr;  // nullptr: the table does not hold it
     Tone tone = Tone::Either;              // its shi or ci tone
+    ReadingChoice choice = ReadingChoice::None;
+    QString syllable;  // the word's reading when choice is Word ("zhèng")
 };
 using Clause = QList<CountedChar>;
 
@@ -44,6 +54,19 @@ using Clause = QList<CountedChar>;
 // (space, tab, ideographic space) neither count nor end a clause.  Each
 // character takes its ci tone when `ciTones`, else its shi tone.
 QList<Clause> countedClauses(const ProsodyTable &table, const QString &content, bool ciTones);
+
+// The tone of a pinyin syllable with tone marks: level for the first and
+// second tones, oblique for the third and fourth, Either for the neutral tone.
+Tone toneOfSyllable(const QString &syllable);
+
+// Fixes the tone of each character of both tones before the lines are
+// judged: a character whose modern readings differ in tone takes the tone
+// of the reading the word it stands in gives, when that is not its most
+// common modern reading (`readings`: one syllable or empty per code point
+// of the text, as store::WordReadings::readingsOf answers); otherwise, or
+// where no word decides, its usual tone when it has one.  The rest keep
+// both tones and the place decides.
+void fixReadings(QList<Clause> &clauses, const QStringList &readings);
 
 // ---------------------------------------------------------------- regulated verse
 

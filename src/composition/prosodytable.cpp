@@ -156,6 +156,39 @@ void ProsodyTable::addShiBook(const QString &article)
     }
 }
 
+void ProsodyTable::addReadingNotes(const QList<ReadingNote> &notes)
+{
+    const auto toneOf = [](const QString &t) {
+        const QString x = store::text::trimBlanks(t);
+        return x == QStringLiteral("平") ? Tone::Level : x == QStringLiteral("仄") ? Tone::Oblique : Tone::Either;
+    };
+    for (const ReadingNote &n : notes) {
+        const auto it = m_chars.find(n.ch);
+        if (it == m_chars.end())
+            continue;
+        CharProsody &p = *it;
+        p.modernBoth = store::text::trimBlanks(n.modernTone) == QStringLiteral("重");
+        p.modernDefault = store::text::trimBlanks(n.modernReading);
+        p.usual = toneOf(n.usualTone);
+        for (const QString &g : n.rareGroups.split(QChar(u'、'), Qt::SkipEmptyParts)) {
+            const auto id = m_shiIds.constFind(store::text::trimBlanks(g));
+            if (id == m_shiIds.cend() || !p.shiGroups.test(size_t(id.value())))
+                continue;
+            p.shiGroups.reset(size_t(id.value()));
+            p.rareGroups.set(size_t(id.value()));
+        }
+        if (p.rareGroups.none() || p.shiGroups.none())
+            continue;
+        bool level = false, oblique = false;
+        for (int g = 0; g < shiGroupCount(); ++g)
+            if (p.shiGroups.test(size_t(g)))
+                (m_shiLevel[g] ? level : oblique) = true;
+        p.shi = level && oblique ? Tone::Either : (level ? Tone::Level : Tone::Oblique);
+        if (!p.ciOwn)
+            p.ci = p.shi;
+    }
+}
+
 ProsodyTable ProsodyTable::fromReadings(const QList<std::pair<char32_t, QStringList>> &readings)
 {
     ProsodyTable t;
@@ -187,6 +220,7 @@ ProsodyTable ProsodyTable::fromReadings(const QList<std::pair<char32_t, QStringL
         p.shi = level && oblique ? Tone::Either : (level ? Tone::Level : Tone::Oblique);
         p.ci = p.shi;
         p.ciOwn = true;
+        p.modernBoth = level && oblique;  // the word's reading decides
         t.m_chars.insert(ch, p);
     }
     return t;
@@ -252,6 +286,17 @@ ProsodyTable pingshuiOf(store::Store &st, const RhymeTable &rhymes)
             t.computeNeighbours();
         }
     }
+    QList<ReadingNote> notes;
+    store::Statement n = st.db().prepare(
+        QStringLiteral("SELECT \"字名\", \"今音\", \"今音平仄\", \"常读\", \"僻读韵部\" FROM poemld WHERE _del = 0 "
+                       "ORDER BY rowid"),
+        nullptr, false);
+    while (n.isValid() && n.step()) {
+        const QList<char32_t> cs = store::text::chars(store::text::trimBlanks(n.text(0)));
+        if (!cs.isEmpty())
+            notes.append({cs.first(), n.text(1), n.text(2), n.text(3), n.text(4)});
+    }
+    t.addReadingNotes(notes);
     return t;
 }
 

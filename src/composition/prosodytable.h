@@ -37,6 +37,18 @@ struct CharProsody {
     bool ciOwn = false;       // the ci tone is the ci book's own (not borrowed from the shi book)
     GroupSet shiGroups;       // shi rhyme groups (ids into ProsodyTable::shiGroupName)
     quint32 ciGroups = 0;     // ci rhyme groups as bits (bit n: group n)
+    // Characters of both shi tones (the table poemld, 平水韵 only):
+    bool modernBoth = false;    // its modern readings have both tones, so a word's reading decides
+    QString modernDefault;      // its most common modern reading: a word giving it decides nothing
+    Tone usual = Tone::Either;  // the tone it takes where no word decides; Either: the place decides
+    GroupSet rareGroups;        // groups of a rare reading, kept out of shiGroups (they license no place)
+};
+
+// One row of poemld: "今音" the most common modern reading ("zhèng"), "今音平仄"
+// 平/仄/重 over all modern readings, "常读" 平/仄/empty, "僻读韵部" group names joined by "、".
+struct ReadingNote {
+    char32_t ch = 0;
+    QString modernReading, modernTone, usualTone, rareGroups;
 };
 
 class ProsodyTable {
@@ -48,6 +60,9 @@ public:
     // the article 平水韵部): poemyl keeps only the first 30 bytes of 诗韵描述, so
     // the groups a long description lost are taken from the book.
     void addShiBook(const QString &article);
+    // Applies the notes on characters of both tones (after addShiBook): the
+    // rare groups leave shiGroups, and the shi tone is that of the groups left.
+    void addReadingNotes(const QList<ReadingNote> &notes);
     // 中华新韵 from each character's pinyin readings ("zhōng", "zhòng").
     static ProsodyTable fromReadings(const QList<std::pair<char32_t, QStringList>> &readings);
     // The kept table of a store for a scheme, built again when poemyl

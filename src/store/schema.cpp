@@ -144,6 +144,14 @@ void addReferenceTables(QList<TableDef> &ts)
                    {characterField(fields::word, 24), characterField(fields::wordPinyin, 120)},
                    {tag(fields::word, {fields::word})}};
 
+    // Characters of both tones in the 诗韵: their most common modern reading and the tones of all,
+    // the tone they take when no word decides, and their rare groups (两读.tsv).
+    ts << TableDef{QStringLiteral("poemld"),
+                   {characterField(fields::character, 2), characterField(fields::modernReading, 12),
+                    characterField(fields::modernTone, 2), characterField(fields::usualTone, 2),
+                    characterField(fields::rareGroups, 80), characterField(fields::readingGrounds, 120)},
+                   {tag(fields::character, {fields::character})}};
+
     ts << TableDef{QStringLiteral("poemcp"),
                    {characterField(fields::tuneName, 30), memoField(fields::description), memoField(fields::pattern)},
                    {tag(fields::tuneName, {fields::tuneName})}};

@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "store/store.h"
+#include "store/text.h"
 
 namespace qinvera::store {
 
@@ -56,8 +57,8 @@ WordReadings WordReadings::load(Store &s)
     if (!s.isOpen())
         return r;
     const bool showDeleted = s.settings().showDeleted();
-    Statement st = s.db().prepare(QStringLiteral("SELECT \"词语\", \"拼音\", _del FROM poemcy ORDER BY rowid"),
-                                  nullptr, false);
+    Statement st =
+        s.db().prepare(QStringLiteral("SELECT \"词语\", \"拼音\", _del FROM poemcy ORDER BY rowid"), nullptr, false);
     while (st.step())
         if (showDeleted || st.int64(2) == 0)
             r.add(st.text(0), st.text(1));
@@ -70,10 +71,15 @@ WordReadings WordReadings::loadFor(Store &s, QStringView text)
     if (!s.isOpen())
         return r;
     const QList<char32_t> cps = codePoints(text);
+    // Words are of Han characters: the substrings of each run of them.
     QSet<QString> candidates;
-    for (qsizetype i = 0; i < cps.size(); ++i)
-        for (int n = 2; n <= maxWordLength && i + n <= cps.size(); ++n)
+    for (qsizetype i = 0; i < cps.size(); ++i) {
+        qsizetype run = 0;
+        while (i + run < cps.size() && run < maxWordLength && text::isHan(cps[i + run]))
+            ++run;
+        for (int n = 2; n <= run; ++n)
             candidates.insert(wordAt(cps, i, n));
+    }
     if (candidates.isEmpty())
         return r;
     const bool showDeleted = s.settings().showDeleted();

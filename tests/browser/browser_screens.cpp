@@ -556,7 +556,9 @@ TEST_F(BrowserScreens, MetrePageOffersTheDetailedAnalysisWithTheBrokenPlacesMark
     c.setPosition(at);  // 地 is not marked
     EXPECT_EQ(c.charFormat().background().style(), Qt::NoBrush);
 
-    // The next poem is analysed as the page follows it.
+    // The next poem is analysed as the page follows it: none of its
+    // characters is in the fixture's small rhyme table, so it is refused.
     w->goNext();
-    EXPECT_TRUE(w->analysisBox()->toPlainText().contains(QStringLiteral("春眠不觉晓")));
+    EXPECT_TRUE(w->analysisBox()->toPlainText().contains(QStringLiteral("文中没有一个字在韵表中")))
+        << w->analysisBox()->toPlainText().toStdString();
 }

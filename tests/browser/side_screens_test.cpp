@@ -362,17 +362,13 @@ TEST_F(SideScreens, SinglePageLocateMetreAndClose)
     EXPECT_EQ(prompt.lastMessage()->text,
               QStringLiteral("韵脚分别是：【有、天】\n韵脚【有】的韵部是：\n韵脚【天】的韵部是：\n\n"
                              "平仄未发现有不合律的地方。"));
-    // 详细分析 beside it: of the tune's forms (the library's own pattern
-    // beside those of the tune books) only the library's fits the count;
-    // with no tones in the table nothing is out of place.
+    // 详细分析 beside it: no character of the ci is in the table, so there
+    // is nothing to analyse.
     view.detailedButton()->click();
     ASSERT_NE(prompt.lastMessage(), nullptr);
     EXPECT_EQ(prompt.lastMessage()->title, QStringLiteral("详细分析"));
-    const QString detailed = prompt.lastMessage()->text;
-    EXPECT_TRUE(detailed.startsWith(QStringLiteral("详细分析（依平水韵）：水调歌头\n选体：词谱存")))
-        << detailed.toStdString();
-    EXPECT_TRUE(detailed.endsWith(QStringLiteral("体，只有此体字数相合\n韵脚：有天\n结论：合律\n")))
-        << detailed.toStdString();
+    EXPECT_EQ(prompt.lastMessage()->text,
+              QStringLiteral("文中没有一个字在韵表中（韵表尚未填入，或不是汉字诗文），无法作详细分析。"));
     view.nextButton()->click();  // no second match: no poem
     EXPECT_EQ(view.titleLabel()->text(), QString());
     view.nextButton()->click();  // after a failed search: the first poem

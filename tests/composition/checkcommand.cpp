@@ -360,8 +360,19 @@ TEST_F(CheckCommand, DetailedAnalysisAsTextAndJson)
     EXPECT_TRUE(text.startsWith(QStringLiteral("详细分析（依平水韵）：仄起首句入韵五绝\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("结论：不合律\n")));
 
+    // The same poem in traditional characters is converted as the import
+    // converts it, and the report says so: 宗 is still out of the rhyme.
+    const QString traditional =
+        run({QStringLiteral("check"), QStringLiteral("--genre"), QStringLiteral("五绝"), QStringLiteral("--detailed")},
+            QStringLiteral("寥落古行宮，宮花寂寞紅。\n白頭宮女在，閒坐說玄宗。"), true, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(traditional.contains(QStringLiteral("已按导入诗词时的规则（OpenCC 繁体转简体）转为简体字后分析")))
+        << traditional.toStdString();
+    EXPECT_TRUE(traditional.contains(QStringLiteral("结论：不合律\n")));
+    EXPECT_TRUE(traditional.contains(QStringLiteral("【出韵】第4句第5字")));
+
     // Not a genre the analysis knows: refused with exit code 1; --json alone is an argument error.
-    run({QStringLiteral("check"), QStringLiteral("--genre"), QStringLiteral("七古"), QStringLiteral("--detailed")}, xg,
+    run({QStringLiteral("check"), QStringLiteral("--genre"), QStringLiteral("散曲"), QStringLiteral("--detailed")}, xg,
         false, &code);
     EXPECT_EQ(code, 1);
     run({QStringLiteral("check"), QStringLiteral("--genre"), QStringLiteral("五绝"), QStringLiteral("--json")}, xg,

@@ -114,14 +114,14 @@ TEST_F(DetailedAnalysis, RegulatedPoems)
          Verdict::Irregular,
          "仄起首句入韵五绝",
          {"首句入韵@1.5", "出韵@4.5"}},
-        // 何时倚虚幌 is 平平仄平仄.  遥怜小儿女 would be one too, but the table
-        // gives 儿 both tones (a 入声 reading), so its place takes the oblique one.
+        // 何时倚虚幌 and 遥怜小儿女 are 平平仄平仄: 儿's 入声 (三觉) reading is rare
+        // and licenses no place.
         {"月夜",
          "五律",
          "今夜鄜州月，闺中只独看。\n遥怜小儿女，未解忆长安。\n香雾云鬟湿，清辉玉臂寒。\n何时倚虚幌，双照泪痕干。",
          Verdict::Licensed,
          "仄起首句不入韵五律",
-         {"特拗@7.4"}},
+         {"特拗@3.4", "特拗@7.4"}},
         // 松风寒 is 三平尾; 古调虽自爱 is rescued by 多.
         {"听弹琴",
          "五绝",
@@ -150,11 +150,11 @@ TEST_F(DetailedAnalysis, RegulatedPoems)
          Verdict::Irregular,
          "仄起首句不入韵五绝",
          {"孤平@2.1"}},
-        // Rhymes on oblique tones: a 古绝, not a failed 五绝.
+        // Rhymes on oblique tones: a 古绝, ancient verse, not a failed 五绝.
         {"江雪",
          "五绝",
          "千山鸟飞绝，万迳人踪灭。\n孤舟蓑笠翁，独钓寒江雪。",
-         Verdict::Regular,
+         Verdict::Ancient,
          "古绝（仄韵五绝）",
          {"古绝@0.0"}},
     };
@@ -179,18 +179,17 @@ TEST_F(DetailedAnalysis, FindingsNameTheCharacterAndItsPlaceInTheText)
     EXPECT_EQ(text.mid(f->textPos, 1), QStringLiteral("宗"));
     EXPECT_EQ(a.rhymes, QStringLiteral("宫红宗（上平声一东）"));
 
-    // 看 has both tones; at the rhyme it is read level, elsewhere at a key
-    // place the reading is named.
-    const Analysis m = analyzeRegulatedVerse(
-        table(),
-        QStringLiteral(
-            "今夜鄜州月，闺中只独看。遥怜小儿女，未解忆长安。香雾云鬟湿，清辉玉臂寒。何时倚虚幌，双照泪痕干。"),
-        QStringLiteral("五律"));
+    // 看 has both tones; at the rhyme it is read level.  长 in 长安 is read as
+    // the word reads it (cháng, level), and the note says so.
+    const QString moon = QStringLiteral(
+        "今夜鄜州月，闺中只独看。遥怜小儿女，未解忆长安。香雾云鬟湿，清辉玉臂寒。何时倚虚幌，双照泪痕干。");
+    const Analysis m = analyzeRegulatedVerse(table(), moon, QStringLiteral("五律"), reference().words.readingsOf(moon));
     const Finding *reading = findingOf(m, QStringLiteral("两读"));
     ASSERT_NE(reading, nullptr);
-    EXPECT_EQ(reading->line, 2);
-    EXPECT_EQ(reading->ch, QStringLiteral("中"));
+    EXPECT_EQ(reading->line, 4);
+    EXPECT_EQ(reading->ch, QStringLiteral("长"));
     EXPECT_EQ(reading->expected, QStringLiteral("平"));
+    EXPECT_TRUE(reading->note.contains(QStringLiteral("cháng"))) << reading->note.toStdString();
 }
 
 TEST_F(DetailedAnalysis, RefusesWhatIsNotRegulatedVerse)
@@ -461,4 +460,226 @@ TEST_F(DetailedAnalysis, CiLackingItsLastClauseIsToldOnceAtTheEnd)
         << analysisText(a, RhymeScheme::Pingshui).toStdString();
     EXPECT_TRUE(a.form.startsWith(QStringLiteral("江城子（双调七十字")));
     EXPECT_EQ(findingOf(a, QStringLiteral("少字"))->expected, QStringLiteral("●○△"));
+}
+
+namespace {
+
+// The 平水韵 groups of a character as the analysis reads them, joined by "、".
+QString groupsOf(const ProsodyTable &t, const char16_t *ch)
+{
+    const CharProsody *p = t.find(QString::fromUtf16(ch).toUcs4().value(0));
+    if (!p)
+        return QStringLiteral("（未收）");
+    QStringList names;
+    for (int id = 0; id < t.shiGroupCount(); ++id)
+        if (p->shiGroups.test(size_t(id)))
+            names << t.shiGroupName(id);
+    names.sort();
+    return names.join(QChar(u'、'));
+}
+
+QString sortedGroups(const QString &joined)
+{
+    QStringList names = joined.split(QChar(u'、'));
+    names.sort();
+    return names.join(QChar(u'、'));
+}
+
+}  // namespace
+
+TEST_F(DetailedAnalysis, TheRhymeTableHasTheReadingsOfTheBook)
+{
+    // Each character with the groups 《平水韵》 gives it (rare readings left
+    // out), after the corrections of the pack (CHANGELOG.md).
+    const struct {
+        const char16_t *ch, *groups, *why;
+    } cases[] = {
+        {u"苹", u"上平声十一真、下平声八庚", u"蘋 (白蘋) is 十一真, 苹 (藾蒿) 八庚: simplification merged them"},
+        {u"衰", u"上平声四支、上平声十灰", u"等衰: 乡音无改鬓毛衰 rhymes with 回 来"},
+        {u"槎", u"下平声六麻", u"浮槎; its 上声 reading is rare"},
+        {u"凭", u"下平声十蒸、去声二十五径", u"凭几, 依也"},
+        {u"溪", u"上平声八齐", u"had a tone and no group"},
+        {u"啼", u"上平声八齐", u"had a tone and no group"},
+        {u"葱", u"上平声一东", u"had a tone and no group"},
+        {u"惭", u"下平声十三覃", u"had a tone and no group"},
+        {u"迹", u"入声十一陌", u"had a tone and no group"},
+        {u"遍", u"去声十七霰", u"had a tone and no group"},
+        {u"沉", u"下平声十二侵", u"missing; reached through 沈, whose 上声 and 去声 readings are rare"},
+        {u"簷", u"下平声十四盐", u"missing; its variant 檐"},
+        {u"鴈", u"去声十六谏", u"missing; its variant 雁"},
+        {u"猨", u"上平声十三元", u"missing; its variant 猿"},
+        {u"疎", u"上平声六鱼", u"missing; its variant 疏"},
+        {u"樽", u"上平声十三元", u"missing; it rhymes in 十三元"},
+        {u"庭", u"下平声九青", u"去声 (径庭) rare: 洞庭 is level"},
+        {u"峨", u"下平声五歌", u"上声 rare"},
+        {u"征", u"下平声八庚、下平声十蒸", u"上声四纸 came from 徵 (宫商角徵羽): rare"},
+        {u"仙", u"下平声一先", u"上声 rare"},
+        {u"龙", u"上平声二冬", u"入声 rare"},
+        {u"儿", u"上平声四支、上平声八齐", u"入声 rare"},
+        {u"汉", u"去声十五翰", u"上平声 rare"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(groupsOf(table(), c.ch), sortedGroups(QString::fromUtf16(c.groups)))
+            << QString::fromUtf16(c.ch).toStdString() << ": " << QString::fromUtf16(c.why).toStdString();
+
+    // In ci a character has the tones of both books: 那 (更那堪) and 厌 (厌厌)
+    // are 仄 in 词林正韵 and also 平 (下平声五歌, 下平声十四盐) in 平水韵.
+    EXPECT_EQ(table().find(U'那')->ci, Tone::Either);
+    EXPECT_EQ(table().find(U'厌')->ci, Tone::Either);
+    // A rare reading gives no tone to ci either: 乡 (去声 as 向) and 龙 (入声) stay level.
+    EXPECT_EQ(table().find(U'乡')->ci, Tone::Level);
+    EXPECT_EQ(table().find(U'乡')->shi, Tone::Level);
+    EXPECT_EQ(table().find(U'龙')->ci, Tone::Level);
+}
+
+TEST_F(DetailedAnalysis, ReadingsAreDecidedByTheWordAndTheBooks)
+{
+    const ShiCase cases[] = {
+        // 峨's 上声 is rare: 峨眉峰 is three level tones.
+        {"听蜀僧濬弹琴",
+         "五律",
+         "蜀僧抱绿绮，西下峨眉峰。\n为我一挥手，如听万壑松。\n客心洗流水，余响入霜钟。\n不觉碧山暮，秋云暗几重。",
+         Verdict::Irregular,
+         "平起首句不入韵五律",
+         {"三仄尾@1.3", "三平尾@2.3", "小拗@3.3", "特拗@5.4", "小拗@7.3"}},
+        // 闻猿愁: three level tones, whichever tone 暝 takes.
+        {"宿桐庐江寄广陵旧游",
+         "五律",
+         "山暝闻猿愁，沧江急夜流。\n风鸣两岸叶，月照一孤舟。\n建德非吾土，维扬忆旧游。\n还将两行泪，遥寄海西头。",
+         Verdict::Irregular,
+         "仄起首句入韵五律",
+         {"三平尾@1.3", "首句入韵@1.5", "三仄尾@3.3"}},
+        // 空 is level wherever no word reads it otherwise: 空人心 is 三平尾.
+        {"题破山寺后禅院",
+         "五律",
+         "清晨入古寺，初日照高林。\n曲径通幽处，禅房花木深。\n山光悦鸟性，潭影空人心。\n万籁此都寂，但余钟磬音。",
+         Verdict::Irregular,
+         "平起首句不入韵五律",
+         {"三仄尾@1.3", "三仄尾@5.3", "三平尾@6.3", "小拗@7.3", "拗救@8.3"}},
+        // 庭 is level (its 去声 is rare): 昔闻洞庭水 is 平平仄平仄 with the first free, a 特拗.
+        {"登岳阳楼",
+         "五律",
+         "昔闻洞庭水，今上岳阳楼。\n吴楚东南坼，乾坤日夜浮。\n亲朋无一字，老病有孤舟。\n戎马关山北，凭轩涕泗流。",
+         Verdict::Licensed,
+         "平起首句不入韵五律",
+         {"特拗@1.4"}},
+        // 衰 is in 十灰 with 回 and 来.
+        {"回乡偶书",
+         "七绝",
+         "少小离家老大回，乡音无改鬓毛衰。\n儿童相见不相识，笑问客从何处来。",
+         Verdict::Licensed,
+         "仄起首句入韵七绝",
+         {"首句入韵@1.7", "小拗@3.5", "拗救@4.5"}},
+        // 白苹 is 十一真 (蘋) with 春 人 新.
+        {"送杭州姚员外",
+         "五律",
+         "浙江江上郡，杨柳到时春。\n堑起背城雁，帆分向海人。\n峤云侵寺吐，汀月隔楼新。\n静理更何事，还应咏白苹。",
+         Verdict::Licensed,
+         "平起首句不入韵五律",
+         {"小拗@3.3"}},
+    };
+    for (const ShiCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QString::fromUtf8(c.text);
+        const Analysis a =
+            analyzeRegulatedVerse(table(), text, QString::fromUtf8(c.genre), reference().words.readingsOf(text));
+        EXPECT_EQ(verdictName(a.verdict), verdictName(c.verdict));
+        EXPECT_EQ(a.form, QString::fromUtf8(c.form));
+        EXPECT_EQ(significant(a), sorted(c.findings));
+        // No note claims a reading the table or the word rules out.
+        for (const Finding &f : a.findings)
+            EXPECT_FALSE(f.note.contains(QStringLiteral("「庭」平仄两读")) ||
+                         f.note.contains(QStringLiteral("「峨」平仄两读")))
+                << f.note.toStdString();
+    }
+}
+
+TEST_F(DetailedAnalysis, AWordFixesTheToneOfACharacterOfTwoReadings)
+{
+    // 正月 reads 正 zhēng (level); the fourth place of 欲穷千正月 wants an
+    // oblique tone, and the poem may mean the other word: a note, not a
+    // fault, that names the reading.
+    const QString text = QStringLiteral("白日依山尽，黄河入海流。\n欲穷千正月，更上一层楼。");
+    const Analysis a = analyzeRegulatedVerse(table(), text, QStringLiteral("五绝"), reference().words.readingsOf(text));
+    EXPECT_EQ(a.verdict, Verdict::Regular) << analysisText(a, RhymeScheme::Pingshui).toStdString();
+    const Finding *f = findingOf(a, QStringLiteral("两读"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->ch, QStringLiteral("正"));
+    EXPECT_EQ(f->line, 3);
+    EXPECT_EQ(f->position, 4);
+    EXPECT_TRUE(f->note.contains(QStringLiteral("zhēng"))) << f->note.toStdString();
+    EXPECT_FALSE(f->note.contains(QStringLiteral("此处当读仄声"))) << f->note.toStdString();
+
+    // Without the word the place decides and the note says which tone it wants.
+    const Analysis free = analyzeRegulatedVerse(table(), text, QStringLiteral("五绝"));
+    ASSERT_NE(findingOf(free, QStringLiteral("两读")), nullptr);
+    EXPECT_TRUE(findingOf(free, QStringLiteral("两读"))->note.contains(QStringLiteral("此处当读仄声")));
+}
+
+TEST_F(DetailedAnalysis, VersesThatAreNotRegulatedAreAncient)
+{
+    // 李白 古风 其十九 (its first eight lines) rhymes on level tones but keeps
+    // neither 粘 nor 对: never 合律.
+    const Analysis gufeng = analyzeRegulatedVerse(
+        table(),
+        QStringLiteral(
+            "西上莲花山，迢迢见明星。素手把芙蓉，虚步蹑太清。霓裳曳广带，飘拂升天行。邀我至云台，高揖卫叔卿。"),
+        QStringLiteral("五律"));
+    EXPECT_NE(gufeng.verdict, Verdict::Regular);
+
+    const Analysis jiangxue = analyzeRegulatedVerse(
+        table(), QStringLiteral("千山鸟飞绝，万迳人踪灭。孤舟蓑笠翁，独钓寒江雪。"), QStringLiteral("五绝"));
+    EXPECT_EQ(jiangxue.verdict, Verdict::Ancient);
+    EXPECT_EQ(jiangxue.form, QStringLiteral("古绝（仄韵五绝）"));
+
+    // Eight lines rhymed on oblique tones (孟浩然 春晓 twice): 古体, not a 古绝.
+    const Analysis eight = analyzeRegulatedVerse(
+        table(),
+        QStringLiteral(
+            "春眠不觉晓，处处闻啼鸟。夜来风雨声，花落知多少。春眠不觉晓，处处闻啼鸟。夜来风雨声，花落知多少。"),
+        QStringLiteral("五律"));
+    EXPECT_EQ(eight.verdict, Verdict::Ancient);
+    EXPECT_EQ(eight.form, QStringLiteral("仄韵五言八句（古体）"));
+    ASSERT_NE(findingOf(eight, QStringLiteral("古体")), nullptr);
+    EXPECT_EQ(findingOf(eight, QStringLiteral("古体"))->note,
+              QStringLiteral("仄韵五言八句，按古体论，不按律诗论粘对平仄"));
+    EXPECT_EQ(findingOf(eight, QStringLiteral("古绝")), nullptr);
+    EXPECT_TRUE(analysisText(eight, RhymeScheme::Pingshui).contains(QStringLiteral("结论：古体")));
+
+    // 将进酒 (opening): ancient verse with its rhymes and each change of rhyme.
+    const Analysis jiang = analyzeRegulatedVerse(
+        table(),
+        QStringLiteral("君不见黄河之水天上来，奔流到海不复回。\n君不见高堂明镜悲白发，朝如青丝暮成雪。\n"
+                       "人生得意须尽欢，莫使金樽空对月。\n天生我材必有用，千金散尽还复来。"),
+        QStringLiteral("乐府"));
+    EXPECT_EQ(jiang.verdict, Verdict::Ancient);
+    EXPECT_EQ(jiang.form, QStringLiteral("乐府（杂言，八句）"));
+    EXPECT_EQ(jiang.rhymes, QStringLiteral("来回（上平声十灰） → 雪月（入声九屑） → 来（上平声十灰）"));
+    QStringList changes;
+    for (const Finding &f : jiang.findings)
+        if (f.kind == QStringLiteral("换韵") || f.kind == QStringLiteral("通押"))
+            changes << QStringLiteral("%1@%2").arg(f.kind).arg(f.line);
+    EXPECT_EQ(changes, (QStringList{QStringLiteral("换韵@4"), QStringLiteral("通押@6"), QStringLiteral("换韵@8")}));
+    const Finding *share = findingOf(jiang, QStringLiteral("律句"));
+    ASSERT_NE(share, nullptr);
+    EXPECT_TRUE(share->note.startsWith(QStringLiteral("五言、七言句 6 句"))) << share->note.toStdString();
+
+    // A text of no character the table holds is not analysed.
+    EXPECT_EQ(
+        analyzeRegulatedVerse(table(), QStringLiteral("ＡＢＣＤＥ，ＦＧＨＩＪ。"), QStringLiteral("五绝")).verdict,
+        Verdict::Refused);
+}
+
+TEST_F(DetailedAnalysis, LongRegulatedVerseIsJudgedOverAllItsCouplets)
+{
+    // Twelve lines of seven (杜甫 登楼 with its second and third couplets
+    // again): one 粘对 chain over all six couplets.
+    const QString twelve = QStringLiteral(
+        "花近高楼伤客心，万方多难此登临。锦江春色来天地，玉垒浮云变古今。北极朝廷终不改，西山寇盗莫相侵。"
+        "可怜后主还祠庙，日暮聊为梁甫吟。锦江春色来天地，玉垒浮云变古今。北极朝廷终不改，西山寇盗莫相侵。");
+    const Analysis a = analyzeRegulatedVerse(table(), twelve, QString());
+    EXPECT_TRUE(a.form.endsWith(QStringLiteral("七言排律"))) << a.form.toStdString();
+    EXPECT_NE(a.verdict, Verdict::Refused);
+    // The ninth line repeats the third after the eighth: 粘 breaks there.
+    EXPECT_EQ(findingOf(a, QStringLiteral("失粘"))->line, 9);
 }

@@ -83,10 +83,10 @@ TEST_F(ProsodySteps, CountedClausesSkipBlanksAndKeepTextPositions)
     EXPECT_EQ(clauses[0][0].tone, Tone::Level);    // 床
     EXPECT_EQ(clauses[0][3].tone, Tone::Oblique);  // 月
 
-    // The shi and the ci tone of a character can differ: 只 is of both tones
-    // in 平水韵, oblique in 词林正韵.
-    EXPECT_EQ(countedClauses(table(), QStringLiteral("只"), false)[0][0].tone, Tone::Either);
-    EXPECT_EQ(countedClauses(table(), QStringLiteral("只"), true)[0][0].tone, Tone::Oblique);
+    // The shi and the ci tone of a character can differ: 拖 is level in
+    // 平水韵 (下平声五歌), of both tones in 词林正韵 (第九部 平 and 仄).
+    EXPECT_EQ(countedClauses(table(), QStringLiteral("拖"), false)[0][0].tone, Tone::Level);
+    EXPECT_EQ(countedClauses(table(), QStringLiteral("拖"), true)[0][0].tone, Tone::Either);
 }
 
 TEST_F(ProsodySteps, LinesOfTheGenre)
@@ -132,7 +132,8 @@ TEST_F(ProsodySteps, EachLineIsJudgedByThePatternOfItsPlace)
         {"三平尾; 听 read oblique", "静听松风寒", "", O, true, {"三平尾@3", "两读@2"}, 0.5},
         {"中 read level; the rhyme 看 not named", "闺中只独看", "", L, true, {"两读@2"}, 0},
         {"seven: the second opposite the head", "故人西辞黄鹤楼", "", L, true, {"平仄@2"}, 1},
-        {"seven: 小拗; 堦 unknown", "映堦碧草自春色", "隔叶黄鹂空好音", O, false, {"小拗@5", "未收字@2"}, 0.05},
+        {"seven: 小拗 (堦 through its variant 阶)", "映堦碧草自春色", "隔叶黄鹂空好音", O, false, {"小拗@5"}, 0.05},
+        {"seven: 𠀋 unknown", "映𠀋碧草自春色", "隔叶黄鹂空好音", O, false, {"小拗@5", "未收字@2"}, 0.05},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

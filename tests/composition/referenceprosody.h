@@ -11,13 +11,15 @@
 #include "composition/ciforms.h"
 #include "composition/prosodytable.h"
 #include "metrefixture.h"
+#include "store/wordreadings.h"
 
 namespace qinvera::testing {
 
 struct ReferenceProsody {
     composition::ProsodyTable table;
     composition::TuneBook book;
-    bool ok = false;  // false when the pack is missing
+    store::WordReadings words;  // 词语读音.tsv
+    bool ok = false;            // false when the pack is missing
 };
 
 inline const ReferenceProsody &referenceProsody()
@@ -36,6 +38,30 @@ inline const ReferenceProsody &referenceProsody()
         }
         // Every form of both tune books, then the pack's tune table, as TuneBook::of reads them.
         x.book = composition::TuneBook::fromFormsFile(dir + QStringLiteral("/词谱各体.jsonl"));
+        QFile notes(dir + QStringLiteral("/两读.tsv"));
+        if (notes.open(QIODevice::ReadOnly)) {
+            QList<composition::ReadingNote> rows;
+            QTextStream in(&notes);
+            in.readLine();
+            while (!in.atEnd()) {
+                const QStringList c = in.readLine().split(QLatin1Char('\t'));
+                if (c.size() >= 5 && !c[0].isEmpty())
+                    rows.append({c[0].toUcs4().value(0), c[1], c[2], c[3], c[4]});
+            }
+            x.table.addReadingNotes(rows);
+        }
+        QFile words(dir + QStringLiteral("/词语读音.tsv"));
+        if (words.open(QIODevice::ReadOnly)) {
+            QList<QPair<QString, QString>> rows;
+            QTextStream in(&words);
+            in.readLine();
+            while (!in.atEnd()) {
+                const QStringList c = in.readLine().split(QLatin1Char('\t'));
+                if (c.size() == 2)
+                    rows.append({c[0], c[1]});
+            }
+            x.words = store::WordReadings::fromRows(rows);
+        }
         QFile tunes(dir + QStringLiteral("/poemcp.jsonl"));
         if (tunes.open(QIODevice::ReadOnly)) {
             QTextStream in(&tunes);

@@ -10,10 +10,14 @@ namespace {
 
 // A small list in the shape of 词语读音.tsv (readings as the dictionaries give them).
 const QList<QPair<QString, QString>> rows = {
-    {QStringLiteral("正月"), QStringLiteral("zhēng yuè")},  {QStringLiteral("看守"), QStringLiteral("kān shǒu")},
-    {QStringLiteral("长相"), QStringLiteral("zhǎng xiàng")}, {QStringLiteral("相思"), QStringLiteral("xiāng sī")},
-    {QStringLiteral("长安"), QStringLiteral("cháng ān")},   {QStringLiteral("长安城"), QStringLiteral("cháng ān chéng")},
-    {QStringLiteral("重阳"), QStringLiteral("chóng yáng")}, {QStringLiteral("阳春"), QStringLiteral("yáng chūn")},
+    {QStringLiteral("正月"), QStringLiteral("zhēng yuè")},
+    {QStringLiteral("看守"), QStringLiteral("kān shǒu")},
+    {QStringLiteral("长相"), QStringLiteral("zhǎng xiàng")},
+    {QStringLiteral("相思"), QStringLiteral("xiāng sī")},
+    {QStringLiteral("长安"), QStringLiteral("cháng ān")},
+    {QStringLiteral("长安城"), QStringLiteral("cháng ān chéng")},
+    {QStringLiteral("重阳"), QStringLiteral("chóng yáng")},
+    {QStringLiteral("阳春"), QStringLiteral("yáng chūn")},
     {QStringLiteral("坏行"), QStringLiteral("huài")},  // syllable count differs: left out
 };
 
@@ -28,13 +32,13 @@ TEST(WordReadings, EachCharacterGetsTheReadingOfTheWordCoveringIt)
         const char16_t *text, *expected;
     } cases[] = {
         {u"正月初一", u"zhēng|yuè||"},
-        {u"春风正开", u"|||"},               // no listed word: nothing decided
+        {u"春风正开", u"|||"},  // no listed word: nothing decided
         {u"看守寒门", u"kān|shǒu||"},
-        {u"长相思", u"||"},  // 长相 and 相思 disagree on 相: neither decides any character
+        {u"长相思", u"||"},                    // 长相 and 相思 disagree on 相: neither decides any character
         {u"西入长安城", u"||cháng|ān|chéng"},  // nested words agreeing
-        {u"重阳春", u"chóng|yáng|chūn"},     // overlapping words agreeing on 阳
+        {u"重阳春", u"chóng|yáng|chūn"},       // overlapping words agreeing on 阳
         {u"坏行", u"|"},
-        {u"𠀋正月", u"|zhēng|yuè"},          // a character outside the BMP counts once
+        {u"𠀋正月", u"|zhēng|yuè"},  // a character outside the BMP counts once
         {u"", u""},
     };
     for (const auto &c : cases) {
