@@ -29,6 +29,18 @@ ProsodyTable pingshuiFor(store::Store &st, const QString &content)
             t.computeNeighbours();
         }
     }
+    // The notes of the two-reading characters (a thousand short rows).
+    QList<ReadingNote> notes;
+    store::Statement n = st.db().prepare(
+        QStringLiteral("SELECT \"字名\", \"今音\", \"今音平仄\", \"常读\", \"僻读韵部\" FROM poemld WHERE _del = 0 "
+                       "ORDER BY rowid"),
+        nullptr, false);
+    while (n.isValid() && n.step()) {
+        const QList<char32_t> cs = store::text::chars(store::text::trimBlanks(n.text(0)));
+        if (!cs.isEmpty())
+            notes.append({cs.first(), n.text(1), n.text(2), n.text(3), n.text(4)});
+    }
+    t.addReadingNotes(notes);
     return t;
 }
 
@@ -39,11 +51,15 @@ Analysis detailedAnalysisOfOne(store::Store &store, const QString &content, cons
 {
     if (scheme != RhymeScheme::Pingshui)
         return detailedAnalysis(store, content, genre, tuneOrTitle, scheme);
-    const QString g = store::text::trimBlanks(genre);
     const ProsodyTable table = pingshuiFor(store, content);
-    if (g == QStringLiteral("词") || (g.isEmpty() && !store::text::trimBlanks(tuneOrTitle).isEmpty()))
-        return analyzeCi(table, content, TuneBook::forTitle(store, tuneOrTitle).forms(tuneOrTitle));
-    return analyzeRegulatedVerse(table, content, g);
+    ProsodyTable converted;
+    return detailedAnalysisWith(
+        store, table, content, genre, tuneOrTitle,
+        [&store](const QString &tune) { return TuneBook::forTitle(store, tune).forms(tune); },
+        [&](const QString &simple) -> const ProsodyTable & {
+            converted = pingshuiFor(store, content + simple);
+            return converted;
+        });
 }
 
 }  // namespace qinvera::composition

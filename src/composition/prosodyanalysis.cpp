@@ -1815,25 +1815,29 @@ void mapPositions(Analysis &a, const QString &converted, const QString &given)
 
 }  // namespace
 
-Analysis detailedAnalysis(store::Store &store, const QString &content, const QString &genre, const QString &tuneOrTitle,
-                          RhymeScheme scheme)
+Analysis detailedAnalysisWith(store::Store &store, const ProsodyTable &table, const QString &content,
+                              const QString &genre, const QString &tuneOrTitle,
+                              const std::function<QList<TuneForm>(const QString &)> &formsOf,
+                              const std::function<const ProsodyTable &(const QString &)> &tableFor)
 {
     const QString g = store::text::trimBlanks(genre);
-    const ProsodyTable &table = ProsodyTable::of(store, scheme);
     const bool ci = g == QStringLiteral("词") || (g.isEmpty() && !store::text::trimBlanks(tuneOrTitle).isEmpty());
 
     // Characters the table lacks: perhaps traditional ones, converted as the import converts them.
+    const ProsodyTable *t = &table;
     QString text = content;
     bool lacking = false;
-    QList<prosody::Clause> clauses = prosody::countedClauses(table, content, ci);
+    QList<prosody::Clause> clauses = prosody::countedClauses(*t, content, ci);
     for (const prosody::Clause &c : clauses)
         for (const prosody::CountedChar &ch : c)
             lacking = lacking || !ch.prosody;
-    if (lacking && !table.isEmpty()) {
+    if (lacking && !t->isEmpty()) {
         const QString simple = simplifiedText(content);
         if (simple != content) {
             text = simple;
-            clauses = prosody::countedClauses(table, text, ci);
+            if (tableFor)
+                t = &tableFor(simple);
+            clauses = prosody::countedClauses(*t, text, ci);
         }
     }
     Analysis a;
@@ -1844,14 +1848,23 @@ Analysis detailedAnalysis(store::Store &store, const QString &content, const QSt
     if (!clauses.isEmpty() && !known)
         a.message = QStringLiteral("文中没有一个字在韵表中（韵表尚未填入，或不是汉字诗文），无法作详细分析。");
     else if (ci)
-        a = analyzeCi(table, text, TuneBook::of(store).forms(tuneOrTitle));
+        a = analyzeCi(*t, text, formsOf(tuneOrTitle));
     else
-        a = analyzeRegulatedVerse(table, text, g, store::WordReadings::loadFor(store, text).readingsOf(text));
+        a = analyzeRegulatedVerse(*t, text, g, store::WordReadings::loadFor(store, text).readingsOf(text));
     if (text != content) {
         a.converted = QStringLiteral("原文含繁体字，已按导入诗词时的规则（OpenCC 繁体转简体）转为简体字后分析。");
         mapPositions(a, text, content);
     }
     return a;
+}
+
+Analysis detailedAnalysis(store::Store &store, const QString &content, const QString &genre, const QString &tuneOrTitle,
+                          RhymeScheme scheme)
+{
+    const ProsodyTable &table = ProsodyTable::of(store, scheme);
+    return detailedAnalysisWith(
+        store, table, content, genre, tuneOrTitle,
+        [&store](const QString &tune) { return TuneBook::of(store).forms(tune); }, nullptr);
 }
 
 }  // namespace qinvera::composition

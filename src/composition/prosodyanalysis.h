@@ -23,6 +23,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "composition/prosodytable.h"
 
@@ -95,6 +96,13 @@ Analysis analyzeCi(const ProsodyTable &table, const QString &content, const QLis
 // of poemcy fix the readings of regulated verse.
 Analysis detailedAnalysis(store::Store &store, const QString &content, const QString &genre, const QString &tuneOrTitle,
                           RhymeScheme scheme = RhymeScheme::Pingshui);
+// detailedAnalysis() over a given table and forms: `formsOf` gives a tune's
+// forms; `tableFor`, when given, gives the table for the text converted to
+// simplified characters (else `table` is used for it too).
+Analysis detailedAnalysisWith(store::Store &store, const ProsodyTable &table, const QString &content,
+                              const QString &genre, const QString &tuneOrTitle,
+                              const std::function<QList<TuneForm>(const QString &)> &formsOf,
+                              const std::function<const ProsodyTable &(const QString &)> &tableFor);
 // The same for a process that analyses one poem only: under 平水韵 it reads
 // only the rhyme records of the poem's characters and the forms of its one
 // tune, not the whole tables (the result is the same).
