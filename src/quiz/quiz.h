@@ -32,6 +32,9 @@ inline const QString kNoPoems = QStringLiteral("很遗憾！库中没有您所�
 inline const QString kNoQuestion = QStringLiteral("请先按“开始”出题。");
 inline const QString kNoBlank = QStringLiteral("所选诗词中没有可以挖空的字，请换“猜作者”或“猜标题”，或另选条件。");
 inline const QString kChooseCondition = QStringLiteral("请先在此选择条件再按开始");
+// The pool that needs no saved condition: every poem of the library (first
+// in the condition box, chosen already when no condition has been saved).
+inline const QString kWholeLibrary = QStringLiteral("全部诗词");
 
 // Characters of a text that may be hidden in a fill-the-blank question:
 // every character that is not ASCII except "，", "。" and "？" (so "！",
@@ -66,7 +69,8 @@ public:
     // Descriptions of the saved conditions.
     QStringList conditions() const;
     // Looks the description up among the saved conditions (run-wide text
-    // equality) and makes the poems it selects the pool.  Not found: the
+    // equality; kWholeLibrary, when no saved condition has that name, is
+    // every poem) and makes the poems it selects the pool.  Not found: the
     // pool stays, answers false.  *count: the poems of the new pool.
     bool choosePool(const QString &description, qint64 *count = nullptr, QString *error = nullptr);
     void setPool(QList<qint64> recnos) { m_pool = std::move(recnos); }

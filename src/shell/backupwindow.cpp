@@ -59,15 +59,23 @@ void BackupWindow::start()
     store::Prompt &p = m_ctx.prompt();
     if (m_mode == store::BackupMode::Backup) {
         p.transient(store::kProcessingNotice);
-        for (const store::TableResult &r : store::backupTicked(s, QDateTime::currentDateTime()))
+        const auto results = store::backupTicked(s, QDateTime::currentDateTime());
+        p.endTransient(store::kProcessingNotice);
+        for (const store::TableResult &r : results)
             if (r.outcome != store::TableResult::Done)
                 p.warning(r.message());
         p.warning(store::kBackupDone, store::kBackupConfirmTitle);
     } else {
         const store::BackupFolders folders = store::BackupFolders::forRestore(
             s.homeDir(), m_ctx.state().alternativeFolders, m_ctx.state().dataFolderPrefix);
+        // A restore replaces the tables in use: it asks first, No by default.
+        if (!p.ask(QStringLiteral("数据恢复将用备份替换所选的表，表中现有的内容会被备份时的内容取代。\n真的要恢复吗？"),
+                   store::kBackupConfirmTitle, store::Answer::No))
+            return;
         p.transient(store::kProcessingNotice);
-        for (const store::TableResult &r : store::restoreTicked(s, folders)) {
+        const auto results = store::restoreTicked(s, folders);
+        p.endTransient(store::kProcessingNotice);
+        for (const store::TableResult &r : results) {
             if (r.outcome == store::TableResult::MissingBackup)
                 p.waitNotice(r.message());
             else if (r.outcome == store::TableResult::Failed)
@@ -91,6 +99,7 @@ void BackupWindow::done(int r)
 
 void openBackup(Context &ctx, store::BackupMode mode)
 {
+    const MenuOffWhileOpen menuOff(ctx);
     BackupWindow screen(ctx, mode, ctx.mainWindow);
     ctx.runner().run(&screen);
 }

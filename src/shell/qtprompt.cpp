@@ -262,6 +262,12 @@ CornerNotice *QtPrompt::notice()
 
 void QtPrompt::transient(const QString &text) { notice()->present(text, false); }
 
+void QtPrompt::endTransient(const QString &text)
+{
+    if (m_notice && m_notice->isVisible() && m_notice->text() == text)
+        m_notice->dismiss();
+}
+
 void QtPrompt::timedNotice(const QString &text, int milliseconds) { notice()->present(text, false, milliseconds); }
 
 void QtPrompt::waitNotice(const QString &text)

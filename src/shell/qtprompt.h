@@ -21,6 +21,7 @@ public:
 
     store::Answer show(const store::Message &m) override;
     void transient(const QString &text) override;
+    void endTransient(const QString &text) override;
     void timedNotice(const QString &text, int milliseconds) override;
     void waitNotice(const QString &text) override;
     QString openFile(const store::FileRequest &r) override;

@@ -104,6 +104,22 @@ TEST(CornerNotices, TransientGoesAtTheNextKeyWhichStillActs)
     EXPECT_EQ(prompt.cornerNotice(), nullptr);
 }
 
+TEST(CornerNotices, TransientGoesWhenItsWorkEndsButALaterNoticeStays)
+{
+    QtPrompt prompt;
+    prompt.transient(QStringLiteral("正在查询，请稍候......"));
+    ASSERT_NE(prompt.cornerNotice(), nullptr);
+    prompt.endTransient(QStringLiteral("正在查询，请稍候......"));
+    EXPECT_EQ(prompt.cornerNotice(), nullptr);
+
+    prompt.transient(QStringLiteral("正在处理，请稍候......"));
+    prompt.transient(QStringLiteral("导入完成"));
+    prompt.endTransient(QStringLiteral("正在处理，请稍候......"));
+    ASSERT_NE(prompt.cornerNotice(), nullptr);
+    EXPECT_EQ(prompt.cornerNotice()->findChild<QLabel *>()->text(), QStringLiteral("导入完成"));
+    prompt.hideNotice();
+}
+
 TEST(CornerNotices, WaitingNoticeReturnsAtAKeyAndTakesIt)
 {
     QtPrompt prompt;
