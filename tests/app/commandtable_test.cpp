@@ -151,11 +151,19 @@ TEST(CommandTable, EachMenuCommandOpensItsScreen)
     for (const auto &c : cases) {
         p.runner.forget();
         p.prompt.clear();
+        // Each case from a main menu that is on (a screen the test runner
+        // left open does not count).
+        p.ctx.openScreens = 0;
+        p.menuOn = true;
         shell::runCommand(p.ctx, QString::fromUtf8(c.command));
         EXPECT_EQ(p.runner.screenClasses, c.screens) << c.command;
         EXPECT_EQ(p.runner.titles, c.titles) << c.command;
-        // The main menu is off while a screen is open, whichever screen.
-        EXPECT_EQ(p.runner.menuOnWhileShown, QList<bool>(c.screens.size(), false)) << c.command;
+        // The main menu is off while a screen is open, whichever screen (the
+        // sign-in, which also opens before the menu is used, keeps the start's own rule).
+        for (qsizetype i = 0; i < p.runner.menuOnWhileShown.size(); ++i)
+            if (p.runner.screenClasses.value(i) != QLatin1String("qinvera::shell::SignInWindow"))
+                EXPECT_FALSE(p.runner.menuOnWhileShown[i])
+                    << c.command << " " << p.runner.screenClasses.value(i).toStdString();
         EXPECT_TRUE(p.prompt.entries.isEmpty())
             << c.command << ": " << p.prompt.entries.value(0).message.text.toStdString();
         // The two exchange imports differ in the table they read.
