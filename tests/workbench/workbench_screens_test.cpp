@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -578,4 +579,19 @@ TEST_F(Workbenches, ARefusedSaveKeepsWhatWasTyped)
     EXPECT_TRUE(w.hasChanges);
     EXPECT_EQ(grid(w)->currentIndex().row(), 0);
     EXPECT_EQ(stored(1, "题目"), QStringLiteral("春晓"));
+}
+
+TEST_F(Workbenches, FillCiTuneBoxFindsATuneByAnyPartOfItsName)
+{
+    FillCiWindow w(ctx, QString());
+    w.show();
+    auto *tune = child<QComboBox>(w, "combo2");
+    EXPECT_GE(tune->maxVisibleItems(), 30);  // a tall list over the many tunes
+    // The middle of a name finds it: 溪沙 → 浣溪沙.
+    QCompleter *c = tune->completer();
+    c->setCompletionPrefix(QStringLiteral("溪沙"));
+    QStringList found;
+    for (int i = 0; c->setCurrentRow(i); ++i)
+        found << c->currentCompletion();
+    EXPECT_TRUE(found.contains(QStringLiteral("浣溪沙"))) << found.join(QLatin1Char(',')).toStdString();
 }
