@@ -14,6 +14,10 @@ namespace qinvera::shell {
 
 class CornerNotice;
 
+// Where a file chooser opens: the request's folder, else the user's home
+// folder; with `withName` the suggested file name in it.
+QString fileChooserStart(const store::FileRequest &r, bool withName);
+
 class QtPrompt : public store::Prompt {
 public:
     QtPrompt();

@@ -136,3 +136,26 @@ TEST(CornerNotices, WaitingNoticeReturnsAtAKeyAndTakesIt)
     EXPECT_EQ(prompt.cornerNotice(), nullptr);
     EXPECT_TRUE(edit.text().isEmpty());
 }
+
+TEST(FileChoosers, OpenInTheRequestsFolderElseTheHomeFolderNeverTheWorkingFolder)
+{
+    const QString home = QDir::homePath();
+    const struct {
+        store::FileRequest request;
+        bool withName;
+        QString start;
+    } cases[] = {
+        {{QStringLiteral("选择声音文件:"), QString(), QString(), QString()}, false, home},
+        {{QStringLiteral("保存录音:"), QString(), QString(), QStringLiteral("静夜思.wav")},
+         true,
+         home + QStringLiteral("/静夜思.wav")},
+        {{QStringLiteral("保存录音:"), QStringLiteral("/tmp/x"), QString(), QStringLiteral("静夜思.wav")},
+         true,
+         QStringLiteral("/tmp/x/静夜思.wav")},
+        {{QStringLiteral("选择目录"), QStringLiteral("/tmp/x"), QString(), QStringLiteral("不用")},
+         false,
+         QStringLiteral("/tmp/x")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fileChooserStart(c.request, c.withName), c.start) << c.request.title.toStdString();
+}
