@@ -61,6 +61,8 @@ int cmdImportCorpus(const QStringList &args)
             .arg(s.authors)
             .arg(s.files)
             .arg(s.badFiles));
+    if (s.authorsCompleted > 0)
+        out(QStringLiteral("  早先导入时被截断的作者名补全 %1 首\n").arg(s.authorsCompleted));
     for (auto it = s.rejectedBy.cbegin(); it != s.rejectedBy.cend(); ++it)
         out(QStringLiteral("  拒收原因“%1”：%2 首\n").arg(it.key()).arg(it.value()));
     for (const QString &x : s.rejectedExamples)

@@ -339,6 +339,7 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
     db.clearCache();
     sum.added = committedAdded;
     sum.duplicates = writer.duplicates();
+    sum.authorsCompleted = writer.authorsCompleted();
     sum.authors = committedAuthors;
     sum.cuts = writer.cuts().summary();
     sum.seconds = clock.elapsed() / 1000.0;

@@ -28,6 +28,7 @@ struct ImportSummary {
     int badFiles = 0;  // files that could not be read (see fileErrors)
     qint64 added = 0;
     qint64 duplicates = 0;
+    qint64 authorsCompleted = 0;  // poems stored with a cut author name, now whole again
     qint64 rejected = 0;
     qint64 authors = 0;                // poet records added
     QMap<QString, qint64> rejectedBy;  // reason → count

@@ -18,6 +18,9 @@ QString keyOf(const QString &author, const QString &title, const QString &first)
     return author + QChar(0x1f) + title + QChar(0x1f) + first;
 }
 
+// The width of 作者 before it was widened to hold the corpus's longest name.
+constexpr int kAuthorWidthBefore = 8;
+
 void bindText(sqlite3_stmt *st, int pos, const QByteArray &v)
 {
     sqlite3_bind_text(st, pos, v.constData(), int(v.size()), SQLITE_STATIC);
@@ -37,6 +40,10 @@ PreparedPoem preparePoem(const Poem &p)
     const QString content = store::text::normalizeLineBreaks(p.content);
     const QString first = cut(poem, store::fields::firstLine, store::text::firstSentence(content));
     r.key = keyOf(r.author, title, first);
+    if (store::text::width(r.author) > kAuthorWidthBefore) {
+        r.authorCutBefore = store::text::rtrimBlanks(store::text::cutToWidth(r.author, kAuthorWidthBefore));
+        r.keyCutBefore = keyOf(r.authorCutBefore, title, first);
+    }
     // A title longer than the field keeps its full wording in the notes.
     QString notes = p.notes;
     if (title != p.title)
@@ -78,11 +85,13 @@ bool LibraryWriter::begin(QString *error)
     m_keys.clear();
     m_authors.clear();
     {
-        store::Statement st = db.prepare(QStringLiteral("SELECT 作者, 题目, 第一句 FROM poem"), error, false);
+        store::Statement st =
+            db.prepare(QStringLiteral("SELECT 作者, 题目, 第一句, rowid FROM poem ORDER BY rowid DESC"), error, false);
         if (!st.isValid())
             return false;
+        // Read from the last: for a key stored twice the first record wins.
         while (st.step())
-            m_keys.insert(keyOf(st.text(0), st.text(1), st.text(2)));
+            m_keys.insert(keyOf(st.text(0), st.text(1), st.text(2)), st.int64(3));
     }
     {
         store::Statement st =
@@ -177,6 +186,26 @@ LibraryWriter::Result LibraryWriter::add(const PreparedPoem &p, QString *error)
     const qint64 authorNo = authorNumber(p, error);
     if (authorNo < 0)
         return Result::Failed;
+    // Stored by an import made while 作者 held 4 characters: the poem gets
+    // its whole author (and that author's record) back, and is not added again.
+    if (const auto cut = m_keys.constFind(p.keyCutBefore); !p.keyCutBefore.isEmpty() && cut != m_keys.constEnd()) {
+        const qint64 rowid = cut.value();
+        store::Statement st =
+            m_store.db().prepare(QStringLiteral("UPDATE main.poem SET 作者 = ?, 作者编号 = ? WHERE rowid = ?"), error);
+        if (!st.isValid())
+            return Result::Failed;
+        st.bindAll({p.author, authorNo, rowid});
+        st.step();
+        if (st.failed()) {
+            if (error)
+                *error = st.error();
+            return Result::Failed;
+        }
+        m_keys.remove(p.keyCutBefore);  // another poem of that key is another author's
+        m_keys.insert(p.key, rowid);
+        ++m_authorsCompleted;
+        return Result::Duplicate;
+    }
     sqlite3_stmt *st = m_insertPoem;
     sqlite3_reset(st);
     sqlite3_bind_int64(st, 1, m_nextPoem);
@@ -200,7 +229,7 @@ LibraryWriter::Result LibraryWriter::add(const PreparedPoem &p, QString *error)
     ++m_nextPoem;
     ++m_added;
     m_cuts.add(p.cuts);
-    m_keys.insert(p.key);
+    m_keys.insert(p.key, m_lastRowId);
     return Result::Added;
 }
 

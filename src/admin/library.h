@@ -28,6 +28,9 @@ namespace qinvera::admin {
 struct PreparedPoem {
     QString key;     // author, title and first line as stored
     QString author;  // as stored
+    // A name wider than 作者 was before it was widened: the name and key a
+    // poem stored then holds (empty for a name that was never cut).
+    QString authorCutBefore, keyCutBefore;
     QByteArray title, authorUtf8, era, category, genre, content, notes, source, first;
     QByteArray poetEra, poetPinyin;  // for a new poet record
     FieldCuts cuts;                  // the values of the poem record shortened to their field
@@ -59,6 +62,9 @@ public:
     // The rowid of the poem record add() wrote last.
     qint64 lastRowId() const { return m_lastRowId; }
     qint64 duplicates() const { return m_duplicates; }
+    // Poems stored with their author cut (before 作者 was widened) whose
+    // author add() wrote whole again instead of adding them twice.
+    qint64 authorsCompleted() const { return m_authorsCompleted; }
     qint64 authorsAdded() const { return m_authorsAdded; }
     // The values cut to their field's width in the poems and poets written.
     const FieldCuts &cuts() const { return m_cuts; }
@@ -71,10 +77,10 @@ private:
     const QHash<QString, QString> *m_profiles = nullptr;
     sqlite3_stmt *m_insertPoem = nullptr;
     sqlite3_stmt *m_insertPoet = nullptr;
-    QSet<QString> m_keys;
+    QHash<QString, qint64> m_keys;  // key → rowid of the poem stored with it
     QHash<QString, qint64> m_authors;
     qint64 m_nextPoem = 1, m_nextAuthor = 1;
-    qint64 m_added = 0, m_duplicates = 0, m_authorsAdded = 0, m_lastRowId = 0;
+    qint64 m_added = 0, m_duplicates = 0, m_authorsAdded = 0, m_lastRowId = 0, m_authorsCompleted = 0;
     FieldCuts m_cuts;
 };
 

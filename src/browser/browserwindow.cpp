@@ -1,4 +1,5 @@
 #include "browser/browserwindow.h"
+#include "browser/emptylibrary.h"
 #include "store/fields.h"
 
 #include <algorithm>
@@ -123,6 +124,14 @@ BrowserWindow::BrowserWindow(shell::Context &ctx, qint64 count, QWidget *parent)
     });
     connect(m_sound.get(), &recordings::BrowserSound::poemChanged, this, &BrowserWindow::showCurrent);
     buildUi();
+    // An empty library says how to fill it, the fill one click away.
+    if (poem.countAll() == 0)
+        if (auto *lay = qobject_cast<QVBoxLayout *>(body()->layout()))
+            lay->insertWidget(0, makeEmptyLibraryHint(ctx, body(), [this] {
+                                  m_session.open(0);
+                                  m_number->setRange(1, int(std::min<qint64>(m_session.numberMax(), INT_MAX)));
+                                  reloadAll();
+                              }));
     setEditable(false);  // "记录可修改" starts off
     applyFontAndColour();
     installKeys();
@@ -139,6 +148,12 @@ BrowserWindow::BrowserWindow(shell::Context &ctx, qint64 count, QWidget *parent)
 BrowserWindow::~BrowserWindow()
 {
     m_timer.stop();
+    // A browser that goes without being closed still puts its condition
+    // away: the screens opened after it see the whole library.
+    if (!m_closed) {
+        m_closed = true;
+        m_session.close();
+    }
     // What plays or speaks stops before the window goes.
     m_sound.reset();
     // The children go after this object has stopped being a browser window;

@@ -5,6 +5,7 @@
 #include "browser/browserwindow.h"
 #include "browser/printlayouts.h"
 #include "framework/formhooks.h"
+#include "framework/pagedprint.h"
 #include "framework/printlayout.h"
 #include "framework/recordform.h"
 #include "search/browsersession.h"
@@ -30,6 +31,13 @@ void registerBrowserHooks()
     });
     framework::registerLayout(QStringLiteral("poemml"), [options](shell::Context &ctx) {
         return layoutHtml(ctx.store(), Layout::PoemMl, options(ctx));
+    });
+    // Printed and previewed page by page, whatever the size of the record set.
+    framework::registerBlockLayout(QStringLiteral("poemmain"), [options](shell::Context &ctx) {
+        return layoutBlocks(ctx.store(), Layout::PoemMain, options(ctx));
+    });
+    framework::registerBlockLayout(QStringLiteral("poemml"), [options](shell::Context &ctx) {
+        return layoutBlocks(ctx.store(), Layout::PoemMl, options(ctx), 500);
     });
     // The search commands of every other form work on the form's table.
     const auto areaOf = [](shell::Context &ctx, QWidget *form) -> store::WorkArea & {

@@ -6,6 +6,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QTextDocument>
+#include <memory>
 
 #include "store/store.h"
 #include "store/text.h"
@@ -35,6 +36,12 @@ void eachRow(store::Store &store, const QStringList &fields, F f)
     }
 }
 
+QString tableHead()
+{
+    return QStringLiteral("<table width=\"100%\" cellspacing=\"0\"><tr><td><b>序号</b></td><td><b>编号</b></td>"
+                          "<td><b>题目</b></td><td><b>作者</b></td><td><b>年代</b></td><td><b>体裁</b></td></tr>");
+}
+
 QString captionOf(store::Store &store)
 {
     const QString c = store.poem().filter();
@@ -43,7 +50,18 @@ QString captionOf(store::Store &store)
 
 }  // namespace
 
-QString layoutHtml(store::Store &store, Layout layout, const PrintOptions &o)
+namespace {
+
+QStringList layoutFields(Layout layout)
+{
+    if (layout == Layout::PoemMl)
+        return {store::fields::number, store::fields::title, store::fields::author, store::fields::era,
+                store::fields::genre};
+    return {store::fields::title,   store::fields::author, store::fields::era,         store::fields::genre,
+            store::fields::content, store::fields::notes,  store::fields::impressions, store::fields::source};
+}
+
+QString headHtml(store::Store &store, Layout layout)
 {
     QString h = QStringLiteral("<html><head><meta charset=\"utf-8\"><style>"
                                "body{font-family:'Noto Serif CJK SC','Noto Sans CJK SC',serif;}"
@@ -55,42 +73,83 @@ QString layoutHtml(store::Store &store, Layout layout, const PrintOptions &o)
                                "</style></head><body>");
     if (layout == Layout::PoemMl) {
         h += QStringLiteral("<h1>诗词目录</h1><p class=\"by\" align=\"center\">%1</p>").arg(captionOf(store));
-        h += QStringLiteral("<table width=\"100%\" cellspacing=\"0\"><tr><td><b>序号</b></td><td><b>编号</b></td>"
-                            "<td><b>题目</b></td><td><b>作者</b></td><td><b>年代</b></td><td><b>体裁</b></td></tr>");
-        qint64 n = 0;
-        eachRow(store,
-                {store::fields::number, store::fields::title, store::fields::author, store::fields::era,
-                 store::fields::genre},
-                [&](const store::WorkArea::Row &r) {
-                    h += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td><td>%6</td></tr>")
-                             .arg(++n)
-                             .arg(r.values[0].toLongLong())
-                             .arg(esc(r.values[1].toString()), esc(r.values[2].toString()), esc(r.values[3].toString()),
-                                  esc(r.values[4].toString()));
-                });
-        h += QStringLiteral("</table><p class=\"by\">共%1首</p>").arg(n);
-    } else {
-        const QString align = framework::alignmentOf(o.alignment);
-        eachRow(store,
-                {store::fields::title, store::fields::author, store::fields::era, store::fields::genre,
-                 store::fields::content, store::fields::notes, store::fields::impressions, store::fields::source},
-                [&](const store::WorkArea::Row &r) {
-                    const auto v = [&](int i) { return r.values[i].toString(); };
-                    h += QStringLiteral("<h2 align=\"%1\">%2</h2>").arg(align, esc(v(0)));
-                    h += QStringLiteral("<p class=\"by\" align=\"%1\">%2　%3　%4</p>")
-                             .arg(align, esc(v(1)), esc(v(2)), esc(v(3)));
-                    h += QStringLiteral("<p align=\"%1\">%2</p>").arg(align, memoHtml(v(4)));
-                    const auto section = [&](bool on, const QString &caption, const QString &memo) {
-                        if (on && !store::text::trimBlanks(memo).isEmpty())
-                            h += QStringLiteral("<p class=\"sec\"><b>%1：</b><br>%2</p>").arg(caption, memoHtml(memo));
-                    };
-                    section(o.notes, QStringLiteral("注释"), v(5));
-                    section(o.impressions, store::fields::impressions, v(6));
-                    section(o.source, store::fields::source, v(7));
-                });
+        h += tableHead();
     }
-    h += QStringLiteral("</body></html>");
     return h;
+}
+
+QString rowHtml(Layout layout, const PrintOptions &o, const store::WorkArea::Row &r, qint64 index)
+{
+    if (layout == Layout::PoemMl)
+        return QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td><td>%6</td></tr>")
+            .arg(index)
+            .arg(r.values[0].toLongLong())
+            .arg(esc(r.values[1].toString()), esc(r.values[2].toString()), esc(r.values[3].toString()),
+                 esc(r.values[4].toString()));
+    const QString align = framework::alignmentOf(o.alignment);
+    const auto v = [&](int i) { return r.values[i].toString(); };
+    QString h = QStringLiteral("<h2 align=\"%1\">%2</h2>").arg(align, esc(v(0)));
+    h += QStringLiteral("<p class=\"by\" align=\"%1\">%2　%3　%4</p>").arg(align, esc(v(1)), esc(v(2)), esc(v(3)));
+    h += QStringLiteral("<p align=\"%1\">%2</p>").arg(align, memoHtml(v(4)));
+    const auto section = [&](bool on, const QString &caption, const QString &memo) {
+        if (on && !store::text::trimBlanks(memo).isEmpty())
+            h += QStringLiteral("<p class=\"sec\"><b>%1：</b><br>%2</p>").arg(caption, memoHtml(memo));
+    };
+    section(o.notes, QStringLiteral("注释"), v(5));
+    section(o.impressions, store::fields::impressions, v(6));
+    section(o.source, store::fields::source, v(7));
+    return h;
+}
+
+QString tailHtml(Layout layout, bool last, qint64 written)
+{
+    QString h;
+    if (layout == Layout::PoemMl) {
+        h += QStringLiteral("</table>");
+        if (last)
+            h += QStringLiteral("<p class=\"by\">共%1首</p>").arg(written);
+    }
+    return h + QStringLiteral("</body></html>");
+}
+
+}  // namespace
+
+QString layoutHtml(store::Store &store, Layout layout, const PrintOptions &o)
+{
+    QString h = headHtml(store, layout);
+    qint64 n = 0;
+    eachRow(store, layoutFields(layout), [&](const store::WorkArea::Row &r) { h += rowHtml(layout, o, r, ++n); });
+    return h + tailHtml(layout, true, n);
+}
+
+framework::LayoutBlocks layoutBlocks(store::Store &store, Layout layout, const PrintOptions &options, int blockSize)
+{
+    framework::RowBlockLayout l;
+    l.fields = layoutFields(layout);
+    l.blockSize = blockSize;
+    l.head = headHtml(store, layout);
+    if (layout == Layout::PoemMl) {
+        // Later blocks go on with the table and its heading row.
+        const QString first = l.head;
+        l.head.clear();
+        auto firstBlock = std::make_shared<bool>(true);
+        l.row = [layout, options](const store::WorkArea::Row &r, qint64 i) { return rowHtml(layout, options, r, i); };
+        l.tail = [layout](bool last, qint64 written) { return tailHtml(layout, last, written); };
+        framework::LayoutBlocks b = framework::rowBlocks(store.poem(), std::move(l));
+        const QString later = headHtml(store, Layout::PoemMain) + tableHead();
+        auto next = b.next;
+        b.next = [next, first, later, firstBlock](QString *html) {
+            if (!next(html))
+                return false;
+            html->prepend(*firstBlock ? first : later);
+            *firstBlock = false;
+            return true;
+        };
+        return b;
+    }
+    l.row = [layout, options](const store::WorkArea::Row &r, qint64 i) { return rowHtml(layout, options, r, i); };
+    l.tail = [layout](bool last, qint64 written) { return tailHtml(layout, last, written); };
+    return framework::rowBlocks(store.poem(), std::move(l));
 }
 
 std::unique_ptr<QTextDocument> renderLayout(store::Store &store, Layout layout, const PrintOptions &options)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <memory>
 
+#include "framework/pagedprint.h"
+
 class QTextDocument;
 
 namespace qinvera::store {
@@ -25,6 +27,10 @@ struct PrintOptions {
 // HTML of a layout over the record set, in its current order (read from
 // the database in blocks, not from what a grid has cached).
 QString layoutHtml(store::Store &store, Layout layout, const PrintOptions &options);
+// The same layout a block of records at a time, for printing page by page
+// (framework/pagedprint.h); the catalogue's later blocks carry its heading row.
+framework::LayoutBlocks layoutBlocks(store::Store &store, Layout layout, const PrintOptions &options,
+                                     int blockSize = 200);
 std::unique_ptr<QTextDocument> renderLayout(store::Store &store, Layout layout, const PrintOptions &options);
 // Saves a rendered layout as a PDF file; false when it cannot be written.
 bool saveLayoutPdf(QTextDocument &doc, const QString &path);

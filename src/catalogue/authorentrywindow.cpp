@@ -201,6 +201,12 @@ void AuthorEntryWindow::showWorks()
         return;
     }
     const qint64 count = poem.count();
+    if (count == 0) {
+        // Nothing to browse: say so instead of an empty browser.
+        poem.clearFilter();
+        ctx().prompt().info(QStringLiteral("诗词库中还没有“%1”的作品。").arg(m_name->text().trimmed()));
+        return;
+    }
     poem.goFirst();
     stepAside();
     auto *browser = new browser::BrowserWindow(ctx(), count, this);

@@ -20,6 +20,7 @@ template <typename W>
 void runScreen(shell::Context &ctx, W *w)
 {
     w->setAttribute(Qt::WA_DeleteOnClose);
+    const shell::MenuOffWhileOpen menuOff(ctx);  // also for the screens that are not record forms
     ctx.runner().run(w);
 }
 

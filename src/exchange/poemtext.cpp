@@ -348,8 +348,11 @@ QString genreAndTitle(const PoemFields &p, bool readBack)
 
 QString eraAndAuthor(const PoemFields &p)
 {
-    // The author as the field holds it: padded to its 8 bytes.
-    return store::text::trimBlanks(p.era) + kMiddleDot + store::text::padToWidth(p.author, 8);
+    // The author padded to 8 bytes, the column the text files have always
+    // had; a longer name goes on whole (readers take the rest of the line).
+    const QString author = store::text::rtrimBlanks(p.author);
+    const int w = store::text::width(author);
+    return store::text::trimBlanks(p.era) + kMiddleDot + (w < 8 ? author + QString(8 - w, QLatin1Char(' ')) : author);
 }
 
 }  // namespace

@@ -181,6 +181,8 @@ void TextImportWindow::start()
         m_ctx.prompt().transient(store::kProcessingNotice);
     }
     const TextImportResult r = classical ? importClassicalPoems(m_ctx.store(), o) : importMemberPoems(m_ctx.store(), o);
+    if (classical)
+        m_ctx.prompt().endTransient(store::kProcessingNotice);
     waitWindow->hide();
     startButton->setEnabled(true);
     m_ctx.prompt().show(messageOf(r.notice));

@@ -379,6 +379,7 @@ void SettingsWindow::setImpressions(bool on)
 
 void openSettings(shell::Context &ctx, QWidget *parent)
 {
+    const shell::MenuOffWhileOpen menuOff(ctx);
     SettingsWindow screen(ctx, parent ? parent : ctx.mainWindow);
     ctx.runner().run(&screen);
 }

@@ -73,6 +73,14 @@ void SoundPlayer::openSound()
     }
     if (deviceAlias.isEmpty())
         deviceAlias = m_name;
+    // Without an output device the media player is never made: it cannot
+    // play, and some backends fail hard as it is created.
+    if (!testDevice()) {
+        errorCode = sounderror::kNoDevice;
+        errorText = kNoDeviceMessage;
+        m_prompt.show(store::Message::warning(errorText));
+        return;
+    }
 
     BusyPointer busy;
     m_timer.stop();

@@ -38,6 +38,9 @@ inline constexpr int kNoDevice = 296;    // no output device
 inline constexpr int kBadFormat = 277;   // a file the player cannot decode
 }  // namespace sounderror
 
+// What a player says when the device test finds no output device.
+inline const QString kNoDeviceMessage = QStringLiteral("没有找到声音输出设备，无法播放声音");
+
 class SoundBackend {
 public:
     virtual ~SoundBackend() = default;

@@ -234,6 +234,8 @@ public:
                 return fail(sounderror::kBadFormat, error);
             m_tracks.emplace(alias.toLower(), std::move(t));
         } else {
+            if (!deviceExists())
+                return fail(sounderror::kNoDevice, kNoDeviceMessage);
             auto t = std::make_unique<MediaTrack>();
             if (!t->load(path, &error))
                 return fail(sounderror::kBadFormat, error.isEmpty() ? QStringLiteral("无法播放此文件。") : error);

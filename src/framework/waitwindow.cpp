@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -60,6 +61,25 @@ void WaitWindow::mark()
     progressLine->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
+
+QPushButton *WaitWindow::allowCancel()
+{
+    if (m_cancel)
+        return m_cancel;
+    m_cancel = new QPushButton(QStringLiteral("取消"), this);
+    m_cancel->setObjectName(QStringLiteral("cancel"));
+    layout()->addWidget(m_cancel);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        m_cancelled = true;
+        m_cancel->setEnabled(false);
+        m_cancel->setText(QStringLiteral("正在取消……"));
+    });
+    setWindowModality(Qt::ApplicationModal);
+    adjustSize();
+    return m_cancel;
+}
+
+void WaitWindow::keepResponsive() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 int WaitWindow::marks() const { return int(progressLine->text().count(kMark)); }
 

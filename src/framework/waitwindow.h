@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QLineEdit;
+class QPushButton;
 
 namespace qinvera::framework {
 
@@ -25,6 +26,19 @@ public:
     // Appends one mark.
     void mark();
     int marks() const;
+
+    // A "取消" button under the marks, for a job that can stop; the job
+    // asks cancelled() between its steps.  The window then takes the input
+    // of the program (application modal) while it shows.
+    QPushButton *allowCancel();
+    bool cancelled() const { return m_cancelled; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    // Lets the window repaint and its cancel button be clicked.
+    void keepResponsive();
+
+private:
+    QPushButton *m_cancel = nullptr;
+    bool m_cancelled = false;
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

@@ -159,24 +159,55 @@ bool PinyinEntry::settle(store::Prompt &prompt)
 
 namespace qinvera::pinyin {
 
+namespace {
+const QString kPinyinTableHead =
+    QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\">"
+                   "<tr><th>汉字</th><th>拼音</th><th>多音</th><th>注释</th></tr>");
+const QStringList kPinyinListFields{store::fields::annotatedCharacter, store::fields::pinyin,
+                                    store::fields::otherReadings, store::fields::pinyinNotes};
+
+QString pinyinRowHtml(const store::WorkArea::Row &r)
+{
+    QString html = QStringLiteral("<tr>");
+    for (const QVariant &v : r.values) {
+        QString cell = v.toString().toHtmlEscaped();
+        cell.replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
+        html += QStringLiteral("<td>%1</td>").arg(cell);
+    }
+    return html + QStringLiteral("</tr>");
+}
+}  // namespace
+
 QString pinyinListHtml(store::WorkArea &annotations)
 {
-    QString html = QStringLiteral("<html><body><h2 align=\"center\">拼音注释</h2>"
-                                  "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\">"
-                                  "<tr><th>汉字</th><th>拼音</th><th>多音</th><th>注释</th></tr>");
+    QString html = QStringLiteral("<html><body><h2 align=\"center\">拼音注释</h2>") + kPinyinTableHead;
     const qint64 n = annotations.count();
-    for (const store::WorkArea::Row &r : annotations.rows(0, int(n),
-                                                          {store::fields::annotatedCharacter, store::fields::pinyin,
-                                                           store::fields::otherReadings, store::fields::pinyinNotes})) {
-        html += QStringLiteral("<tr>");
-        for (const QVariant &v : r.values) {
-            QString cell = v.toString().toHtmlEscaped();
-            cell.replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
-            html += QStringLiteral("<td>%1</td>").arg(cell);
-        }
-        html += QStringLiteral("</tr>");
-    }
+    for (const store::WorkArea::Row &r : annotations.rows(0, int(n), kPinyinListFields))
+        html += pinyinRowHtml(r);
     return html + QStringLiteral("</table></body></html>");
+}
+
+framework::LayoutBlocks pinyinListBlocks(store::WorkArea &annotations, int blockSize)
+{
+    framework::RowBlockLayout l;
+    l.fields = kPinyinListFields;
+    l.blockSize = blockSize;
+    l.head = QStringLiteral("<html><body>") + kPinyinTableHead;
+    l.row = [](const store::WorkArea::Row &r, qint64) { return pinyinRowHtml(r); };
+    l.tail = [](bool, qint64) { return QStringLiteral("</table></body></html>"); };
+    framework::LayoutBlocks b = framework::rowBlocks(annotations, std::move(l));
+    // The heading goes on the first page only.
+    auto first = std::make_shared<bool>(true);
+    auto next = b.next;
+    b.next = [next, first](QString *html) {
+        if (!next(html))
+            return false;
+        if (*first)
+            html->replace(0, 12, QStringLiteral("<html><body><h2 align=\"center\">拼音注释</h2>"));
+        *first = false;
+        return true;
+    };
+    return b;
 }
 
 }  // namespace qinvera::pinyin

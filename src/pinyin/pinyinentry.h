@@ -3,6 +3,7 @@
 // py: four unbound boxes, the new/save/cancel rules and the look-up of a
 // character typed into the 汉字 box.  Both the screen PinyinEntryWindow and the
 // browser's small window PinyinCompanionWindow use it.
+#include "framework/pagedprint.h"
 #include "store/prompt.h"
 #include <QString>
 
@@ -70,4 +71,6 @@ namespace qinvera::pinyin {
 // The print layout of the pinyin screen: every character of the py record
 // set with its pinyin, other readings and notes, as an HTML table.
 QString pinyinListHtml(store::WorkArea &py);
+// The same list a block of characters at a time, printed page by page.
+framework::LayoutBlocks pinyinListBlocks(store::WorkArea &py, int blockSize = 500);
 }  // namespace qinvera::pinyin

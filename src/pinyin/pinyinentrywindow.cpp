@@ -10,6 +10,7 @@
 
 #include "framework/areagrid.h"
 #include "framework/gridsync.h"
+#include "framework/pagedprint.h"
 #include "framework/printlayout.h"
 #include "framework/recordfinddialog.h"
 #include "framework/recordtoolbar.h"
@@ -28,6 +29,9 @@ void registerPyzsLayout()
     done = true;
     framework::registerLayout(QStringLiteral("pyzs"), [](shell::Context &ctx) {
         return pinyinListHtml(ctx.store().area(store::fields::pinyin));
+    });
+    framework::registerBlockLayout(QStringLiteral("pyzs"), [](shell::Context &ctx) {
+        return pinyinListBlocks(ctx.store().area(store::fields::pinyin));
     });
 }
 

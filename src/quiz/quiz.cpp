@@ -71,7 +71,9 @@ QStringList Quiz::conditions() const { return search::SavedConditions(m_store).d
 
 bool Quiz::choosePool(const QString &description, qint64 *count, QString *error)
 {
-    const std::optional<QString> text = search::SavedConditions(m_store).conditionOf(description);
+    std::optional<QString> text = search::SavedConditions(m_store).conditionOf(description);
+    if (!text && description == kWholeLibrary)
+        text = QString();
     if (!text)
         return false;
     const store::TableDef *def = store::schema::find(QStringLiteral("poem"));

@@ -36,6 +36,9 @@ inline const QString kChooseConditionFirst =
     QStringLiteral("请先在工具栏的条件列表中选择一个有诗词的条件，再按“开始”出题。");
 // "题目在“{page}”页上，请到那一页作答。"
 QString questionOnPage(QuestionKind kind);
+// The pool that needs no saved condition: every poem of the library (first
+// in the condition box, chosen already when no condition has been saved).
+inline const QString kWholeLibrary = QStringLiteral("全部诗词");
 
 // Characters of a text that may be hidden in a fill-the-blank question:
 // every character that is not ASCII except "，", "。" and "？" (so "！",
@@ -70,7 +73,8 @@ public:
     // Descriptions of the saved conditions.
     QStringList conditions() const;
     // Looks the description up among the saved conditions (run-wide text
-    // equality) and makes the poems it selects the pool.  Not found: the
+    // equality; kWholeLibrary, when no saved condition has that name, is
+    // every poem) and makes the poems it selects the pool.  Not found: the
     // pool stays, answers false.  *count: the poems of the new pool.
     bool choosePool(const QString &description, qint64 *count = nullptr, QString *error = nullptr);
     void setPool(QList<qint64> recnos) { m_pool = std::move(recnos); }

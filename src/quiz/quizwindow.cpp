@@ -51,7 +51,10 @@ QuizWindow::QuizWindow(shell::Context &ctx, RandomSource *random, const Clock *c
     m_conditions->setObjectName(QStringLiteral("cotj"));
     m_conditions->setToolTip(QStringLiteral("请选择条件以确定范围"));
     m_conditions->setPlaceholderText(kChooseCondition);
-    m_conditions->addItems(m_quiz->conditions());
+    const QStringList saved = m_quiz->conditions();
+    if (!saved.contains(kWholeLibrary))
+        m_conditions->addItem(kWholeLibrary);
+    m_conditions->addItems(saved);
     m_conditions->setCurrentIndex(-1);
     m_conditions->setMinimumWidth(240);
     bar->insertWidget(bar->actions().first(), m_conditions);
@@ -71,6 +74,14 @@ QuizWindow::QuizWindow(shell::Context &ctx, RandomSource *random, const Clock *c
 
     m_timer.setInterval(kTickMs);
     connect(&m_timer, &QTimer::timeout, this, &QuizWindow::tick);
+    // No condition saved yet: the whole library is the pool, 开始 is ready.
+    // (Chosen quietly: an empty library says so at 开始.)
+    if (saved.isEmpty()) {
+        m_conditions->setCurrentIndex(0);
+        qint64 n = 0;
+        QString err;
+        m_quiz->choosePool(kWholeLibrary, &n, &err);
+    }
     updateStart();
 }
 

@@ -18,13 +18,11 @@ BrowserSound::BrowserSound(shell::Context &ctx, QWidget *browser, std::function<
 {
     m_backend = makeReadingSoundBackend();
     m_player = std::make_unique<framework::SoundPlayer>(*m_backend, ctx.prompt(), QStringLiteral("browsersound"));
-    m_player->testDevice();
     m_player->autoRepeat = false;
     m_player->autoPlay = true;
     m_speechBackend = makeReadingSoundBackend();
     m_speechPlayer =
         std::make_unique<framework::SoundPlayer>(*m_speechBackend, ctx.prompt(), QStringLiteral("browserspeech"));
-    m_speechPlayer->testDevice();
     m_reader = std::make_unique<ReadAloud>(ctx.store().poem(), *m_speechPlayer);
     connect(m_reader.get(), &ReadAloud::poemChanged, this, &BrowserSound::poemChanged);
 }

@@ -114,6 +114,11 @@ void RecordingPlayback::playCurrent()
         m_playing.clear();
         return;
     }
+    if (!m_player.testDevice()) {
+        // The screen said once why nothing plays.
+        m_playing.clear();
+        return;
+    }
     m_player.soundFile = file;
     m_player.openSound();  // plays from the start
     m_playing = file;

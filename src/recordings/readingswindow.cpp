@@ -45,7 +45,6 @@ ReadingsWindow::ReadingsWindow(shell::Context &ctx, QWidget *parent)
     resize(860, 560);
     m_backend = makeReadingSoundBackend();
     m_player = std::make_unique<framework::SoundPlayer>(*m_backend, ctx.prompt(), QStringLiteral("poemsounplayer"));
-    m_player->testDevice();
     m_playback = std::make_unique<RecordingPlayback>(*area(), *m_player);
 
     framework::RecordToolbar *bar = recordToolbar();
@@ -101,6 +100,8 @@ ReadingsWindow::ReadingsWindow(shell::Context &ctx, QWidget *parent)
     area()->goFirst();
     selectCurrent();
     showPoem();
+    if (!m_player->testDevice())
+        ctx.prompt().warning(QStringLiteral("没有找到声音输出设备，配音只能浏览，不能播放"));
     m_playback->currentChanged();
     m_playback->timer().start();
 }

@@ -94,7 +94,7 @@ void BrowserSession::applyCaptionAfterChange(bool keepCurrent)
 {
     store::WorkArea &p = poem();
     if (p.hasFilter()) {
-        m_ctx.prompt().transient(kQuerying);
+        const store::TransientNotice querying(m_ctx.prompt(), kQuerying);
         if (m_counting) {
             m_poemCount = p.count();
             m_caption = captionCounted(p.filter(), m_poemCount);
@@ -161,7 +161,7 @@ void BrowserSession::setCounting(bool on)
     m_counting = on;
     if (!on)
         return;
-    m_ctx.prompt().transient(QStringLiteral("正在处理,请稍候......"));
+    const store::TransientNotice processing(m_ctx.prompt(), QStringLiteral("正在处理,请稍候......"));
     m_poemCount = poem().count();
     m_caption = captionCounted(poem().filter(), m_poemCount);
 }

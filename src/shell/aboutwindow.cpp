@@ -154,6 +154,7 @@ QString ownPicture(Context &ctx) { return findOnSearchPath(ctx.store().homeDir()
 
 void openAbout(Context &ctx)
 {
+    const MenuOffWhileOpen menuOff(ctx);
     auto *w = new AboutWindow(ctx.prompt(), ctx.mainWindow, 3000, ownPicture(ctx));
     w->setAttribute(Qt::WA_DeleteOnClose);
     ctx.runner().run(w);

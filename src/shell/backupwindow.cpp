@@ -94,6 +94,7 @@ void BackupWindow::start()
     if (m_mode == store::BackupMode::Backup) {
         p.transient(store::kProcessingNotice);
         const QList<store::TableResult> results = store::backupTicked(s, QDateTime::currentDateTime());
+        p.endTransient(store::kProcessingNotice);
         for (const store::TableResult &r : results)
             if (r.outcome != store::TableResult::Done)
                 p.warning(r.message());
@@ -107,8 +108,13 @@ void BackupWindow::start()
     } else {
         const store::BackupFolders folders = store::BackupFolders::forRestore(
             s.homeDir(), m_ctx.state().alternativeFolders, m_ctx.state().dataFolderPrefix);
+        // A restore replaces the tables in use: it asks first, No by default.
+        if (!p.ask(QStringLiteral("数据恢复将用备份替换所选的表，表中现有的内容会被备份时的内容取代。\n真的要恢复吗？"),
+                   store::kBackupConfirmTitle, store::Answer::No))
+            return;
         p.transient(store::kProcessingNotice);
         const QList<store::TableResult> results = store::restoreTicked(s, folders);
+        p.endTransient(store::kProcessingNotice);
         for (const store::TableResult &r : results) {
             if (r.outcome == store::TableResult::MissingBackup)
                 p.waitNotice(r.message());
@@ -133,6 +139,7 @@ void BackupWindow::done(int r)
 
 void openBackup(Context &ctx, store::BackupMode mode)
 {
+    const MenuOffWhileOpen menuOff(ctx);
     BackupWindow screen(ctx, mode, ctx.mainWindow);
     ctx.runner().run(&screen);
 }

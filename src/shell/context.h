@@ -73,4 +73,18 @@ private:
     ScreenRunner *m_runner = nullptr;
 };
 
+// Keeps the main menu off for its life: held by the opening function of a
+// screen that is not a record form (record forms count themselves), so the
+// menu looks and acts the same whichever screen is open.
+class MenuOffWhileOpen {
+public:
+    explicit MenuOffWhileOpen(Context &ctx);
+    ~MenuOffWhileOpen();
+    MenuOffWhileOpen(const MenuOffWhileOpen &) = delete;
+    MenuOffWhileOpen &operator=(const MenuOffWhileOpen &) = delete;
+
+private:
+    Context &m_ctx;
+};
+
 }  // namespace qinvera::shell

@@ -16,6 +16,7 @@ void buildMainMenu(QMenuBar *menuBar, Context &ctx)
     for (const MenuPad &pad : mainMenu()) {
         QMenu *menu = menuBar->addMenu(qtCaption(pad.prompt));
         menu->setObjectName(pad.name);
+        menu->setToolTipsVisible(true);
         QList<std::pair<QAction *, MenuBar>> rules;
         for (const MenuBar &b : pad.bars) {
             if (b.isSeparator()) {
@@ -31,12 +32,15 @@ void buildMainMenu(QMenuBar *menuBar, Context &ctx)
             if (!barEnabled(b, ctx.state()) || b.command == commands::restore)
                 rules.append({a, b});
             a->setEnabled(barEnabled(b, ctx.state()));
+            a->setToolTip(barToolTip(b, ctx.state()));
         }
         if (!rules.isEmpty()) {
             Context *c = &ctx;
             QObject::connect(menu, &QMenu::aboutToShow, menu, [c, rules] {
-                for (const auto &[action, b] : rules)
+                for (const auto &[action, b] : rules) {
                     action->setEnabled(barEnabled(b, c->state()));
+                    action->setToolTip(barToolTip(b, c->state()));
+                }
             });
         }
     }

@@ -46,13 +46,17 @@ MenuActions MenuActions::shellCommands()
     a.set(commands::importFullCorpus, [](Context &c) { importFullCorpus(c); });
     a.set(commands::rebuildIndexes, [](Context &c) {
         QString err;
-        if (!store::rebuildIndexes(c.store(), c.prompt(), &err) && !err.isEmpty())
-            c.prompt().warning(err);
+        if (store::rebuildIndexes(c.store(), c.prompt(), &err))
+            c.prompt().info(QStringLiteral("索引已重建完毕。"));
+        else
+            c.prompt().warning(err.isEmpty() ? QStringLiteral("重建索引失败。") : err);
     });
     a.set(commands::regenerateFirstLines, [](Context &c) {
         QString err;
-        if (!store::regenerateFirstLines(c.store(), c.prompt(), &err) && !err.isEmpty())
-            c.prompt().warning(err);
+        if (store::regenerateFirstLines(c.store(), c.prompt(), &err))
+            c.prompt().info(QStringLiteral("第一句已重新生成完毕。"));
+        else
+            c.prompt().warning(err.isEmpty() ? QStringLiteral("第一句未能重新生成。") : err);
     });
 
     return a;

@@ -59,6 +59,14 @@ QString qtCaption(const QString &prompt)
     return s;
 }
 
+QString barToolTip(const MenuBar &bar, const SharedState &state)
+{
+    if (bar.command == commands::restore && !barEnabled(bar, state))
+        return QStringLiteral("数据恢复只对“系统管理员”开放：退出本程序，在终端运行 qinvera-admin admin-level on，"
+                              "再启动本程序即可使用");
+    return QString();
+}
+
 bool barEnabled(const MenuBar &bar, const SharedState &state)
 {
     if (bar.command == commands::restore)

@@ -31,6 +31,9 @@ QChar accessKey(const QString &prompt);
 QString qtCaption(const QString &prompt);
 // The disabled rule: 数据恢复 only for the level "系统管理员".
 bool barEnabled(const MenuBar &bar, const SharedState &state);
+// The tooltip of a menu item: for a greyed item, how to get it (empty when
+// there is nothing to say).
+QString barToolTip(const MenuBar &bar, const SharedState &state);
 
 using store::kAdministratorLevel;
 

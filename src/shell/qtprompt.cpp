@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -262,6 +263,12 @@ CornerNotice *QtPrompt::notice()
 
 void QtPrompt::transient(const QString &text) { notice()->present(text, false); }
 
+void QtPrompt::endTransient(const QString &text)
+{
+    if (m_notice && m_notice->isVisible() && m_notice->text() == text)
+        m_notice->dismiss();
+}
+
 void QtPrompt::timedNotice(const QString &text, int milliseconds) { notice()->present(text, false, milliseconds); }
 
 void QtPrompt::waitNotice(const QString &text)
@@ -279,25 +286,31 @@ void QtPrompt::hideNotice()
         m_notice->dismiss();
 }
 
+QString fileChooserStart(const store::FileRequest &r, bool withName)
+{
+    // Not the working folder the program happened to start in.
+    QString start = r.directory.isEmpty() ? QDir::homePath() : r.directory;
+    if (withName && !r.suggestedName.isEmpty())
+        start = QDir(start).filePath(r.suggestedName);
+    return start;
+}
+
 QString QtPrompt::openFile(const store::FileRequest &r)
 {
     hideNotice();
-    return QFileDialog::getOpenFileName(parentWindow(), r.title, r.directory, r.filter);
+    return QFileDialog::getOpenFileName(parentWindow(), r.title, fileChooserStart(r, false), r.filter);
 }
 
 QString QtPrompt::saveFile(const store::FileRequest &r)
 {
     hideNotice();
-    QString start = r.directory;
-    if (!r.suggestedName.isEmpty())
-        start = start.isEmpty() ? r.suggestedName : start + QLatin1Char('/') + r.suggestedName;
-    return QFileDialog::getSaveFileName(parentWindow(), r.title, start, r.filter);
+    return QFileDialog::getSaveFileName(parentWindow(), r.title, fileChooserStart(r, true), r.filter);
 }
 
 QString QtPrompt::chooseDirectory(const store::FileRequest &r)
 {
     hideNotice();
-    return QFileDialog::getExistingDirectory(parentWindow(), r.title, r.directory);
+    return QFileDialog::getExistingDirectory(parentWindow(), r.title, fileChooserStart(r, false));
 }
 
 }  // namespace qinvera::shell

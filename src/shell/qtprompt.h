@@ -14,6 +14,10 @@ namespace qinvera::shell {
 
 class CornerNotice;
 
+// Where a file chooser opens: the request's folder, else the user's home
+// folder; with `withName` the suggested file name in it.
+QString fileChooserStart(const store::FileRequest &r, bool withName);
+
 class QtPrompt : public store::Prompt {
 public:
     QtPrompt();
@@ -21,6 +25,7 @@ public:
 
     store::Answer show(const store::Message &m) override;
     void transient(const QString &text) override;
+    void endTransient(const QString &text) override;
     void timedNotice(const QString &text, int milliseconds) override;
     void waitNotice(const QString &text) override;
     QString openFile(const store::FileRequest &r) override;

@@ -358,6 +358,12 @@ void SinglePageWindow::showMarks()
 
 bool SinglePageWindow::eventFilter(QObject *o, QEvent *e)
 {
+    // Esc leaves the single page, as it leaves any full-screen reading.
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape && o->isWidgetType() &&
+        static_cast<QWidget *>(o)->window() == this) {
+        close();
+        return true;
+    }
     // Tab confirms the locate text like Enter; a mouse click elsewhere does not.
     if (o == m_locate && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(e)->key();

@@ -95,6 +95,7 @@ void CountSetupWindow::start()
 
 void openCountStatistics(shell::Context &ctx)
 {
+    const shell::MenuOffWhileOpen menuOff(ctx);
     CountSetupWindow screen(ctx, ctx.mainWindow);
     ctx.runner().run(&screen);
 }

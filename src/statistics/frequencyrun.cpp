@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 #include "browser/browserwindow.h"
 #include "framework/waitwindow.h"
@@ -24,8 +25,9 @@ void runCharacterFrequency(shell::Context &ctx, browser::BrowserWindow *browser)
     if (browser && poem.hasFilter() && browser->session().counting()) {
         expected = browser->session().poemCount();
     } else {
+        std::optional<store::TransientNotice> processing;
         if (poem.hasFilter())
-            ctx.prompt().transient(QStringLiteral("正在处理，请稍候......"));
+            processing.emplace(ctx.prompt(), QStringLiteral("正在处理，请稍候......"));
         expected = poem.count();
     }
     if (expected > kAskAbovePoems &&

@@ -74,7 +74,7 @@ bool repairCharIndex(Store &store, QString *error)
 
 bool rebuildIndexes(Store &store, store::Prompt &prompt, QString *error)
 {
-    prompt.transient(kReindexNotice);
+    const TransientNotice notice(prompt, kReindexNotice);
     if (!poemIndexesPresent(store) && !buildPoemIndexes(store, error))
         return false;
     if (!repairCharIndex(store, error))
@@ -91,7 +91,7 @@ bool regenerateFirstLines(Store &store, store::Prompt &prompt, QString *error)
     WorkArea &poem = store.poem();
     poem.clearFilter();
     poem.goFirst();
-    prompt.transient(kProcessingNotice);
+    const TransientNotice notice(prompt, kProcessingNotice);
     const int width = schema::find(QStringLiteral("poem"))->field(fields::firstLine)->width;
     Database &db = store.db();
     Transaction tx(db);
@@ -133,9 +133,13 @@ bool checkPoemIndexes(Store &store, store::Prompt &prompt)
     const bool charIndex = !charindex::stale(store.db());
     if (tags && charIndex)
         return false;
-    prompt.transient(kReindexNotice);
     QString err;
-    if ((!tags && !buildPoemIndexes(store, &err)) || (!charIndex && !repairCharIndex(store, &err)))
+    bool ok = true;
+    {
+        const TransientNotice notice(prompt, kReindexNotice);
+        ok = (tags || buildPoemIndexes(store, &err)) && (charIndex || repairCharIndex(store, &err));
+    }
+    if (!ok)
         prompt.stop(QStringLiteral("重建索引失败：%1").arg(err));
     return true;
 }

@@ -53,6 +53,9 @@ public:
         (void)milliseconds;
         transient(text);
     }
+    // Takes a transient notice away when the work it announced is done (only
+    // when it still shows `text`: a later notice stays).
+    virtual void endTransient(const QString &text) { (void)text; }
     // Corner notice that waits for a key or a click.
     virtual void waitNotice(const QString &text) = 0;
     // File choosers; an empty answer means cancelled.
@@ -69,6 +72,20 @@ public:
     {
         return show(Message::question(text, title, defaultButton)) == Answer::Yes;
     }
+};
+
+// A transient notice for the life of the object: shown when it is made,
+// taken away when the work is done (whichever way the work ends).
+class TransientNotice {
+public:
+    TransientNotice(Prompt &prompt, const QString &text) : m_prompt(prompt), m_text(text) { prompt.transient(text); }
+    ~TransientNotice() { m_prompt.endTransient(m_text); }
+    TransientNotice(const TransientNotice &) = delete;
+    TransientNotice &operator=(const TransientNotice &) = delete;
+
+private:
+    Prompt &m_prompt;
+    QString m_text;
 };
 
 }  // namespace qinvera::store

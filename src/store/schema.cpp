@@ -26,14 +26,26 @@ TagDef tag(const QString &name, QStringList fields, bool descending = false, boo
     return TagDef{name, std::move(fields), descending, unique, file};
 }
 
+// The width of 作者 in the library's tables: the longest name of the corpus
+// (12 characters, "无名氏《宦门子弟错立身》"), so that no two authors merge when
+// their names are cut.  It was 8 (4 characters) before; a value is never
+// written wider than its field.
+constexpr int kAuthorWidth = 24;
+
 QList<FieldDef> poemFields()
 {
-    return {autoNumberField(fields::number, 6),   characterField(fields::title, 40),
-            characterField(fields::author, 8),    characterField(fields::era, 4),
-            characterField(fields::category, 10), characterField(fields::genre, 10),
-            memoField(fields::content),           memoField(fields::notes),
-            memoField(fields::impressions),       memoField(fields::source),
-            numberField(fields::authorNumber, 6), characterField(fields::firstLine, 120)};
+    return {autoNumberField(fields::number, 6),
+            characterField(fields::title, 40),
+            characterField(fields::author, kAuthorWidth),
+            characterField(fields::era, 4),
+            characterField(fields::category, 10),
+            characterField(fields::genre, 10),
+            memoField(fields::content),
+            memoField(fields::notes),
+            memoField(fields::impressions),
+            memoField(fields::source),
+            numberField(fields::authorNumber, 6),
+            characterField(fields::firstLine, 120)};
 }
 
 QList<FieldDef> userpoemFields()
@@ -64,7 +76,7 @@ void addLibraryTables(QList<TableDef> &ts)
     ts << poem;
 
     TableDef poet{QStringLiteral("poet"),
-                  {autoNumberField(fields::authorNumber, 6), characterField(fields::author, 8),
+                  {autoNumberField(fields::authorNumber, 6), characterField(fields::author, kAuthorWidth),
                    characterField(fields::era, 4), memoField(fields::profile), memoField(fields::commentary),
                    characterField(fields::initials, 8)},
                   {tag(fields::author, {fields::author}), tag(fields::authorNumber, {fields::authorNumber}),
@@ -163,7 +175,7 @@ void addReferenceTables(QList<TableDef> &ts)
 
     ts << TableDef{QStringLiteral("poemsoun"),
                    {numberField(fields::number, 6), characterField(fields::fileName, 254),
-                    characterField(fields::title, 40), characterField(fields::author, 8),
+                    characterField(fields::title, 40), characterField(fields::author, kAuthorWidth),
                     characterField(fields::era, 4), characterField(fields::genre, 10),
                     characterField(fields::category, 10)},
                    {tag(fields::number, {fields::number})}};
@@ -206,8 +218,9 @@ void addScratchTables(QList<TableDef> &ts)
     ts << usertemp;
 
     TableDef tjfz{QStringLiteral("tjfztemp"),
-                  {characterField(fields::era, 4), characterField(fields::author, 8), characterField(fields::genre, 10),
-                   characterField(fields::category, 10), numberField(fields::poemCount, 8)},
+                  {characterField(fields::era, 4), characterField(fields::author, kAuthorWidth),
+                   characterField(fields::genre, 10), characterField(fields::category, 10),
+                   numberField(fields::poemCount, 8)},
                   {}};
     tjfz.location = Location::Memory;
     ts << tjfz;
@@ -230,10 +243,10 @@ void addFavouritesView(QList<TableDef> &ts)
 {
     TableDef view{QStringLiteral("poemscsc"),
                   {characterField(fields::settingsMember, 8), numberField(fields::number, 6),
-                   characterField(fields::title, 40), characterField(fields::author, 8), characterField(fields::era, 4),
-                   characterField(fields::category, 10), characterField(fields::genre, 10), memoField(fields::content),
-                   memoField(fields::notes), memoField(fields::impressions), memoField(fields::source),
-                   numberField(fields::authorNumber, 6)},
+                   characterField(fields::title, 40), characterField(fields::author, kAuthorWidth),
+                   characterField(fields::era, 4), characterField(fields::category, 10),
+                   characterField(fields::genre, 10), memoField(fields::content), memoField(fields::notes),
+                   memoField(fields::impressions), memoField(fields::source), numberField(fields::authorNumber, 6)},
                   {tag(QStringLiteral("userbh"), {fields::settingsMember, fields::number})}};
     // Each favourite with the poem of the same number (the first such poem).
     view.viewSql = QStringLiteral(

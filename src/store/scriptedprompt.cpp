@@ -18,6 +18,13 @@ void ScriptedPrompt::transient(const QString &text)
     Message m;
     m.text = text;
     entries.append({Kind::Transient, m, Answer::Ok});
+    noticeShowing = text;
+}
+
+void ScriptedPrompt::endTransient(const QString &text)
+{
+    if (noticeShowing == text)
+        noticeShowing.clear();
 }
 
 void ScriptedPrompt::waitNotice(const QString &text)

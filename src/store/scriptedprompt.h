@@ -19,6 +19,7 @@ public:
 
     Answer show(const Message &m) override;
     void transient(const QString &text) override;
+    void endTransient(const QString &text) override;
     void waitNotice(const QString &text) override;
     QString openFile(const FileRequest &r) override;
     QString saveFile(const FileRequest &r) override;
@@ -34,6 +35,9 @@ public:
     QList<Message> messages() const;     // modal messages only
     const Message *lastMessage() const;  // nullptr when none
     void clear() { entries.clear(); }
+    // The transient notice that would still be in the corner (empty when
+    // none or when its work ended it).
+    QString noticeShowing;
 
     QQueue<Answer> answers;
     QQueue<QString> files;

@@ -2,6 +2,7 @@
 #include "store/fields.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,11 @@ FillCiWindow::FillCiWindow(shell::Context &ctx, const QString &member, QWidget *
     m_tune->setCurrentIndex(-1);
     m_tune->lineEdit()->setPlaceholderText(kChooseTuneHint);
     m_tune->setMinimumWidth(150);
+    // About 880 tunes: a tall list, and the typed part of a name (溪沙) finds
+    // every tune that holds it.
+    m_tune->setMaxVisibleItems(30);
+    m_tune->completer()->setFilterMode(Qt::MatchContains);
+    m_tune->completer()->setCompletionMode(QCompleter::PopupCompletion);
     boxRow()->addWidget(new QLabel(QStringLiteral("请选择词牌"), contentPage()));
     boxRow()->addWidget(m_tune);
     connect(m_tune, &QComboBox::activated, this, [this](int i) { chooseTune(m_tune->itemText(i)); });

@@ -91,7 +91,8 @@ TEST(ImportCorpus, CountsEveryValueCutToItsField)
     QTemporaryDir dir;
     const QString longTitle = QString(25, QChar(u'题'));  // 50 bytes into 题目 C 40
     writeJson(dir.filePath(QStringLiteral("dist/quantangshi/poet.tang.0.json")),
-              {shi(QStringLiteral("爱新觉罗氏"), longTitle, {QStringLiteral("床前明月光，疑是地上霜。")}),  // 作者 C 8
+              {shi(QStringLiteral("无名氏宦门子弟错立身又一人"), longTitle,
+                   {QStringLiteral("床前明月光，疑是地上霜。")}),  // 作者 C 24: 13 characters
                shi(QStringLiteral("李白"), QStringLiteral("静夜思"), {QStringLiteral("举头望明月，低头思故乡。")})});
     TempStore ts;
     ImportOptions o;
@@ -101,11 +102,12 @@ TEST(ImportCorpus, CountsEveryValueCutToItsField)
     QString err;
     ASSERT_TRUE(importCorpus(*ts, o, &sum, &err)) << err.toStdString();
     EXPECT_EQ(sum.added, 2);
-    EXPECT_EQ(sum.cuts, QStringLiteral("超出字段宽度而截断 2 个值：poem.作者 1、poem.题目 1"));
+    // The author's pinyin code (拼音码 C 8) holds 8 of its 13 initials.
+    EXPECT_EQ(sum.cuts, QStringLiteral("超出字段宽度而截断 3 个值：poem.作者 1、poem.题目 1、poet.拼音码 1"));
     // The title's full wording is kept in the notes.
     EXPECT_TRUE((*ts)
                     .db()
-                    .scalar(QStringLiteral("SELECT 考证 FROM poem WHERE 作者 = '爱新觉罗'"))
+                    .scalar(QStringLiteral("SELECT 考证 FROM poem WHERE 作者 = '无名氏宦门子弟错立身又一'"))
                     .toString()
                     .startsWith(longTitle));
 }

@@ -79,3 +79,35 @@ TEST(LibraryWriter, AddsPoemsAuthorsAndSkipsDuplicates)
                   .toString(),
               QStringLiteral("【作者小传】\n字摩诘。|WW|唐"));
 }
+
+// 作者 holds the corpus's longest names whole, so two authors whose names
+// begin alike stay two; a poem stored when the field held 4 characters gets
+// its whole author back from the next import instead of a second copy.
+TEST(LibraryWriter, LongAuthorNamesStayWholeAndCutOnesAreCompleted)
+{
+    qinvera::testing::TempStore ts;
+    store::Store &s = *ts;
+    // Stored by an earlier import: "无名氏《张协状元》" cut to 8 bytes.
+    EXPECT_TRUE(
+        s.db().run(QStringLiteral("INSERT INTO poem (编号, 题目, 作者, 第一句) VALUES (1, '醉落魄', '无名氏《', "
+                                  "'张协状元。')")));
+    EXPECT_TRUE(s.db().run(QStringLiteral("INSERT INTO poet (作者编号, 作者) VALUES (1, '无名氏《')")));
+    LibraryWriter w(s);
+    ASSERT_TRUE(w.begin());
+    const QString first = QStringLiteral("无名氏《张协状元》");
+    const QString second = QStringLiteral("无名氏《宦门子弟错立身》");  // 12 characters, the longest
+    EXPECT_EQ(w.add(poem(first, QStringLiteral("醉落魄"), QStringLiteral("张协状元。"))),
+              LibraryWriter::Result::Duplicate);
+    EXPECT_EQ(w.authorsCompleted(), 1);
+    // The same title and line by the other author is another poem.
+    EXPECT_EQ(w.add(poem(second, QStringLiteral("醉落魄"), QStringLiteral("张协状元。"))),
+              LibraryWriter::Result::Added);
+    EXPECT_FALSE(w.cuts().summary().contains(QStringLiteral("poem.作者"))) << w.cuts().summary().toStdString();
+
+    store::Statement st = s.db().prepare(
+        QStringLiteral("SELECT p.作者, t.作者 FROM poem AS p JOIN poet AS t USING (作者编号) ORDER BY p.rowid"));
+    QList<QStringList> rows;
+    while (st.step())
+        rows << QStringList{st.text(0), st.text(1)};
+    EXPECT_EQ(rows, (QList<QStringList>{{first, first}, {second, second}}));
+}

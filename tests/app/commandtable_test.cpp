@@ -15,8 +15,10 @@
 #include "catalogue/memberentrywindow.h"
 #include "catalogue/poementrywindow.h"
 #include "exchange/exchangeimportwindow.h"
+#include "fakesound.h"
 #include "framework/formhooks.h"
 #include "framework/rightmenu.h"
+#include "recordings/readings.h"
 #include "screenrunner.h"
 #include "shell/context.h"
 #include "store/scriptedprompt.h"
@@ -48,6 +50,7 @@ public:
     int run(QDialog *screen) override
     {
         screenClasses << demangled(typeid(*screen).name());
+        menuOnWhileShown << (menuOn && *menuOn);
         return TestScreenRunner::run(screen);
     }
     void forget()
@@ -58,8 +61,11 @@ public:
         titles.clear();
         classes.clear();
         screenClasses.clear();
+        menuOnWhileShown.clear();
     }
     QStringList screenClasses;
+    QList<bool> menuOnWhileShown;  // the main menu's state as each screen opened
+    const bool *menuOn = nullptr;
 };
 
 // The program's command table over a library of its own, the member 李四
@@ -70,14 +76,24 @@ struct Program {
     shell::Context ctx{*store, prompt};
     ClassRecordingRunner runner;
     const shell::MenuActions table = app::commandTable();
+    bool menuOn = true;
 
     Program()
     {
+        // A machine with a sound device (the no-device answers are tested
+        // with the sound screens).
+        recordings::setSoundBackendFactory([] { return std::make_unique<qinvera::testing::FakeSound>(); });
+        ctx.setMenuEnabled = [this](bool on) { menuOn = on; };
+        runner.menuOn = &menuOn;
         ctx.setRunner(&runner);
         ctx.actions = &table;
         ctx.state().signedInMember = QStringLiteral("李四");
     }
-    ~Program() { runner.forget(); }
+    ~Program()
+    {
+        runner.forget();
+        recordings::setSoundBackendFactory({});
+    }
 };
 
 QWidget *visibleTopLevel(const char *className)
@@ -135,9 +151,19 @@ TEST(CommandTable, EachMenuCommandOpensItsScreen)
     for (const auto &c : cases) {
         p.runner.forget();
         p.prompt.clear();
+        // Each case from a main menu that is on (a screen the test runner
+        // left open does not count).
+        p.ctx.openScreens = 0;
+        p.menuOn = true;
         shell::runCommand(p.ctx, QString::fromUtf8(c.command));
         EXPECT_EQ(p.runner.screenClasses, c.screens) << c.command;
         EXPECT_EQ(p.runner.titles, c.titles) << c.command;
+        // The main menu is off while a screen is open, whichever screen (the
+        // sign-in, which also opens before the menu is used, keeps the start's own rule).
+        for (qsizetype i = 0; i < p.runner.menuOnWhileShown.size(); ++i)
+            if (p.runner.screenClasses.value(i) != QLatin1String("qinvera::shell::SignInWindow"))
+                EXPECT_FALSE(p.runner.menuOnWhileShown[i])
+                    << c.command << " " << p.runner.screenClasses.value(i).toStdString();
         EXPECT_TRUE(p.prompt.entries.isEmpty())
             << c.command << ": " << p.prompt.entries.value(0).message.text.toStdString();
         // The two exchange imports differ in the table they read.
@@ -177,13 +203,19 @@ TEST(CommandTable, HelpAndTheMaintenanceCommands)
     const struct {
         const char *command;
         const char *notice;
-    } jobs[] = {{"mreindex", "正在重建索引，请稍候......"}, {"mscdyj", "正在处理，请稍候......"}};
+        const char *done;
+    } jobs[] = {{"mreindex", "正在重建索引，请稍候......", "索引已重建完毕。"},
+                {"mscdyj", "正在处理，请稍候......", "第一句已重新生成完毕。"}};
     for (const auto &j : jobs) {
         p.prompt.clear();
         shell::runCommand(p.ctx, QString::fromUtf8(j.command));
-        ASSERT_EQ(p.prompt.entries.size(), 1) << j.command;
+        ASSERT_EQ(p.prompt.entries.size(), 2) << j.command;
         EXPECT_EQ(p.prompt.entries[0].kind, store::ScriptedPrompt::Kind::Transient) << j.command;
         EXPECT_EQ(p.prompt.entries[0].message.text, QString::fromUtf8(j.notice)) << j.command;
+        // The notice goes when the work is done, and the job says it is done.
+        EXPECT_TRUE(p.prompt.noticeShowing.isEmpty()) << j.command;
+        EXPECT_EQ(p.prompt.entries[1].message.text, QString::fromUtf8(j.done)) << j.command;
+        EXPECT_EQ(p.prompt.entries[1].message.icon, store::Icon::Information) << j.command;
     }
     EXPECT_TRUE(p.runner.shown.isEmpty());
 }

@@ -562,3 +562,14 @@ TEST_F(BrowserScreens, MetrePageOffersTheDetailedAnalysisWithTheBrokenPlacesMark
     EXPECT_TRUE(w->analysisBox()->toPlainText().contains(QStringLiteral("文中没有一个字在韵表中")))
         << w->analysisBox()->toPlainText().toStdString();
 }
+
+TEST_F(BrowserScreens, ABrowserThatGoesWithoutClosingStillPutsItsConditionAway)
+{
+    open();
+    quick(QStringLiteral("月"));
+    ASSERT_TRUE(poem().hasFilter());
+    w.reset();  // deleted as a waiting loop deletes it, without a close
+    EXPECT_FALSE(poem().hasFilter()) << poem().filter().toStdString();
+    // and it is remembered for the next opening as after a close
+    EXPECT_EQ(xt().values().browseCondition, quickSearchCondition(QStringLiteral("月"), QStringLiteral("全部")));
+}

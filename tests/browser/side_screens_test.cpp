@@ -561,3 +561,15 @@ TEST_F(SideScreens, FavouritesGridColumnsFitTheirContent)
     EXPECT_EQ(screen.model()->index(0, 1).data(Qt::ToolTipRole).toString(),
               screen.model()->index(0, 1).data().toString());
 }
+
+TEST_F(SideScreens, EscapeLeavesTheSinglePageFromWhereverTheFocusIs)
+{
+    lib->poem().goFirst();
+    for (const bool inLocateBox : {true, false}) {
+        SinglePageWindow view(ctx);
+        view.show();
+        ASSERT_TRUE(view.isVisible());
+        QTest::keyClick(inLocateBox ? static_cast<QWidget *>(view.locateBox()) : view.contentBox(), Qt::Key_Escape);
+        EXPECT_FALSE(view.isVisible()) << (inLocateBox ? "locate box" : "poem text");
+    }
+}

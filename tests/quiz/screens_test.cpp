@@ -2,6 +2,7 @@
 // a fixed random source and a clock the test moves.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -12,6 +13,7 @@
 #include "quiz/quizwindow.h"
 #include "quiz/scoreboardwindow.h"
 #include "screenrunner.h"
+#include "screenscript.h"
 #include "shell/context.h"
 #include "store/scriptedprompt.h"
 #include "testsupport.h"
@@ -189,4 +191,58 @@ TEST_F(QuizScreens, ScoreBoardShowsTheRankingAndPutsTheOrderBack)
     w.showBoard();
     EXPECT_EQ(runner.classes, QStringList{QStringLiteral("qinvera::quiz::ScoreBoardWindow")});
     EXPECT_TRUE(w.isVisible());  // shown again when the board closes
+}
+
+TEST_F(QuizScreens, QuizComesBackAfterTheScoreBoard)
+{
+    ctx.setRunner(nullptr);  // the program's runner: it waits
+    QPointer<QuizWindow> quiz;
+    bool hiddenDuringTheBoard = false;
+    bool backAfterwards = false;
+    qinvera::testing::ScreenScript script;
+    script
+        .then([&] { return (quiz = qinvera::testing::ScreenScript::visible<QuizWindow>()) != nullptr; },
+              [&] { quiz->boardButton()->click(); })
+        .then([] { return qinvera::testing::ScreenScript::visible<ScoreBoardWindow>() != nullptr; },
+              [&] {
+                  hiddenDuringTheBoard = quiz && !quiz->isVisible();
+                  qinvera::testing::ScreenScript::visible<ScoreBoardWindow>()->close();
+              })
+        .then([&] { return !qinvera::testing::ScreenScript::visible<ScoreBoardWindow>() && quiz && quiz->isVisible(); },
+              [&] {
+                  backAfterwards = quiz && quiz->isVisible();
+                  if (quiz)
+                      quiz->close();
+              });
+    script.start();
+    openQuiz(ctx);
+    EXPECT_FALSE(script.gaveUp());
+    EXPECT_TRUE(script.finished()) << "the quiz's loop ended at step " << script.waitingAt();
+    EXPECT_TRUE(hiddenDuringTheBoard);
+    EXPECT_TRUE(backAfterwards);
+}
+
+TEST(QuizWithoutSavedConditions, TheWholeLibraryIsChosenAndStartIsReady)
+{
+    qinvera::testing::TempStore store;
+    store::ScriptedPrompt prompt;
+    shell::Context ctx{*store, prompt};
+    RandomSource random{3};
+    ManualClock clock;
+    ctx.state().signedInMember = QStringLiteral("张三");
+    ASSERT_GT(store->area(QStringLiteral("poemuser")).append({{QStringLiteral("姓名"), QStringLiteral("张三")}}), 0);
+    for (const char *title : {"静夜思", "春晓"})
+        ASSERT_GT(store->poem().append({{QStringLiteral("题目"), QString::fromUtf8(title)},
+                                        {QStringLiteral("作者"), QStringLiteral("李白")},
+                                        {QStringLiteral("内容"), QStringLiteral("床前明月光，疑是地上霜。")}}),
+                  0);
+    QuizWindow w(ctx, &random, &clock);
+    w.show();
+    ASSERT_EQ(w.conditionBox()->count(), 1);
+    EXPECT_EQ(w.conditionBox()->currentText(), QStringLiteral("全部诗词"));
+    EXPECT_TRUE(w.startButton()->isEnabled());
+    w.pages()->setCurrentIndex(0);
+    w.start();
+    EXPECT_FALSE(w.page(QuestionKind::Author).title->text().isEmpty());
+    EXPECT_TRUE(prompt.messages().isEmpty());
 }

@@ -145,6 +145,9 @@ TEST_F(BrowserFixture, QuickSearchFilterRepeatAndClear)
     s.quickSearch(QStringLiteral("月"), QStringLiteral("全部"), false);
     EXPECT_EQ(s.poemCount(), 2);
     EXPECT_EQ(current(), QStringLiteral("静夜思"));
+    // "正在查询，请稍候......" was shown and is gone with the search done.
+    EXPECT_TRUE(prompt.texts().contains(QStringLiteral("正在查询，请稍候......")));
+    EXPECT_TRUE(prompt.noticeShowing.isEmpty()) << prompt.noticeShowing.toStdString();
     poem().next();
     prompt.clear();
     s.quickSearch(QStringLiteral(" 月"), QStringLiteral("全部"), false);  // the same condition: nothing happens

@@ -119,6 +119,7 @@ TEST_F(BackupWindowTest, RestoreWithoutBackupWaitsOnTheNoticeThenCompletes)
     shell::BackupWindow w(ctx, BackupMode::Restore);
     w.show();
     tick(w, 1);
+    prompt.queueAnswer(store::Answer::Yes);  // 真的要恢复吗？
     w.startButton()->click();
     bool noticed = false;
     for (const auto &e : prompt.entries)
@@ -172,4 +173,20 @@ TEST_F(BackupWindowTest, AFailedRestoreIsReportedAsSuchAndLeavesTheTable)
     ASSERT_NE(prompt.lastMessage(), nullptr);
     EXPECT_EQ(prompt.lastMessage()->text, "恢复没有完成：古典诗词未能恢复，仍是原来的数据，原因见前面的提示。");
     EXPECT_EQ(ts->db().scalar("SELECT 作者 FROM main.poem").toString(), "李白");
+}
+
+TEST_F(BackupWindowTest, RestoreAsksFirstAndAnswerNoRestoresNothing)
+{
+    shell::BackupWindow w(ctx, BackupMode::Restore);
+    w.show();
+    tick(w, 1);
+    w.startButton()->click();  // the question's default: 否
+    ASSERT_EQ(prompt.messages().size(), 1);
+    EXPECT_EQ(prompt.messages()[0].icon, store::Icon::Question);
+    EXPECT_EQ(prompt.messages()[0].defaultButton, store::Answer::No);
+    EXPECT_TRUE(prompt.messages()[0].text.contains(QStringLiteral("真的要恢复吗")));
+    for (const auto &e : prompt.entries)
+        EXPECT_NE(e.kind, store::ScriptedPrompt::Kind::WaitNotice);  // no table was looked at
+    EXPECT_TRUE(w.isVisible());                                      // the choice stays for another try
+    EXPECT_EQ(ticked(), 1);
 }

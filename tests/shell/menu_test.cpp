@@ -85,9 +85,14 @@ TEST_F(MenuFixture, RestoreOnlyForTheAdministratorLevelEvaluatedWhenTheListOpens
     EXPECT_FALSE(restore->isEnabled());  // not until the list opens
     Q_EMIT pad(4)->aboutToShow();
     EXPECT_TRUE(restore->isEnabled());
+    EXPECT_FALSE(restore->toolTip().contains(QStringLiteral("admin-level")));
     ctx.state().userLevel = QStringLiteral("网友");
     Q_EMIT pad(4)->aboutToShow();
     EXPECT_FALSE(restore->isEnabled());
+    // The greyed item names its way in.
+    EXPECT_TRUE(pad(4)->toolTipsVisible());
+    EXPECT_TRUE(restore->toolTip().contains(QStringLiteral("qinvera-admin admin-level on")))
+        << restore->toolTip().toStdString();
 }
 
 TEST_F(MenuFixture, BarsRunTheirCommandOrNotYet)

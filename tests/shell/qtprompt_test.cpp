@@ -104,6 +104,22 @@ TEST(CornerNotices, TransientGoesAtTheNextKeyWhichStillActs)
     EXPECT_EQ(prompt.cornerNotice(), nullptr);
 }
 
+TEST(CornerNotices, TransientGoesWhenItsWorkEndsButALaterNoticeStays)
+{
+    QtPrompt prompt;
+    prompt.transient(QStringLiteral("正在查询，请稍候......"));
+    ASSERT_NE(prompt.cornerNotice(), nullptr);
+    prompt.endTransient(QStringLiteral("正在查询，请稍候......"));
+    EXPECT_EQ(prompt.cornerNotice(), nullptr);
+
+    prompt.transient(QStringLiteral("正在处理，请稍候......"));
+    prompt.transient(QStringLiteral("导入完成"));
+    prompt.endTransient(QStringLiteral("正在处理，请稍候......"));
+    ASSERT_NE(prompt.cornerNotice(), nullptr);
+    EXPECT_EQ(prompt.cornerNotice()->findChild<QLabel *>()->text(), QStringLiteral("导入完成"));
+    prompt.hideNotice();
+}
+
 TEST(CornerNotices, WaitingNoticeReturnsAtAKeyAndTakesIt)
 {
     QtPrompt prompt;
@@ -119,4 +135,27 @@ TEST(CornerNotices, WaitingNoticeReturnsAtAKeyAndTakesIt)
     EXPECT_TRUE(shownWhileWaiting);
     EXPECT_EQ(prompt.cornerNotice(), nullptr);
     EXPECT_TRUE(edit.text().isEmpty());
+}
+
+TEST(FileChoosers, OpenInTheRequestsFolderElseTheHomeFolderNeverTheWorkingFolder)
+{
+    const QString home = QDir::homePath();
+    const struct {
+        store::FileRequest request;
+        bool withName;
+        QString start;
+    } cases[] = {
+        {{QStringLiteral("选择声音文件:"), QString(), QString(), QString()}, false, home},
+        {{QStringLiteral("保存录音:"), QString(), QString(), QStringLiteral("静夜思.wav")},
+         true,
+         home + QStringLiteral("/静夜思.wav")},
+        {{QStringLiteral("保存录音:"), QStringLiteral("/tmp/x"), QString(), QStringLiteral("静夜思.wav")},
+         true,
+         QStringLiteral("/tmp/x/静夜思.wav")},
+        {{QStringLiteral("选择目录"), QStringLiteral("/tmp/x"), QString(), QStringLiteral("不用")},
+         false,
+         QStringLiteral("/tmp/x")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fileChooserStart(c.request, c.withName), c.start) << c.request.title.toStdString();
 }

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -635,4 +636,19 @@ TEST_F(Workbenches, TextTypedIntoABoxIsOfferedForSavingOnEveryMoveAndClose)
                   1);
     }
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(Workbenches, FillCiTuneBoxFindsATuneByAnyPartOfItsName)
+{
+    FillCiWindow w(ctx, QString());
+    w.show();
+    auto *tune = child<QComboBox>(w, "combo2");
+    EXPECT_GE(tune->maxVisibleItems(), 30);  // a tall list over the many tunes
+    // The middle of a name finds it: 溪沙 → 浣溪沙.
+    QCompleter *c = tune->completer();
+    c->setCompletionPrefix(QStringLiteral("溪沙"));
+    QStringList found;
+    for (int i = 0; c->setCurrentRow(i); ++i)
+        found << c->currentCompletion();
+    EXPECT_TRUE(found.contains(QStringLiteral("浣溪沙"))) << found.join(QLatin1Char(',')).toStdString();
 }
