@@ -1,5 +1,6 @@
 #include "catalogue/authorentrywindow.h"
 #include "store/fields.h"
+#include "store/schema.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -65,7 +66,8 @@ QWidget *AuthorEntryWindow::buildForm()
     m_number->setObjectName(store::fields::authorNumber);
     m_number->setReadOnly(true);
     m_number->setFocusPolicy(Qt::NoFocus);
-    m_name = newLineBox(right, store::fields::author, 8);
+    m_name = newLineBox(right, store::fields::author,
+                        store::schema::find(QStringLiteral("poet"))->field(store::fields::author)->width);
     m_era = new QComboBox(right);
     m_era->setObjectName(store::fields::era);
     m_era->setEditable(true);

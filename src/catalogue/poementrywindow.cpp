@@ -25,6 +25,7 @@
 #include "shell/smallcommands.h"
 #include "store/fields.h"
 #include "store/prompt.h"
+#include "store/schema.h"
 #include "store/store.h"
 #include "store/systemsettings.h"
 #include "store/workarea.h"
@@ -100,7 +101,8 @@ QWidget *PoemEntryWindow::buildContentPage()
     m_number->setFocusPolicy(Qt::NoFocus);
     m_number->setMaximumWidth(90);
     m_title = newLineBox(page, store::fields::title, 40);
-    m_author = newLineBox(page, store::fields::author, 8);
+    m_author = newLineBox(page, store::fields::author,
+                          store::schema::find(QStringLiteral("poem"))->field(store::fields::author)->width);
     m_author->setMaximumWidth(130);
     const auto combo = [page](const QString &name, const QStringList &items) {
         auto *c = new QComboBox(page);

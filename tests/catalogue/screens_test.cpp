@@ -337,11 +337,15 @@ TEST(EntryScreens, BoxesHoldNoMoreThanTheirFieldsStore)
     Screens s;
     auto w = s.open<PoemEntryWindow>();
     w->authorBox()->clear();
-    typeInto(w->authorBox(), QStringLiteral("欧阳修之弟"));  // 10 bytes into a field of 8
-    EXPECT_EQ(w->authorBox()->text(), QStringLiteral("欧阳修之"));
+    // 28 bytes into a field of 24: the corpus's longest names fit, no more.
+    typeInto(w->authorBox(), QStringLiteral("无名氏（宦门子弟错立身作者）"));
+    EXPECT_EQ(w->authorBox()->text(), QStringLiteral("无名氏（宦门子弟错立身作"));
     w->authorBox()->clear();
-    typeInto(w->authorBox(), QStringLiteral("Ouyang Xiu"));
-    EXPECT_EQ(w->authorBox()->text(), QStringLiteral("Ouyang X"));
+    typeInto(w->authorBox(), QStringLiteral("Ouyang Xiu, Song dynasty"));
+    EXPECT_EQ(w->authorBox()->text(), QStringLiteral("Ouyang Xiu, Song dynasty"));
+    w->authorBox()->clear();
+    typeInto(w->authorBox(), QStringLiteral("Ouyang Xiu of the Song era"));
+    EXPECT_EQ(w->authorBox()->text(), QStringLiteral("Ouyang Xiu of the Song e"));
     auto a = s.open<AuthorEntryWindow>();
     // The author screen has its own right-click menu.
     framework::RightMenu menu;
@@ -505,7 +509,8 @@ TEST(ListsAndBatchScreens, BatchModifySaysWhatDoesNotFitItsFieldAndNeverCutsUnse
         QString pasted, kept, notice;
     } pastes[] = {
         {batch->eraBox(), "五代十国", "五代", "年代最多 4 个字节（2 个汉字），多出的“十国”没有收入。"},
-        {batch->authorBox(), "欧阳修之弟", "欧阳修之", "作者最多 8 个字节（4 个汉字），多出的“弟”没有收入。"},
+        {batch->authorBox(), "无名氏（宦门子弟错立身作者）", "无名氏（宦门子弟错立身作",
+         "作者最多 24 个字节（12 个汉字），多出的“者）”没有收入。"},
         {batch->genreBox(), "七言排律长篇歌行", "七言排律长",
          "体裁最多 10 个字节（5 个汉字），多出的“篇歌行”没有收入。"},
         {batch->categoryBox(), "Shanshui-tianyuan", "Shanshui-t",

@@ -281,11 +281,11 @@ TEST_F(Screens, ExchangeTableEntrySaysWhatDoesNotFitItsFieldAndStoresNothingCut)
     EXPECT_EQ(prompt.lastMessage()->text, QStringLiteral("年代最多 4 个字节（2 个汉字），多出的“朝”没有收入。"));
 
     // A value that reached a box some other way is refused whole on saving.
-    w->author->setText(QStringLiteral("欧阳修之弟"));
+    w->author->setText(QStringLiteral("无名氏（宦门子弟错立身作者）"));
     w->markChanged();
     w->saveRecord();
     EXPECT_EQ(prompt.lastMessage()->text,
-              QStringLiteral("作者“欧阳修之弟”太长：最多 8 个字节（4 个汉字），请改短后再保存。"));
+              QStringLiteral("作者“无名氏（宦门子弟错立身作者）”太长：最多 24 个字节（12 个汉字），请改短后再保存。"));
     EXPECT_EQ(countOf(*store, "poemexch"), 0);
     EXPECT_TRUE(w->hasChanges);
     w->author->setText(QStringLiteral("欧阳修"));

@@ -168,6 +168,7 @@ TEST_F(BackupWindowTest, AFailedRestoreIsReportedAsSuchAndLeavesTheTable)
     shell::BackupWindow w(ctx, BackupMode::Restore);
     w.show();
     tick(w, 0);
+    prompt.queueAnswer(store::Answer::Yes);  // 真的要恢复吗？
     w.startButton()->click();
     EXPECT_FALSE(prompt.texts().contains("   系统恢复备份完成！  "));
     ASSERT_NE(prompt.lastMessage(), nullptr);
