@@ -10,6 +10,7 @@
 // whole process timed from spawn to exit.
 #include <spawn.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +44,7 @@ struct Run {
     double ms = 0;
     int status = -1;
     QByteArray out;
+    double peakMiB = 0;  // the child's peak resident memory
 };
 
 // Runs `args` (no shell) with `home` as QINVERA_HOME, output captured.
@@ -87,10 +89,13 @@ Run spawn(const QStringList &args, const QString &home = {})
     }
     char buf[65536];
     for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
-        r.out.append(buf, n);
+        if (r.out.size() < (64 << 20))  // a long listing is read to its end but kept only in part
+            r.out.append(buf, n);
     close(fds[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    r.peakMiB = usage.ru_maxrss / 1024.0;
     r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
@@ -100,15 +105,17 @@ Run spawn(const QStringList &args, const QString &home = {})
 // output of the last run is kept to check the answer.
 struct Timing {
     double min = 0, median = 0;
+    double peakMiB = 0;  // the highest of the runs
     Run last;
 };
 
-Timing time(const QStringList &args, const QString &home = {}, int runs = 15)
+Timing time(const QStringList &args, const QString &home = {}, int runs = 15, int warmUps = 2)
 {
     Timing t;
     std::vector<double> ms;
-    for (int i = 0; i < runs + 2; ++i) {
+    for (int i = 2 - warmUps; i < runs + 2; ++i) {
         t.last = spawn(args, home);
+        t.peakMiB = std::max(t.peakMiB, t.last.peakMiB);
         if (i >= 2)
             ms.push_back(t.last.ms);
     }
@@ -286,6 +293,131 @@ int main(int argc, char **argv)
     std::printf("# goal: search --quick 月 --count <= 30 ms; answers: program %s, sqlite3 %s, ripgrep %s\n",
                 program.last.out.trimmed().constData(), scan.last.out.trimmed().constData(),
                 haveRipgrep ? rg.last.out.trimmed().constData() : "-");
+
+    const QString extension = QDir::cleanPath(binDir + QStringLiteral("/libqinvera_sqlite.so"));
+    auto sqlite = [&](const QString &sql) {
+        return QStringList{QStringLiteral("sqlite3"), QStringLiteral("-cmd"), QStringLiteral(".load ") + extension,
+                           database, sql};
+    };
+    auto goal = [](const char *name, double ratio, double limit) {
+        std::printf("# goal %s: ratio <= %.2f: %s\n", name, limit, ratio <= limit ? "met" : "MISSED");
+    };
+
+    // The listing of a quick search: every row out through a pipe.
+    {
+        const Timing listing =
+            time({admin, QStringLiteral("search"), QStringLiteral("--quick"), QStringLiteral("月")}, full, 7);
+        const Timing join =
+            time(sqlite(QStringLiteral("SELECT 编号, 题目, 作者, 年代 FROM poem WHERE _del = 0 AND rowid IN (SELECT "
+                                       "rowid FROM poem_ci WHERE poem_ci MATCH '\"月\"') ORDER BY rowid")),
+                 {}, 7);
+        figure("search_quick_listing_process", listing, "sqlite3 with the extension, the same FTS join", join);
+        std::printf("# listing: %lld lines, peak %.1f MiB (sqlite3 %.1f MiB)\n",
+                    static_cast<long long>(listing.last.out.count('\n')), listing.peakMiB, join.peakMiB);
+        goal("search_quick_listing_process", listing.min / join.min, 1.2);
+        if (haveRipgrep) {
+            const Timing rgList = time({QStringLiteral("rg"), QStringLiteral("月"), dump}, {}, 7);
+            figure("search_quick_listing_process", listing, "ripgrep on a text dump", rgList);
+        }
+    }
+
+    // Containment beside an indexed equality: every mix against the best of
+    // the SQL a user would write by hand (the tag's rows tested with instr,
+    // or the index's matches kept out of the plan's lead with +rowid).
+    {
+        struct Mix {
+            const char *name, *condition, *tagged, *contained, *match;
+        };
+        const Mix mixes[] = {
+            {"or_and_author", R"(("月"$内容 .or. "月"$题目) .and. 作者="李白")", "作者 = '李白'",
+             "(instr(内容, '月') OR instr(题目, '月'))", R"({内容 题目} : "月")"},
+            {"and_author", R"("月"$内容 .and. 作者="杜甫")", "作者 = '杜甫'", "instr(内容, '月')", R"({内容} : "月")"},
+            {"two_terms_author", R"(作者="白居易" .and. "风"$内容 .and. "江"$内容)", "作者 = '白居易'",
+             "instr(内容, '风') AND instr(内容, '江')", R"(({内容} : "风") AND ({内容} : "江"))"},
+            {"and_era", R"("雪"$内容 .and. 年代="宋")", "年代 = '宋'", "instr(内容, '雪')", R"({内容} : "雪")"},
+            {"and_genre_era", R"("月照"$内容 .and. 体裁="词" .and. 年代="宋")", "体裁 = '词' AND 年代 = '宋'",
+             "instr(内容, '月照')", R"({内容} : "月照")"},
+            {"rare_author_number", R"("花"$内容 .and. 作者编号=3)", "作者编号 = 3", "instr(内容, '花')",
+             R"({内容} : "花")"},
+        };
+        for (const Mix &m : mixes) {
+            const Timing program = time({admin, QStringLiteral("search"), QString::fromUtf8(m.condition)}, full, 7);
+            const QString tagged = QString::fromUtf8(m.tagged), contained = QString::fromUtf8(m.contained);
+            const Timing byTag = time(sqlite(QStringLiteral("SELECT 编号, 题目, 作者, 年代 FROM poem WHERE _del = 0 "
+                                                            "AND %1 AND %2 ORDER BY rowid")
+                                                 .arg(tagged, contained)),
+                                      {}, 7);
+            QString match = QString::fromUtf8(m.match);
+            match.replace(QLatin1Char('\''), QStringLiteral("''"));
+            const Timing byIndex = time(sqlite(QStringLiteral("SELECT 编号, 题目, 作者, 年代 FROM poem WHERE _del = 0 "
+                                                              "AND %1 AND +rowid IN (SELECT rowid FROM poem_ci WHERE "
+                                                              "poem_ci MATCH '%2') ORDER BY rowid")
+                                                   .arg(tagged, match)),
+                                        {}, 7);
+            const bool tagWins = byTag.min <= byIndex.min;
+            const Timing &best = tagWins ? byTag : byIndex;
+            const QByteArray name = QByteArray("condition_mix_") + m.name;
+            figure(name.constData(), program,
+                   tagWins ? "best by hand (sqlite3): the tag's rows tested with instr"
+                           : "best by hand (sqlite3): the tag's rows looked up in the index's matches",
+                   best);
+            std::printf("# %s: %lld rows (by hand %lld)\n", m.name,
+                        static_cast<long long>(program.last.out.count('\n')),
+                        static_cast<long long>(best.last.out.count('\n')));
+            goal(name.constData(), program.min / best.min, 1.5);
+        }
+    }
+
+    // Export of the whole library to a text file, with its peak memory.
+    {
+        const QString out = libraries + QStringLiteral("/export.txt");
+        const QString dumpOut = libraries + QStringLiteral("/export-sqlite.txt");
+        const Timing exp = time({admin, QStringLiteral("export-text"), out, QStringLiteral("--overwrite")}, full, 3, 1);
+        const Timing tabs = time({QStringLiteral("sqlite3"), QStringLiteral("-cmd"), QStringLiteral(".mode tabs"),
+                                  QStringLiteral("-cmd"), QStringLiteral(".output ") + dumpOut, database,
+                                  QStringLiteral("SELECT 体裁, 题目, 年代, 作者, 内容, 考证, 评析, 出处 FROM poem "
+                                                 "WHERE _del = 0 ORDER BY rowid")},
+                                 {}, 3, 1);
+        figure("export_text_whole_library_process", exp, "sqlite3 .mode tabs dump", tabs);
+        std::printf("figure export_text_peak_memory: %.1f MiB | baseline sqlite3 dump %.1f MiB | ratio %.2f\n",
+                    exp.peakMiB, tabs.peakMiB, tabs.peakMiB > 0 ? exp.peakMiB / tabs.peakMiB : 0.0);
+        goal("export_text_whole_library_process", exp.min / tabs.min, 1.5);
+        std::printf("# goal export_text_peak_memory: <= 100 MiB: %s\n", exp.peakMiB <= 100 ? "met" : "MISSED");
+        QFile::remove(out);
+        QFile::remove(dumpOut);
+    }
+
+    // Backup and restore of the poems (the library restored from its own
+    // backup keeps its records).
+    {
+        const QString vacuumed = libraries + QStringLiteral("/vacuum-into.db");
+        const Timing backup =
+            time({admin, QStringLiteral("backup"), QStringLiteral("--tables"), QStringLiteral("poem")}, full, 3, 1);
+        QFile::remove(vacuumed);
+        Timing vacuum;
+        {
+            std::vector<double> ms;
+            for (int i = 0; i < 3; ++i) {
+                QFile::remove(vacuumed);
+                const Run r = spawn(sqlite(QStringLiteral("VACUUM INTO '%1'").arg(vacuumed)));
+                ms.push_back(r.ms);
+            }
+            std::sort(ms.begin(), ms.end());
+            vacuum.min = ms.front();
+            vacuum.median = ms[1];
+        }
+        figure("backup_poem_process", backup, "sqlite3 VACUUM INTO", vacuum);
+        goal("backup_poem_process", backup.min / vacuum.min, 1.5);
+        const Timing restore =
+            time({admin, QStringLiteral("restore"), QStringLiteral("--tables"), QStringLiteral("poem")}, full, 3, 1);
+        const QString backupFile = full + QStringLiteral("/databack/poem_back.db");
+        const Timing dotRestore =
+            time({QStringLiteral("sqlite3"), vacuumed, QStringLiteral(".restore ") + backupFile}, {}, 3, 1);
+        figure("restore_poem_process", restore, "sqlite3 .restore", dotRestore);
+        std::printf("# restore: peak %.1f MiB; %s\n", restore.peakMiB, restore.last.out.trimmed().constData());
+        goal("restore_poem_process", restore.min / dotRestore.min, 3.0);
+        QFile::remove(vacuumed);
+    }
 
     // The browser's memory, full library against the starter library.
     const Memory small = memoryOf(self, starter);

@@ -2,6 +2,8 @@
 // area, condition compiler and character index as the browser; with
 // --quick the condition is built exactly as the browser's quick search
 // builds it.
+#include <cstdio>
+
 #include "admin/commands.h"
 #include "search/quicksearch.h"
 #include "store/fields.h"
@@ -11,13 +13,7 @@ namespace qinvera::admin {
 
 namespace {
 
-constexpr int kBlock = 4096;
-
-QString cleanCell(QString s)
-{
-    s.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return s;
-}
+constexpr qsizetype kBlockBytes = 1 << 20;
 
 }  // namespace
 
@@ -89,25 +85,39 @@ int cmdSearch(const QStringList &args)
         return 0;
     }
     namespace f = store::fields;
-    const QStringList columns{f::number, f::title, f::author, f::era};
-    qint64 shown = 0;
-    for (qint64 offset = 0; limit < 0 || shown < limit; offset += kBlock) {
-        const int want = limit < 0 ? kBlock : int(std::min<qint64>(kBlock, limit - shown));
-        const QList<store::WorkArea::Row> rows = poem.rows(offset, want, columns);
-        if (poem.failed()) {
-            err(poem.errorMessage() + QLatin1Char('\n'));
-            return 1;
+    // One ordered statement, its texts copied out as they lie (tabs and
+    // line breaks made blanks) and written a block at a time.
+    QByteArray block;
+    block.reserve(kBlockBytes + 4096);
+    auto cell = [&block](const store::Statement &st, int i) {
+        int n = 0;
+        const char *t = st.rawText(i, &n);
+        const qsizetype at = block.size();
+        block.append(t, n);
+        for (char *c = block.data() + at, *e = block.data() + block.size(); c != e; ++c)
+            if (*c == '\t' || *c == '\n')
+                *c = ' ';
+    };
+    const bool ok = poem.forEachRow({f::number, f::title, f::author, f::era}, limit, [&](const store::Statement &st) {
+        block += QByteArray::number(st.int64(2));
+        block += '\t';
+        cell(st, 3);
+        block += '\t';
+        cell(st, 4);
+        block += '\t';
+        cell(st, 5);
+        block += '\n';
+        if (block.size() >= kBlockBytes) {
+            std::fwrite(block.constData(), 1, size_t(block.size()), stdout);
+            block.clear();
         }
-        QString block;
-        for (const store::WorkArea::Row &r : rows)
-            block += QStringLiteral("%1\t%2\t%3\t%4\n")
-                         .arg(r.values.value(0).toLongLong())
-                         .arg(cleanCell(r.values.value(1).toString()), cleanCell(r.values.value(2).toString()),
-                              cleanCell(r.values.value(3).toString()));
-        out(block);
-        shown += rows.size();
-        if (rows.size() < want)
-            break;
+        return true;
+    });
+    std::fwrite(block.constData(), 1, size_t(block.size()), stdout);
+    std::fflush(stdout);
+    if (!ok) {
+        err(poem.errorMessage() + QLatin1Char('\n'));
+        return 1;
     }
     return 0;
 }

@@ -67,13 +67,16 @@ void BackupWindow::start()
         const store::BackupFolders folders = store::BackupFolders::forRestore(
             s.homeDir(), m_ctx.state().alternativeFolders, m_ctx.state().dataFolderPrefix);
         p.transient(store::kProcessingNotice);
+        bool failed = false;
         for (const store::TableResult &r : store::restoreTicked(s, folders)) {
-            if (r.outcome == store::TableResult::MissingBackup)
+            if (r.outcome == store::TableResult::MissingBackup) {
                 p.waitNotice(r.message());
-            else if (r.outcome == store::TableResult::Failed)
+            } else if (r.outcome == store::TableResult::Failed) {
                 p.warning(r.message());
+                failed = true;
+            }
         }
-        p.warning(store::kRestoreDone, store::kBackupConfirmTitle);
+        p.warning(failed ? store::kRestoreNotDone : store::kRestoreDone, store::kBackupConfirmTitle);
     }
     accept();
 }

@@ -410,8 +410,28 @@ private:
 
 class Compiler {
 public:
-    Compiler(TextEquality mode, bool charIndex) : m_mode(mode), m_charIndex(charIndex) {}
+    Compiler(TextEquality mode, bool charIndex, const QStringList &tagged)
+        : m_mode(mode), m_charIndex(charIndex), m_tagged(tagged)
+    {}
     QVariantList params;
+
+    // True when `n` compares a field that heads a tag with a literal for
+    // equality in a form SQLite answers from the tag.
+    bool isIndexedEquality(const NodePtr &n) const
+    {
+        if (n->kind != ConditionNode::Kind::Binary || (n->op != QLatin1String("=") && n->op != QLatin1String("==")))
+            return false;
+        const ConditionNode *field = n->left.get(), *literal = n->right.get();
+        if (field->kind != ConditionNode::Kind::Field)
+            std::swap(field, literal);
+        if (field->kind != ConditionNode::Kind::Field || literal->kind != ConditionNode::Kind::Literal ||
+            !m_tagged.contains(field->field))
+            return false;
+        if (field->type == ValueType::Text)
+            return field->fieldKind == FieldKind::Char &&
+                   (n->op == QLatin1String("==") || m_mode == TextEquality::Exact);
+        return field->type == ValueType::Number;
+    }
 
     // The character-index query for a node made only of containment tests
     // of literals in indexed fields, joined by .and./.or.; empty otherwise.
@@ -574,7 +594,14 @@ public:
             const QString q = indexQuery(n);
             if (!q.isEmpty()) {
                 params << q;
-                return QStringLiteral("(rowid IN (SELECT rowid FROM main.poem_ci WHERE poem_ci MATCH ?))");
+                // Beside an equality that a tag answers, the tag's records
+                // are few next to the index's matches: "+rowid" keeps SQLite
+                // from walking the matches and seeking each record, so it
+                // walks the tag and looks each record number up in the
+                // matches, read once.
+                return m_besideEquality
+                           ? QStringLiteral("(+rowid IN (SELECT rowid FROM main.poem_ci WHERE poem_ci MATCH ?))")
+                           : QStringLiteral("(rowid IN (SELECT rowid FROM main.poem_ci WHERE poem_ci MATCH ?))");
             }
         }
         switch (n->kind) {
@@ -593,9 +620,19 @@ public:
             // compiled in order: the parameters follow the text.
             QList<NodePtr> chain;
             flatten(n, n->kind, chain);
+            const bool outer = m_besideEquality;
+            m_besideEquality = false;
+            if (n->kind == ConditionNode::Kind::And)
+                for (const NodePtr &c : chain)
+                    m_besideEquality = m_besideEquality || isIndexedEquality(c);
             QStringList parts;
-            for (const NodePtr &c : chain)
+            for (const NodePtr &c : chain) {
+                // Only the chain's own operands stand beside its equality.
+                const bool here = m_besideEquality;
                 parts << expr(c);
+                m_besideEquality = here;
+            }
+            m_besideEquality = outer;
             return QLatin1Char('(') +
                    parts.join(n->kind == ConditionNode::Kind::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) +
                    QLatin1Char(')');
@@ -658,6 +695,8 @@ public:
 private:
     TextEquality m_mode;
     bool m_charIndex;
+    QStringList m_tagged;
+    bool m_besideEquality = false;  // compiling an operand of an AND chain with an indexed equality
 };
 
 }  // namespace
@@ -679,6 +718,9 @@ std::optional<Condition> Condition::parse(const QString &text, const TableDef &t
     if (lex.run(&toks, &err)) {
         Parser p(toks, table);
         c.m_root = p.parseAll(&err);
+        for (const TagDef &t : table.tags)
+            if (!t.fields.isEmpty() && !c.m_tagged.contains(t.fields.first()))
+                c.m_tagged << t.fields.first();
         if (c.m_root)
             return c;
     }
@@ -710,7 +752,7 @@ CompiledCondition Condition::compile(TextEquality mode, bool charIndex) const
     CompiledCondition out;
     if (!m_root)
         return out;
-    Compiler c(mode, charIndex);
+    Compiler c(mode, charIndex, m_tagged);
     out.sql = c.expr(m_root);
     out.params = c.params;
     return out;
