@@ -222,7 +222,9 @@ TEST_F(ConditionPlanTest, ContainmentBesideAnIndexedEqualityWalksTheTagAndAnswer
         if (m.tagDrives) {
             EXPECT_TRUE(p.contains("USING INDEX poem_") || p.contains("USING COVERING INDEX poem_"))
                 << m.condition << " " << p.toStdString();
-            EXPECT_FALSE(p.contains("INTEGER PRIMARY KEY")) << m.condition << " " << p.toStdString();
+            // Not one seek for each of the index's matches (by record number,
+            // or into the tag with the record number beside the key).
+            EXPECT_FALSE(p.contains("rowid=?")) << m.condition << " " << p.toStdString();
         }
     }
 }
