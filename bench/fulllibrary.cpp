@@ -375,7 +375,7 @@ int main(int argc, char **argv)
         const Timing exp = time({admin, QStringLiteral("export-text"), out, QStringLiteral("--overwrite")}, full, 3, 1);
         const Timing tabs = time({QStringLiteral("sqlite3"), QStringLiteral("-cmd"), QStringLiteral(".mode tabs"),
                                   QStringLiteral("-cmd"), QStringLiteral(".output ") + dumpOut, database,
-                                  QStringLiteral("SELECT 体裁, 题目, 年代, 作者, 内容, 考证, 评析, 出处 FROM poem "
+                                  QStringLiteral("SELECT 体裁, 题目, 年代, 作者, 内容, 考证, 感想, 出处 FROM poem "
                                                  "WHERE _del = 0 ORDER BY rowid")},
                                  {}, 3, 1);
         figure("export_text_whole_library_process", exp, "sqlite3 .mode tabs dump", tabs);

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "store/charindex.h"
 #include "store/database.h"
@@ -132,13 +134,11 @@ QString backupProblem(Database &live, const TableDef &t, const QString &path)
     QString err;
     if (!back.openReadOnly(path, &err))
         return err;
-    const QVariant check = back.scalar(QStringLiteral("PRAGMA integrity_check(1)"), {}, &err);
-    if (!err.isEmpty())
-        return QStringLiteral("文件无法读取（%1）").arg(err);
-    if (check.toString() != QLatin1String("ok"))
-        return QStringLiteral("文件已损坏（%1）").arg(check.toString());
-    if (!back.tableExists(t.name))
-        return QStringLiteral("备份文件中没有表“%1”").arg(t.name);
+    if (!back.tableExists(t.name)) {
+        if (!back.lastError().isError())
+            return QStringLiteral("备份文件中没有表“%1”").arg(t.name);
+        return QStringLiteral("文件无法读取（%1）").arg(back.lastError().userMessage());
+    }
     const QStringList have = columnTypes(back, QStringLiteral("main"), t.name, &err);
     const QStringList want = columnTypes(live, QStringLiteral("main"), t.name, &err);
     if (!err.isEmpty())
@@ -185,6 +185,35 @@ bool copyRecords(Database &db, const QString &table, const QString &from, const 
     }
     return db.exec(sql.arg(quoteIdent(to), quoteIdent(table), quoteIdent(from)), error);
 }
+
+// Why the database file at `path` is not sound (empty when it is): its
+// integrity check, every page and every tag entry.  On a connection of its
+// own, so that it may run on a thread beside other work.
+QString integrityProblem(const QString &path)
+{
+    Database back;
+    QString err;
+    if (!back.openReadOnly(path, &err))
+        return err;
+    const QVariant check = back.scalar(QStringLiteral("PRAGMA integrity_check(1)"), {}, &err);
+    if (!err.isEmpty())
+        return QStringLiteral("文件无法读取（%1）").arg(err);
+    if (check.toString() != QLatin1String("ok"))
+        return QStringLiteral("文件已损坏（%1）").arg(check.toString());
+    return QString();
+}
+
+// Threads that are waited for when they go.
+struct Joined {
+    std::vector<std::thread> threads;
+    ~Joined() { join(); }
+    void join()
+    {
+        for (std::thread &t : threads)
+            if (t.joinable())
+                t.join();
+    }
+};
 
 // True when the attached backup `alias` carries every tag of `t`, so that
 // its records come over with their tag entries, page by page, instead of
@@ -513,23 +542,46 @@ QList<TableResult> restoreTicked(Store &store, const BackupFolders &folders)
             }
         }
     }
-    // Each backup must be sound and of the same table before anything is
-    // touched.
+    // Each backup must be of the same table before anything is touched.
     if (!refused)
         for (const Planned &p : plan) {
             const QString why = backupProblem(*live, *p.def, p.backup);
             if (!why.isEmpty())
                 refuse(p.result, QStringLiteral("备份文件“%1”不能用来恢复：%2").arg(p.backup, why));
         }
-    if (refused) {
-        refuseTheRest(QStringLiteral("另有备份表不能恢复，为免诸表新旧相混，本表也未恢复"));
+    auto refusedWhole = [&] {
         for (TableResult &r : results)
             if (r.outcome == TableResult::Failed)
                 r.error += QStringLiteral("该表保持原样，诗库未做任何改动。");
         untickAllBackups(store);
         return results;
+    };
+    if (refused) {
+        refuseTheRest(QStringLiteral("另有备份表不能恢复，为免诸表新旧相混，本表也未恢复"));
+        return refusedWhole();
     }
-    // The safety copies of the live tables.
+    if (plan.isEmpty()) {  // no backup to restore
+        untickAllBackups(store);
+        return results;
+    }
+    const Planned *poems = nullptr;
+    for (const Planned &p : plan)
+        if (p.def->name == QLatin1String("poem"))
+            poems = &p;
+    // Three things at once, none of which changes the library: the backups'
+    // integrity checks, the poems' character index built from their backup,
+    // and the safety copies of the live tables.
+    const bool charIndex = poems && charindex::present(*live);
+    std::optional<charindex::Builder> builder;
+    if (charIndex) {
+        builder.emplace(*live);
+        if (!builder->startFrom(poems->backup))
+            builder.reset();
+    }
+    QStringList damage(plan.size());
+    Joined checks;
+    for (qsizetype i = 0; i < plan.size(); ++i)
+        checks.threads.emplace_back([&damage, &plan, i] { damage[i] = integrityProblem(plan[i].backup); });
     QDir().mkpath(folders.safety);
     for (const Planned &p : plan) {
         QString err;
@@ -539,36 +591,26 @@ QList<TableResult> restoreTicked(Store &store, const BackupFolders &folders)
                 QFile::remove(QDir(folders.safety).filePath(entry));
         if (!copyTableToFile(*live, *p.def, safety, &err)) {
             refuse(p.result, QStringLiteral("无法留下安全副本（%1）").arg(err));
-            refuseTheRest(QStringLiteral("另一表的安全副本未能留下，本表也未恢复"));
-            for (TableResult &r : results)
-                if (r.outcome == TableResult::Failed)
-                    r.error += QStringLiteral("该表保持原样，诗库未做任何改动。");
-            untickAllBackups(store);
-            return results;
+            break;
         }
+    }
+    checks.join();
+    for (qsizetype i = 0; i < plan.size(); ++i)
+        if (!damage[i].isEmpty())
+            refuse(plan[i].result, QStringLiteral("备份文件“%1”不能用来恢复：%2").arg(plan[i].backup, damage[i]));
+    if (refused) {
+        refuseTheRest(QStringLiteral("另有备份表不能恢复，为免诸表新旧相混，本表也未恢复"));
+        return refusedWhole();
     }
     // One transaction for all the tables: the poems read from their backup
     // where it lies, the other tables gathered in one scratch file.
     QString err;
-    const Planned *poems = nullptr;
     GatheredBackups gathered;
-    for (const Planned &p : plan) {
-        if (p.def->name == QLatin1String("poem"))
-            poems = &p;
-        else if (!gathered.add(*p.def, p.backup, &err))
+    for (const Planned &p : plan)
+        if (&p != poems && !gathered.add(*p.def, p.backup, &err))
             break;
-    }
     gathered.close();
     bool ok = err.isEmpty();
-    // The poems' character index is built from the backup on a thread of
-    // its own while the records are written.
-    const bool charIndex = ok && poems && charindex::present(*live);
-    std::optional<charindex::Builder> builder;
-    if (charIndex) {
-        builder.emplace(*live);
-        if (!builder->startFrom(poems->backup))
-            builder.reset();
-    }
     if (ok) {
         std::optional<Attachment> poemBack, rest;
         if (poems) {
@@ -583,7 +625,9 @@ QList<TableResult> restoreTicked(Store &store, const BackupFolders &folders)
         }
         if (err.isEmpty()) {
             live->clearCache();
-            Transaction tx(*live);
+            // A write transaction on the main file alone: the backups stay
+            // read, with no lock that waits for their other readers.
+            Transaction tx(*live, plan.first().def->name);
             for (const Planned &p : plan) {
                 const bool isPoem = &p == poems;
                 if (!replaceRecords(*live, *p.def, isPoem ? kBackAlias : kGatheredAlias, isPoem && charIndex, &err))
@@ -610,7 +654,8 @@ QList<TableResult> restoreTicked(Store &store, const BackupFolders &folders)
     }
     if (!ok) {
         for (const Planned &p : plan)
-            refuse(p.result, QStringLiteral("%1。该表已恢复原样，诗库未做任何改动").arg(err));
+            refuse(p.result, QStringLiteral("%1。该表已恢复原样，诗库未做任何改动")
+                                 .arg(err.endsWith(QChar(0x3002)) ? err.chopped(1) : err));
         untickAllBackups(store);
         return results;
     }

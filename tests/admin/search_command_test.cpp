@@ -34,8 +34,9 @@ protected:
     QByteArray scan(const QString &where, const QString &order, int limit = -1)
     {
         store::Statement st = ts->db().prepare(
-            QString("SELECT 编号, replace(replace(题目, char(9), ' '), char(10), ' '), 作者, 年代 FROM poem WHERE _del = "
-                    "0 AND %1 ORDER BY %2 LIMIT %3")
+            QString(
+                "SELECT 编号, replace(replace(题目, char(9), ' '), char(10), ' '), 作者, 年代 FROM poem WHERE _del = "
+                "0 AND %1 ORDER BY %2 LIMIT %3")
                 .arg(where, order)
                 .arg(limit),
             nullptr, false);
