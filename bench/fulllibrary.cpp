@@ -10,7 +10,6 @@
 // whole process timed from spawn to exit.
 #include <spawn.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,7 +43,6 @@ struct Run {
     double ms = 0;
     int status = -1;
     QByteArray out;
-    double peakMiB = 0;  // the child's peak resident memory
 };
 
 // Runs `args` (no shell) with `home` as QINVERA_HOME, output captured.
@@ -93,9 +91,7 @@ Run spawn(const QStringList &args, const QString &home = {})
             r.out.append(buf, n);
     close(fds[0]);
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    r.peakMiB = usage.ru_maxrss / 1024.0;
+    waitpid(pid, &status, 0);
     r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
@@ -105,7 +101,6 @@ Run spawn(const QStringList &args, const QString &home = {})
 // output of the last run is kept to check the answer.
 struct Timing {
     double min = 0, median = 0;
-    double peakMiB = 0;  // the highest of the runs
     Run last;
 };
 
@@ -115,7 +110,6 @@ Timing time(const QStringList &args, const QString &home = {}, int runs = 15, in
     std::vector<double> ms;
     for (int i = 2 - warmUps; i < runs + 2; ++i) {
         t.last = spawn(args, home);
-        t.peakMiB = std::max(t.peakMiB, t.last.peakMiB);
         if (i >= 2)
             ms.push_back(t.last.ms);
     }
@@ -123,6 +117,23 @@ Timing time(const QStringList &args, const QString &home = {}, int runs = 15, in
     t.min = ms.front();
     t.median = ms[ms.size() / 2];
     return t;
+}
+
+// The peak resident memory of one run of `args`, in MiB, as /usr/bin/time
+// reports it (a spawned child's own rusage would start from this program's
+// peak, which the exec carries over).
+double peakMiBOf(const QStringList &args, const QString &home = {})
+{
+    const QString report = QDir::tempPath() + QStringLiteral("/qinvera-bench-peak.txt");
+    QFile::remove(report);
+    spawn(QStringList{QStringLiteral("/usr/bin/time"), QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"),
+                      report} +
+              args,
+          home);
+    QFile f(report);
+    const double kib = f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().split('\n').last().toDouble() : 0;
+    QFile::remove(report);
+    return kib / 1024;
 }
 
 void figure(const char *name, const Timing &t, const char *baseName, const Timing &b)
@@ -312,8 +323,7 @@ int main(int argc, char **argv)
                                        "rowid FROM poem_ci WHERE poem_ci MATCH '\"月\"') ORDER BY rowid")),
                  {}, 7);
         figure("search_quick_listing_process", listing, "sqlite3 with the extension, the same FTS join", join);
-        std::printf("# listing: %lld lines, peak %.1f MiB (sqlite3 %.1f MiB)\n",
-                    static_cast<long long>(listing.last.out.count('\n')), listing.peakMiB, join.peakMiB);
+        std::printf("# listing: %lld lines\n", static_cast<long long>(listing.last.out.count('\n')));
         goal("search_quick_listing_process", listing.min / join.min, 1.2);
         if (haveRipgrep) {
             const Timing rgList = time({QStringLiteral("rg"), QStringLiteral("月"), dump}, {}, 7);
@@ -379,10 +389,18 @@ int main(int argc, char **argv)
                                                  "WHERE _del = 0 ORDER BY rowid")},
                                  {}, 3, 1);
         figure("export_text_whole_library_process", exp, "sqlite3 .mode tabs dump", tabs);
-        std::printf("figure export_text_peak_memory: %.1f MiB | baseline sqlite3 dump %.1f MiB | ratio %.2f\n",
-                    exp.peakMiB, tabs.peakMiB, tabs.peakMiB > 0 ? exp.peakMiB / tabs.peakMiB : 0.0);
+        const double expPeak =
+            peakMiBOf({admin, QStringLiteral("export-text"), out, QStringLiteral("--overwrite")}, full);
+        const double tabsPeak =
+            peakMiBOf(QStringList{QStringLiteral("sqlite3"), QStringLiteral("-cmd"), QStringLiteral(".mode tabs"),
+                                  QStringLiteral("-cmd"), QStringLiteral(".output ") + dumpOut, database,
+                                  QStringLiteral("SELECT 体裁, 题目, 年代, 作者, 内容, 考证, "
+                                                 "感想, 出处 FROM poem WHERE _del = 0 ORDER BY "
+                                                 "rowid")});
+        std::printf("figure export_text_peak_memory: %.1f MiB | baseline sqlite3 dump %.1f MiB | ratio %.2f\n", expPeak,
+                    tabsPeak, tabsPeak > 0 ? expPeak / tabsPeak : 0.0);
         goal("export_text_whole_library_process", exp.min / tabs.min, 1.5);
-        std::printf("# goal export_text_peak_memory: <= 100 MiB: %s\n", exp.peakMiB <= 100 ? "met" : "MISSED");
+        std::printf("# goal export_text_peak_memory: <= 100 MiB: %s\n", expPeak <= 100 ? "met" : "MISSED");
         QFile::remove(out);
         QFile::remove(dumpOut);
     }
@@ -414,7 +432,7 @@ int main(int argc, char **argv)
         const Timing dotRestore =
             time({QStringLiteral("sqlite3"), vacuumed, QStringLiteral(".restore ") + backupFile}, {}, 3, 1);
         figure("restore_poem_process", restore, "sqlite3 .restore", dotRestore);
-        std::printf("# restore: peak %.1f MiB; %s\n", restore.peakMiB, restore.last.out.trimmed().constData());
+        std::printf("# restore: %s\n", restore.last.out.trimmed().constData());
         goal("restore_poem_process", restore.min / dotRestore.min, 3.0);
         QFile::remove(vacuumed);
     }
