@@ -31,24 +31,6 @@ QString joinPath(const QString &home, const QString &folder)
     return QDir::cleanPath(QDir(home).absoluteFilePath(folder));
 }
 
-// The columns of a table as SQL text: the fields and the deletion mark.
-QStringList columnsOf(const TableDef &t)
-{
-    QStringList cols;
-    for (const FieldDef &f : t.fields)
-        cols << f.name;
-    cols << kDeletedColumn;
-    return cols;
-}
-
-QString columnList(const QStringList &cols)
-{
-    QStringList q;
-    for (const QString &c : cols)
-        q << quoteIdent(c);
-    return q.join(QStringLiteral(", "));
-}
-
 bool fail(QString *error, const QString &text)
 {
     if (error)
