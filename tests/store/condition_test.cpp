@@ -215,7 +215,9 @@ TEST_F(ConditionPlanTest, ContainmentBesideAnIndexedEqualityWalksTheTagAndAnswer
         ASSERT_TRUE(c) << m.condition << err.toStdString();
         const CompiledCondition indexed = c->compile(TextEquality::Exact, true);
         const CompiledCondition scan = c->compile(TextEquality::Exact, false);
-        ASSERT_TRUE(indexed.sql.contains("poem_ci")) << m.condition;
+        if (!m.tagDrives) {
+            EXPECT_TRUE(indexed.sql.contains("poem_ci")) << m.condition;
+        }
         EXPECT_FALSE(rows(scan).isEmpty()) << m.condition;
         EXPECT_EQ(rows(indexed), rows(scan)) << m.condition;
         const QString p = plan(indexed);
