@@ -87,7 +87,8 @@ Run spawn(const QStringList &args, const QString &home = {})
     }
     char buf[65536];
     for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
-        r.out.append(buf, n);
+        if (r.out.size() < (64 << 20))  // a long listing is read to its end but kept only in part
+            r.out.append(buf, n);
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -103,11 +104,11 @@ struct Timing {
     Run last;
 };
 
-Timing time(const QStringList &args, const QString &home = {}, int runs = 15)
+Timing time(const QStringList &args, const QString &home = {}, int runs = 15, int warmUps = 2)
 {
     Timing t;
     std::vector<double> ms;
-    for (int i = 0; i < runs + 2; ++i) {
+    for (int i = 2 - warmUps; i < runs + 2; ++i) {
         t.last = spawn(args, home);
         if (i >= 2)
             ms.push_back(t.last.ms);
@@ -116,6 +117,23 @@ Timing time(const QStringList &args, const QString &home = {}, int runs = 15)
     t.min = ms.front();
     t.median = ms[ms.size() / 2];
     return t;
+}
+
+// The peak resident memory of one run of `args`, in MiB, as /usr/bin/time
+// reports it (a spawned child's own rusage would start from this program's
+// peak, which the exec carries over).
+double peakMiBOf(const QStringList &args, const QString &home = {})
+{
+    const QString report = QDir::tempPath() + QStringLiteral("/qinvera-bench-peak.txt");
+    QFile::remove(report);
+    spawn(QStringList{QStringLiteral("/usr/bin/time"), QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"),
+                      report} +
+              args,
+          home);
+    QFile f(report);
+    const double kib = f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().split('\n').last().toDouble() : 0;
+    QFile::remove(report);
+    return kib / 1024;
 }
 
 void figure(const char *name, const Timing &t, const char *baseName, const Timing &b)
@@ -286,6 +304,138 @@ int main(int argc, char **argv)
     std::printf("# goal: search --quick 月 --count <= 30 ms; answers: program %s, sqlite3 %s, ripgrep %s\n",
                 program.last.out.trimmed().constData(), scan.last.out.trimmed().constData(),
                 haveRipgrep ? rg.last.out.trimmed().constData() : "-");
+
+    const QString extension = QDir::cleanPath(binDir + QStringLiteral("/libqinvera_sqlite.so"));
+    auto sqlite = [&](const QString &sql) {
+        return QStringList{QStringLiteral("sqlite3"), QStringLiteral("-cmd"), QStringLiteral(".load ") + extension,
+                           database, sql};
+    };
+    auto goal = [](const char *name, double ratio, double limit) {
+        std::printf("# goal %s: ratio <= %.2f: %s\n", name, limit, ratio <= limit ? "met" : "MISSED");
+    };
+
+    // The listing of a quick search: every row out through a pipe.
+    {
+        const Timing listing =
+            time({admin, QStringLiteral("search"), QStringLiteral("--quick"), QStringLiteral("月")}, full, 7);
+        const Timing join =
+            time(sqlite(QStringLiteral("SELECT 编号, 题目, 作者, 年代 FROM poem WHERE _del = 0 AND rowid IN (SELECT "
+                                       "rowid FROM poem_ci WHERE poem_ci MATCH '\"月\"') ORDER BY rowid")),
+                 {}, 7);
+        figure("search_quick_listing_process", listing, "sqlite3 with the extension, the same FTS join", join);
+        std::printf("# listing: %lld lines\n", static_cast<long long>(listing.last.out.count('\n')));
+        goal("search_quick_listing_process", listing.min / join.min, 1.2);
+        if (haveRipgrep) {
+            const Timing rgList = time({QStringLiteral("rg"), QStringLiteral("月"), dump}, {}, 7);
+            figure("search_quick_listing_process", listing, "ripgrep on a text dump", rgList);
+        }
+    }
+
+    // Containment beside an indexed equality: every mix against the best of
+    // the SQL a user would write by hand (the tag's rows tested with instr,
+    // or the index's matches kept out of the plan's lead with +rowid).
+    {
+        struct Mix {
+            const char *name, *condition, *tagged, *contained, *match;
+        };
+        const Mix mixes[] = {
+            {"or_and_author", R"(("月"$内容 .or. "月"$题目) .and. 作者="李白")", "作者 = '李白'",
+             "(instr(内容, '月') OR instr(题目, '月'))", R"({内容 题目} : "月")"},
+            {"and_author", R"("月"$内容 .and. 作者="杜甫")", "作者 = '杜甫'", "instr(内容, '月')", R"({内容} : "月")"},
+            {"two_terms_author", R"(作者="白居易" .and. "风"$内容 .and. "江"$内容)", "作者 = '白居易'",
+             "instr(内容, '风') AND instr(内容, '江')", R"(({内容} : "风") AND ({内容} : "江"))"},
+            {"and_era", R"("雪"$内容 .and. 年代="宋")", "年代 = '宋'", "instr(内容, '雪')", R"({内容} : "雪")"},
+            {"and_genre_era", R"("月照"$内容 .and. 体裁="词" .and. 年代="宋")", "体裁 = '词' AND 年代 = '宋'",
+             "instr(内容, '月照')", R"({内容} : "月照")"},
+            {"rare_author_number", R"("花"$内容 .and. 作者编号=3)", "作者编号 = 3", "instr(内容, '花')",
+             R"({内容} : "花")"},
+        };
+        for (const Mix &m : mixes) {
+            const Timing program = time({admin, QStringLiteral("search"), QString::fromUtf8(m.condition)}, full, 7);
+            const QString tagged = QString::fromUtf8(m.tagged), contained = QString::fromUtf8(m.contained);
+            const Timing byTag = time(sqlite(QStringLiteral("SELECT 编号, 题目, 作者, 年代 FROM poem WHERE _del = 0 "
+                                                            "AND %1 AND %2 ORDER BY rowid")
+                                                 .arg(tagged, contained)),
+                                      {}, 7);
+            QString match = QString::fromUtf8(m.match);
+            match.replace(QLatin1Char('\''), QStringLiteral("''"));
+            const Timing byIndex = time(sqlite(QStringLiteral("SELECT 编号, 题目, 作者, 年代 FROM poem WHERE _del = 0 "
+                                                              "AND %1 AND +rowid IN (SELECT rowid FROM poem_ci WHERE "
+                                                              "poem_ci MATCH '%2') ORDER BY rowid")
+                                                   .arg(tagged, match)),
+                                        {}, 7);
+            const bool tagWins = byTag.min <= byIndex.min;
+            const Timing &best = tagWins ? byTag : byIndex;
+            const QByteArray name = QByteArray("condition_mix_") + m.name;
+            figure(name.constData(), program,
+                   tagWins ? "best by hand (sqlite3): the tag's rows tested with instr"
+                           : "best by hand (sqlite3): the tag's rows looked up in the index's matches",
+                   best);
+            std::printf("# %s: %lld rows (by hand %lld)\n", m.name,
+                        static_cast<long long>(program.last.out.count('\n')),
+                        static_cast<long long>(best.last.out.count('\n')));
+            goal(name.constData(), program.min / best.min, 1.5);
+        }
+    }
+
+    // Export of the whole library to a text file, with its peak memory.
+    {
+        const QString out = libraries + QStringLiteral("/export.txt");
+        const QString dumpOut = libraries + QStringLiteral("/export-sqlite.txt");
+        const Timing exp = time({admin, QStringLiteral("export-text"), out, QStringLiteral("--overwrite")}, full, 3, 1);
+        const Timing tabs = time({QStringLiteral("sqlite3"), QStringLiteral("-cmd"), QStringLiteral(".mode tabs"),
+                                  QStringLiteral("-cmd"), QStringLiteral(".output ") + dumpOut, database,
+                                  QStringLiteral("SELECT 体裁, 题目, 年代, 作者, 内容, 考证, 感想, 出处 FROM poem "
+                                                 "WHERE _del = 0 ORDER BY rowid")},
+                                 {}, 3, 1);
+        figure("export_text_whole_library_process", exp, "sqlite3 .mode tabs dump", tabs);
+        const double expPeak =
+            peakMiBOf({admin, QStringLiteral("export-text"), out, QStringLiteral("--overwrite")}, full);
+        const double tabsPeak =
+            peakMiBOf(QStringList{QStringLiteral("sqlite3"), QStringLiteral("-cmd"), QStringLiteral(".mode tabs"),
+                                  QStringLiteral("-cmd"), QStringLiteral(".output ") + dumpOut, database,
+                                  QStringLiteral("SELECT 体裁, 题目, 年代, 作者, 内容, 考证, "
+                                                 "感想, 出处 FROM poem WHERE _del = 0 ORDER BY "
+                                                 "rowid")});
+        std::printf("figure export_text_peak_memory: %.1f MiB | baseline sqlite3 dump %.1f MiB | ratio %.2f\n", expPeak,
+                    tabsPeak, tabsPeak > 0 ? expPeak / tabsPeak : 0.0);
+        goal("export_text_whole_library_process", exp.min / tabs.min, 1.5);
+        std::printf("# goal export_text_peak_memory: <= 100 MiB: %s\n", expPeak <= 100 ? "met" : "MISSED");
+        QFile::remove(out);
+        QFile::remove(dumpOut);
+    }
+
+    // Backup and restore of the poems (the library restored from its own
+    // backup keeps its records).
+    {
+        const QString vacuumed = libraries + QStringLiteral("/vacuum-into.db");
+        const Timing backup =
+            time({admin, QStringLiteral("backup"), QStringLiteral("--tables"), QStringLiteral("poem")}, full, 3, 1);
+        QFile::remove(vacuumed);
+        Timing vacuum;
+        {
+            std::vector<double> ms;
+            for (int i = 0; i < 3; ++i) {
+                QFile::remove(vacuumed);
+                const Run r = spawn(sqlite(QStringLiteral("VACUUM INTO '%1'").arg(vacuumed)));
+                ms.push_back(r.ms);
+            }
+            std::sort(ms.begin(), ms.end());
+            vacuum.min = ms.front();
+            vacuum.median = ms[1];
+        }
+        figure("backup_poem_process", backup, "sqlite3 VACUUM INTO", vacuum);
+        goal("backup_poem_process", backup.min / vacuum.min, 1.5);
+        const Timing restore =
+            time({admin, QStringLiteral("restore"), QStringLiteral("--tables"), QStringLiteral("poem")}, full, 3, 1);
+        const QString backupFile = full + QStringLiteral("/databack/poem_back.db");
+        const Timing dotRestore =
+            time({QStringLiteral("sqlite3"), vacuumed, QStringLiteral(".restore ") + backupFile}, {}, 3, 1);
+        figure("restore_poem_process", restore, "sqlite3 .restore", dotRestore);
+        std::printf("# restore: %s\n", restore.last.out.trimmed().constData());
+        goal("restore_poem_process", restore.min / dotRestore.min, 3.0);
+        QFile::remove(vacuumed);
+    }
 
     // The browser's memory, full library against the starter library.
     const Memory small = memoryOf(self, starter);

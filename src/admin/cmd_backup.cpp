@@ -58,7 +58,10 @@ int backupOrRestore(const QStringList &args, bool restore)
         }
     }
     store::untickAllBackups(st);
-    out((restore ? store::kRestoreDone : store::kBackupDone).trimmed() + QLatin1Char('\n'));
+    if (restore && failures)
+        err(store::kRestoreNotDone.trimmed() + QLatin1Char('\n'));
+    else
+        out((restore ? store::kRestoreDone : store::kBackupDone).trimmed() + QLatin1Char('\n'));
     return failures ? 1 : 0;
 }
 

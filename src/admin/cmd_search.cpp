@@ -4,6 +4,7 @@
 // builds it.
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cstdio>
 
 #include "admin/commands.h"
 #include "search/quicksearch.h"
@@ -14,23 +15,7 @@ namespace qinvera::admin {
 
 namespace {
 
-constexpr int kBlock = 4096;
-
-QString cleanCell(QString s)
-{
-    s.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return s;
-}
-
-// One found poem as a JSON object on one line, keyed by the field names.
-QString jsonRow(const QStringList &columns, const store::WorkArea::Row &r)
-{
-    QJsonObject o;
-    o.insert(columns[0], r.values.value(0).toLongLong());
-    for (int i = 1; i < columns.size(); ++i)
-        o.insert(columns[i], r.values.value(i).toString());
-    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
-}
+constexpr qsizetype kBlockBytes = 1 << 20;
 
 }  // namespace
 
@@ -106,32 +91,59 @@ int cmdSearch(const QStringList &args)
     }
     namespace f = store::fields;
     const QStringList columns{f::number, f::title, f::author, f::era};
-    qint64 shown = 0;
-    // --json: one array, a poem a line.
+    // One ordered statement, its texts copied out as they lie (tabs and
+    // line breaks made blanks) and written a block at a time; --json: one
+    // array, a poem a line.
+    QByteArray block;
+    block.reserve(kBlockBytes + 4096);
+    auto cell = [&block](const store::Statement &st, int i) {
+        int n = 0;
+        const char *t = st.rawText(i, &n);
+        const qsizetype at = block.size();
+        block.append(t, n);
+        for (char *c = block.data() + at, *e = block.data() + block.size(); c != e; ++c)
+            if (*c == '\t' || *c == '\n')
+                *c = ' ';
+    };
     if (json)
-        out(QStringLiteral("["));
-    for (qint64 offset = 0; limit < 0 || shown < limit; offset += kBlock) {
-        const int want = limit < 0 ? kBlock : int(std::min<qint64>(kBlock, limit - shown));
-        const QList<store::WorkArea::Row> rows = poem.rows(offset, want, columns);
-        if (poem.failed()) {
-            err(poem.errorMessage() + QLatin1Char('\n'));
-            return 1;
-        }
-        QString block;
-        for (const store::WorkArea::Row &r : rows) {
-            if (json) {
-                block += (shown == 0 && block.isEmpty() ? QString() : QStringLiteral(",\n")) + jsonRow(columns, r);
-                continue;
+        block += '[';
+    bool first = true;
+    const bool ok = poem.forEachRow(columns, limit, [&](const store::Statement &st) {
+        if (json) {
+            QJsonObject o;
+            o.insert(columns[0], st.int64(2));
+            for (int i = 1; i < columns.size(); ++i) {
+                int n = 0;
+                const char *t = st.rawText(2 + i, &n);
+                o.insert(columns[i], QString::fromUtf8(t, n));
             }
-            block += QStringLiteral("%1\t%2\t%3\t%4\n")
-                         .arg(r.values.value(0).toLongLong())
-                         .arg(cleanCell(r.values.value(1).toString()), cleanCell(r.values.value(2).toString()),
-                              cleanCell(r.values.value(3).toString()));
+            if (!first)
+                block += ",\n";
+            block += QJsonDocument(o).toJson(QJsonDocument::Compact);
+        } else {
+            block += QByteArray::number(st.int64(2));
+            block += '\t';
+            cell(st, 3);
+            block += '\t';
+            cell(st, 4);
+            block += '\t';
+            cell(st, 5);
+            block += '\n';
         }
-        out(block);
-        shown += rows.size();
-        if (rows.size() < want)
-            break;
+        first = false;
+        if (block.size() >= kBlockBytes) {
+            std::fwrite(block.constData(), 1, size_t(block.size()), stdout);
+            block.clear();
+        }
+        return true;
+    });
+    if (json && ok)
+        block += "]\n";
+    std::fwrite(block.constData(), 1, size_t(block.size()), stdout);
+    std::fflush(stdout);
+    if (!ok) {
+        err(poem.errorMessage() + QLatin1Char('\n'));
+        return 1;
     }
     if (json)
         out(QStringLiteral("]\n"));

@@ -289,6 +289,21 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
     std::optional<store::charindex::Builder> builder;
     if (bulk && !startBulkWrite(store, builder, error))
         return false;
+    // A small batch keeps the tags current as it goes, but its poems join
+    // the character index in one pass at the end: kept current poem by
+    // poem, the index writes a segment at every file's commit and merges
+    // them as it goes.  An index that was not current is left to reindex.
+    // (Another program's write meanwhile, which the index would miss, has
+    // it rebuilt whole.)
+    std::optional<qint64> appendAfter;
+    qint64 dataVersion = 0;
+    if (!bulk && store::charindex::present(db)) {
+        const QVariant last = db.scalar(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM main.poem"));
+        if (last.isValid() && store::charindex::suspend(db)) {
+            appendAfter = last.toLongLong();
+            dataVersion = db.scalar(QStringLiteral("PRAGMA main.data_version")).toLongLong();
+        }
+    }
     // The write-ahead log is copied into the file every 1,000 pages by
     // default, with two fsyncs each time: a bulk write copies every 64 MiB.
     const QVariant checkpointPages = db.scalar(QStringLiteral("PRAGMA wal_autocheckpoint"));
@@ -329,6 +344,10 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
         indexed = finishBulkWrite(store, ok, builder, &idxError);
         if (checkpointPages.isValid())
             (void)db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(checkpointPages.toLongLong()));
+    } else if (appendAfter) {
+        const bool alone = db.scalar(QStringLiteral("PRAGMA main.data_version")).toLongLong() == dataVersion;
+        indexed = (alone && store::charindex::resumeAppended(db, *appendAfter, &idxError)) ||
+                  store::charindex::resume(db, &idxError);
     }
     if (ok && !indexed) {
         ok = false;

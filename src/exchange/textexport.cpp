@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include "store/text.h"
 #include "store/textfile.h"
@@ -16,12 +17,6 @@ const QStringList kFields{store::fields::genre,       store::fields::title,   st
                           store::fields::author,      store::fields::content, store::fields::notes,
                           store::fields::impressions, store::fields::source};
 
-PoemFields fieldsOf(const QVariantList &v)
-{
-    return PoemFields{v.value(0).toString(), v.value(1).toString(), v.value(2).toString(), v.value(3).toString(),
-                      v.value(4).toString(), v.value(5).toString(), v.value(6).toString(), v.value(7).toString()};
-}
-
 Notice cannotWrite(const QString &file, const QString &why)
 {
     return Notice{Notice::Kind::Exclamation, QStringLiteral("无法写入文件“%1”：%2").arg(file, why)};
@@ -29,7 +24,7 @@ Notice cannotWrite(const QString &file, const QString &why)
 
 }  // namespace
 
-QStringList selectionLines(store::WorkArea &source, TextLayout layout, qint64 *count)
+void forEachSelectedPoem(store::WorkArea &source, const std::function<void(const PoemFields &)> &poem)
 {
     QStringList cols;
     for (const QString &f : kFields)
@@ -40,15 +35,23 @@ QStringList selectionLines(store::WorkArea &source, TextLayout layout, qint64 *c
                                 .arg(cols.join(QStringLiteral(", ")), source.from(), w.sql, source.orderBy()),
                             nullptr, false);
     st.bindAll(w.params);
+    auto text = [&st](int i) {
+        int n = 0;
+        const char *t = st.rawText(i, &n);
+        return QString::fromUtf8(t, n);
+    };
+    while (st.step())
+        poem(PoemFields{text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7)});
+}
+
+QStringList selectionLines(store::WorkArea &source, TextLayout layout, qint64 *count)
+{
     QStringList out;
     qint64 n = 0;
-    while (st.step()) {
-        QVariantList v;
-        for (int i = 0; i < kFields.size(); ++i)
-            v << st.text(i);
-        out += poemLines(fieldsOf(v), layout);
+    forEachSelectedPoem(source, [&](const PoemFields &p) {
+        out += poemLines(p, layout);
         ++n;
-    }
+    });
     if (layout == TextLayout::Catalogue)
         out += catalogueTrailer(source.filter(), n);
     if (count)
@@ -64,24 +67,14 @@ TextExportResult exportText(store::WorkArea &source, const TextExportOptions &o)
         r.notice = Notice{Notice::Kind::Exclamation, QStringLiteral("请先选择或输入要生成的文件名称。")};
         return r;
     }
-    QStringList lines;
-    if (o.wholeSelection) {
-        lines = selectionLines(source, o.layout, &r.poems);
-    } else {
-        if (source.eof()) {
-            r.notice = Notice{Notice::Kind::Exclamation, QStringLiteral("没有当前诗词，文件没有生成。")};
-            return r;
-        }
-        QVariantList v;
-        for (const QString &f : kFields)
-            v << source.text(f);
-        lines = poemLines(fieldsOf(v), o.layout);
-        r.poems = 1;
+    if (!o.wholeSelection && source.eof()) {
+        r.notice = Notice{Notice::Kind::Exclamation, QStringLiteral("没有当前诗词，文件没有生成。")};
+        return r;
     }
     bool utf8 = o.utf8;
-    QFile f(name);
-    if (o.append && f.exists()) {
+    if (o.append && QFileInfo(name).isFile()) {
         // Appending keeps the file in one encoding.
+        QFile f(name);
         if (f.open(QIODevice::ReadOnly)) {
             const QByteArray old = f.readAll();
             f.close();
@@ -93,20 +86,63 @@ TextExportResult exportText(store::WorkArea &source, const TextExportOptions &o)
         r.notice = cannotWrite(name, QStringLiteral("这是一个文件夹，文件没有生成。"));
         return r;
     }
-    if (!f.open(o.append ? (QIODevice::WriteOnly | QIODevice::Append) : (QIODevice::WriteOnly | QIODevice::Truncate))) {
+    // A file that is replaced is written beside it under another name and
+    // takes its place only when it is whole: a full disk or a failure half
+    // way leaves the old file as it was.
+    QFile appended(name);
+    QSaveFile replaced(name);
+    QFileDevice &f = o.append ? static_cast<QFileDevice &>(appended) : static_cast<QFileDevice &>(replaced);
+    if (!f.open(o.append ? (QIODevice::WriteOnly | QIODevice::Append) : QIODevice::WriteOnly)) {
         r.notice = cannotWrite(name, QStringLiteral("文件不能建立或打开（%1），文件没有生成。").arg(f.errorString()));
         return r;
     }
-    const QByteArray bytes = store::encodeText(joinForFile(lines), utf8);
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        r.notice = cannotWrite(name, QStringLiteral("写入中途出错（%1），文件可能不完整。").arg(f.errorString()));
+    const QString halfWay = o.append ? QStringLiteral("写入中途出错（%1），文件可能不完整。")
+                                     : QStringLiteral("写入中途出错（%1），原有文件保持不变。");
+    bool ok = true;
+    auto write = [&](const QStringList &lines) {
+        if (!ok || lines.isEmpty())
+            return;
+        const QByteArray bytes = store::encodeText(joinForFile(lines), utf8);
+        ok = f.write(bytes) == bytes.size();
+    };
+    if (o.wholeSelection) {
+        // The poems go out block by block as they are read: the memory used
+        // does not grow with the selection.
+        QStringList block;
+        qsizetype blockChars = 0;
+        constexpr qsizetype kBlockChars = 1 << 20;
+        forEachSelectedPoem(source, [&](const PoemFields &p) {
+            for (QString &l : poemLines(p, o.layout)) {
+                blockChars += l.size();
+                block << std::move(l);
+            }
+            ++r.poems;
+            if (blockChars >= kBlockChars) {
+                write(block);
+                block.clear();
+                blockChars = 0;
+            }
+        });
+        if (o.layout == TextLayout::Catalogue)
+            block += catalogueTrailer(source.filter(), r.poems);
+        write(block);
+    } else {
+        QStringList v;
+        for (const QString &field : kFields)
+            v << source.text(field);
+        write(poemLines(PoemFields{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]}, o.layout));
+        r.poems = 1;
+    }
+    ok = ok && (o.append ? appended.flush() : replaced.commit());
+    if (!ok || f.error() != QFileDevice::NoError) {
+        const QString why = f.errorString();
+        if (!o.append)
+            replaced.cancelWriting();
+        r.notice = cannotWrite(name, halfWay.arg(why));
         return r;
     }
-    f.close();
-    if (f.error() != QFileDevice::NoError) {
-        r.notice = cannotWrite(name, QStringLiteral("写入中途出错（%1），文件可能不完整。").arg(f.errorString()));
-        return r;
-    }
+    if (o.append)
+        appended.close();
     r.written = true;
     r.notice = Notice{Notice::Kind::Exclamation, QStringLiteral("生成完毕！")};
     return r;

@@ -3,8 +3,11 @@
 // the current poem of a work area, or every poem of its record set (its
 // condition and order), appended to the file or replacing it.  The file is
 // GB18030 unless UTF-8 is asked for; appending to a file that is already
-// UTF-8 keeps it UTF-8.
+// UTF-8 keeps it UTF-8.  A file replaced is written under another name and
+// renamed over the old one when it is whole; a record set goes out block by
+// block as it is read.
 #include <QString>
+#include <functional>
 
 #include "exchange/poemtext.h"
 #include "exchange/textimport.h"
@@ -33,6 +36,9 @@ struct TextExportResult {
 // view), in its order, as lines of the layout (with the catalogue trailer).
 // The record pointer does not move.
 QStringList selectionLines(store::WorkArea &source, TextLayout layout, qint64 *count = nullptr);
+// The poems of the record set of `source` in its order, one at a time, read
+// from one statement.
+void forEachSelectedPoem(store::WorkArea &source, const std::function<void(const PoemFields &)> &poem);
 
 TextExportResult exportText(store::WorkArea &source, const TextExportOptions &options);
 

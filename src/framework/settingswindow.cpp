@@ -185,6 +185,10 @@ QHBoxLayout *SettingsWindow::buildStartRow(QGroupBox *system)
     bottom->addSpacing(16);
     m_restore = new QCheckBox(store::fields::settingsRestoreCondition, system);
     bottom->addWidget(m_restore);
+    bottom->addSpacing(16);
+    m_splash = new QCheckBox(QStringLiteral("启动时显示封面"), system);
+    m_splash->setToolTip(QStringLiteral("不勾选时，程序启动后不显示封面画面，直接进入"));
+    bottom->addWidget(m_splash);
     bottom->addStretch();
     return bottom;
 }
@@ -281,6 +285,10 @@ void SettingsWindow::connectControls()
         if (!m_loading)
             m_changes.setRestoreBrowseCondition(on);
     });
+    connect(m_splash, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_loading)
+            m_ctx.store().systemSettings().setIniValue(store::kStartWithSplashKey, on);
+    });
     connect(m_exit, &QToolButton::clicked, this, &QDialog::accept);
 }
 
@@ -305,6 +313,7 @@ void SettingsWindow::showStored()
     m_scalable->setChecked(v.scalableFonts);
     m_delay->setValue(qMax(1, v.turnDelaySeconds));
     m_restore->setChecked(v.restoreBrowseCondition);
+    m_splash->setChecked(m_ctx.store().systemSettings().iniValue(store::kStartWithSplashKey, true).toBool());
     m_loading = false;
 }
 

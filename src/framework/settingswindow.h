@@ -54,13 +54,14 @@ public:
     QCheckBox *scalableBox() const { return m_scalable; }
     QSpinBox *delayBox() const { return m_delay; }
     QCheckBox *restoreConditionBox() const { return m_restore; }
+    QCheckBox *splashBox() const { return m_splash; }
     QToolButton *exitButton() const { return m_exit; }
 
 private:
     // The window's parts, built in their order on the screen.
     QGroupBox *buildSystemGroup();
     QHBoxLayout *buildLookGroups(QGroupBox *system);  // font, colour, scalable fonts
-    QHBoxLayout *buildStartRow(QGroupBox *system);    // first screen, page-turn delay, restore condition
+    QHBoxLayout *buildStartRow(QGroupBox *system);    // first screen, page-turn delay, restore condition, splash
     QGroupBox *buildPrintGroup();
     QHBoxLayout *buildExitRow();
     void connectControls();
@@ -83,7 +84,7 @@ private:
     QCheckBox *m_notes, *m_impressions, *m_source, *m_authorMirror, *m_commentaryMirror;
     QRadioButton *m_align[3];
     QRadioButton *m_mode[2];
-    QCheckBox *m_scalable, *m_restore;
+    QCheckBox *m_scalable, *m_restore, *m_splash;
     QSpinBox *m_delay;
     QToolButton *m_exit;
 };

@@ -116,10 +116,11 @@ void BackupWindow::start()
         const QList<store::TableResult> results = store::restoreTicked(s, folders);
         p.endTransient(store::kProcessingNotice);
         for (const store::TableResult &r : results) {
-            if (r.outcome == store::TableResult::MissingBackup)
+            if (r.outcome == store::TableResult::MissingBackup) {
                 p.waitNotice(r.message());
-            else if (r.outcome == store::TableResult::Failed)
+            } else if (r.outcome == store::TableResult::Failed) {
                 p.warning(r.message());
+            }
         }
         p.warning(closingMessage(m_mode, results), store::kBackupConfirmTitle);
     }

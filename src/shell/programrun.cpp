@@ -100,8 +100,9 @@ ProgramRun::Outcome ProgramRun::start()
     m_main->setWindowTitle(kMainCaption);
     m_ctx->mainWindow = m_main.get();
 
-    // The splash screen, when the run shows one.
-    if (m_opts.splash)
+    // The splash screen, when the run shows one and 系统设置 has not turned
+    // it off.
+    if (m_opts.splash && m_store->systemSettings().iniValue(store::kStartWithSplashKey, true).toBool())
         showSplash(*m_ctx, m_opts.splashMs, m_opts.afterSplashMs);
 
     // The main window, maximized, with no usable menu before sign-in.

@@ -8,9 +8,10 @@
 // holding t with its records (record numbers kept), memo texts and tags; it
 // is written from one read transaction, so it is consistent while the
 // program runs, and it replaces the earlier backup only once it is
-// complete.  A restore first copies the live table to the safety copy
+// complete (a part file that a kill left behind goes at the next run).  A
+// restore checks the backups, copies the live tables to the safety copies
 // databack/auto/t_DELback.db, then replaces the live records with the
-// backup's inside one transaction: it happens whole or not at all.
+// backups' inside one transaction: it happens whole or not at all.
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -26,6 +27,8 @@ struct TableDef;
 inline const QString kBackupConfirmTitle = QStringLiteral("确认");
 inline const QString kBackupDone = QStringLiteral("   系统备份完成！  ");
 inline const QString kRestoreDone = QStringLiteral("   系统恢复备份完成！  ");
+// In place of kRestoreDone when a table could not be restored (and so none was).
+inline const QString kRestoreNotDone = QStringLiteral("   系统恢复备份未完成，诗库保持原样！  ");
 // "  备份文件:{t}_BACK 还未建立,或文件丢失!   "
 QString missingBackupNotice(const QString &table);
 
@@ -89,11 +92,14 @@ bool copyTableToFile(Database &db, const TableDef &table, const QString &path, Q
 QList<TableResult> backupTicked(Store &store, const QDateTime &now);
 
 // "开始恢复": for every ticked table (in table order) whose backup file is in
-// `folders.backup` (name compared without regard to case): writes the
-// safety copy of the live table to `folders.safety`, then replaces the
-// live records with the backup's in one transaction.  A table without a
-// backup, or whose backup cannot be read, is left as it was.  Unticks every
-// record at the end.  The live tables are those of `folders.data`: the open
+// `folders.backup` (name compared without regard to case): checks every
+// backup first (a sound database file, the table with the fields and types
+// of the live one, and for the poems at least one poem), writes the safety
+// copies of the live tables to `folders.safety`, then replaces the live
+// records of all the tables with the backups' in one transaction.  A table
+// without a backup is left as it was; when any backup cannot be used, or
+// anything fails, no table is changed and every one so refused is Failed.
+// Unticks every record at the end.  The live tables are those of `folders.data`: the open
 // catalogue when it lies there, otherwise the database 诗词.db in that folder.
 QList<TableResult> restoreTicked(Store &store, const BackupFolders &folders);
 

@@ -8,6 +8,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -147,18 +148,37 @@ bool suspend(Database &db, QString *error)
 
 bool resume(Database &db, QString *error) { return rebuild(db, error); }
 
+bool resumeAppended(Database &db, qint64 lastRowid, QString *error)
+{
+    db.clearCache();
+    Transaction tx(db);
+    if (!db.run(
+            QStringLiteral("INSERT INTO main.poem_ci(rowid, 题目, 作者, 年代, 内容) SELECT rowid, 题目, 作者, 年代, "
+                           "内容 FROM main.poem WHERE rowid > ? ORDER BY rowid"),
+            {lastRowid}, error) ||
+        !db.exec(QString::fromUtf8(kTriggers), error) ||
+        !db.exec(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(QString::fromLatin1(kStaleTable)), error))
+        return false;
+    if (!tx.commit()) {
+        if (error)
+            *error = db.lastError().message;
+        return false;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- Builder
 
 struct Builder::Work {
     // In the system's temporary folder; after a kill the folder stays there
     // under this name until a later bulk load clears it away.
     QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/qinvera-charindex-XXXXXX")};
-    QString libraryPath;
-    qint64 storedUpTo = 0;  // the highest rowid when the build started
+    QString libraryPath;    // the file whose poems are read first (the library's own, or a backup)
+    qint64 storedUpTo = 0;  // the highest rowid read from it
     qint64 dataVersion = 0;
     std::thread thread;
     std::mutex mx;
-    std::condition_variable ready;
+    std::condition_variable ready, room;
     struct Batch {
         std::vector<Row> rows;
         std::shared_ptr<const void> owner;
@@ -259,6 +279,7 @@ void Builder::Work::run()
             b = std::move(queue.front());
             queue.pop_front();
         }
+        room.notify_one();
         if (error.isEmpty())
             for (const Row &r : b.rows)
                 index(r);
@@ -299,21 +320,37 @@ static void removeLeftScratch()
 
 bool Builder::start(QString *error)
 {
+    QString e;
+    const QVariant upTo = m_db.scalar(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM main.poem"), {}, &e);
+    if (!e.isEmpty() || !upTo.isValid()) {
+        if (error)
+            *error = e.isEmpty() ? m_db.lastError().message : e;
+        return false;
+    }
+    return startReading(m_db.path(), upTo.toLongLong(), error);
+}
+
+bool Builder::startFrom(const QString &poemFile, QString *error)
+{
+    return startReading(poemFile, std::numeric_limits<qint64>::max(), error);
+}
+
+bool Builder::startReading(const QString &path, qint64 upTo, QString *error)
+{
     removeLeftScratch();
     m_work = std::make_unique<Work>();
     QString e;
     if (!m_work->dir.isValid())
         e = QStringLiteral("无法建立临时目录：%1").arg(m_work->dir.errorString());
-    const QVariant upTo = m_db.scalar(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM main.poem"), {}, &e);
     const QVariant version = m_db.scalar(QStringLiteral("PRAGMA main.data_version"), {}, &e);
-    if (!e.isEmpty() || !upTo.isValid() || !version.isValid()) {
+    if (!e.isEmpty() || !version.isValid()) {
         if (error)
             *error = e.isEmpty() ? m_db.lastError().message : e;
         m_work.reset();
         return false;
     }
-    m_work->libraryPath = m_db.path();
-    m_work->storedUpTo = upTo.toLongLong();
+    m_work->libraryPath = path;
+    m_work->storedUpTo = upTo;
     m_work->dataVersion = version.toLongLong();
     m_work->thread = std::thread([w = m_work.get()] { w->run(); });
     return true;
@@ -324,7 +361,11 @@ void Builder::add(std::vector<Row> rows, std::shared_ptr<const void> owner)
     if (!m_work)
         return;
     {
-        std::lock_guard lk(m_work->mx);
+        // The writer waits while the builder is this many files behind: the
+        // texts waiting for it stay a few megabytes, not the library.
+        constexpr size_t kMaxWaiting = 8;
+        std::unique_lock lk(m_work->mx);
+        m_work->room.wait(lk, [&] { return m_work->queue.size() < kMaxWaiting; });
         m_work->queue.push_back({std::move(rows), std::move(owner)});
     }
     m_work->ready.notify_one();

@@ -38,6 +38,11 @@ bool rebuild(Database &db, QString *error = nullptr);
 // the mark, which the start-up check and reindex find.
 bool suspend(Database &db, QString *error = nullptr);
 bool resume(Database &db, QString *error = nullptr);
+// The other end of a suspension for a small load that only appended poems
+// to a library whose index was current: the poems after `lastRowid` are
+// added to the index in one pass, the triggers restored and the mark
+// cleared, in one transaction (the index of the poems before is kept).
+bool resumeAppended(Database &db, qint64 lastRowid, QString *error = nullptr);
 // The FTS5 phrase for a literal text: every character one token.
 QString phrase(const QString &text);
 
@@ -63,6 +68,11 @@ public:
 
     // Starts the thread; false when the scratch database cannot be made.
     bool start(QString *error = nullptr);
+    // Starts the thread on the poems of another database file instead (a
+    // restore's backup, which replaces the library's poems whole): the
+    // builder reads every poem of its poem table itself, and nothing is
+    // handed over with add().
+    bool startFrom(const QString &poemFile, QString *error = nullptr);
     // Poems stored since, in rowid order; `owner` holds their texts and is
     // released on the builder's thread once they are indexed.
     void add(std::vector<Row> rows, std::shared_ptr<const void> owner);
@@ -76,6 +86,7 @@ public:
 
 private:
     struct Work;
+    bool startReading(const QString &path, qint64 upTo, QString *error);
     Database &m_db;
     std::unique_ptr<Work> m_work;
 };

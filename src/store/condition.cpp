@@ -5,6 +5,7 @@
 
 #include "store/charindex.h"
 #include "store/database.h"
+#include "store/fields.h"
 #include "store/text.h"
 
 namespace qinvera::store {
@@ -410,8 +411,43 @@ private:
 
 class Compiler {
 public:
-    Compiler(TextEquality mode, bool charIndex) : m_mode(mode), m_charIndex(charIndex) {}
+    Compiler(TextEquality mode, bool charIndex, const QStringList &tagged)
+        : m_mode(mode), m_charIndex(charIndex), m_tagged(tagged)
+    {}
     QVariantList params;
+
+    // True when `n` compares a field that heads a tag with a literal for
+    // equality in a form SQLite answers from the tag.
+    bool isIndexedEquality(const NodePtr &n) const { return indexedEqualityField(n) != nullptr; }
+    // The field of such an equality, or null.
+    const ConditionNode *indexedEqualityField(const NodePtr &n) const
+    {
+        if (n->kind != ConditionNode::Kind::Binary || (n->op != QLatin1String("=") && n->op != QLatin1String("==")))
+            return nullptr;
+        const ConditionNode *field = n->left.get(), *literal = n->right.get();
+        if (field->kind != ConditionNode::Kind::Field)
+            std::swap(field, literal);
+        if (field->kind != ConditionNode::Kind::Field || literal->kind != ConditionNode::Kind::Literal ||
+            !m_tagged.contains(field->field))
+            return nullptr;
+        if (field->type == ValueType::Text)
+            return field->fieldKind == FieldKind::Char &&
+                           (n->op == QLatin1String("==") || m_mode == TextEquality::Exact)
+                       ? field
+                       : nullptr;
+        return field->type == ValueType::Number ? field : nullptr;
+    }
+    // True for an equality whose tag holds few records for a value: every
+    // field but the era, the genre and the category, which a library holds
+    // in tens of thousands of records each.  Beside it, reading the tag's
+    // records and testing their texts costs less than reading the
+    // character index's matches (which for a common character are tens of
+    // thousands); beside the others the matches are read once and looked up.
+    bool isSelectiveEquality(const NodePtr &n) const
+    {
+        const ConditionNode *f = indexedEqualityField(n);
+        return f && f->field != fields::era && f->field != fields::genre && f->field != fields::category;
+    }
 
     // The character-index query for a node made only of containment tests
     // of literals in indexed fields, joined by .and./.or.; empty otherwise.
@@ -570,11 +606,18 @@ public:
 
     QString expr(const NodePtr &n)
     {
-        if (m_charIndex) {
+        if (m_charIndex && !m_besideSelectiveEquality) {
             const QString q = indexQuery(n);
             if (!q.isEmpty()) {
                 params << q;
-                return QStringLiteral("(rowid IN (SELECT rowid FROM main.poem_ci WHERE poem_ci MATCH ?))");
+                // Beside an equality that a tag answers, the tag's records
+                // are few next to the index's matches: "+rowid" keeps SQLite
+                // from walking the matches and seeking each record, so it
+                // walks the tag and looks each record number up in the
+                // matches, read once.
+                return m_besideEquality
+                           ? QStringLiteral("(+rowid IN (SELECT rowid FROM main.poem_ci WHERE poem_ci MATCH ?))")
+                           : QStringLiteral("(rowid IN (SELECT rowid FROM main.poem_ci WHERE poem_ci MATCH ?))");
             }
         }
         switch (n->kind) {
@@ -593,9 +636,27 @@ public:
             // compiled in order: the parameters follow the text.
             QList<NodePtr> chain;
             flatten(n, n->kind, chain);
+            const bool outer = m_besideEquality;
+            m_besideEquality = false;
+            bool selective = false;
+            if (n->kind == ConditionNode::Kind::And)
+                for (const NodePtr &c : chain) {
+                    m_besideEquality = m_besideEquality || isIndexedEquality(c);
+                    selective = selective || isSelectiveEquality(c);
+                }
             QStringList parts;
-            for (const NodePtr &c : chain)
+            for (const NodePtr &c : chain) {
+                // Only the chain's own operands stand beside its equality;
+                // beside a selective one, containment is tested on the
+                // tag's records (the whole operand, however nested).
+                const bool here = m_besideEquality;
+                const bool scanOuter = m_besideSelectiveEquality;
+                m_besideSelectiveEquality = scanOuter || (selective && !isIndexedEquality(c));
                 parts << expr(c);
+                m_besideSelectiveEquality = scanOuter;
+                m_besideEquality = here;
+            }
+            m_besideEquality = outer;
             return QLatin1Char('(') +
                    parts.join(n->kind == ConditionNode::Kind::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) +
                    QLatin1Char(')');
@@ -658,6 +719,9 @@ public:
 private:
     TextEquality m_mode;
     bool m_charIndex;
+    QStringList m_tagged;
+    bool m_besideEquality = false;           // compiling an operand of an AND chain with an indexed equality
+    bool m_besideSelectiveEquality = false;  // … with a selective one: no character index below
 };
 
 }  // namespace
@@ -679,6 +743,9 @@ std::optional<Condition> Condition::parse(const QString &text, const TableDef &t
     if (lex.run(&toks, &err)) {
         Parser p(toks, table);
         c.m_root = p.parseAll(&err);
+        for (const TagDef &t : table.tags)
+            if (!t.fields.isEmpty() && !c.m_tagged.contains(t.fields.first()))
+                c.m_tagged << t.fields.first();
         if (c.m_root)
             return c;
     }
@@ -710,7 +777,7 @@ CompiledCondition Condition::compile(TextEquality mode, bool charIndex) const
     CompiledCondition out;
     if (!m_root)
         return out;
-    Compiler c(mode, charIndex);
+    Compiler c(mode, charIndex, m_tagged);
     out.sql = c.expr(m_root);
     out.params = c.params;
     return out;

@@ -14,6 +14,7 @@
 // parameters: user text never becomes SQL text.  The compiled text serves as
 // a WHERE clause of a record set and as the selection of a grouped query.
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <memory>
 #include <optional>
@@ -54,6 +55,7 @@ public:
 private:
     QString m_text;
     std::shared_ptr<const ConditionNode> m_root;
+    QStringList m_tagged;  // the fields that head a tag of the table
 };
 
 // Writes a text value as a condition literal ("…", or '…' when the text

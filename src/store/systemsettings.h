@@ -41,6 +41,10 @@ struct SystemSettingsValues {
     bool operator==(const SystemSettingsValues &) const = default;
 };
 
+// poem.ini's key for the start-up: whether the program opens with its
+// splash (the About window and its pause) — on unless 系统设置 turns it off.
+inline const QString kStartWithSplashKey = QStringLiteral("Start/Splash");
+
 class SystemSettings {
 public:
     explicit SystemSettings(Store &store) : m_store(store) {}

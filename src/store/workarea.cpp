@@ -939,6 +939,31 @@ QList<WorkArea::Row> WorkArea::rows(qint64 offset, int limit, const QStringList 
     return out;
 }
 
+bool WorkArea::forEachRow(const QStringList &fields, qint64 limit, const std::function<bool(const Statement &)> &row)
+{
+    m_error = DbError();
+    QStringList cols{ridColumn(), QStringLiteral("t.") + kDeletedColumn};
+    for (const QString &f : fields) {
+        const FieldDef *fd = m_def.field(f);
+        cols << (fd ? QStringLiteral("t.") + quoteIdent(fd->name) : QStringLiteral("NULL"));
+    }
+    const CompiledCondition w = where();
+    Statement st = m_db.prepare(selectSql({.columns = cols.join(QStringLiteral(", ")),
+                                           .where = w.sql,
+                                           .orderBy = orderBy(),
+                                           .limit = limit >= 0 ? QStringLiteral("?") : QString()}),
+                                nullptr, false);
+    st.bindAll(limit >= 0 ? w.params + QVariantList{limit} : w.params);
+    while (st.step())
+        if (!row(st))
+            return true;
+    if (st.failed()) {
+        raise(st.lastError());
+        return false;
+    }
+    return true;
+}
+
 qint64 WorkArea::positionOf(qint64 recno)
 {
     m_error = DbError();

@@ -24,6 +24,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 #include <sqlite3.h>
 #include <vector>
@@ -159,6 +160,13 @@ public:
     // Rows [offset, offset+limit) of the record set with the given fields
     // (none, and failed(), when refused).
     [[nodiscard]] QList<Row> rows(qint64 offset, int limit, const QStringList &fields);
+    // Every row of the record set in its order (at most `limit`, none when
+    // negative), read from one statement: `row` sees the statement on each
+    // row, its columns the record number, the mark and then `fields`, and
+    // answers false to stop.  The texts are read as they lie (rawText()),
+    // with no copy of the record set.  False, with failed(), when refused.
+    [[nodiscard]] bool forEachRow(const QStringList &fields, qint64 limit,
+                                  const std::function<bool(const Statement &)> &row);
     // Index of a record in the record set, -1 when it is not in it (and,
     // with failed(), when refused).
     [[nodiscard]] qint64 positionOf(qint64 recno);

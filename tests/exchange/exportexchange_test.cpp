@@ -1,7 +1,12 @@
 // Export to text files (and back in), the exchange tables and mail.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "exchange/exchangetables.h"
 #include "exchange/textexport.h"
@@ -109,6 +114,87 @@ TEST(TextExport, UnwritableFileIsReported)
     r = exportText(s->poem(), o);
     EXPECT_FALSE(r.written);
     EXPECT_EQ(r.notice.text, QStringLiteral("无法写入文件“%1”：这是一个文件夹，文件没有生成。").arg(dir.path()));
+}
+
+TEST(TextExport, ABigSelectionComesOutWholeAndInOrder)
+{
+    // More text than one block of the writer: the poems cross its seams.
+    TempStore s;
+    QTemporaryDir dir;
+    {
+        store::Transaction tx(s->db());
+        for (int i = 0; i < 700; ++i)
+            ASSERT_TRUE(s->db().run("INSERT INTO poem (作者, 题目, 内容) VALUES (?, ?, ?)",
+                                    {i % 2 ? "李白" : "杜甫", QString("题%1").arg((i * 37) % 700, 4, 10, QChar('0')),
+                                     QString("第%1首。").arg(i) + QString(1600, QChar(0x6708))}));
+        ASSERT_TRUE(tx.commit());
+    }
+    store::WorkArea &poem = s->poem();
+    ASSERT_TRUE(poem.setFilter(QStringLiteral("作者 = \"李白\"")));
+    ASSERT_TRUE(poem.setOrder("题目"));
+    TextExportOptions o;
+    o.fileName = dir.filePath(QStringLiteral("big.txt"));
+    o.wholeSelection = true;
+    o.append = false;
+    o.utf8 = true;
+    const TextExportResult r = exportText(poem, o);
+    ASSERT_TRUE(r.written) << r.notice.text.toStdString();
+    EXPECT_EQ(r.poems, 350);
+    // Read back through the import: the same poems in the order of the
+    // titles (the import breaks a long line of content in its own places).
+    TempStore other;
+    TextImportOptions io;
+    io.fileName = o.fileName;
+    importClassicalPoems(*other, io);
+    auto rows = [](store::Store &st, const QString &sql) {
+        QStringList out;
+        store::Statement q = st.db().prepare(sql, nullptr, false);
+        while (q.step())
+            out << q.text(0) + QLatin1Char('|') + QString(q.text(1)).remove(QLatin1Char('\n'));
+        return out;
+    };
+    const QStringList back = rows(*other, "SELECT 题目, 内容 FROM poem ORDER BY rowid");
+    const QStringList scan = rows(*s, "SELECT 题目, 内容 FROM poem WHERE 作者 = '李白' ORDER BY 题目");
+    ASSERT_EQ(back.size(), 350);
+    for (int i = 0; i < 350; ++i)
+        ASSERT_EQ(back[i].toStdString(), scan[i].toStdString()) << i;
+}
+
+TEST(TextExport, ReplacingAFileThatCannotBeWrittenWholeKeepsTheOldOne)
+{
+    TempStore s;
+    QTemporaryDir dir;
+    {
+        store::Transaction tx(s->db());
+        for (int i = 0; i < 200; ++i)
+            ASSERT_TRUE(s->db().run("INSERT INTO poem (作者, 题目, 内容) VALUES ('李白', ?, ?)",
+                                    {QString("题%1").arg(i), QString(400, QChar(0x6708))}));
+        ASSERT_TRUE(tx.commit());
+    }
+    const QString name = dir.filePath(QStringLiteral("old.txt"));
+    writeText(dir, QStringLiteral("old.txt"), QStringLiteral("原有的文字"), false);
+    const QByteArray old = readBytes(name);
+    // The disk is full after 64 KiB: the export needs some 160 KiB.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        store::WorkArea &poem = s->poem();
+        rlimit limit{64 * 1024, 64 * 1024};
+        signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        TextExportOptions o;
+        o.fileName = name;
+        o.wholeSelection = true;
+        o.append = false;
+        const TextExportResult r = exportText(poem, o);
+        _exit(r.written ? 0 : r.notice.text.contains(QStringLiteral("原有文件保持不变")) ? 1 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(readBytes(name), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.txt"});
 }
 
 TEST(ExchangeTables, ExportAddsOrReplaces)

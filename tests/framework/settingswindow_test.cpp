@@ -214,3 +214,18 @@ TEST_F(SettingsWindowTest, TheDelayArrowsStayWithinTheirBoundsAndATypedValueIsSt
     QTest::keyClick(typed, Qt::Key_Return);
     EXPECT_EQ(stored().turnDelaySeconds, 5000);
 }
+
+TEST_F(SettingsWindowTest, TheSplashBoxIsOnUntilTurnedOffAndTheNextStartReadsIt)
+{
+    SettingsWindow w(ctx);
+    EXPECT_EQ(w.splashBox()->text(), "启动时显示封面");
+    EXPECT_TRUE(w.splashBox()->isChecked());
+    w.splashBox()->setChecked(false);
+    {
+        store::Store again;
+        ASSERT_TRUE(again.open(ts->homeDir()));
+        EXPECT_FALSE(again.systemSettings().iniValue(store::kStartWithSplashKey, true).toBool());
+    }
+    SettingsWindow second(ctx);
+    EXPECT_FALSE(second.splashBox()->isChecked());
+}

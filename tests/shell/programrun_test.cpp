@@ -322,3 +322,27 @@ TEST_F(RunFixture, TheRestoreEntryIsOffUntilTheAdministratorLevelIsGranted)
         EXPECT_EQ(m->context()->state().userLevel, granted ? QStringLiteral("系统管理员") : QString());
     }
 }
+
+TEST_F(RunFixture, TheSplashIsShownUnlessTheSettingsTurnedItOff)
+{
+    preset({{QStringLiteral("自动登录"), true}});
+    for (const bool on : {true, false}) {
+        {
+            store::Store s;
+            ASSERT_TRUE(s.open(home.path()));
+            s.systemSettings().setIniValue(store::kStartWithSplashKey, on);
+        }
+        StartOptions o = options();
+        o.splash = true;
+        o.splashMs = 1;
+        o.afterSplashMs = 1;
+        const qsizetype before = runner.shown.size();
+        {
+            auto m = started(std::move(o));
+            qsizetype splashes = 0;
+            for (qsizetype i = before; i < runner.classes.size(); ++i)
+                splashes += runner.classes[i] == QLatin1String("qinvera::shell::AboutWindow");
+            EXPECT_EQ(splashes, on ? 1 : 0) << on;
+        }
+    }
+}

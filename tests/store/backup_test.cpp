@@ -2,12 +2,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <csignal>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "store/backup.h"
+#include "store/database.h"
+#include "store/schema.h"
 #include "testsupport.h"
 
 using namespace qinvera;
@@ -267,4 +270,242 @@ TEST_F(BackupTest, RestoreIntoTheAlternativeFoldersLeavesTheOpenCatalogueAlone)
     EXPECT_EQ(poems(), live);
     EXPECT_EQ(fileSnapshot(home + "/data1/诗词.db", "poem", kPoemFields), backedUp);
     EXPECT_TRUE(QFile::exists(home + "/data1back/auto/poem_DELback.db"));
+}
+
+namespace {
+
+// Writes a poem backup file of `home` by hand: the SQL makes its table.
+void writeBackupFile(const QString &path, const QStringList &sql)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    Database db;
+    ASSERT_TRUE(db.open(path));
+    for (const QString &s : sql)
+        ASSERT_TRUE(db.exec(s)) << s.toStdString();
+}
+
+}  // namespace
+
+TEST_F(BackupTest, BackupsThatAreNotTheTableAreRefusedAndNothingIsTouched)
+{
+    fill();
+    const QList<Snapshot> before = poems();
+    const QString poemTable = schema::createTableSql(*schema::find("poem"), "main");
+    struct Case {
+        const char *what;
+        QStringList sql;
+        QString reason;  // a part of the message
+    };
+    const QList<Case> cases = {
+        {"other fields",
+         {"CREATE TABLE poem(_del INTEGER, x TEXT)", "INSERT INTO poem VALUES (0, '床前明月光')"},
+         "缺少字段"},
+        {"no poems", {poemTable}, "没有一首诗词"},
+        {"a field of another type",
+         {QString(poemTable).replace("\"内容\" TEXT", "\"内容\" INTEGER"),
+          "INSERT INTO poem (作者, 题目, 内容) VALUES ('李白', '静夜思', 1)"},
+         "结构不同"},
+        {"no poem table", {"CREATE TABLE poet(x TEXT)"}, "没有表"},
+    };
+    for (const Case &c : cases) {
+        writeBackupFile(backupFile("poem"), c.sql);
+        QFile::remove(safetyFile("poem"));
+        tick({"poem"});
+        const QList<TableResult> r = restoreTicked(*ts, BackupFolders::standard(home));
+        ASSERT_EQ(r.size(), 1) << c.what;
+        EXPECT_EQ(r[0].outcome, TableResult::Failed) << c.what;
+        EXPECT_TRUE(r[0].message().contains(c.reason)) << c.what << ": " << r[0].message().toStdString();
+        EXPECT_TRUE(r[0].message().contains("该表保持原样")) << c.what;
+        EXPECT_EQ(poems(), before) << c.what;
+        EXPECT_FALSE(QFile::exists(safetyFile("poem"))) << c.what;
+    }
+}
+
+TEST_F(BackupTest, ADamagedBackupIsRefusedByItsIntegrityCheck)
+{
+    for (int i = 0; i < 400; ++i)
+        addPoem("作者", QString("题目%1").arg(i), QString("内容%1").arg(i).repeated(20));
+    tick({"poem"});
+    backupTicked(*ts, QDateTime::currentDateTime());
+    const QList<Snapshot> before = poems();
+    // A page of one of the tags overwritten: the table's own pages still
+    // read, so only the check of the whole file finds it.
+    {
+        Database db;
+        ASSERT_TRUE(db.open(backupFile("poem")));
+        const qint64 page = db.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'poem_作者题目'").toLongLong();
+        const qint64 size = db.scalar("PRAGMA page_size").toLongLong();
+        db.close();
+        QFile f(backupFile("poem"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((page - 1) * size + 8));
+        f.write(QByteArray(int(size - 8), '\x5a'));
+    }
+    addPoem("孟浩然", "春晓", "春眠不觉晓，");
+    const QList<Snapshot> live = poems();
+    tick({"poem"});
+    const QList<TableResult> r = restoreTicked(*ts, BackupFolders::standard(home));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].outcome, TableResult::Failed);
+    EXPECT_TRUE(r[0].message().contains("损坏") || r[0].message().contains("无法读取")) << r[0].message().toStdString();
+    EXPECT_EQ(poems(), live);
+    EXPECT_NE(poems(), before);
+}
+
+TEST_F(BackupTest, TablesAreRestoredTogetherOrNotAtAll)
+{
+    fill();
+    ASSERT_GT(ts->area("poemsc").append({{"使用者", "张三"}, {"编号", 1}}), 0);
+    tick({"poem", "poemsc"});
+    backupTicked(*ts, QDateTime::currentDateTime());
+    addPoem("孟浩然", "春晓", "春眠不觉晓，");
+    const QList<Snapshot> live = poems();
+    // The favourites' backup replaced by one of another table.
+    writeBackupFile(backupFile("poemsc"), {"CREATE TABLE poemsc(_del INTEGER, x TEXT)"});
+
+    tick({"poem", "poemsc"});
+    const QList<TableResult> r = restoreTicked(*ts, BackupFolders::standard(home));
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0].outcome, TableResult::Failed);
+    EXPECT_EQ(r[1].outcome, TableResult::Failed);
+    EXPECT_EQ(poems(), live);  // its own backup was sound, but the other's was not
+    EXPECT_EQ(ts->db().scalar("SELECT count(*) FROM poemsc").toLongLong(), 1);
+}
+
+TEST_F(BackupTest, AKillWhileTheSecondTableIsWrittenLeavesBothTablesAsTheyWere)
+{
+    for (int i = 0; i < 120; ++i)
+        addPoem("作者", QString("题目%1").arg(i), "内容");
+    for (int i = 0; i < 80; ++i)
+        ASSERT_GT(ts->area("poemsc").append({{"使用者", QString("用户%1").arg(i)}, {"编号", i}}), 0);
+    tick({"poem", "poemsc"});
+    backupTicked(*ts, QDateTime::currentDateTime());
+    addPoem("新作者", "新题", "新内容");
+    ASSERT_GT(ts->area("poemsc").append({{"使用者", "新用户"}, {"编号", 999}}), 0);
+    const QList<Snapshot> live = poems();
+    const QList<Snapshot> liveFavourites = snapshot(ts->db(), "poemsc", {"使用者", "编号"});
+    tick({"poem", "poemsc"});
+    ts->close();
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Store s;
+        if (!s.open(home))
+            _exit(3);
+        // Dies once the favourites are half written back: the poems before
+        // them in table order are done by then.
+        static int inserted = 0;
+        sqlite3_update_hook(
+            s.db().handle(),
+            [](void *, int op, const char *db, const char *table, sqlite3_int64) {
+                if (op == SQLITE_INSERT && qstrcmp(db, "main") == 0 && qstrcmp(table, "poemsc") == 0 &&
+                    ++inserted == 40)
+                    raise(SIGKILL);
+            },
+            nullptr);
+        restoreTicked(s, BackupFolders::standard(home));
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the restore was not interrupted";
+
+    ASSERT_TRUE(ts->open(home));
+    EXPECT_EQ(poems(), live);
+    EXPECT_EQ(snapshot(ts->db(), "poemsc", {"使用者", "编号"}), liveFavourites);
+    EXPECT_EQ(ts->db().scalar("PRAGMA integrity_check").toString(), "ok");
+}
+
+TEST_F(BackupTest, APartFileOfAKilledBackupGoesAtTheNextRun)
+{
+    for (int i = 0; i < 200; ++i)
+        addPoem("作者", QString("题目%1").arg(i), "内容");
+    tick({"poem"});
+    ts->close();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Store s;
+        if (!s.open(home))
+            _exit(3);
+        static int inserted = 0;
+        sqlite3_update_hook(
+            s.db().handle(),
+            [](void *, int op, const char *db, const char *, sqlite3_int64) {
+                if (op == SQLITE_INSERT && qstrcmp(db, "qv_copy") == 0 && ++inserted == 100)
+                    raise(SIGKILL);
+            },
+            nullptr);
+        backupTicked(s, QDateTime::currentDateTime());
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the backup was not interrupted";
+    ASSERT_TRUE(QFile::exists(backupFile("poem") + ".part"));
+    EXPECT_FALSE(QFile::exists(backupFile("poem")));
+
+    ASSERT_TRUE(ts->open(home));
+    ASSERT_TRUE(untickAllBackups(*ts));
+    backupTicked(*ts, QDateTime::currentDateTime());  // nothing ticked
+    EXPECT_EQ(QDir(home + "/databack").entryList(QDir::Files), QStringList{});
+}
+
+TEST_F(BackupTest, ABigRestoreGivesBackEveryRecordAndTheCharacterIndex)
+{
+    // Enough poems for several pages of every tag, with marks and empty fields.
+    Transaction tx(ts->db());
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_TRUE(ts->db().run("INSERT INTO poem (编号, 作者, 题目, 内容, 年代, _del) VALUES (?, ?, ?, ?, ?, ?)",
+                                 {i + 1, QString("作者%1").arg(i % 97), QString("题目%1").arg(i),
+                                  i % 11 ? QString("月%1照江").arg(i) : QString(), i % 3 ? "唐" : "宋", i % 7 == 0}));
+    ASSERT_TRUE(tx.commit());
+    const QStringList all = {"编号", "作者", "题目", "内容", "年代"};
+    const QList<Snapshot> backedUp = snapshot(ts->db(), "poem", all);
+    tick({"poem"});
+    backupTicked(*ts, QDateTime::currentDateTime());
+    ASSERT_TRUE(ts->db().exec("DELETE FROM poem WHERE rowid % 5 = 0"));
+    ASSERT_TRUE(ts->db().exec("UPDATE poem SET 内容 = '风' WHERE rowid % 5 = 1"));
+
+    tick({"poem"});
+    const QList<TableResult> r = restoreTicked(*ts, BackupFolders::standard(home));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].outcome, TableResult::Done) << r[0].error.toStdString();
+    EXPECT_EQ(snapshot(ts->db(), "poem", all), backedUp);
+    EXPECT_EQ(ts->db().scalar("PRAGMA integrity_check").toString(), "ok");
+    // The index answers as a scan of the texts does.
+    for (const char *ch : {"月", "风", "江", "宋"})
+        EXPECT_EQ(ts->db().scalar(QString("SELECT group_concat(rowid) FROM (SELECT rowid FROM poem_ci WHERE poem_ci "
+                                          "MATCH '\"%1\"' ORDER BY rowid)")
+                                      .arg(ch)),
+                  ts->db().scalar(QString("SELECT group_concat(rowid) FROM (SELECT rowid FROM poem WHERE instr(题目 || "
+                                          "作者 || 年代 || 内容, '%1') ORDER BY rowid)")
+                                      .arg(ch)))
+            << ch;
+    EXPECT_TRUE(ts->poem().setOrder("作者"));
+    EXPECT_TRUE(ts->poem().seek(QVariant("作者5")));
+    EXPECT_EQ(ts->poem().text("作者"), "作者5");
+}
+TEST_F(BackupTest, SeveralTablesAreRestoredInOneGo)
+{
+    fill();
+    for (int i = 0; i < 8; ++i)
+        ASSERT_GT(ts->area("poemsc").append({{"使用者", QString("用户%1").arg(i)}, {"编号", i}}), 0);
+    tick({"poem", "poemsc"});
+    backupTicked(*ts, QDateTime::currentDateTime());
+    const QList<Snapshot> poemsBefore = poems();
+    const QList<Snapshot> favouritesBefore = snapshot(ts->db(), "poemsc", {"使用者", "编号"});
+    addPoem("孟浩然", "春晓", "春眠不觉晓，");
+    ASSERT_TRUE(ts->db().exec("UPDATE poemsc SET 使用者 = '改过' WHERE rowid % 2 = 0"));
+
+    tick({"poem", "poemsc"});
+    const QList<TableResult> r = restoreTicked(*ts, BackupFolders::standard(home));
+    ASSERT_EQ(r.size(), 2);
+    for (const TableResult &t : r)
+        EXPECT_EQ(t.outcome, TableResult::Done) << t.error.toStdString();
+    EXPECT_EQ(poems(), poemsBefore);
+    EXPECT_EQ(snapshot(ts->db(), "poemsc", {"使用者", "编号"}), favouritesBefore);
+    EXPECT_TRUE(QFile::exists(safetyFile("poemsc")));
 }

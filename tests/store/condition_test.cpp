@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "store/maintenance.h"
 #include "testsupport.h"
 
 using namespace qinvera;
@@ -138,5 +139,94 @@ TEST(ConditionLiteral, QuotesAnyText)
         ASSERT_TRUE(c) << qPrintable(text) << qPrintable(err);
         EXPECT_TRUE(c->compile(TextEquality::Exact).params.contains(QVariant(v)) || v.contains(QLatin1Char('\'')))
             << qPrintable(text);
+    }
+}
+
+namespace {
+
+// Enough poems that SQLite's plans matter, with the character index.
+class ConditionPlanTest : public ::testing::Test {
+protected:
+    qinvera::testing::TempStore ts;
+
+    void SetUp() override
+    {
+        const QStringList authors = {"李白", "杜甫", "苏轼", "王维", "白居易", "李清照"};
+        const QStringList eras = {"唐", "宋", "元"};
+        const QStringList words = {"月", "风", "江", "山", "花", "雪", "酒"};
+        Transaction tx(ts->db());
+        for (int i = 0; i < 900; ++i)
+            ASSERT_TRUE(
+                ts->db().run("INSERT INTO poem (作者, 作者编号, 年代, 体裁, 题目, 内容) VALUES (?, ?, ?, ?, ?, ?)",
+                             {authors[i % authors.size()], i % authors.size() + 1, eras[i % eras.size()],
+                              i % 4 ? "七绝" : "词", words[i % words.size()] + QString("题%1").arg(i),
+                              words[(i / 2) % words.size()] + "照" + words[(i / 5) % words.size()] + "。"}));
+        ASSERT_TRUE(tx.commit());
+        ASSERT_TRUE(buildPoemIndexes(*ts));  // the tags of a library
+    }
+
+    QList<qint64> rows(const CompiledCondition &cc)
+    {
+        Statement st =
+            ts->db().prepare("SELECT rowid FROM main.poem WHERE " + cc.sql + " ORDER BY rowid", nullptr, false);
+        st.bindAll(cc.params);
+        QList<qint64> out;
+        while (st.step())
+            out << st.int64(0);
+        return out;
+    }
+
+    QString plan(const CompiledCondition &cc)
+    {
+        Statement st =
+            ts->db().prepare("EXPLAIN QUERY PLAN SELECT rowid FROM main.poem WHERE " + cc.sql, nullptr, false);
+        st.bindAll(cc.params);
+        QStringList out;
+        while (st.step())
+            out << st.text(3);
+        return out.join(" / ");
+    }
+};
+
+}  // namespace
+
+TEST_F(ConditionPlanTest, ContainmentBesideAnIndexedEqualityWalksTheTagAndAnswersTheScansRows)
+{
+    struct Mix {
+        const char *condition;
+        bool tagDrives;  // an equality a tag answers stands in the top AND chain
+    };
+    const Mix mixes[] = {
+        {R"(("月"$内容 .or. "月"$题目) .and. 作者="李白")", true},
+        {R"("月"$内容 .and. 作者="杜甫")", true},
+        {R"(作者="王维" .and. "风"$内容 .and. "江"$内容)", true},
+        {R"("雪"$内容 .and. 年代="宋")", true},
+        {R"("花"$内容 .and. 作者编号=3)", true},
+        {R"("月照"$内容 .and. 体裁="词" .and. 年代="唐")", true},
+        {R"("酒"$题目 .and. .not. 作者="李白")", false},
+        {R"(("月"$内容 .and. 作者="李白") .or. "雪"$题目)", false},
+        {R"("山"$内容 .or. 作者="苏轼")", false},
+        {R"("月"$内容 .and. "风"$内容)", false},
+    };
+    for (const Mix &m : mixes) {
+        QString err;
+        const std::optional<Condition> c =
+            Condition::parse(QString::fromUtf8(m.condition), *schema::find("poem"), &err);
+        ASSERT_TRUE(c) << m.condition << err.toStdString();
+        const CompiledCondition indexed = c->compile(TextEquality::Exact, true);
+        const CompiledCondition scan = c->compile(TextEquality::Exact, false);
+        if (!m.tagDrives) {
+            EXPECT_TRUE(indexed.sql.contains("poem_ci")) << m.condition;
+        }
+        EXPECT_FALSE(rows(scan).isEmpty()) << m.condition;
+        EXPECT_EQ(rows(indexed), rows(scan)) << m.condition;
+        const QString p = plan(indexed);
+        if (m.tagDrives) {
+            EXPECT_TRUE(p.contains("USING INDEX poem_") || p.contains("USING COVERING INDEX poem_"))
+                << m.condition << " " << p.toStdString();
+            // Not one seek for each of the index's matches (by record number,
+            // or into the tag with the record number beside the key).
+            EXPECT_FALSE(p.contains("rowid=?")) << m.condition << " " << p.toStdString();
+        }
     }
 }
