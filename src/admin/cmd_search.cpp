@@ -145,8 +145,6 @@ int cmdSearch(const QStringList &args)
         err(poem.errorMessage() + QLatin1Char('\n'));
         return 1;
     }
-    if (json)
-        out(QStringLiteral("]\n"));
     return 0;
 }
 
