@@ -15,8 +15,10 @@
 #include "store/charindex.h"
 #include "store/fields.h"
 #include "store/maintenance.h"
+#include "store/namepinyin.h"
 #include "store/schema.h"
 #include "store/store.h"
+#include "store/verseindex.h"
 
 namespace qinvera::admin {
 
@@ -224,8 +226,9 @@ void countRejected(const FileResult &r, const QString &name, ImportSummary &sum)
 // only: the exchange files stay out of its commit.  The texts of the poems
 // added go with their file to the index's thread, which also frees them.
 bool writeFile(store::Database &db, LibraryWriter &writer, std::shared_ptr<PreparedFile> file,
-               store::charindex::Builder *builder, QString *error)
+               store::charindex::Builder *builder, QString *error, store::verseindex::Builder *lineBuilder = nullptr)
 {
+    std::vector<store::verseindex::Builder::Row> lineRows;
     std::vector<store::charindex::Builder::Row> rows;
     if (builder)
         rows.reserve(file->poems.size());
@@ -239,12 +242,16 @@ bool writeFile(store::Database &db, LibraryWriter &writer, std::shared_ptr<Prepa
             ok = false;
         else if (res == LibraryWriter::Result::Added && builder)
             rows.push_back({writer.lastRowId(), p.title, p.authorUtf8, p.era, p.content});
+        if (res == LibraryWriter::Result::Added && lineBuilder)
+            lineRows.push_back({writer.lastRowId(), p.content});
     }
     if (ok && !tx.commit()) {
         ok = false;
         if (error)
             *error = db.lastError().message;
     }
+    if (ok && lineBuilder)
+        lineBuilder->add(std::move(lineRows), file);
     if (ok && builder)
         builder->add(std::move(rows), std::move(file));
     return ok;
@@ -289,6 +296,12 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
     std::optional<store::charindex::Builder> builder;
     if (bulk && !startBulkWrite(store, builder, error))
         return false;
+    // The line index of a bulk write grows on a thread of its own too.
+    std::optional<store::verseindex::Builder> lineBuilder;
+    if (bulk && store::verseindex::suspend(db, error)) {
+        lineBuilder.emplace();
+        lineBuilder->start();
+    }
     // The write-ahead log is copied into the file every 1,000 pages by
     // default, with two fsyncs each time: a bulk write copies every 64 MiB.
     const QVariant checkpointPages = db.scalar(QStringLiteral("PRAGMA wal_autocheckpoint"));
@@ -309,7 +322,8 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
             sum.fileErrors << QStringLiteral("%1：%2").arg(name, r.error);
         } else {
             countRejected(r, name, sum);
-            ok = writeFile(db, writer, std::move(pr), builder ? &*builder : nullptr, error);
+            ok = writeFile(db, writer, std::move(pr), builder ? &*builder : nullptr, error,
+                           lineBuilder ? &*lineBuilder : nullptr);
             if (ok) {
                 ++sum.files;  // a file rolled back is not counted as read
                 committedAdded = writer.added();
@@ -330,6 +344,12 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
         if (checkpointPages.isValid())
             (void)db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(checkpointPages.toLongLong()));
     }
+    if (lineBuilder && ok && indexed)
+        indexed = lineBuilder->install(db, &idxError);
+    else if (ok && indexed && !store::verseindex::present(db))
+        indexed = store::verseindex::rebuild(db, &idxError);
+    if (ok && indexed)
+        indexed = store::namepinyin::rebuild(db, &idxError);
     if (ok && !indexed) {
         ok = false;
         if (error)

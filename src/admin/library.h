@@ -11,10 +11,12 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <memory>
 
 #include "admin/corpus.h"
 #include "admin/fieldcuts.h"
 #include "store/database.h"
+#include "store/sourcetext.h"
 
 struct sqlite3_stmt;
 
@@ -30,8 +32,10 @@ struct PreparedPoem {
     QString author;  // as stored
     QByteArray title, authorUtf8, era, category, genre, content, notes, source, first;
     QByteArray poetEra, poetPinyin;  // for a new poet record
-    FieldCuts cuts;                  // the values of the poem record shortened to their field
-    FieldCuts poetCuts;              // the same for a new poet record
+    // As the source prints them (poem_original), when they differ; empty otherwise.
+    QByteArray printedTitle, printedAuthor, printedContent;
+    FieldCuts cuts;      // the values of the poem record shortened to their field
+    FieldCuts poetCuts;  // the same for a new poet record
 };
 PreparedPoem preparePoem(const Poem &p);
 
@@ -76,6 +80,7 @@ private:
     qint64 m_nextPoem = 1, m_nextAuthor = 1;
     qint64 m_added = 0, m_duplicates = 0, m_authorsAdded = 0, m_lastRowId = 0;
     FieldCuts m_cuts;
+    std::unique_ptr<store::sourcetext::Writer> m_printed;
 };
 
 }  // namespace qinvera::admin
