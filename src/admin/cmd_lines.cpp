@@ -59,14 +59,19 @@ int cmdLines(const QStringList &args)
     }
     if (!store::verseindex::present(st.db()))
         err(QStringLiteral("诗句索引尚未建立，逐首查找（较慢）；执行 qinvera-admin reindex 可建立索引\n"));
+    if (count) {
+        qint64 n = 0;
+        if (!store::verseindex::count(st.db(), q, n, &e)) {
+            err(QStringLiteral("查找诗句失败：%1\n").arg(e));
+            return 1;
+        }
+        out(QStringLiteral("%1\n").arg(limit >= 0 ? std::min<qint64>(n, limit) : n));
+        return 0;
+    }
     QList<store::verseindex::Hit> hits;
     if (!store::verseindex::find(st.db(), q, hits, &e)) {
         err(QStringLiteral("查找诗句失败：%1\n").arg(e));
         return 1;
-    }
-    if (count) {
-        out(QStringLiteral("%1\n").arg(limit >= 0 ? std::min<qint64>(hits.size(), limit) : hits.size()));
-        return 0;
     }
     QString block;
     qint64 shown = 0;

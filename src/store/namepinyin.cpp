@@ -22,14 +22,11 @@ QChar plainLetter(QChar c)
 {
     static const QHash<QChar, QChar> map = [] {
         QHash<QChar, QChar> m;
-        const QString groups[][2] = {{QStringLiteral("āáǎàa"), QStringLiteral("a")},
-                                     {QStringLiteral("ēéěèêe"), QStringLiteral("e")},
-                                     {QStringLiteral("īíǐìi"), QStringLiteral("i")},
-                                     {QStringLiteral("ōóǒòo"), QStringLiteral("o")},
-                                     {QStringLiteral("ūúǔùu"), QStringLiteral("u")},
-                                     {QStringLiteral("ǖǘǚǜüv"), QStringLiteral("v")},
-                                     {QStringLiteral("ńňǹn"), QStringLiteral("n")},
-                                     {QStringLiteral("ḿm"), QStringLiteral("m")}};
+        const QString groups[][2] = {
+            {QStringLiteral("āáǎàa"), QStringLiteral("a")}, {QStringLiteral("ēéěèêe"), QStringLiteral("e")},
+            {QStringLiteral("īíǐìi"), QStringLiteral("i")}, {QStringLiteral("ōóǒòo"), QStringLiteral("o")},
+            {QStringLiteral("ūúǔùu"), QStringLiteral("u")}, {QStringLiteral("ǖǘǚǜüv"), QStringLiteral("v")},
+            {QStringLiteral("ńňǹn"), QStringLiteral("n")},  {QStringLiteral("ḿm"), QStringLiteral("m")}};
         for (const auto &g : groups)
             for (const QChar x : g[0])
                 m.insert(x, g[1].at(0));
@@ -105,7 +102,8 @@ QString normalized(const QString &typed)
 {
     QString r;
     for (const QChar c : typed) {
-        if (c.isSpace() || c == QLatin1Char('\'') || c == QChar(0x2019) || (c >= QLatin1Char('1') && c <= QLatin1Char('5')))
+        if (c.isSpace() || c == QLatin1Char('\'') || c == QChar(0x2019) ||
+            (c >= QLatin1Char('1') && c <= QLatin1Char('5')))
             continue;
         const QChar p = plainLetter(c);
         if (p.isNull())
@@ -132,16 +130,17 @@ bool rebuild(Database &db, QString *error)
         false);
     if (!ins.isValid())
         return false;
-    for (const auto &[kind, field] : {std::pair{Kind::Author, QStringLiteral("作者")},
-                                      std::pair{Kind::Title, QStringLiteral("题目")}}) {
+    for (const auto &[kind, field] :
+         {std::pair{Kind::Author, QStringLiteral("作者")}, std::pair{Kind::Title, QStringLiteral("题目")}}) {
         Statement names =
             db.prepare(QStringLiteral("SELECT DISTINCT %1 FROM main.poem WHERE _del = 0").arg(field), error, false);
         if (!names.isValid())
             return false;
         while (names.step()) {
             const QString name = names.text(0);
-            const QList<Spelling> all = kind == Kind::Author ? spellings(name, table, kMaxSpellings, 1000)
-                                                             : spellings(name, table, kMaxTitleSpellings, kTitleCharacters);
+            const QList<Spelling> all = kind == Kind::Author
+                                            ? spellings(name, table, kMaxSpellings, 1000)
+                                            : spellings(name, table, kMaxTitleSpellings, kTitleCharacters);
             for (const Spelling &s : all) {
                 ins.reset();
                 ins.bindAll({int(kind), name, s.full, s.initials});

@@ -6,15 +6,15 @@ namespace qinvera::store::sourcetext {
 
 bool ensure(Database &db, QString *error)
 {
-    return db.exec(QStringLiteral(
-                       "CREATE TABLE IF NOT EXISTS main.poem_original("
+    return db.exec(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS main.poem_original("
                        "poem INTEGER PRIMARY KEY, 题目 TEXT, 作者 TEXT, 内容 TEXT);"
                        "CREATE TRIGGER IF NOT EXISTS main.poem_original_del AFTER DELETE ON poem BEGIN "
                        "DELETE FROM poem_original WHERE poem = old.rowid; END;"
                        "CREATE TRIGGER IF NOT EXISTS main.poem_original_upd AFTER UPDATE OF 题目, 作者, 内容 ON poem "
                        "WHEN old.题目 IS NOT new.题目 OR old.作者 IS NOT new.作者 OR old.内容 IS NOT new.内容 BEGIN "
                        "DELETE FROM poem_original WHERE poem = old.rowid; END;"),
-                   error);
+        error);
 }
 
 qint64 count(Database &db)

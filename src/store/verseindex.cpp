@@ -21,26 +21,42 @@ namespace qinvera::store::verseindex {
 
 namespace {
 
-const char *kTables =
-    "CREATE TABLE IF NOT EXISTS main.verse_index("
-    "ch INTEGER, len INTEGER, pos INTEGER, postings BLOB, PRIMARY KEY(ch, len, pos)) WITHOUT ROWID;"
-    "CREATE TABLE IF NOT EXISTS main.verse_index_changed(poem INTEGER PRIMARY KEY);";
-const char *kTriggers =
-    "CREATE TRIGGER IF NOT EXISTS main.verse_index_ins AFTER INSERT ON poem BEGIN "
-    "INSERT OR IGNORE INTO verse_index_changed(poem) VALUES (new.rowid); END;"
-    "CREATE TRIGGER IF NOT EXISTS main.verse_index_del AFTER DELETE ON poem BEGIN "
-    "INSERT OR IGNORE INTO verse_index_changed(poem) VALUES (old.rowid); END;"
-    "CREATE TRIGGER IF NOT EXISTS main.verse_index_upd AFTER UPDATE OF 内容 ON poem "
-    "WHEN old.内容 IS NOT new.内容 BEGIN "
-    "INSERT OR IGNORE INTO verse_index_changed(poem) VALUES (old.rowid); END;";
+const char *kTables = "CREATE TABLE IF NOT EXISTS main.verse_index("
+                      "ch INTEGER, len INTEGER, pos INTEGER, postings BLOB, PRIMARY KEY(ch, len, pos)) WITHOUT ROWID;"
+                      "CREATE TABLE IF NOT EXISTS main.verse_index_changed(poem INTEGER PRIMARY KEY);";
+const char *kTriggers = "CREATE TRIGGER IF NOT EXISTS main.verse_index_ins AFTER INSERT ON poem BEGIN "
+                        "INSERT OR IGNORE INTO verse_index_changed(poem) VALUES (new.rowid); END;"
+                        "CREATE TRIGGER IF NOT EXISTS main.verse_index_del AFTER DELETE ON poem BEGIN "
+                        "INSERT OR IGNORE INTO verse_index_changed(poem) VALUES (old.rowid); END;"
+                        "CREATE TRIGGER IF NOT EXISTS main.verse_index_upd AFTER UPDATE OF 内容, _del ON poem "
+                        "WHEN old.内容 IS NOT new.内容 OR old._del IS NOT new._del BEGIN "
+                        "INSERT OR IGNORE INTO verse_index_changed(poem) VALUES (old.rowid); END;";
 
 // Places and lengths beyond this are counted as this (a line of prose).
 constexpr int kMaxPlace = 255;
 
 bool isBreak(char32_t c)
 {
-    static const std::u32string breaks = U"，。？！；：、,.?!;:\n\r";
-    return breaks.find(c) != std::u32string::npos;
+    switch (c) {
+    case U'，':
+    case U'。':
+    case U'？':
+    case U'！':
+    case U'；':
+    case U'：':
+    case U'、':
+    case U',':
+    case U'.':
+    case U'?':
+    case U'!':
+    case U';':
+    case U':':
+    case U'\n':
+    case U'\r':
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Calls f(lineNumber, characters) for each line of a text.
@@ -65,6 +81,46 @@ void forEachLine(const QString &content, F &&f)
             cur += c;
     }
     flush();
+}
+
+// The same over UTF-8 bytes as SQLite hands them (no conversion of the
+// whole text).
+template <typename F>
+void forEachLineUtf8(const unsigned char *p, const unsigned char *end, F &&f)
+{
+    std::u32string cur;
+    int number = 0;
+    auto flush = [&] {
+        if (!cur.empty())
+            f(number++, cur);
+        cur.clear();
+    };
+    while (p < end) {
+        char32_t c = *p++;
+        if (c >= 0x80) {
+            int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+            c &= more == 3 ? 0x07 : more == 2 ? 0x0F : 0x1F;
+            for (; more > 0 && p < end; --more)
+                c = (c << 6) | (*p++ & 0x3F);
+        }
+        if (isBreak(c))
+            flush();
+        else if (text::isHan(c) || c == U'□')
+            cur += c;
+    }
+    flush();
+}
+
+// Whether a line (code points) holds the text at the place, in a line of
+// the length (0: any).
+bool holds(std::u32string_view line, std::u32string_view text, int position, int length)
+{
+    if (text.empty() || (length > 0 && int(line.size()) != length))
+        return false;
+    if (position > 0)
+        return size_t(position - 1) + text.size() <= line.size() &&
+               line.substr(size_t(position - 1), text.size()) == text;
+    return line.find(text) != std::u32string_view::npos;
 }
 
 quint64 keyOf(char32_t ch, int len, int pos)
@@ -119,17 +175,18 @@ struct Accumulator {
 bool fail(Database &db, QString *error)
 {
     if (error)
-        *error = db.lastError().message.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db.handle()))
-                                                  : db.lastError().message;
+        *error =
+            db.lastError().message.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db.handle())) : db.lastError().message;
     return false;
 }
 
 // Reads poems into the accumulator (all of them, or those before `below`).
 bool readPoems(Database &db, Accumulator &acc, qint64 below, QString *error)
 {
-    Statement q = db.prepare(below > 0 ? QStringLiteral("SELECT rowid, 内容 FROM main.poem WHERE rowid < ?")
-                                       : QStringLiteral("SELECT rowid, 内容 FROM main.poem"),
-                             error, false);
+    Statement q =
+        db.prepare(below > 0 ? QStringLiteral("SELECT rowid, 内容 FROM main.poem WHERE _del = 0 AND rowid < ?")
+                             : QStringLiteral("SELECT rowid, 内容 FROM main.poem WHERE _del = 0"),
+                   error, false);
     if (!q.isValid())
         return false;
     if (below > 0)
@@ -144,7 +201,8 @@ bool readPoems(Database &db, Accumulator &acc, qint64 below, QString *error)
 bool write(Database &db, const Accumulator &acc, QString *error)
 {
     Transaction tx(db);
-    if (!db.exec(QString::fromUtf8(kTables), error) || !db.exec(QStringLiteral("DELETE FROM main.verse_index"), error) ||
+    if (!db.exec(QString::fromUtf8(kTables), error) ||
+        !db.exec(QStringLiteral("DELETE FROM main.verse_index"), error) ||
         !db.exec(QStringLiteral("DELETE FROM main.verse_index_changed"), error))
         return false;
     sqlite3_stmt *ins = nullptr;
@@ -183,18 +241,69 @@ struct Candidate {
 };
 
 // The lines of one poem holding the query, appended to hits; `wanted`
-// limits them to the given line numbers (all when empty).
+// limits them to the given line numbers (all when null).
 void matchPoem(qint64 rowid, const QString &title, const QString &author, const QString &era, const QString &source,
-               const QString &content, const QString &text, const Query &q, const std::vector<int> *wanted,
-               QList<Hit> &hits)
+               const unsigned char *content, int bytes, const std::u32string &text, const Query &q,
+               const std::vector<int> *wanted, QList<Hit> &hits)
 {
-    forEachLine(content, [&](int number, const std::u32string &line) {
+    forEachLineUtf8(content, content + bytes, [&](int number, const std::u32string &line) {
         if (wanted && !std::binary_search(wanted->begin(), wanted->end(), number))
             return;
-        const QString s = QString::fromUcs4(line.data(), qsizetype(line.size()));
-        if (matches(s, text, q.position, q.length))
-            hits.append({rowid, number, s, title, author, era, source});
+        if (holds(line, text, q.position, q.length))
+            hits.append(
+                {rowid, number, QString::fromUcs4(line.data(), qsizetype(line.size())), title, author, era, source});
     });
+}
+
+QString columnText(sqlite3_stmt *st, int i)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+}
+
+// Reads poems by rowid (SELECT 题目, 作者, 年代, 出处, 内容 … WHERE rowid = ?).
+class PoemReader {
+public:
+    explicit PoemReader(Database &db, const char *sql) : m_db(db)
+    {
+        if (sqlite3_prepare_v2(db.handle(), sql, -1, &m_st, nullptr) != SQLITE_OK)
+            m_st = nullptr;
+    }
+    ~PoemReader() { sqlite3_finalize(m_st); }
+    bool ok() const { return m_st != nullptr && !m_failed; }
+    // Steps to the next row (with `rowid` bound when given); false at the end.
+    bool step(qint64 rowid = -1)
+    {
+        if (rowid >= 0) {
+            sqlite3_reset(m_st);
+            sqlite3_bind_int64(m_st, 1, rowid);
+        }
+        const int rc = sqlite3_step(m_st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            m_failed = true;
+        return rc == SQLITE_ROW;
+    }
+    sqlite3_stmt *statement() const { return m_st; }
+
+private:
+    Database &m_db;
+    sqlite3_stmt *m_st = nullptr;
+    bool m_failed = false;
+};
+
+// The current poem of a reader matched against the query (columns from
+// `first`: 题目, 作者, 年代, 出处, 内容).
+void matchRow(sqlite3_stmt *st, int first, qint64 rowid, const std::u32string &text, const Query &q,
+              const std::vector<int> *wanted, QList<Hit> &hits)
+{
+    matchPoem(rowid, columnText(st, first), columnText(st, first + 1), columnText(st, first + 2),
+              columnText(st, first + 3), sqlite3_column_text(st, first + 4), sqlite3_column_bytes(st, first + 4), text,
+              q, wanted, hits);
+}
+
+std::u32string codePoints(const QString &s)
+{
+    const QList<uint> u = s.toUcs4();
+    return std::u32string(u.begin(), u.end());
 }
 
 }  // namespace
@@ -209,23 +318,14 @@ QStringList lines(const QString &content)
 QString searchedText(const QString &typed)
 {
     QString r;
-    forEachLine(script::toSimplified(typed), [&](int, const std::u32string &line) {
-        r += QString::fromUcs4(line.data(), qsizetype(line.size()));
-    });
+    forEachLine(script::toSimplified(typed),
+                [&](int, const std::u32string &line) { r += QString::fromUcs4(line.data(), qsizetype(line.size())); });
     return r;
 }
 
 bool matches(const QString &line, const QString &text, int position, int length)
 {
-    const QList<uint> l = line.toUcs4(), t = text.toUcs4();
-    if (t.isEmpty() || (length > 0 && l.size() != length))
-        return false;
-    if (position > 0)
-        return position - 1 + t.size() <= l.size() && l.mid(position - 1, t.size()) == t;
-    for (qsizetype i = 0; i + t.size() <= l.size(); ++i)
-        if (l.mid(i, t.size()) == t)
-            return true;
-    return false;
+    return holds(codePoints(line), codePoints(text), position, length);
 }
 
 bool present(Database &db)
@@ -246,29 +346,38 @@ qint64 changedPoems(Database &db)
 bool scan(Database &db, const Query &q, QList<Hit> &hits, QString *error)
 {
     hits.clear();
-    const QString text = searchedText(q.text);
-    if (text.isEmpty())
+    const std::u32string text = codePoints(searchedText(q.text));
+    if (text.empty())
         return true;
-    Statement s = db.prepare(
-        QStringLiteral("SELECT rowid, 题目, 作者, 年代, 出处, 内容 FROM main.poem WHERE _del = 0 ORDER BY rowid"), error,
-        false);
-    if (!s.isValid())
-        return false;
-    while (s.step())
-        matchPoem(s.int64(0), s.text(1), s.text(2), s.text(3), s.text(4), s.text(5), text, q, nullptr, hits);
-    return !s.failed() || fail(db, error);
+    Transaction read(db);
+    PoemReader all(db, "SELECT rowid, 题目, 作者, 年代, 出处, 内容 FROM main.poem WHERE _del = 0 ORDER BY rowid");
+    while (all.ok() && all.step())
+        matchRow(all.statement(), 1, sqlite3_column_int64(all.statement(), 0), text, q, nullptr, hits);
+    return all.ok() || fail(db, error);
 }
 
-bool find(Database &db, const Query &q, QList<Hit> &hits, QString *error)
+namespace {
+
+// find() and count(): with `count` given, only the number of lines when the
+// index answers it exactly (a character, or a text at a given place: every
+// line listed holds it), without reading the poems.
+bool collect(Database &db, const Query &q, QList<Hit> &hits, QString *error, qint64 *count)
 {
-    if (!present(db))
-        return scan(db, q, hits, error);
+    if (!present(db)) {
+        const bool ok = scan(db, q, hits, error);
+        if (count)
+            *count = hits.size();
+        return ok;
+    }
     hits.clear();
     const QString text = searchedText(q.text);
     if (text.isEmpty())
         return true;
     const QList<uint> chars = text.toUcs4();
     const int k = int(chars.size());
+    // One read transaction: the file is locked and checked once, not once
+    // a poem read.
+    Transaction read(db);
 
     // The lines where a character of the text stands at a place (any
     // place: 0), sorted and without repeats.
@@ -328,16 +437,25 @@ bool find(Database &db, const Query &q, QList<Hit> &hits, QString *error)
         while (c.step())
             changed.push_back(c.int64(0));
     }
-    Statement poem = db.prepare(
-        QStringLiteral("SELECT 题目, 作者, 年代, 出处, 内容 FROM main.poem WHERE rowid = ? AND _del = 0"), error);
-    if (!poem.isValid())
-        return false;
+    PoemReader poem(db, "SELECT 题目, 作者, 年代, 出处, 内容 FROM main.poem WHERE rowid = ? AND _del = 0");
+    if (!poem.ok())
+        return fail(db, error);
+    if (count && (q.position > 0 || k == 1)) {
+        // The lines of unchanged poems are as listed; the changed poems are read.
+        qint64 n = 0;
+        for (const Candidate &c : candidates)
+            n += !std::binary_search(changed.begin(), changed.end(), c.rowid);
+        const std::u32string t = codePoints(text);
+        for (const qint64 rowid : changed)
+            if (poem.step(rowid))
+                matchRow(poem.statement(), 0, rowid, t, q, nullptr, hits);
+        *count = n + hits.size();
+        return poem.ok() || fail(db, error);
+    }
+    const std::u32string wantedText = codePoints(text);
     auto readPoem = [&](qint64 rowid, const std::vector<int> *wanted) {
-        poem.reset();
-        poem.bind(1, QVariant(rowid));
-        if (poem.step())
-            matchPoem(rowid, poem.text(0), poem.text(1), poem.text(2), poem.text(3), poem.text(4), text, q, wanted,
-                      hits);
+        if (poem.step(rowid))
+            matchRow(poem.statement(), 0, rowid, wantedText, q, wanted, hits);
     };
     std::vector<int> wanted;
     size_t ci = 0;
@@ -355,9 +473,23 @@ bool find(Database &db, const Query &q, QList<Hit> &hits, QString *error)
     }
     for (; ci < changed.size(); ++ci)
         readPoem(changed[ci], nullptr);
-    if (poem.failed())
-        return fail(db, error);
-    return true;
+    if (count)
+        *count = hits.size();
+    return poem.ok() || fail(db, error);
+}
+
+}  // namespace
+
+bool find(Database &db, const Query &q, QList<Hit> &hits, QString *error)
+{
+    return collect(db, q, hits, error, nullptr);
+}
+
+bool count(Database &db, const Query &q, qint64 &n, QString *error)
+{
+    QList<Hit> hits;
+    n = 0;
+    return collect(db, q, hits, error, &n);
 }
 
 bool rebuild(Database &db, QString *error)

@@ -52,6 +52,9 @@ bool present(Database &db);
 // The lines of the library holding the query, in poem and line order,
 // poems marked deleted left out; false with the error on a database error.
 bool find(Database &db, const Query &q, QList<Hit> &hits, QString *error = nullptr);
+// The number of lines find() answers (without reading the poems when the
+// index alone knows it).
+bool count(Database &db, const Query &q, qint64 &n, QString *error = nullptr);
 // The same answer by reading every poem (what the index must agree with).
 bool scan(Database &db, const Query &q, QList<Hit> &hits, QString *error = nullptr);
 // The number of poems changed since the index was built.

@@ -12,8 +12,8 @@ TEST(NamePinyin, NormalizesTonesAndRefusesOtherText)
 {
     struct Case {
         const char *typed, *expected;
-    } cases[] = {{"libai", "libai"}, {"Lǐ Bái", "libai"}, {"li3bai2", "libai"}, {"lǚ", "lv"},
-                 {"jing'yesi", "jingyesi"}, {"李白", ""}, {"li,bai", ""}, {"", ""}};
+    } cases[] = {{"libai", "libai"},        {"Lǐ Bái", "libai"}, {"li3bai2", "libai"}, {"lǚ", "lv"},
+                 {"jing'yesi", "jingyesi"}, {"李白", ""},        {"li,bai", ""},       {"", ""}};
     for (const Case &c : cases)
         EXPECT_EQ(namepinyin::normalized(QString::fromUtf8(c.typed)), QString::fromUtf8(c.expected)) << c.typed;
 }
@@ -22,9 +22,9 @@ TEST(NamePinyin, FindsAuthorsAndTitlesBySyllablesOrInitials)
 {
     qinvera::testing::TempStore ts;
     Database &db = ts->db();
-    const char *readings[][3] = {{"李", "lǐ", ""},  {"白", "bái", ""},  {"静", "jìng", ""}, {"夜", "yè", ""},
-                                 {"思", "sī", ""},  {"长", "zhǎng", "cháng"}, {"相", "xiāng", "xiàng"},
-                                 {"百", "bǎi", ""}, {"药", "yào", ""}};
+    const char *readings[][3] = {{"李", "lǐ", ""},         {"白", "bái", ""}, {"静", "jìng", ""},
+                                 {"夜", "yè", ""},         {"思", "sī", ""},  {"长", "zhǎng", "cháng"},
+                                 {"相", "xiāng", "xiàng"}, {"百", "bǎi", ""}, {"药", "yào", ""}};
     for (const auto &r : readings)
         ASSERT_TRUE(db.run(QStringLiteral("INSERT INTO py(hz, py, dyz, zs) VALUES (?, ?, ?, '')"),
                            {QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2])}));

@@ -27,9 +27,9 @@ TEST(TraditionalSearch, TraditionalLiteralsFindTheSimplifiedText)
         const char *condition;
         qint64 count;
     } cases[] = {
-        {"\"長安\"$题目", 1},      {"\"长安\"$题目", 1}, {"\"長恨歌\"$题目.or.\"長恨歌\"$内容", 1},
-        {"作者 == \"李白\"", 1},   {"\"乾坤\"$内容", 1}, {"\"乾\"$内容", 1},  // 乾 alone converts to 干
-        {"\"長\"$题目", 2},        {"\"東風\"$内容", 1}, {"!\"長安\"$题目", 3},
+        {"\"長安\"$题目", 1},    {"\"长安\"$题目", 1}, {"\"長恨歌\"$题目.or.\"長恨歌\"$内容", 1},
+        {"作者 == \"李白\"", 1}, {"\"乾坤\"$内容", 1}, {"\"乾\"$内容", 1},  // 乾 alone converts to 干
+        {"\"長\"$题目", 2},      {"\"東風\"$内容", 1}, {"!\"長安\"$题目", 3},
     };
     for (const Case &c : cases) {
         ASSERT_TRUE(poem.setFilter(QString::fromUtf8(c.condition))) << c.condition;
@@ -39,7 +39,9 @@ TEST(TraditionalSearch, TraditionalLiteralsFindTheSimplifiedText)
 
 TEST(TraditionalSearch, ConvertsBothWays)
 {
-    EXPECT_EQ(script::toSimplified(QStringLiteral("舉頭望明月，低頭思故鄉。")), QStringLiteral("举头望明月，低头思故乡。"));
-    EXPECT_EQ(script::toTraditional(QStringLiteral("举头望明月，低头思故乡。")), QStringLiteral("舉頭望明月，低頭思故鄉。"));
+    EXPECT_EQ(script::toSimplified(QStringLiteral("舉頭望明月，低頭思故鄉。")),
+              QStringLiteral("举头望明月，低头思故乡。"));
+    EXPECT_EQ(script::toTraditional(QStringLiteral("举头望明月，低头思故乡。")),
+              QStringLiteral("舉頭望明月，低頭思故鄉。"));
     EXPECT_EQ(script::toSimplified(QStringLiteral("abc")), QStringLiteral("abc"));
 }

@@ -85,7 +85,7 @@ TEST_F(VerseIndexTest, AgreesWithAScanAfterTheLibraryChanged)
     ASSERT_TRUE(poem.replace(QStringLiteral("内容"), QStringLiteral("春眠不觉晓，花开满地红。")));
     ASSERT_TRUE(ts->db().run(QStringLiteral("DELETE FROM poem WHERE 题目 = '寒食'")));
     ASSERT_TRUE(ts->db().run(QStringLiteral("UPDATE poem SET _del = 1 WHERE 题目 = '花'")));
-    EXPECT_EQ(verseindex::changedPoems(ts->db()), 3);
+    EXPECT_EQ(verseindex::changedPoems(ts->db()), 4);  // added, edited, deleted, marked
     for (const auto &[text, position, length] :
          {std::tuple{"花", 0, 0}, {"花", 2, 7}, {"花", 1, 5}, {"花", 2, 0}, {"春", 7, 7}, {"花开", 1, 5}}) {
         const verseindex::Query q{QString::fromUtf8(text), position, length};
@@ -93,6 +93,9 @@ TEST_F(VerseIndexTest, AgreesWithAScanAfterTheLibraryChanged)
         ASSERT_TRUE(verseindex::find(ts->db(), q, indexed));
         ASSERT_TRUE(verseindex::scan(ts->db(), q, scanned));
         EXPECT_EQ(shown(indexed), shown(scanned)) << text << " " << position << " " << length;
+        qint64 n = -1;
+        ASSERT_TRUE(verseindex::count(ts->db(), q, n));
+        EXPECT_EQ(n, scanned.size()) << text << " " << position << " " << length;
     }
     QList<verseindex::Hit> hits;
     ASSERT_TRUE(verseindex::find(ts->db(), {QStringLiteral("花"), 2, 0}, hits));
