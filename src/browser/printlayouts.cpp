@@ -1,6 +1,8 @@
 #include "browser/printlayouts.h"
 #include "framework/printlayout.h"
 #include "store/fields.h"
+#include "store/readingchoices.h"
+#include "store/sourcetext.h"
 
 #include <QFile>
 #include <QPageSize>
@@ -71,11 +73,23 @@ QString layoutHtml(store::Store &store, Layout layout, const PrintOptions &o)
         h += QStringLiteral("</table><p class=\"by\">共%1首</p>").arg(n);
     } else {
         const QString align = framework::alignmentOf(o.alignment);
+        // In 繁體 (the reader's choice) each poem prints as the view shows it.
+        const bool traditional = store::traditionalChosen(store.systemSettings());
         eachRow(store,
                 {store::fields::title, store::fields::author, store::fields::era, store::fields::genre,
                  store::fields::content, store::fields::notes, store::fields::impressions, store::fields::source},
                 [&](const store::WorkArea::Row &r) {
-                    const auto v = [&](int i) { return r.values[i].toString(); };
+                    QStringList values;
+                    for (const QVariant &x : r.values)
+                        values << x.toString();
+                    if (traditional) {
+                        const store::sourcetext::Traditional t =
+                            store::sourcetext::traditional(store.db(), r.recno, {values[0], values[1], values[4]});
+                        values[0] = t.text.title;
+                        values[1] = t.text.author;
+                        values[4] = t.text.content;
+                    }
+                    const auto v = [&](int i) { return values.value(i); };
                     h += QStringLiteral("<h2 align=\"%1\">%2</h2>").arg(align, esc(v(0)));
                     h += QStringLiteral("<p class=\"by\" align=\"%1\">%2　%3　%4</p>")
                              .arg(align, esc(v(1)), esc(v(2)), esc(v(3)));

@@ -20,6 +20,7 @@
 #include "shell/context.h"
 #include "shell/fonts.h"
 #include "store/prompt.h"
+#include "store/readingchoices.h"
 #include "store/store.h"
 #include "store/systemsettings.h"
 
@@ -185,6 +186,10 @@ QHBoxLayout *SettingsWindow::buildStartRow(QGroupBox *system)
     bottom->addSpacing(16);
     m_restore = new QCheckBox(store::fields::settingsRestoreCondition, system);
     bottom->addWidget(m_restore);
+    m_poemOfTheDay = new QCheckBox(QStringLiteral("浏览时先看今日一首"), system);
+    m_poemOfTheDay->setObjectName(QStringLiteral("poemOfTheDay"));
+    m_poemOfTheDay->setToolTip(QStringLiteral("打开诗词浏览时先显示今日一首：同一天总是同一首，第二天换一首"));
+    bottom->addWidget(m_poemOfTheDay);
     bottom->addStretch();
     return bottom;
 }
@@ -281,6 +286,10 @@ void SettingsWindow::connectControls()
         if (!m_loading)
             m_changes.setRestoreBrowseCondition(on);
     });
+    connect(m_poemOfTheDay, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_loading)
+            store::setPoemOfTheDayChosen(m_ctx.store().systemSettings(), on);
+    });
     connect(m_exit, &QToolButton::clicked, this, &QDialog::accept);
 }
 
@@ -305,6 +314,7 @@ void SettingsWindow::showStored()
     m_scalable->setChecked(v.scalableFonts);
     m_delay->setValue(qMax(1, v.turnDelaySeconds));
     m_restore->setChecked(v.restoreBrowseCondition);
+    m_poemOfTheDay->setChecked(store::poemOfTheDayChosen(m_ctx.store().systemSettings()));
     m_loading = false;
 }
 

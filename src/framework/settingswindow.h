@@ -54,6 +54,7 @@ public:
     QCheckBox *scalableBox() const { return m_scalable; }
     QSpinBox *delayBox() const { return m_delay; }
     QCheckBox *restoreConditionBox() const { return m_restore; }
+    QCheckBox *poemOfTheDayBox() const { return m_poemOfTheDay; }
     QToolButton *exitButton() const { return m_exit; }
 
 private:
@@ -84,6 +85,7 @@ private:
     QRadioButton *m_align[3];
     QRadioButton *m_mode[2];
     QCheckBox *m_scalable, *m_restore;
+    QCheckBox *m_poemOfTheDay = nullptr;
     QSpinBox *m_delay;
     QToolButton *m_exit;
 };

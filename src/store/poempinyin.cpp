@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "store/chinesescript.h"
 #include "store/database.h"
 #include "store/text.h"
 
@@ -100,9 +101,11 @@ QStringList poemPinyin(Database &db, const QString &content)
         return r;
     };
     QStringList out;
-    for (const QString &line : text::normalizeLineBreaks(content).split(QLatin1Char('\n'))) {
-        if (line.trimmed().isEmpty())
+    for (const QString &typed : text::normalizeLineBreaks(content).split(QLatin1Char('\n'))) {
+        if (typed.trimmed().isEmpty())
             continue;
+        // Traditional characters are read by their simplified forms.
+        const QString line = script::toSimplified(typed);
         const QList<uint> chars = line.toUcs4();
         const QStringList fixed = wordReadings(line, wordList());
         QStringList syllables;

@@ -1,4 +1,4 @@
-#include "search/readingchoices.h"
+#include "store/readingchoices.h"
 
 #include <QRandomGenerator>
 
@@ -6,7 +6,7 @@
 #include "store/systemsettings.h"
 #include "store/workarea.h"
 
-namespace qinvera::search {
+namespace qinvera::store {
 
 namespace {
 
@@ -14,31 +14,31 @@ const QString kTraditional = QStringLiteral("reading/traditional");
 const QString kPinyinLine = QStringLiteral("reading/pinyinLine");
 const QString kPoemOfTheDay = QStringLiteral("reading/poemOfTheDay");
 
-bool flag(store::SystemSettings &s, const QString &key) { return s.iniValue(key, false).toBool(); }
+bool flag(SystemSettings &s, const QString &key) { return s.iniValue(key, false).toBool(); }
 
 }  // namespace
 
-bool traditionalChosen(store::SystemSettings &settings) { return flag(settings, kTraditional); }
-void setTraditionalChosen(store::SystemSettings &settings, bool on) { settings.setIniValue(kTraditional, on); }
-bool pinyinLineChosen(store::SystemSettings &settings) { return flag(settings, kPinyinLine); }
-void setPinyinLineChosen(store::SystemSettings &settings, bool on) { settings.setIniValue(kPinyinLine, on); }
-bool poemOfTheDayChosen(store::SystemSettings &settings) { return flag(settings, kPoemOfTheDay); }
-void setPoemOfTheDayChosen(store::SystemSettings &settings, bool on) { settings.setIniValue(kPoemOfTheDay, on); }
+bool traditionalChosen(SystemSettings &settings) { return flag(settings, kTraditional); }
+void setTraditionalChosen(SystemSettings &settings, bool on) { settings.setIniValue(kTraditional, on); }
+bool pinyinLineChosen(SystemSettings &settings) { return flag(settings, kPinyinLine); }
+void setPinyinLineChosen(SystemSettings &settings, bool on) { settings.setIniValue(kPinyinLine, on); }
+bool poemOfTheDayChosen(SystemSettings &settings) { return flag(settings, kPoemOfTheDay); }
+void setPoemOfTheDayChosen(SystemSettings &settings, bool on) { settings.setIniValue(kPoemOfTheDay, on); }
 
-qint64 randomRecord(store::WorkArea &area, qint64 draw)
+qint64 randomRecord(WorkArea &area, qint64 draw)
 {
     const qint64 n = area.count();
     if (n <= 0)
         return 0;
     if (draw < 0 || draw >= n)
         draw = qint64(QRandomGenerator::global()->bounded(quint64(n)));
-    const QList<store::WorkArea::Row> rows = area.rows(draw, 1, {});
+    const QList<WorkArea::Row> rows = area.rows(draw, 1, {});
     return rows.isEmpty() ? 0 : rows.first().recno;
 }
 
-qint64 poemOfTheDay(store::Store &store, const QDate &day)
+qint64 poemOfTheDay(Store &store, const QDate &day)
 {
-    store::Database &db = store.db();
+    Database &db = store.db();
     const QString starter = QStringLiteral("_del = 0 AND 出处 IN ('唐诗三百首', '宋词三百首')");
     const QString any = QStringLiteral("_del = 0");
     for (const QString &where : {starter, any}) {
@@ -48,11 +48,12 @@ qint64 poemOfTheDay(store::Store &store, const QDate &day)
         // Days step through the poems by a large prime: tomorrow's poem is
         // far from today's, and every poem comes round.
         const qint64 k = qint64((quint64(day.toJulianDay()) * 7919u) % quint64(n));
-        return db.scalar(QStringLiteral("SELECT rowid FROM main.poem WHERE %1 ORDER BY rowid LIMIT 1 OFFSET ?").arg(where),
-                         {k})
+        return db
+            .scalar(QStringLiteral("SELECT rowid FROM main.poem WHERE %1 ORDER BY rowid LIMIT 1 OFFSET ?").arg(where),
+                    {k})
             .toLongLong();
     }
     return 0;
 }
 
-}  // namespace qinvera::search
+}  // namespace qinvera::store
