@@ -83,7 +83,9 @@ QWidget *FlyingFlowerWindow::buildListPage()
 void FlyingFlowerWindow::findLines()
 {
     const sv::Query q{m_character->text(), m_position->value(),
-                      m_length->currentIndex() == 1 ? 5 : m_length->currentIndex() == 2 ? 7 : 0};
+                      m_length->currentIndex() == 1   ? 5
+                      : m_length->currentIndex() == 2 ? 7
+                                                      : 0};
     if (sv::searchedText(q.text).isEmpty()) {
         m_ctx.prompt().info(QStringLiteral("请输入要找的字或词（汉字）。"));
         return;

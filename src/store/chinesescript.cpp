@@ -1,5 +1,6 @@
 #include "store/chinesescript.h"
 
+#include <QStringList>
 #include <opencc/opencc.h>
 
 namespace qinvera::store::script {
@@ -29,6 +30,14 @@ public:
     {
         if (!m_handle || text.isEmpty())
             return text;
+        // OpenCC answers a NUL-terminated text: a text holding NULs is
+        // converted piece by piece.
+        if (text.contains(QChar(0))) {
+            QStringList pieces = text.split(QChar(0));
+            for (QString &p : pieces)
+                p = convert(p);
+            return pieces.join(QChar(0));
+        }
         const QByteArray utf8 = text.toUtf8();
         char *out = opencc_convert_utf8(static_cast<opencc_t>(m_handle), utf8.constData(), size_t(utf8.size()));
         if (!out)

@@ -39,6 +39,8 @@ const QList<QPair<QString, QString>> &wordList()
         {QStringLiteral("重九"), QStringLiteral("chóng jiǔ")},
         {QStringLiteral("万重"), QStringLiteral("wàn chóng")},
         {QStringLiteral("千重"), QStringLiteral("qiān chóng")},
+        {QStringLiteral("重山"), QStringLiteral("chóng shān")},
+        {QStringLiteral("绿江南"), QStringLiteral("lǜ jiāng nán")},
         {QStringLiteral("重来"), QStringLiteral("chóng lái")},
         {QStringLiteral("行人"), QStringLiteral("xíng rén")},
         {QStringLiteral("银行"), QStringLiteral("yín háng")},

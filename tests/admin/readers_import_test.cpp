@@ -56,9 +56,10 @@ TEST(ReadersImport, KeepsTheTraditionalSourceTextAndBuildsTheLineIndex)
 
         EXPECT_TRUE(store::verseindex::present(s.db()));
         EXPECT_EQ(store::verseindex::changedPoems(s.db()), 0);
-        for (const store::verseindex::Query &q :
-             {store::verseindex::Query{QStringLiteral("明月"), 0, 0}, {QStringLiteral("月"), 5, 5},
-              {QStringLiteral("白"), 3, 7}, {QStringLiteral("马"), 0, 0}}) {
+        for (const store::verseindex::Query &q : {store::verseindex::Query{QStringLiteral("明月"), 0, 0},
+                                                  {QStringLiteral("月"), 5, 5},
+                                                  {QStringLiteral("白"), 3, 7},
+                                                  {QStringLiteral("马"), 0, 0}}) {
             QList<store::verseindex::Hit> indexed, scanned;
             ASSERT_TRUE(store::verseindex::find(s.db(), q, indexed));
             ASSERT_TRUE(store::verseindex::scan(s.db(), q, scanned));

@@ -34,7 +34,7 @@ struct ReaderChoices : qinvera::testing::BrowserFixture {
         store::sourcetext::Writer printed(store->db());
         ASSERT_TRUE(printed.add(1, QByteArrayLiteral("靜夜思"), QByteArrayLiteral("李白"),
                                 QStringLiteral("床前明月光，疑是地上霜。\n舉頭望明月，低頭思故鄉。").toUtf8()));
-        const char *py[][3] = {{"李", "lǐ", ""}, {"白", "bái", ""}, {"静", "jìng", ""}, {"夜", "yè", ""},
+        const char *py[][3] = {{"李", "lǐ", ""}, {"白", "bái", ""},    {"静", "jìng", ""}, {"夜", "yè", ""},
                                {"思", "sī", ""}, {"床", "chuáng", ""}, {"前", "qián", ""}, {"明", "míng", ""}};
         for (const auto &r : py)
             ASSERT_TRUE(store->db().run(QStringLiteral("INSERT INTO py(hz, py, dyz, zs) VALUES (?, ?, ?, '')"),
@@ -95,7 +95,8 @@ TEST_F(ReaderChoices, RandomPoemComesFromTheRecordSetAndThePoemOfTheDayStays)
     quick(QStringLiteral("月"));  // 静夜思 and 月下
     for (int i = 0; i < 12; ++i) {
         QTest::mouseClick(w->randomButton(), Qt::LeftButton);
-        EXPECT_TRUE(current() == QStringLiteral("静夜思") || current() == QStringLiteral("月下")) << current().toStdString();
+        EXPECT_TRUE(current() == QStringLiteral("静夜思") || current() == QStringLiteral("月下"))
+            << current().toStdString();
     }
     QTest::mouseClick(w->poemOfTheDayButton(), Qt::LeftButton);
     const QString day = current();

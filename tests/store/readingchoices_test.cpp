@@ -16,10 +16,10 @@ TEST(PoemOfTheDay, SameAllDayAnotherTomorrowStarterFirst)
 {
     qinvera::testing::TempStore ts;
     for (int i = 0; i < 30; ++i)
-        ASSERT_GT(ts->poem().append({{QStringLiteral("题目"), QStringLiteral("诗%1").arg(i)},
-                                     {QStringLiteral("内容"), QStringLiteral("月。")},
-                                     {QStringLiteral("出处"), i % 3 == 0 ? QStringLiteral("唐诗三百首")
-                                                                         : QStringLiteral("全唐诗")}}),
+        ASSERT_GT(ts->poem().append(
+                      {{QStringLiteral("题目"), QStringLiteral("诗%1").arg(i)},
+                       {QStringLiteral("内容"), QStringLiteral("月。")},
+                       {QStringLiteral("出处"), i % 3 == 0 ? QStringLiteral("唐诗三百首") : QStringLiteral("全唐诗")}}),
                   0);
     const QDate day(2026, 12, 21);
     const qint64 today = poemOfTheDay(*ts, day);
@@ -38,10 +38,9 @@ TEST(PoemOfTheDay, SameAllDayAnotherTomorrowStarterFirst)
 TEST(PoemPinyin, ReadsCharactersOfSeveralReadingsByTheirWord)
 {
     qinvera::testing::TempStore ts;
-    const char *py[][3] = {{"长", "zhǎng", "cháng"}, {"相", "xiāng", "xiàng"}, {"思", "sī", ""},
-                           {"明", "míng", ""},       {"月", "yuè", ""},        {"何", "hé", ""},
-                           {"时", "shí", ""},        {"照", "zhào", ""},       {"我", "wǒ", ""},
-                           {"还", "hái", "huán"},   {"大", "dà", "dài"}};
+    const char *py[][3] = {{"长", "zhǎng", "cháng"}, {"相", "xiāng", "xiàng"}, {"思", "sī", ""},   {"明", "míng", ""},
+                           {"月", "yuè", ""},        {"何", "hé", ""},         {"时", "shí", ""},  {"照", "zhào", ""},
+                           {"我", "wǒ", ""},         {"还", "hái", "huán"},    {"大", "dà", "dài"}};
     for (const auto &r : py)
         ASSERT_TRUE(ts->db().run(QStringLiteral("INSERT INTO py(hz, py, dyz, zs) VALUES (?, ?, ?, '')"),
                                  {QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2])}));

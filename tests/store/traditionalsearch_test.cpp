@@ -44,4 +44,6 @@ TEST(TraditionalSearch, ConvertsBothWays)
     EXPECT_EQ(script::toTraditional(QStringLiteral("举头望明月，低头思故乡。")),
               QStringLiteral("舉頭望明月，低頭思故鄉。"));
     EXPECT_EQ(script::toSimplified(QStringLiteral("abc")), QStringLiteral("abc"));
+    const QString withNul = QStringLiteral("長") + QChar(0) + QStringLiteral("安");  // kept whole
+    EXPECT_EQ(script::toSimplified(withNul), QStringLiteral("长") + QChar(0) + QStringLiteral("安"));
 }
