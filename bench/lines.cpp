@@ -120,8 +120,14 @@ int main(int argc, char **argv)
     }
     std::printf("# machine load %s on %ld cores\n", qPrintable(bench::loadAverage()), sysconf(_SC_NPROCESSORS_ONLN));
 
-    const QStringList args{admin,          QStringLiteral("lines"),    QStringLiteral("花"), QStringLiteral("--position"),
-                           QStringLiteral("2"), QStringLiteral("--length"), QStringLiteral("7"), QStringLiteral("--count")};
+    const QStringList args{admin,
+                           QStringLiteral("lines"),
+                           QStringLiteral("花"),
+                           QStringLiteral("--position"),
+                           QStringLiteral("2"),
+                           QStringLiteral("--length"),
+                           QStringLiteral("7"),
+                           QStringLiteral("--count")};
     std::vector<double> ms;
     Run last;
     for (int i = 0; i < 17; ++i) {

@@ -133,8 +133,13 @@ bool openStore(store::Store &st)
         err(QStringLiteral("无法打开数据库：%1\n").arg(e));
         return false;
     }
-    if (composition::RhymeTable::isEmptyIn(st))
-        err(QStringLiteral("注意：韵表 poemyl 是空的，请先运行 qinvera-admin seed。\n"));
+    // Without the rhyme table every character would pass as unknown and a
+    // check would find nothing wrong: refused instead.
+    if (composition::RhymeTable::isEmptyIn(st)) {
+        err(QStringLiteral("韵表 poemyl 是空的，无法判定平仄，未做校验。请先运行 qinvera-admin seed。\n"
+                           "the rhyme table poemyl is empty: run qinvera-admin seed first\n"));
+        return false;
+    }
     return true;
 }
 

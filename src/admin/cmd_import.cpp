@@ -1,9 +1,9 @@
 #include <QFileInfo>
-#include <unistd.h>
 
 #include "admin/commands.h"
 #include "admin/importer.h"
 #include "admin/options.h"
+#include "admin/progress.h"
 #include "store/store.h"
 #include "store/writelock.h"
 
@@ -17,13 +17,6 @@ QString defaultCorpus(const QString &home)
 {
     const QString dir = home + QStringLiteral("/chinese-poetry");
     return QFileInfo::exists(dir) ? dir : QString();
-}
-
-QString bar(int done, int total)
-{
-    const int width = 30;
-    const int filled = total ? done * width / total : width;
-    return QString(filled, QLatin1Char('#')) + QString(width - filled, QLatin1Char('.'));
 }
 
 }  // namespace
@@ -47,32 +40,20 @@ int cmdImportCorpus(const QStringList &args)
     store::Store st;
     if (const auto refused = openHomeForWriting(lock, st, home))
         return *refused;
-    const bool tty = isatty(1);
-    int lastShown = -1;
+    // Progress on standard error, one line updated in place on a terminal.
+    Progress progress;
     o.progress = [&](int done, int total, qint64 added) {
-        const int pct = total ? done * 100 / total : 100;
-        if (tty) {
-            out(QStringLiteral("\r[%1] %2/%3 个文件，已导入 %4 首")
-                    .arg(bar(done, total))
-                    .arg(done)
-                    .arg(total)
-                    .arg(added));
-            if (done == total)
-                out(QStringLiteral("\n"));
-        } else if (pct / 10 != lastShown / 10 || done == total) {
-            out(QStringLiteral("[%1] %2%  %3/%4 个文件，已导入 %5 首\n")
-                    .arg(bar(done, total))
-                    .arg(pct)
-                    .arg(done)
-                    .arg(total)
-                    .arg(added));
-        }
-        lastShown = pct;
+        progress.update(QStringLiteral("[%1] %2/%3 个文件，已导入 %4 首")
+                            .arg(progressBar(done, total))
+                            .arg(done)
+                            .arg(total)
+                            .arg(added));
     };
     out(QStringLiteral("正在导入 %1 ……\n").arg(o.corpusDir));
     ImportSummary s;
     QString e;
     const bool ok = importCorpus(st, o, &s, &e);
+    progress.clear();
     out(QStringLiteral("导入 %1 首，重复而略过 %2 首，拒收 %3 首；新增作者 %4 位；读取文件 %5 个（%6 个无法读取）\n")
             .arg(s.added)
             .arg(s.duplicates)

@@ -1,6 +1,7 @@
 #include "admin/commands.h"
 #include "admin/options.h"
 #include "admin/parallelwords.h"
+#include "admin/progress.h"
 #include "store/store.h"
 #include "store/writelock.h"
 
@@ -15,10 +16,13 @@ int cmdBuildParallelWords(const QStringList &args)
     store::Store st;
     if (const auto refused = openHomeForWriting(lock, st, store::defaultHomeDir()))
         return *refused;
-    out(QStringLiteral("正在由诗库中的律诗生成对仗词表 ctc……\n"));
+    Progress progress;
+    progress.update(QStringLiteral("正在由诗库中的律诗生成对仗词表 ctc……"));
     ParallelWordsSummary s;
     QString e;
-    if (!buildParallelWords(st, &s, &e)) {
+    const bool ok = buildParallelWords(st, &s, &e);
+    progress.clear();
+    if (!ok) {
         err(QStringLiteral("生成对仗词表失败：%1\n").arg(e));
         return 1;
     }

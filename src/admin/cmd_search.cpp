@@ -2,6 +2,9 @@
 // area, condition compiler and character index as the browser; with
 // --quick the condition is built exactly as the browser's quick search
 // builds it.
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "admin/commands.h"
 #include "search/quicksearch.h"
 #include "store/fields.h"
@@ -19,12 +22,22 @@ QString cleanCell(QString s)
     return s;
 }
 
+// One found poem as a JSON object on one line, keyed by the field names.
+QString jsonRow(const QStringList &columns, const store::WorkArea::Row &r)
+{
+    QJsonObject o;
+    o.insert(columns[0], r.values.value(0).toLongLong());
+    for (int i = 1; i < columns.size(); ++i)
+        o.insert(columns[i], r.values.value(i).toString());
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
 }  // namespace
 
 int cmdSearch(const QStringList &args)
 {
     QString condition, quick, field = QStringLiteral("全部");
-    bool count = false, isQuick = false, hasCondition = false;
+    bool count = false, isQuick = false, hasCondition = false, json = false;
     qint64 limit = -1;
     QString e;
     for (int i = 0; i < args.size() && e.isEmpty(); ++i) {
@@ -32,6 +45,8 @@ int cmdSearch(const QStringList &args)
         const bool hasValue = i + 1 < args.size();
         if (a == QLatin1String("--count")) {
             count = true;
+        } else if (a == QLatin1String("--json")) {
+            json = true;
         } else if (a == QLatin1String("--quick")) {
             if (!hasValue)
                 e = QStringLiteral("--quick 后缺少要搜索的文字");
@@ -62,8 +77,9 @@ int cmdSearch(const QStringList &args)
         e = QStringLiteral("未知的搜索栏目“%1”（可用：%2）")
                 .arg(field, search::quickSearchEntries().join(QStringLiteral("、")));
     if (!e.isEmpty()) {
-        err(e + QStringLiteral("\n用法：qinvera-admin search 条件 [--count] [--limit 条数]\n"
-                               "      qinvera-admin search --quick 文字 [--field 栏目] [--count] [--limit 条数]\n"));
+        err(e + QStringLiteral("\n用法：qinvera-admin search 条件 [--count] [--limit 条数] [--json]\n"
+                               "      qinvera-admin search --quick 文字 [--field 栏目] [--count] [--limit 条数] "
+                               "[--json]\n"));
         return 2;
     }
     store::Store st;
@@ -94,6 +110,9 @@ int cmdSearch(const QStringList &args)
     namespace f = store::fields;
     const QStringList columns{f::number, f::title, f::author, f::era};
     qint64 shown = 0;
+    // --json: one array, a poem a line.
+    if (json)
+        out(QStringLiteral("["));
     for (qint64 offset = 0; limit < 0 || shown < limit; offset += kBlock) {
         const int want = limit < 0 ? kBlock : int(std::min<qint64>(kBlock, limit - shown));
         const QList<store::WorkArea::Row> rows = poem.rows(offset, want, columns);
@@ -102,16 +121,23 @@ int cmdSearch(const QStringList &args)
             return 1;
         }
         QString block;
-        for (const store::WorkArea::Row &r : rows)
+        for (const store::WorkArea::Row &r : rows) {
+            if (json) {
+                block += (shown == 0 && block.isEmpty() ? QString() : QStringLiteral(",\n")) + jsonRow(columns, r);
+                continue;
+            }
             block += QStringLiteral("%1\t%2\t%3\t%4\n")
                          .arg(r.values.value(0).toLongLong())
                          .arg(cleanCell(r.values.value(1).toString()), cleanCell(r.values.value(2).toString()),
                               cleanCell(r.values.value(3).toString()));
+        }
         out(block);
         shown += rows.size();
         if (rows.size() < want)
             break;
     }
+    if (json)
+        out(QStringLiteral("]\n"));
     return 0;
 }
 

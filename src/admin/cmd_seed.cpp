@@ -3,6 +3,7 @@
 
 #include "admin/commands.h"
 #include "admin/options.h"
+#include "admin/progress.h"
 #include "admin/seed.h"
 #include "store/datafolders.h"
 #include "store/store.h"
@@ -32,10 +33,14 @@ int cmdSeed(const QStringList &args)
     out(QStringLiteral("主目录：%1\n").arg(QDir::toNativeSeparators(home)));
     SeedOptions o;
     o.referenceDir = reference;
-    o.corpusDir = opt.value(QStringLiteral("--corpus"));
-    o.progress = [](const QString &line) { out(line + QLatin1Char('\n')); };
+    // Without --corpus the starter library's files that ship with the program.
+    o.corpusDir =
+        opt.contains(QStringLiteral("--corpus")) ? opt.value(QStringLiteral("--corpus")) : store::defaultStarterDir();
+    Progress progress;
+    o.progress = [&progress](const QString &line) { progress.update(line); };
     QStringList report;
     const bool ok = seed(st, o, &report, &e);
+    progress.clear();
     for (const QString &line : report)
         out(QStringLiteral("  %1\n").arg(line));
     if (!ok) {

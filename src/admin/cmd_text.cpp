@@ -1,9 +1,12 @@
 // import-text and export-text: the text-file import and export of the
 // exchange subsystem on the command line, with the screens' messages.
-#include <unistd.h>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
 
 #include "admin/commands.h"
 #include "admin/options.h"
+#include "admin/progress.h"
 #include "exchange/textexport.h"
 #include "exchange/textimport.h"
 #include "store/store.h"
@@ -48,11 +51,46 @@ bool openHome(store::Store &st)
     return true;
 }
 
-int report(const exchange::Notice &n, bool ok)
+int report(const exchange::Notice &n, bool ok, bool toStderr = false)
 {
-    (ok ? out : err)(n.text + QLatin1Char('\n'));
+    (ok && !toStderr ? out : err)(n.text + QLatin1Char('\n'));
     return ok ? 0 : 1;
 }
+
+// "-" names standard input or output.  The text import and export work on
+// a named file, so the stream passes through a file of a scratch folder
+// whose name ends in .txt; messages name it 标准输入 / 标准输出.
+constexpr auto kStandardStream = "-";
+const QString kScratchName = QStringLiteral("stdin.txt");
+
+bool copyStdinTo(const QString &path)
+{
+    QFile in, f(path);
+    if (!in.open(stdin, QIODevice::ReadOnly) || !f.open(QIODevice::WriteOnly))
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray block = in.read(1 << 16);
+        if (block.isEmpty() || f.write(block) != block.size())
+            return block.isEmpty() && in.atEnd();
+    }
+    return true;
+}
+
+bool copyToStdout(const QString &path)
+{
+    QFile f(path), o;
+    if (!f.open(QIODevice::ReadOnly) || !o.open(stdout, QIODevice::WriteOnly))
+        return false;
+    while (!f.atEnd()) {
+        const QByteArray block = f.read(1 << 16);
+        if (o.write(block) != block.size())
+            return false;
+    }
+    o.flush();
+    return true;
+}
+
+void nameTheStream(exchange::Notice &n, const QString &scratch, const QString &name) { n.text.replace(scratch, name); }
 
 }  // namespace
 
@@ -74,6 +112,15 @@ int cmdImportText(const QStringList &argsIn)
     const bool members = flags.contains(QStringLiteral("--members"));
     exchange::TextImportOptions o;
     o.fileName = file;
+    QTemporaryDir scratch;
+    const bool fromStdin = file == QLatin1String(kStandardStream);
+    if (fromStdin) {
+        o.fileName = scratch.filePath(kScratchName);
+        if (!scratch.isValid() || !copyStdinTo(o.fileName)) {
+            err(QStringLiteral("无法读取标准输入\ncannot read the standard input\n"));
+            return 1;
+        }
+    }
     o.chosenName = opt.value(QStringLiteral("--author"));
     o.titleAfterContent = flags.contains(QStringLiteral("--title-after"));
     if (members)
@@ -107,26 +154,23 @@ int cmdImportText(const QStringList &argsIn)
     store::Store st;
     if (!openHome(st))
         return 1;
-    const bool tty = isatty(1);
-    int shownMarks = -1;
+    // Progress on standard error, one line updated in place on a terminal.
+    Progress progress;
     o.progress = [&](const exchange::ImportProgress &p) {
-        if (tty) {
-            out(QStringLiteral("\r%1 %2").arg(p.caption, QString(p.marks, exchange::kProgressMark.at(0))));
-            if (p.line == p.lines)
-                out(QStringLiteral("\n"));
-        } else if (p.marks != shownMarks && (p.marks % 10 == 0 || p.line == p.lines)) {
-            out(QStringLiteral("%1 %2\n").arg(p.caption, QString(p.marks, exchange::kProgressMark.at(0))));
-            shownMarks = p.marks;
-        }
+        progress.update(QStringLiteral("%1 %2").arg(p.caption, QString(p.marks, exchange::kProgressMark.at(0))));
     };
     const exchange::TextImportResult r =
         members ? exchange::importMemberPoems(st, o) : exchange::importClassicalPoems(st, o);
+    progress.clear();
+    exchange::Notice notice = r.notice;
+    if (fromStdin)
+        nameTheStream(notice, o.fileName, QStringLiteral("标准输入"));
     if (r.stored)
         out(QStringLiteral("新增 %1 首，替换 %2 首，新增作者 %3 位\n")
                 .arg(r.added)
                 .arg(r.replaced)
                 .arg(r.authorsAdded));
-    return report(r.notice, r.stored);
+    return report(notice, r.stored);
 }
 
 int cmdExportText(const QStringList &argsIn)
@@ -145,6 +189,17 @@ int cmdExportText(const QStringList &argsIn)
     exchange::TextExportOptions o;
     o.fileName = file;
     o.append = !flags.contains(QStringLiteral("--overwrite"));
+    // "-": the text goes to standard output, the messages to standard error.
+    QTemporaryDir scratch;
+    const bool toStdout = file == QLatin1String(kStandardStream);
+    if (toStdout) {
+        if (!scratch.isValid()) {
+            err(QStringLiteral("无法建立临时文件夹\ncannot make a scratch folder\n"));
+            return 1;
+        }
+        o.fileName = scratch.filePath(QStringLiteral("stdout.txt"));
+        o.append = false;
+    }
     o.utf8 = flags.contains(QStringLiteral("--utf8"));
     o.wholeSelection = true;
     const QString layout = opt.value(QStringLiteral("--layout"), QStringLiteral("importable"));
@@ -169,9 +224,17 @@ int cmdExportText(const QStringList &argsIn)
         return 2;
     }
     const exchange::TextExportResult r = exchange::exportText(source, o);
+    exchange::Notice notice = r.notice;
+    if (toStdout) {
+        nameTheStream(notice, o.fileName, QStringLiteral("标准输出"));
+        if (r.written && !copyToStdout(o.fileName)) {
+            err(QStringLiteral("无法写到标准输出\ncannot write to the standard output\n"));
+            return 1;
+        }
+    }
     if (r.written)
-        out(QStringLiteral("写出 %1 首\n").arg(r.poems));
-    return report(r.notice, r.written);
+        (toStdout ? err : out)(QStringLiteral("写出 %1 首\n").arg(r.poems));
+    return report(notice, r.written, toStdout);
 }
 
 }  // namespace qinvera::admin

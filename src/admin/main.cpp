@@ -3,14 +3,19 @@
 
 #include "admin/commands.h"
 #include "shell/translations.h"
+#include "store/datafolders.h"
 
 using namespace qinvera::admin;
 
 namespace {
 
 const CommandInfo kCommands[] = {
-    {"seed", "seed [--reference 目录] [--corpus 目录]  建立主目录与数据库（可重复执行）",
-     "seed [--reference DIR] [--corpus DIR]  create the home folder and its database (idempotent)", cmdSeed},
+    {"seed",
+     "seed [--reference 目录] [--corpus 目录]  "
+     "建立主目录与数据库（可重复执行）；不给选项时用随程序安装的参考数据与起步诗库",
+     "seed [--reference DIR] [--corpus DIR]  create the home folder and its database (idempotent); without options "
+     "from the reference data and starter library installed with the program",
+     cmdSeed},
     {"import-corpus", "import-corpus [--corpus 目录] [--threads 个数]  导入 chinese-poetry 全部诗词（重复的略过）",
      "import-corpus [--corpus DIR] [--threads N]  import the whole chinese-poetry corpus (duplicates skipped)",
      cmdImportCorpus},
@@ -25,20 +30,23 @@ const CommandInfo kCommands[] = {
     {"tonemarks", "tonemarks [--genre 体裁] [--user 姓名] 文件|-  标注平仄",
      "tonemarks [--genre GENRE] [--user NAME] FILE|-  print the tone marks", cmdToneMarks},
     {"import-text",
-     "import-text 文件 [--members] [--duplicates skip|replace|add] [--author 作者] [--title-after]  从文本文件引入诗词",
-     "import-text FILE [--members] [--duplicates skip|replace|add] [--author NAME] [--title-after]  import poems from "
+     "import-text 文件|- [--members] [--duplicates skip|replace|add] [--author 作者] [--title-after]  "
+     "从文本文件（- 为标准输入）引入诗词",
+     "import-text FILE|- [--members] [--duplicates skip|replace|add] [--author NAME] [--title-after]  import poems "
+     "from "
      "a text file",
      cmdImportText},
     {"export-text",
-     "export-text 文件 [--layout importable|full|catalogue] [--condition 条件] [--overwrite] [--utf8] [--members]  "
-     "生成文本文件",
-     "export-text FILE [--layout importable|full|catalogue] [--condition TEXT] [--overwrite] [--utf8] [--members]  "
+     "export-text 文件|- [--layout importable|full|catalogue] [--condition 条件] [--overwrite] [--utf8] [--members]  "
+     "生成文本文件（- 为标准输出）",
+     "export-text FILE|- [--layout importable|full|catalogue] [--condition TEXT] [--overwrite] [--utf8] [--members]  "
      "write poems to a text file",
      cmdExportText},
     {"search",
-     "search 条件 [--count] [--limit 条数] | search --quick 文字 [--field 全部|题目|作者|年代|内容]  按条件查找诗词",
-     "search CONDITION [--count] [--limit N] | search --quick TEXT [--field FIELD]  find poems (编号, 题目, 作者, "
-     "年代)",
+     "search 条件 [--count] [--limit 条数] [--json] | search --quick 文字 [--field 全部|题目|作者|年代|内容]  "
+     "按条件查找诗词（制表符分隔，或 JSON）",
+     "search CONDITION [--count] [--limit N] [--json] | search --quick TEXT [--field FIELD]  find poems (编号, 题目, "
+     "作者, 年代; tab-separated or JSON)",
      cmdSearch},
     {"lines",
      "lines 字或词 [--position 第几字] [--length 5|7] [--count] [--limit 条数]  找出含这个字或词的诗句（飞花令）",
@@ -47,8 +55,12 @@ const CommandInfo kCommands[] = {
      cmdLines},
     {"reindex", "reindex  重建索引", "reindex  rebuild the index tags", cmdReindex},
     {"first-lines", "first-lines  重新生成第一句", "first-lines  regenerate the first lines", cmdFirstLines},
-    {"sql", "sql [查询]  在诗词库上执行 SQL（已注册 GBK 排序与字符索引；不给查询时从标准输入读入）",
-     "sql [QUERY]  run SQL on the catalogue with the collation and tokenizer registered (stdin without QUERY)", cmdSql},
+    {"sql",
+     "sql [--csv|--tsv|--json|--list] [--header|--noheader] [查询]  在诗词库上执行 SQL（已注册 GBK "
+     "排序与字符索引；不给查询时从标准输入读入）",
+     "sql [--csv|--tsv|--json|--list] [--header|--noheader] [QUERY]  run SQL on the catalogue with the collation and "
+     "tokenizer registered (stdin without QUERY)",
+     cmdSql},
     {"verify", "verify  检查主目录中每个数据库文件（完整性、字符索引、poemcdx 索引、设置记录）",
      "verify  check every database file of the home folder (integrity, character index, poemcdx, settings)", cmdVerify},
     {"backup", "backup [--tables 表,表…]  备份数据（默认为备份项目中的全部表）",
@@ -72,6 +84,14 @@ void usage()
         out(QStringLiteral("  %1\n").arg(QString::fromUtf8(c.usageZh)));
         out(QStringLiteral("  %1\n").arg(QString::fromUtf8(c.usageEn)));
     }
+    out(QStringLiteral("\n  --version  显示版本与数据目录 / show the version and the data folder\n"
+                       "\n文件名为 - 时读标准输入或写标准输出；进度显示在标准错误上（不是终端时不显示）。\n"
+                       "a FILE of - is the standard input or output; progress goes to stderr, only on a terminal.\n"
+                       "\n退出码 / exit codes: 0 完成 done；1 失败或被拒（原因在标准错误上） failed or refused；"
+                       "2 参数有误 bad arguments；3 另一程序正在写入 another writer holds the home folder\n"
+                       "\n全部诗词 / the full corpus: npm install chinese-poetry（或 git clone "
+                       "https://github.com/chinese-poetry/chinese-poetry），\n"
+                       "  再执行 then: qinvera-admin import-corpus --corpus 目录/DIR\n"));
 }
 
 }  // namespace
@@ -81,6 +101,12 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     qinvera::shell::installQtTranslations();
     QStringList args = app.arguments().mid(1);
+    if (!args.isEmpty() && (args[0] == QLatin1String("--version") || args[0] == QLatin1String("-v"))) {
+        const QString data = qinvera::store::installedDataDir();
+        out(QStringLiteral("qinvera-admin %1\n数据目录 / data folder: %2\n")
+                .arg(QStringLiteral(QINVERA_VERSION), data.isEmpty() ? QStringLiteral("（无 / none）") : data));
+        return 0;
+    }
     if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h") ||
         args[0] == QLatin1String("help")) {
         usage();

@@ -17,6 +17,7 @@
 #include "store/store.h"
 #include "store/systemsettings.h"
 #include "store/text.h"
+#include "store/wordreadings.h"
 #include "store/workarea.h"
 
 static void initAdminData() { Q_INIT_RESOURCE(admin); }
@@ -276,6 +277,56 @@ bool seedRhymeTable(store::Store &s, const QString &tsvPath, QStringList *report
                         : QStringLiteral("韵表 poemyl 填入 %1 字").arg(n));
     if (cuts.total() > 0)
         *report << QStringLiteral("韵表 poemyl：%1").arg(cuts.summary());
+    return true;
+}
+
+bool seedWordReadings(store::Store &s, const QString &tsvPath, QStringList *report, QString *error)
+{
+    const QString table = QStringLiteral("poemcy");
+    const qint64 have = rowCount(s, table);
+    if (have > 0) {
+        if (report)
+            *report << QStringLiteral("词语读音 poemcy 已有 %1 条，保留不动").arg(have);
+        return true;
+    }
+    QString text;
+    if (!readText(tsvPath, &text)) {
+        if (report)
+            *report << QStringLiteral("找不到 %1，词语读音 poemcy 未填入").arg(tsvPath);
+        return true;
+    }
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QStringList want = {store::fields::word, store::fields::wordPinyin};
+    if (lines.value(0).trimmed().split(QLatin1Char('\t')) != want) {
+        if (report)
+            *report << QStringLiteral("%1 的表头不是“%2”，词语读音 poemcy 未填入")
+                           .arg(tsvPath, want.join(QLatin1Char('\t')));
+        return true;
+    }
+    store::Transaction tx(s.db());
+    int n = 0, bad = 0;
+    for (int i = 1; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        const QStringList f = line.split(QLatin1Char('\t'));
+        const int length = int(store::text::length(f.value(0)));
+        if (f.size() != 2 || length < 2 || length > store::WordReadings::maxWordLength ||
+            f[1].split(QLatin1Char(' '), Qt::SkipEmptyParts).size() != length) {
+            ++bad;
+            continue;
+        }
+        if (!s.db().run(QStringLiteral("INSERT INTO poemcy (词语, 拼音) VALUES (?, ?)"), {f[0], f[1]}, error))
+            return false;
+        ++n;
+    }
+    if (!tx.commit())
+        return false;
+    if (report)
+        *report << (bad ? QStringLiteral("词语读音 poemcy 填入 %1 条（%2 行格式不符，已略过）").arg(n).arg(bad)
+                        : QStringLiteral("词语读音 poemcy 填入 %1 条").arg(n));
     return true;
 }
 
@@ -541,6 +592,9 @@ bool seed(store::Store &s, const SeedOptions &o, QStringList *report, QString *e
     } else {
         step(QStringLiteral("正在填入韵表 poemyl……"));
         if (!seedRhymeTable(s, ref + QStringLiteral("/poemyl.tsv"), report, error))
+            return false;
+        step(QStringLiteral("正在填入词语读音 poemcy……"));
+        if (!seedWordReadings(s, ref + QStringLiteral("/词语读音.tsv"), report, error))
             return false;
         step(QStringLiteral("正在填入词牌 poemcp……"));
         if (!seedTunes(s, ref + QStringLiteral("/poemcp.jsonl"), tuneAliases(), report, error))

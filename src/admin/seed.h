@@ -20,7 +20,7 @@ class Store;
 namespace qinvera::admin {
 
 struct SeedOptions {
-    QString referenceDir;  // poemyl.tsv, poemcp.jsonl, 平水韵部.txt, 词韵简编.txt; empty: none
+    QString referenceDir;  // poemyl.tsv, poemcp.jsonl, 平水韵部.txt, 词韵简编.txt (词语读音.tsv); empty: none
     QString corpusDir;     // the chinese-poetry package; empty: no starter library
     QString unihanPath;    // Unihan_Readings.txt(.bz2); empty: pinyin::defaultUnihanPath()
     std::function<void(const QString &)> progress;  // one line per long step
@@ -45,6 +45,9 @@ bool seedLists(store::Store &store, QStringList *report, QString *error);
 bool seedRhymeTable(store::Store &store, const QString &tsvPath, QStringList *report, QString *error);
 bool seedTunes(store::Store &store, const QString &jsonlPath, const QHash<QString, QStringList> &aliases,
                QStringList *report, QString *error);
+// 词语读音.tsv (header 词语<TAB>拼音) into poemcy; a table that has rows is
+// kept, a file that is missing is reported and skipped.
+bool seedWordReadings(store::Store &store, const QString &tsvPath, QStringList *report, QString *error);
 // A title or author cut to its field is counted in `cuts` when given.
 bool seedArticle(store::Store &store, const QString &title, const QString &author, const QString &content, bool *added,
                  QString *error, FieldCuts *cuts = nullptr);

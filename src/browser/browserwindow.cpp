@@ -1,6 +1,8 @@
 #include "browser/browserwindow.h"
 #include "store/fields.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -52,6 +55,28 @@
 namespace qinvera::browser {
 
 namespace {
+
+// Whether a box of the poem holds typed text, and clearing that mark.
+bool isTypedInto(const QWidget *box)
+{
+    if (auto *l = qobject_cast<const QLineEdit *>(box))
+        return l->isModified();
+    if (auto *c = qobject_cast<const QComboBox *>(box))
+        return c->lineEdit() && c->lineEdit()->isModified();
+    if (auto *t = qobject_cast<const QTextEdit *>(box))
+        return t->document()->isModified();
+    return false;
+}
+
+void clearTyped(QWidget *box)
+{
+    if (auto *l = qobject_cast<QLineEdit *>(box))
+        l->setModified(false);
+    else if (auto *c = qobject_cast<QComboBox *>(box); c && c->lineEdit())
+        c->lineEdit()->setModified(false);
+    else if (auto *t = qobject_cast<QTextEdit *>(box))
+        t->document()->setModified(false);
+}
 
 const QString kQuickSearchTip = QStringLiteral("输入要搜索的文字，按回车或Tab键执行");
 
@@ -192,7 +217,15 @@ void BrowserWindow::buildUi()
                          i == 1 ? composition::RhymeScheme::NewRhyme : composition::RhymeScheme::Pingshui);
         refreshPage(MetrePage);
     });
-    connect(m_pages, &QTabWidget::currentChanged, this, &BrowserWindow::refreshPage);
+    // A page shown again is read afresh, unless a box on it holds text whose
+    // write was refused: that text stays to be written.
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
+        const QList<QWidget *> boxes = page == ContentPage
+                                           ? QList<QWidget *>{m_title, m_author, m_era, m_genre, m_category, m_content}
+                                           : QList<QWidget *>{m_pages->widget(page)};
+        if (!m_editBox || !m_editBox->isChecked() || std::none_of(boxes.begin(), boxes.end(), isTypedInto))
+            refreshPage(page);
+    });
     rl->addWidget(m_pages, 1);
 
     auto *side = new QHBoxLayout;
@@ -335,17 +368,12 @@ QWidget *BrowserWindow::buildContentPage()
     for (QComboBox *c : {m_era, m_genre, m_category}) {
         c->setEditable(true);
         connect(c, &QComboBox::activated, this, [this, c](int) {
-            c->lineEdit()->setModified(false);
-            writeField(c->objectName(), c->currentText());
+            c->lineEdit()->setModified(true);
+            writeBox(c);
         });
         // A value typed into the box is written when the box is left (Tab,
         // a click elsewhere, Enter), not only when a list entry is chosen.
-        connect(c->lineEdit(), &QLineEdit::editingFinished, this, [this, c] {
-            if (!c->lineEdit()->isModified())
-                return;
-            c->lineEdit()->setModified(false);
-            writeField(c->objectName(), c->currentText());
-        });
+        connect(c->lineEdit(), &QLineEdit::editingFinished, this, [this, c] { writeBox(c); });
     }
     g->addWidget(new QLabel(store::fields::title, page), 0, 0);
     g->addWidget(m_title, 0, 1, 1, 3);
@@ -410,14 +438,8 @@ QWidget *BrowserWindow::buildContentPage()
     }
     g->addLayout(line, 4, 0, 1, 6);
     g->addLayout(buildReadingBar(page), 5, 0, 1, 6);
-    connect(m_title, &QLineEdit::editingFinished, this, [this] {
-        if (m_title->isModified())
-            writeField(store::fields::title, m_title->text());
-    });
-    connect(m_author, &QLineEdit::editingFinished, this, [this] {
-        if (m_author->isModified())
-            writeField(store::fields::author, m_author->text());
-    });
+    connect(m_title, &QLineEdit::editingFinished, this, [this] { writeBox(m_title); });
+    connect(m_author, &QLineEdit::editingFinished, this, [this] { writeBox(m_author); });
     return page;
 }
 
@@ -593,16 +615,7 @@ void BrowserWindow::showCurrent()
     store::WorkArea &poem = m_ctx.store().poem();
     m_loading = true;
     setWindowTitle(m_session.caption());
-    const int row = m_model->rowOf(poem.recno(), m_grid->currentIndex().row());
-    if (row >= 0) {
-        const QModelIndex idx = m_model->index(row, PoemGridModel::TitleColumn);
-        m_grid->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        // Scrolling to the mark cell keeps the grid's left edge in view.
-        m_grid->scrollTo(m_model->index(row, PoemGridModel::MarkColumn));
-    } else {
-        m_grid->selectionModel()->clearSelection();
-        m_grid->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    }
+    showCurrentRow();
     if (!poem.eof())
         m_number->setValue(int(poem.number(store::fields::number)));
     refreshPage(ContentPage);
@@ -641,7 +654,7 @@ void BrowserWindow::refreshPage(int page)
         m_poemPinyin->setVisible(m_pinyinLineBox->isChecked());
         if (m_pinyinLineBox->isChecked())
             m_poemPinyin->setPlainText(
-                store::poempinyin::poemPinyin(m_ctx.store().db(), simplified).join(QLatin1Char('\n')));
+                store::poempinyin::poemPinyin(m_ctx.store(), simplified).join(QLatin1Char('\n')));
         m_content->document()->setModified(false);
         const QString term = m_session.highlight();
         const int at = term.isEmpty() ? -1 : content.indexOf(term);
@@ -713,6 +726,10 @@ void BrowserWindow::gridRowChanged(int row)
 {
     if (m_loading || row < 0)
         return;
+    if (!leaveFocusedBox()) {
+        showCurrentRow();  // the typed text was not written: the poem stays
+        return;
+    }
     const qint64 recno = m_model->recnoAt(row);
     store::WorkArea &poem = m_ctx.store().poem();
     if (recno != 0 && recno != poem.recno() && !poem.goTo(recno) && poem.failed())
@@ -722,7 +739,7 @@ void BrowserWindow::gridRowChanged(int row)
 
 void BrowserWindow::gridClicked(const QModelIndex &index)
 {
-    if (index.column() != PoemGridModel::MarkColumn)
+    if (index.column() != PoemGridModel::MarkColumn || !leaveFocusedBox())
         return;
     m_session.toggleMark(m_model->recnoAt(index.row()));
     reloadAll();
@@ -732,24 +749,38 @@ void BrowserWindow::numberChanged(int value)
 {
     if (m_loading)
         return;
+    if (!leaveFocusedBox()) {
+        store::WorkArea &poem = m_ctx.store().poem();
+        m_loading = true;
+        if (!poem.eof())
+            m_number->setValue(int(poem.number(store::fields::number)));
+        m_loading = false;
+        return;
+    }
     m_session.jumpToNumber(value);
     showCurrent();
 }
 
 void BrowserWindow::goFirst()
 {
+    if (!leaveFocusedBox())
+        return;
     m_ctx.store().poem().goFirst();
     showCurrent();
 }
 
 void BrowserWindow::goPrior()
 {
+    if (!leaveFocusedBox())
+        return;
     m_ctx.store().poem().prior();
     showCurrent();
 }
 
 void BrowserWindow::goNext()
 {
+    if (!leaveFocusedBox())
+        return;
     store::WorkArea &poem = m_ctx.store().poem();
     if (!poem.eof())
         poem.next();
@@ -758,12 +789,17 @@ void BrowserWindow::goNext()
 
 void BrowserWindow::goLast()
 {
+    if (!leaveFocusedBox())
+        return;
     m_ctx.store().poem().goLast();
     showCurrent();
 }
 
 void BrowserWindow::timerTick()
 {
+    // The pages do not turn away from text being typed in.
+    if (hasUnwrittenEdits())
+        return;
     if (m_session.autoTick())
         showCurrent();
 }
@@ -788,6 +824,8 @@ void BrowserWindow::updateAutoIcon()
 
 void BrowserWindow::runQuickSearch()
 {
+    if (!leaveFocusedBox())
+        return;
     store::WorkArea &poem = m_ctx.store().poem();
     const QString before = poem.filter();
     m_session.quickSearch(m_quick->text(), m_quickField->currentText(), m_locateOpt->isChecked());
@@ -812,18 +850,10 @@ bool BrowserWindow::eventFilter(QObject *o, QEvent *e)
     }
     if (o == m_quick && e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Tab)
         runQuickSearch();
-    if (e->type() == QEvent::FocusOut && m_editBox && m_editBox->isChecked()) {
-        const auto write = [&](QTextEdit *box, const QString &field) {
-            if (o == box && box->document()->isModified()) {
-                box->document()->setModified(false);
-                writeField(field, box->toPlainText());
-            }
-        };
-        write(m_content, store::fields::content);
-        write(m_notes, store::fields::notes);
-        write(m_impressions, store::fields::impressions);
-        write(m_source, store::fields::source);
-    }
+    if (e->type() == QEvent::FocusOut && m_editBox && m_editBox->isChecked())
+        for (QTextEdit *box : {m_content, m_notes, m_impressions, m_source})
+            if (o == box)
+                writeBox(box);
     return framework::RecordForm::eventFilter(o, e);
 }
 
@@ -842,26 +872,76 @@ void BrowserWindow::setEditable(bool on)
     }
 }
 
-void BrowserWindow::writeField(const QString &field, const QString &value)
+bool BrowserWindow::writeField(const QString &field, const QString &value)
 {
     if (m_loading || !m_editBox->isChecked() || m_traditionalBox->isChecked())
-        return;
+        return true;
     store::WorkArea &poem = m_ctx.store().poem();
     if (poem.eof())
-        return;
+        return true;
     QString error;
     if (!poem.replace(field, value, &error)) {
         m_ctx.prompt().warning(error);
-        return;
+        // The click that left the box moves nowhere after this refusal.
+        m_refusedNow = true;
+        QTimer::singleShot(0, this, [this] { m_refusedNow = false; });
+        return false;
     }
     if (field == store::fields::title || field == store::fields::author)
         reloadAll();
+    return true;
+}
+
+bool BrowserWindow::writeBox(QWidget *box)
+{
+    if (m_loading || !m_editBox->isChecked() || !isTypedInto(box))
+        return true;
+    if (m_refusedNow)
+        return false;  // refused within this same event already, and said so
+    QString value;
+    if (auto *l = qobject_cast<QLineEdit *>(box))
+        value = l->text();
+    else if (auto *c = qobject_cast<QComboBox *>(box))
+        value = c->currentText();
+    else if (auto *t = qobject_cast<QTextEdit *>(box))
+        value = t->toPlainText();
+    // The mark goes once the text is stored; a refused write keeps it, so
+    // that the text is written at the next try and no move drops it.
+    if (!writeField(box->objectName(), value))
+        return false;
+    clearTyped(box);
+    return true;
+}
+
+bool BrowserWindow::hasUnwrittenEdits() const
+{
+    if (!m_editBox || !m_editBox->isChecked())
+        return false;
+    for (const QWidget *box : std::initializer_list<const QWidget *>{m_content, m_notes, m_impressions, m_source, m_era,
+                                                                     m_genre, m_category, m_title, m_author})
+        if (isTypedInto(box))
+            return true;
+    return false;
+}
+
+bool BrowserWindow::leaveFocusedBox()
+{
+    if (m_refusedNow)
+        return false;  // refused just now, and said so
+    // The text boxes first: a written title or author reloads the grid.
+    for (QWidget *box : std::initializer_list<QWidget *>{m_content, m_notes, m_impressions, m_source, m_era, m_genre,
+                                                         m_category, m_title, m_author})
+        if (!writeBox(box))
+            return false;
+    return true;
 }
 
 // ------------------------------------------------ conditions and bookmarks
 
 void BrowserWindow::searchWithCondition()
 {
+    if (!leaveFocusedBox())
+        return;
     auto *dlg = new search::SearchDialog(m_ctx, m_ctx.store().poem(), this);
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     connect(dlg, &QDialog::finished, this, [this, dlg](int) {
@@ -896,7 +976,7 @@ void BrowserWindow::fillBookmarkList()
 
 void BrowserWindow::chooseCondition(int index)
 {
-    if (QApplication::mouseButtons() != Qt::NoButton || index < 0)
+    if (QApplication::mouseButtons() != Qt::NoButton || index < 0 || !leaveFocusedBox())
         return;
     m_session.chooseCondition(m_condList->itemText(index));
     fillBookmarkList();
@@ -909,6 +989,23 @@ void BrowserWindow::deleteCondition()
     fillConditionList();
 }
 
+void BrowserWindow::showCurrentRow()
+{
+    const bool was = m_loading;
+    m_loading = true;
+    const int row = m_model->rowOf(m_ctx.store().poem().recno(), m_grid->currentIndex().row());
+    if (row >= 0) {
+        const QModelIndex idx = m_model->index(row, PoemGridModel::TitleColumn);
+        m_grid->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        // Scrolling to the mark cell keeps the grid's left edge in view.
+        m_grid->scrollTo(m_model->index(row, PoemGridModel::MarkColumn));
+    } else {
+        m_grid->selectionModel()->clearSelection();
+        m_grid->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    m_loading = was;
+}
+
 void BrowserWindow::storeBookmark()
 {
     m_session.storeBookmark(m_condList->currentIndex() >= 0 ? m_condList->currentText() : QString());
@@ -917,7 +1014,7 @@ void BrowserWindow::storeBookmark()
 
 void BrowserWindow::chooseBookmark(int index)
 {
-    if (QApplication::mouseButtons() != Qt::NoButton || index < 0)
+    if (QApplication::mouseButtons() != Qt::NoButton || index < 0 || !leaveFocusedBox())
         return;
     m_session.chooseBookmark(m_bookList->itemText(index));
     showCurrent();
@@ -925,6 +1022,8 @@ void BrowserWindow::chooseBookmark(int index)
 
 void BrowserWindow::deleteBookmark()
 {
+    if (!leaveFocusedBox())
+        return;
     m_session.deleteBookmark(m_bookList->currentIndex() >= 0 ? m_bookList->currentText() : QString(),
                              m_condList->currentIndex() >= 0 ? m_condList->currentText() : QString());
     fillBookmarkList();
@@ -933,12 +1032,16 @@ void BrowserWindow::deleteBookmark()
 
 void BrowserWindow::findNext()
 {
+    if (!leaveFocusedBox())
+        return;
     m_session.findNext();
     showCurrent();
 }
 
 void BrowserWindow::extractVerses()
 {
+    if (!leaveFocusedBox())
+        return;
     extractVersesToFile(m_ctx.store(), m_ctx.prompt());
     showCurrent();
 }
@@ -947,6 +1050,8 @@ void BrowserWindow::extractVerses()
 
 void BrowserWindow::runSide(int which)
 {
+    if (!leaveFocusedBox())
+        return;
     store::WorkArea &poem = m_ctx.store().poem();
     switch (which) {
     case 0: {

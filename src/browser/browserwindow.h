@@ -121,6 +121,10 @@ public:
 
     // RecordForm's hooks.
     void refreshView() override { showCurrent(); }
+    // With "记录可修改": every box typed into and not yet written is written
+    // now, before the browser moves, exits or closes.  False when a write was
+    // refused: the browser stays on the poem with the text as typed.
+    bool leaveFocusedBox() override;
     bool queryUnload() override;  // closing: condition and poem into poemxt
     void buildContextMenu(framework::RightMenu &menu) override;
     void runContextAction(const QString &action) override;
@@ -145,7 +149,14 @@ private:
     void gridClicked(const QModelIndex &index);
     void numberChanged(int value);
     void setEditable(bool on);
-    void writeField(const QString &field, const QString &value);
+    bool writeField(const QString &field, const QString &value);
+    // Writes a box typed into (marked modified) and clears its mark; the mark
+    // stays when the write was refused.  True when nothing was left to write.
+    bool writeBox(QWidget *box);
+    // A box of the poem holds typed text not yet written.
+    bool hasUnwrittenEdits() const;
+    // The grid's current row follows the current poem (nothing else is shown anew).
+    void showCurrentRow();
     void timerTick();
     void updateAutoIcon();
     void runSide(int which);
@@ -197,6 +208,10 @@ private:
     QLabel *m_dayNote = nullptr;
     QString m_pinyinChar;
     bool m_closed = false;
+    // A write was refused while the event that left the box is handled (a
+    // click on another row leaves the box first): the move that follows
+    // stays without trying the same write again.
+    bool m_refusedNow = false;
 };
 
 // The browser's print layouts and the search commands of the other forms

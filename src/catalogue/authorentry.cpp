@@ -68,6 +68,11 @@ void AuthorEntry::loaded(store::WorkArea &poet)
 {
     m_boxes.number = poet.eof() ? 0 : poet.number(fields::authorNumber);
     m_pending = 0;
+    // A cancel does not undo a re-dating: the poems keep the era they got.
+    if (m_boxes.number != m_datedAuthor) {
+        m_datedAuthor = m_boxes.number;
+        m_poemsEra = text::trimBlanks(m_boxes.era);
+    }
 }
 
 NameLeft AuthorEntry::leaveName(const QString &typed)
@@ -112,20 +117,28 @@ bool AuthorEntry::leaveEra(const QString &era, QString *error)
 {
     const QString e = text::trimBlanks(era);
     m_boxes.era = e;
-    if (!differs(e, stored(fields::era), Compare::TrailingBlanks))
-        return true;
-    m_changed = true;
+    if (differs(e, stored(fields::era), Compare::TrailingBlanks))
+        m_changed = true;
     if (m_new || m_boxes.number == 0)
         return true;  // a new author has no poems to re-date
+    // Compared with what the poems were given last, not with the stored
+    // author: 唐 → 宋 → 唐 before a save brings the poems back to 唐.
+    if (m_datedAuthor == m_boxes.number && !differs(e, m_poemsEra, Compare::TrailingBlanks))
+        return true;
     const store::TableDef &def = m_store.poem().def();
     const QVariant value = store::WorkArea::normalize(*def.field(fields::era), e);
-    return atomically(
+    const bool ok = atomically(
         m_store, {QStringLiteral("poem")},
         [&](QString *err) {
             return m_store.db().run(QStringLiteral("UPDATE main.poem SET 年代 = ? WHERE 作者编号 = ?"),
                                     {value, m_boxes.number}, err);
         },
         error);
+    if (ok) {
+        m_datedAuthor = m_boxes.number;
+        m_poemsEra = e;
+    }
+    return ok;
 }
 
 void AuthorEntry::addValues(QVariantMap &values, store::WorkArea &poet)

@@ -48,8 +48,10 @@ public:
     void leaveProfile(const QString &text);
     void leaveAppraisal(const QString &text);
     // Leaving the era box: changed when it differs; an author that has a
-    // number re-dates all its poems at once (not undone by cancel).  False
-    // with a message when the re-dating failed (no poem changed).
+    // number re-dates all its poems at once (not undone by cancel) whenever
+    // the era differs from the one they were last given, so that they
+    // follow the era finally left and saved.  False with a message when the
+    // re-dating failed (no poem changed).
     bool leaveEra(const QString &era, QString *error = nullptr);
     void setBoxes(const AuthorBoxes &b) { m_boxes = b; }
 
@@ -59,6 +61,10 @@ private:
     // 拼音码 = pinyinInitials of the name.
     void addValues(QVariantMap &values, store::WorkArea &poet) override;
     qint64 m_pending = 0;  // the author of the same name asked about
+    // The era the poems of author m_datedAuthor were last given here (their
+    // stored author's era until a re-dating).
+    qint64 m_datedAuthor = 0;
+    QString m_poemsEra;
 };
 
 // The condition of "该作者作品一览": poems whose 作者 equals the trimmed name

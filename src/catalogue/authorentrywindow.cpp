@@ -168,6 +168,8 @@ void AuthorEntryWindow::save()
         leaveProfile();
     else if (f == m_appraisal)
         leaveAppraisal();
+    else if (f && (f == m_era || m_era->isAncestorOf(f)))
+        leaveEra();  // the poems take the era that is saved
     saveRecord();
 }
 

@@ -12,10 +12,13 @@
 
 #include "catalogue/choicelists.h"
 #include "catalogue/editrules.h"
+#include "framework/boxleaving.h"
 #include "shell/context.h"
 #include "store/fields.h"
 #include "store/prompt.h"
+#include "store/schema.h"
 #include "store/store.h"
+#include "store/workarea.h"
 
 namespace qinvera::catalogue {
 
@@ -40,9 +43,20 @@ BatchModifyDialog::BatchModifyDialog(shell::Context &ctx, QWidget *parent)
     };
     m_era = combo(batchEras());
     m_author = new QLineEdit(body());
-    limitToBytes(m_author, 8);
     m_genre = combo(fieldValues(ctx.store(), QStringLiteral("poemtc"), fields::genre));
     m_category = combo(fieldValues(ctx.store(), QStringLiteral("poemlb"), fields::category));
+    // Each box holds no more than its field of poem; a paste that does not
+    // fit is shortened with a word, never unseen.
+    const store::TableDef &poem = ctx.store().poem().def();
+    for (const auto &[box, field] : {std::pair<QWidget *, QString>{m_era, fields::era},
+                                     {m_author, fields::author},
+                                     {m_genre, fields::genre},
+                                     {m_category, fields::category}}) {
+        const int bytes = poem.field(field)->width;
+        framework::limitBoxWidth(box, bytes, [this, field, bytes](const QString &dropped) {
+            this->ctx().prompt().warning(framework::widthCutNotice(field, bytes, dropped));
+        });
+    }
     m_annotation = new QLineEdit(body());
     m_source = new QLineEdit(body());
     const std::tuple<const char *, const char *, QWidget *> rows[] = {

@@ -5,39 +5,19 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "framework/boxleaving.h"
 #include "framework/recordform.h"
 #include "framework/recordtoolbar.h"
 #include "shell/context.h"
-#include "store/text.h"
 
 namespace qinvera::catalogue {
 
 namespace {
-
-class LeaveFilter : public QObject {
-public:
-    LeaveFilter(QObject *parent, std::function<void()> f) : QObject(parent), m_f(std::move(f)) {}
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        // A pop-up of the box itself, or another window coming to the front
-        // (a message, a dialog the leaving opened), is not leaving the box.
-        if (e->type() == QEvent::FocusOut) {
-            const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
-            if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason)
-                m_f();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_f;
-};
 
 class EnterTabFilter : public QObject {
 public:
@@ -87,10 +67,10 @@ QString boxText(const QWidget *box)
 
 void onLeave(QWidget *box, std::function<void()> left)
 {
-    auto *f = new LeaveFilter(box, std::move(left));
-    box->installEventFilter(f);
-    if (auto *c = qobject_cast<QComboBox *>(box); c && c->lineEdit())
-        c->lineEdit()->installEventFilter(f);
+    framework::onBoxLeft(box, [left = std::move(left)] {
+        left();
+        return true;
+    });
 }
 
 void onEnterOrTab(QLineEdit *box, std::function<void()> search)
@@ -159,22 +139,7 @@ void bindRecordKeys(framework::RecordForm *form)
     qApp->installEventFilter(new RecordKeys(form));
 }
 
-void limitToBytes(QWidget *box, int bytes)
-{
-    QLineEdit *line = qobject_cast<QLineEdit *>(box);
-    if (auto *c = qobject_cast<QComboBox *>(box))
-        line = c->lineEdit();
-    if (!line)
-        return;
-    line->setMaxLength(bytes);  // never more characters than bytes
-    QObject::connect(line, &QLineEdit::textEdited, line, [line, bytes](const QString &t) {
-        if (store::text::width(t) > bytes) {
-            const int caret = line->cursorPosition();
-            line->setText(store::text::cutToWidth(t, bytes));
-            line->setCursorPosition(std::min(caret, int(line->text().size())));
-        }
-    });
-}
+void limitToBytes(QWidget *box, int bytes) { framework::limitBoxWidth(box, bytes); }
 
 void runScreen(shell::Context &ctx, QDialog *screen)
 {

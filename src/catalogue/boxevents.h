@@ -34,7 +34,8 @@ QPlainTextEdit *newTextBox(QWidget *parent, const QString &field);
 QString boxText(const QWidget *box);
 
 // `left` runs whenever `box` (or, for a combo box, its line edit) loses
-// the focus to anything but its own pop-up.
+// the focus to anything but its own pop-up, and when the form moves, exits
+// or closes while the box has the focus (framework/boxleaving.h).
 void onLeave(QWidget *box, std::function<void()> left);
 // `search` runs when Enter or Tab is pressed in the box (a mouse click
 // elsewhere does not search).

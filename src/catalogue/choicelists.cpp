@@ -2,6 +2,7 @@
 
 #include "catalogue/editrules.h"
 #include "store/fields.h"
+#include "store/fieldwidth.h"
 #include "store/store.h"
 #include "store/text.h"
 #include "store/workarea.h"
@@ -73,6 +74,12 @@ int batchModify(store::Store &store, const QString &member, const BatchChanges &
     const QString source = text::trimBlanks(changes.source);
     if (set.isEmpty() && annotation.isEmpty() && source.isEmpty())
         return 0;
+    // A value its field cannot hold whole is refused, not cut short.
+    if (const QString refusal = store::tooWideRefusal(store.poem().def(), set); !refusal.isEmpty()) {
+        if (error)
+            *error = refusal;
+        return -1;
+    }
 
     // The member's favourites, by the whole member name.
     QList<qint64> numbers;

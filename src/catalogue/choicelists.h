@@ -36,7 +36,8 @@ struct BatchChanges {
 };
 // Applies the changes to every poem in the favourites of `member` (found by
 // 编号), all in one transaction; 作者编号 is never changed.  Values are
-// trimmed of blanks and stored as they are.  Answers the number of poems
+// trimmed of blanks and stored as they are; a value wider than its field is
+// refused with the reason (store::tooWideRefusal), nothing is cut.  Answers the number of poems
 // changed, -1 with a message on failure (then no poem changed).
 int batchModify(store::Store &store, const QString &member, const BatchChanges &changes, QString *error = nullptr);
 

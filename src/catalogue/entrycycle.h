@@ -66,6 +66,9 @@ protected:
     // What save writes besides the bound boxes, worked out inside the
     // transaction from the record as it stands.
     virtual void addValues(QVariantMap &, store::WorkArea &) {}
+    // Why the boxes cannot be saved as they stand (the message save
+    // answers); empty when they can.
+    virtual QString saveRefusal() const { return {}; }
 
     store::Store &m_store;
     Boxes m_boxes;
@@ -108,6 +111,11 @@ void EntryCycle<Boxes>::take(QString Boxes::*box, const QString &text)
 template <class Boxes>
 bool EntryCycle<Boxes>::save(QString *error)
 {
+    if (const QString refusal = saveRefusal(); !refusal.isEmpty()) {
+        if (error)
+            *error = refusal;
+        return false;
+    }
     store::WorkArea &a = area();
     const auto values = [&] {
         QVariantMap v;

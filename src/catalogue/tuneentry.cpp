@@ -67,6 +67,10 @@ TuneNameLeft TuneEntry::leaveName(const QString &typed)
     const QString name = store::text::trimBlanks(typed);
     store::WorkArea &a = area();
     const bool onTune = !m_new && !a.eof();
+    // A new tune left again under the name it already has keeps what was
+    // typed into it since.
+    if (m_new && !name.isEmpty() && !differs(name, m_boxes.name, Compare::TrailingBlanks))
+        return TuneNameLeft::Nothing;
     if (onTune && !differs(name, a.text(fields::tuneName), Compare::TrailingBlanks)) {
         m_boxes.name = name;
         return TuneNameLeft::Nothing;
@@ -106,6 +110,11 @@ void TuneEntry::answerRename(bool yes)
         becomeNewTune(m_pendingName);
     }
     m_pendingName.clear();
+}
+
+QString TuneEntry::saveRefusal() const
+{
+    return store::text::trimBlanks(m_boxes.name).isEmpty() ? kTuneNameNeeded : QString();
 }
 
 void TuneEntry::leaveDescription(const QString &t) { take(&TuneBoxes::description, t); }

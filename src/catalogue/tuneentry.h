@@ -30,6 +30,8 @@ enum class TuneNameLeft {
     AskRename  // the current tune could be renamed: ask renameQuestion(), then answerRename()
 };
 
+inline const QString kTuneNameNeeded = QStringLiteral("词牌名不能为空，请填上词牌名后再保存。");
+
 // "要把词牌“{old}”改名为“{new}”吗？"
 QString renameQuestion(const QString &oldName, const QString &newName);
 
@@ -61,6 +63,8 @@ public:
 
 private:
     void loaded(store::WorkArea &) override { m_pendingName.clear(); }
+    // A tune without a name is not stored: kTuneNameNeeded.
+    QString saveRefusal() const override;
     void becomeNewTune(const QString &name);
     QString m_pendingName;
 };

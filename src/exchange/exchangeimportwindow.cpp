@@ -18,9 +18,12 @@
 #include "exchange/exchangescreens.h"
 #include "exchange/exchangetables.h"
 #include "framework/areagrid.h"
+#include "framework/boxleaving.h"
 #include "framework/recordtoolbar.h"
 #include "shell/context.h"
+#include "store/fieldwidth.h"
 #include "store/prompt.h"
+#include "store/schema.h"
 #include "store/store.h"
 #include "store/text.h"
 
@@ -106,12 +109,22 @@ ExchangeImportWindow::ExchangeImportWindow(shell::Context &ctx, const QString &e
     number->setReadOnly(true);
     number->setMaximumWidth(80);
     title = new QLineEdit(poemPage);
-    title->setMaxLength(40);
     author = new QLineEdit(poemPage);
-    author->setMaxLength(8);
     era = combo(poemPage, QStringList{QString()} + kEras);
     category = combo(poemPage, listOf(ctx.store(), QStringLiteral("poemlb"), store::fields::category));
     genre = combo(poemPage, listOf(ctx.store(), QStringLiteral("poemtc"), store::fields::genre));
+    // Each box holds no more than its field stores (in bytes, a Chinese
+    // character counting two); text cut on its way in is said.
+    for (const auto &[box, field] : {std::pair<QWidget *, QString>{title, store::fields::title},
+                                     {author, store::fields::author},
+                                     {era, store::fields::era},
+                                     {category, store::fields::category},
+                                     {genre, store::fields::genre}}) {
+        const int bytes = area()->def().field(field)->width;
+        framework::limitBoxWidth(box, bytes, [this, field, bytes](const QString &dropped) {
+            this->ctx().prompt().warning(framework::widthCutNotice(field, bytes, dropped));
+        });
+    }
     content = new QPlainTextEdit(poemPage);
     form->addRow(store::fields::number, number);
     form->addRow(store::fields::title, title);
@@ -214,6 +227,11 @@ bool ExchangeImportWindow::storeFields()
                             {store::fields::notes, annotation->toPlainText()},
                             {store::fields::impressions, impressions->toPlainText()},
                             {store::fields::source, source->toPlainText()}};
+    // A value wider than its field is refused, not cut short.
+    if (const QString refusal = store::tooWideRefusal(area()->def(), boxes); !refusal.isEmpty()) {
+        ctx().prompt().warning(refusal);
+        return false;
+    }
     QString error;
     if (!area()->replace(exchangeRecordValues(ctx().store(), m_table, boxes), &error)) {
         ctx().prompt().warning(error);

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "framework/boxleaving.h"
 #include "framework/formhooks.h"
 #include "framework/proportionalresizer.h"
 #include "framework/recordtoolbar.h"
@@ -201,8 +202,12 @@ void RecordForm::cancelEdit()
     setSaveState(false);
 }
 
+bool RecordForm::leaveFocusedBox() { return framework::leaveFocusedBox(this); }
+
 bool RecordForm::offerToSaveChanges()
 {
+    if (!leaveFocusedBox())
+        return false;
     if (hasChanges && m_ctx.prompt().ask(QStringLiteral("你的修改尚未保存，现在保存吗？"))) {
         if (m_mytoolbar && m_mytoolbar->saveButton->isEnabled())
             m_mytoolbar->saveButton->click();
@@ -397,6 +402,11 @@ void RecordForm::closeEvent(QCloseEvent *e)
 {
     // A record form closed by the window manager (Alt+F4) with unsaved
     // entries asks too; the small toolbar's exit closes without asking.
+    // The box being typed in counts as left first.
+    if (!leaveFocusedBox()) {
+        e->ignore();
+        return;
+    }
     if (hasChanges && m_mytoolbar && !offerToSaveChanges()) {
         e->ignore();
         return;

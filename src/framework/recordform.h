@@ -72,6 +72,12 @@ public:
     // the caller stays on the record instead of moving away from them.
     bool offerToSaveChanges();
     void markChanged();
+    // The box being typed in counts as left (framework/boxleaving.h) before
+    // every move, exit and close, so that what was typed into it is
+    // offered for saving: the toolbar's buttons and the record keys take no
+    // focus.  False when its leaving was refused; the caller then stays on
+    // the record with the text as typed.
+    virtual bool leaveFocusedBox();
 
     // ---- hooks a screen supplies
     virtual void loadFields() {}                 // current record → entry fields

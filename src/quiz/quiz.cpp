@@ -1,5 +1,7 @@
 #include "quiz/quiz.h"
+
 #include "store/fields.h"
+#include <algorithm>
 
 #include "search/conditions.h"
 #include "store/condition.h"
@@ -162,6 +164,21 @@ std::optional<Judgement> Quiz::answer(QuestionKind kind, const QString &given)
         m_scores.countWrong();
     m_question.reset();
     return j;
+}
+
+QString questionOnPage(QuestionKind kind)
+{
+    static const QString pages[] = {QStringLiteral("猜作者"), QStringLiteral("猜标题"), QStringLiteral("填空")};
+    return QStringLiteral("题目在“%1”页上，请到那一页作答。").arg(pages[std::clamp(int(kind), 0, 2)]);
+}
+
+QString Quiz::noQuestionMessage(QuestionKind kind) const
+{
+    if (m_question && m_question->kind != kind)
+        return questionOnPage(m_question->kind);
+    if (!hasPool())
+        return kChooseConditionFirst;
+    return kNoQuestion;
 }
 
 qint64 Quiz::remainingMs() const

@@ -32,6 +32,10 @@ inline const QString kNoPoems = QStringLiteral("很遗憾！库中没有您所�
 inline const QString kNoQuestion = QStringLiteral("请先按“开始”出题。");
 inline const QString kNoBlank = QStringLiteral("所选诗词中没有可以挖空的字，请换“猜作者”或“猜标题”，或另选条件。");
 inline const QString kChooseCondition = QStringLiteral("请先在此选择条件再按开始");
+inline const QString kChooseConditionFirst =
+    QStringLiteral("请先在工具栏的条件列表中选择一个有诗词的条件，再按“开始”出题。");
+// "题目在“{page}”页上，请到那一页作答。"
+QString questionOnPage(QuestionKind kind);
 
 // Characters of a text that may be hidden in a fill-the-blank question:
 // every character that is not ASCII except "，", "。" and "？" (so "！",
@@ -89,6 +93,11 @@ public:
     // The scores are counted (when the member has a record) and the
     // question is closed.
     std::optional<Judgement> answer(QuestionKind kind, const QString &answer);
+    // What to tell a user who answers on the page of `kind` while no question
+    // of that kind is open, agreeing with the state of "开始": kNoQuestion
+    // only while "开始" can be pressed; kChooseConditionFirst without a pool;
+    // the page of the open question (questionOnPage) while one is open.
+    QString noQuestionMessage(QuestionKind kind) const;
 
     // ---- the answer time
     qint64 remainingMs() const;

@@ -206,7 +206,8 @@ void QuizWindow::judge(QuestionKind kind)
     Page &p = m_pages[int(kind)];
     const std::optional<Judgement> j = m_quiz->answer(kind, p.answer->text());
     if (!j) {
-        ctx().prompt().info(kNoQuestion);
+        // Said so that it agrees with "开始": pressable, or why it is not.
+        ctx().prompt().info(m_quiz->noQuestionMessage(kind));
         return;
     }
     m_timer.stop();

@@ -53,27 +53,69 @@ BackupWindow::BackupWindow(Context &ctx, store::BackupMode mode, QWidget *parent
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+namespace {
+
+// The closing message: the done message when every ticked table was done
+// (or, restoring, had no backup to restore, which was said on its own);
+// otherwise which items failed, so that a failure never ends in "完成".
+QString closingMessage(store::BackupMode mode, const QList<store::TableResult> &results)
+{
+    const bool backup = mode == store::BackupMode::Backup;
+    QStringList failed;
+    int done = 0;
+    for (const store::TableResult &r : results) {
+        if (r.outcome == store::TableResult::Done)
+            ++done;
+        else if (backup || r.outcome == store::TableResult::Failed)
+            failed << (r.item.trimmed().isEmpty() ? r.table : r.item.trimmed());
+    }
+    if (failed.isEmpty())
+        return backup ? store::kBackupDone : store::kRestoreDone;
+    const QString items = failed.join(QChar(u'、'));
+    if (backup)
+        return done == 0 ? QStringLiteral("备份没有完成：%1未能备份，原因见前面的提示，请处理后再试。").arg(items)
+                         : QStringLiteral("备份没有全部完成：%1未能备份（其余 %2 项已备份），原因见前面的提示，"
+                                          "请处理后再试。")
+                               .arg(items)
+                               .arg(done);
+    return done == 0 ? QStringLiteral("恢复没有完成：%1未能恢复，仍是原来的数据，原因见前面的提示。").arg(items)
+                     : QStringLiteral("恢复没有全部完成：%1未能恢复，仍是原来的数据（其余 %2 项已恢复），"
+                                      "原因见前面的提示。")
+                           .arg(items)
+                           .arg(done);
+}
+
+}  // namespace
+
 void BackupWindow::start()
 {
     store::Store &s = m_ctx.store();
     store::Prompt &p = m_ctx.prompt();
     if (m_mode == store::BackupMode::Backup) {
         p.transient(store::kProcessingNotice);
-        for (const store::TableResult &r : store::backupTicked(s, QDateTime::currentDateTime()))
+        const QList<store::TableResult> results = store::backupTicked(s, QDateTime::currentDateTime());
+        for (const store::TableResult &r : results)
             if (r.outcome != store::TableResult::Done)
                 p.warning(r.message());
-        p.warning(store::kBackupDone, store::kBackupConfirmTitle);
+        const QString closing = closingMessage(m_mode, results);
+        p.warning(closing, store::kBackupConfirmTitle);
+        // The items that failed keep their tick: the window stays to try again.
+        if (closing != store::kBackupDone) {
+            m_model->reload();
+            return;
+        }
     } else {
         const store::BackupFolders folders = store::BackupFolders::forRestore(
             s.homeDir(), m_ctx.state().alternativeFolders, m_ctx.state().dataFolderPrefix);
         p.transient(store::kProcessingNotice);
-        for (const store::TableResult &r : store::restoreTicked(s, folders)) {
+        const QList<store::TableResult> results = store::restoreTicked(s, folders);
+        for (const store::TableResult &r : results) {
             if (r.outcome == store::TableResult::MissingBackup)
                 p.waitNotice(r.message());
             else if (r.outcome == store::TableResult::Failed)
                 p.warning(r.message());
         }
-        p.warning(store::kRestoreDone, store::kBackupConfirmTitle);
+        p.warning(closingMessage(m_mode, results), store::kBackupConfirmTitle);
     }
     accept();
 }

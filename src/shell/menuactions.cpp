@@ -2,6 +2,7 @@
 
 #include "shell/aboutwindow.h"
 #include "shell/context.h"
+#include "shell/corpusimport.h"
 #include "shell/helpwindow.h"
 #include "shell/signinwindow.h"
 #include "shell/smallcommands.h"
@@ -42,6 +43,7 @@ MenuActions MenuActions::shellCommands()
     a.set(commands::signInThenQuiz, [](Context &c) { openSignIn(c); });
     a.set(commands::about, [](Context &c) { openAbout(c); });
     a.set(commands::help, [](Context &c) { openHelp(c); });
+    a.set(commands::importFullCorpus, [](Context &c) { importFullCorpus(c); });
     a.set(commands::rebuildIndexes, [](Context &c) {
         QString err;
         if (!store::rebuildIndexes(c.store(), c.prompt(), &err) && !err.isEmpty())

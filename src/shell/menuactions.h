@@ -33,6 +33,7 @@ inline const QString importPoemText = QStringLiteral("pfromtxt");               
 inline const QString importMemberExchange = QStringLiteral("poemyr:userexch");  // 从数据库引入网友诗词
 inline const QString importMemberText = QStringLiteral("ufromtxt");             // 从文本文件引入网友诗词
 inline const QString pinyinEntry = QStringLiteral("pyzslr");                    // 单字拼音注释录入
+inline const QString importFullCorpus = QStringLiteral("mimportcorpus");        // 导入全部诗词
 // 查询与统计
 inline const QString browseAll = QStringLiteral("mll");            // 诗词浏览: all poems
 inline const QString browser = QStringLiteral("poemll");           // the browser with argument 1

@@ -22,6 +22,7 @@ const QList<MenuPad> &mainMenu()
           bar("从文本文件引入古代诗词", commands::importPoemText),
           bar("从数据库引入网友诗词", commands::importMemberExchange),
           bar("从文本文件引入网友诗词", commands::importMemberText), sep(),
+          bar("导入全部诗词（chinese-poetry）", commands::importFullCorpus), sep(),
           bar("单字拼音注释录入", commands::pinyinEntry)}},
         {QStringLiteral("查询与统计(\\<C)"),
          QStringLiteral("查询与统计"),

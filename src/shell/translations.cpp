@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace qinvera::shell {
@@ -28,6 +29,9 @@ QStringList qtTranslationFiles(const QString &folder)
 
 int installQtTranslations(const QString &folder)
 {
+    // Dates, numbers and the texts Qt takes from the locale in Chinese,
+    // whatever LANG says (LANG=C would give "21 Dec").
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China));
     int n = 0;
     for (const QString &file : qtTranslationFiles(folder)) {
         auto *t = new QTranslator(QCoreApplication::instance());

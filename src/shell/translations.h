@@ -11,7 +11,8 @@ namespace qinvera::shell {
 // machine (qt_zh_CN and qtbase_zh_CN …), in the folder Qt reports or, when
 // given, in `folder`.
 QStringList qtTranslationFiles(const QString &folder = QString());
-// Installs them on the running application; answers how many loaded.  None
+// Sets Qt's default locale to Simplified Chinese (China) and installs the
+// catalogues on the running application; answers how many loaded.  None
 // found (the package not installed) leaves Qt's English texts.
 int installQtTranslations(const QString &folder = QString());
 

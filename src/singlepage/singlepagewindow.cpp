@@ -319,7 +319,7 @@ void SinglePageWindow::rebuild()
     m_info->setText(on ? pageInfo(shown) + script : QString());
     const QString content = on ? pageContent(shown) : QString();
     textBox->setPlainText(
-        pinyin ? withPinyinLines(shown.content, store::poempinyin::poemPinyin(ctx().store().db(), m_shown.content)) +
+        pinyin ? withPinyinLines(shown.content, store::poempinyin::poemPinyin(ctx().store(), m_shown.content)) +
                      pageContent(PagePoem{.source = shown.source})
                : content);
     if (!pinyin)

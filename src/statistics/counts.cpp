@@ -90,6 +90,9 @@ std::optional<CountResult> countPoems(store::Store &store, const CountRequest &r
         const QString all = QStringLiteral("SELECT %1 AS g0, count(*) AS n FROM %2 AS t INDEXED BY %3 GROUP BY %1")
                                 .arg(c, poem->sqlName(), store::quoteIdent(indexed));
         QStringList order;
+        // 按统计项目排序: the item first, as in the grouped query below.
+        if (request.byFirstItem)
+            order << QStringLiteral("g0 COLLATE GBK");
         order << QStringLiteral("n") + dir << QStringLiteral("g0");
         if (store.settings().showDeleted()) {
             sql = QStringLiteral("SELECT g0, n FROM (%1) ORDER BY %2").arg(all, order.join(QStringLiteral(", ")));

@@ -24,8 +24,13 @@ QString installedDataDir()
         return holdsReference(fromEnvironment) ? QDir(fromEnvironment).absolutePath() : QString();
     if (QCoreApplication::instance())
         candidates << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/qinvera"));
-#ifdef QINVERA_SOURCE_DATA_DIR
-    candidates << QStringLiteral(QINVERA_SOURCE_DATA_DIR);
+#if defined(QINVERA_SOURCE_DATA_DIR) && defined(QINVERA_BUILD_DIR)
+    if (QCoreApplication::instance()) {
+        const QString build = QDir(QStringLiteral(QINVERA_BUILD_DIR)).canonicalPath();
+        const QString program = QDir(QCoreApplication::applicationDirPath()).canonicalPath();
+        if (!build.isEmpty() && (program == build || program.startsWith(build + QLatin1Char('/'))))
+            candidates << QStringLiteral(QINVERA_SOURCE_DATA_DIR);
+    }
 #endif
     for (const QString &c : candidates)
         if (holdsReference(c))
@@ -37,6 +42,15 @@ QString defaultReferenceDir()
 {
     const QString data = installedDataDir();
     return data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("reference"));
+}
+
+QString defaultStarterDir()
+{
+    const QString data = installedDataDir();
+    if (data.isEmpty())
+        return {};
+    const QString dir = QDir(data).filePath(QStringLiteral("starter"));
+    return QFileInfo(QDir(dir).filePath(QStringLiteral("quantangshi/唐诗三百首.json"))).isFile() ? dir : QString();
 }
 
 }  // namespace qinvera::store

@@ -127,9 +127,19 @@ int compareUtf8(const char *a, int na, const char *b, int nb)
     return std::memcmp(sa + p, sb + p, size_t(std::min(na, nb) - p)) < 0 ? -1 : 1;
 }
 
+namespace {
+
+// The function the catalogue's write guards call: it does nothing, and its
+// being there tells that the collation is the real one.
+void writeGuard(sqlite3_context *context, int, sqlite3_value **) { sqlite3_result_null(context); }
+
+}  // namespace
+
 bool registerCollation(sqlite3 *db)
 {
-    return sqlite3_create_collation(db, "GBK", SQLITE_UTF8, nullptr, &collate) == SQLITE_OK;
+    return sqlite3_create_collation(db, "GBK", SQLITE_UTF8, nullptr, &collate) == SQLITE_OK &&
+           sqlite3_create_function(db, kWriteGuardFunction, 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                   nullptr, &writeGuard, nullptr, nullptr) == SQLITE_OK;
 }
 
 }  // namespace qinvera::store::gbk

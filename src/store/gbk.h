@@ -23,7 +23,16 @@ char32_t charOf(uint16_t code);
 int compare(QStringView a, QStringView b);
 // Compares two UTF-8 byte strings the same way (the SQLite collation).
 int compareUtf8(const char *a, int na, const char *b, int nb);
-// Registers the collation "GBK" on a connection.
+// Registers the collation "GBK" on a connection, and the function the
+// write guards of the catalogue's tables call (kWriteGuardFunction).
 bool registerCollation(sqlite3 *db);
+
+// A program that opens the catalogue without the collation (DB Browser for
+// SQLite offers to go on with a stand-in that orders texts otherwise) would
+// damage its indexes with any write.  Each indexed table has triggers
+// before an insert, update or delete that call this function, which only
+// the program and libqinvera_sqlite.so register: elsewhere the write is
+// refused before it starts, with "no such function: " and this name.
+inline constexpr char kWriteGuardFunction[] = "须先载入libqinvera_sqlite扩展";
 
 }  // namespace qinvera::store::gbk

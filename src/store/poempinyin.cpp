@@ -4,7 +4,9 @@
 
 #include "store/chinesescript.h"
 #include "store/database.h"
+#include "store/store.h"
 #include "store/text.h"
+#include "store/wordreadings.h"
 
 namespace qinvera::store::poempinyin {
 
@@ -85,8 +87,9 @@ QStringList wordReadings(const QString &text, const QList<QPair<QString, QString
     return out;
 }
 
-QStringList poemPinyin(Database &db, const QString &content)
+QStringList poemPinyin(Store &store, const QString &content)
 {
+    Database &db = store.db();
     Statement q = db.prepare(QStringLiteral("SELECT py FROM main.py WHERE hz = ? AND _del = 0 LIMIT 1"));
     QHash<char32_t, QString> first;
     auto firstReading = [&](char32_t c) {
@@ -109,7 +112,10 @@ QStringList poemPinyin(Database &db, const QString &content)
         // Traditional characters are read by their simplified forms.
         const QString line = script::toSimplified(typed);
         const QList<uint> chars = line.toUcs4();
+        // The words of the poems above first; then the phrase reading list
+        // (table poemcy); then the character's first reading.
         const QStringList fixed = wordReadings(line, wordList());
+        const QStringList listed = WordReadings::loadFor(store, line).readingsOf(line);
         QStringList syllables;
         for (qsizetype i = 0; i < chars.size(); ++i) {
             const char32_t c = chars[i];
@@ -120,6 +126,8 @@ QStringList poemPinyin(Database &db, const QString &content)
                 continue;
             }
             QString s = fixed.value(i);
+            if (s.isEmpty())
+                s = listed.value(i);
             if (s.isEmpty())
                 s = firstReading(c);
             syllables << (s.isEmpty() ? QString::fromUcs4(&c, 1) : s);

@@ -1,8 +1,9 @@
 #pragma once
 // The pinyin line of a whole poem: for each line of the text, the pinyin
 // of its Chinese characters, each character of several readings read by
-// the word it stands in (长 of 长相思 cháng, 还 of 照我还 huán) and
-// otherwise by its first reading in the table py.
+// the word it stands in (长 of 长相思 cháng, 还 of 照我还 huán): a short
+// list of words of the poems most read, then the phrase reading list
+// (store::WordReadings), and otherwise by its first reading in table py.
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -10,7 +11,7 @@
 
 namespace qinvera::store {
 
-class Database;
+class Store;
 
 namespace poempinyin {
 
@@ -24,7 +25,7 @@ QStringList wordReadings(const QString &text, const QList<QPair<QString, QString
 
 // The pinyin of each line of the poem: syllables separated by blanks, a
 // character without a reading shown as itself; punctuation left out.
-QStringList poemPinyin(Database &db, const QString &content);
+QStringList poemPinyin(Store &store, const QString &content);
 
 }  // namespace poempinyin
 }  // namespace qinvera::store

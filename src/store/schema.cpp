@@ -1,5 +1,7 @@
 #include "store/schema.h"
+
 #include "store/fields.h"
+#include "store/gbk.h"
 
 #include "store/database.h"
 
@@ -136,6 +138,11 @@ void addReferenceTables(QList<TableDef> &ts)
                     characterField(fields::shiRhymes, 80), characterField(fields::ciTone, 2),
                     characterField(fields::ciRhymes, 80)},
                    {tag(fields::character, {fields::character})}};
+
+    // Words that fix the reading of a character of several readings (词语读音.tsv).
+    ts << TableDef{QStringLiteral("poemcy"),
+                   {characterField(fields::word, 24), characterField(fields::wordPinyin, 120)},
+                   {tag(fields::word, {fields::word})}};
 
     ts << TableDef{QStringLiteral("poemcp"),
                    {characterField(fields::tuneName, 30), memoField(fields::description), memoField(fields::pattern)},
@@ -359,6 +366,20 @@ QStringList createIndexSql(const TableDef &t, const QString &schemaName, const Q
                                 : quoteIdent(schemaName) + QLatin1Char('.') + quoteIdent(indexName(t, tag));
         out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                    .arg(idx, quoteIdent(t.name), cols.join(QStringLiteral(", ")));
+    }
+    return out;
+}
+
+QStringList writeGuardSql(const TableDef &t)
+{
+    QStringList out;
+    if (t.isView() || t.tags.isEmpty() || t.schemaName() != QLatin1String("main"))
+        return out;
+    const QString table = quoteIdent(t.name);
+    for (const char *event : {"INSERT", "UPDATE", "DELETE"}) {
+        const QString name = quoteIdent(t.name + QStringLiteral("_guard_") + QString::fromLatin1(event).toLower());
+        out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS main.%1 BEFORE %2 ON %3 BEGIN SELECT %4(); END")
+                   .arg(name, QString::fromLatin1(event), table, QString::fromUtf8(gbk::kWriteGuardFunction));
     }
     return out;
 }

@@ -77,6 +77,9 @@ QString indexName(const TableDef &t, const TagDef &tag);
 // when `schemaName` is empty).
 QString createTableSql(const TableDef &t, const QString &schemaName);
 QStringList createIndexSql(const TableDef &t, const QString &schemaName, const QString &indexFile = QString());
+// The write guards of a table of the catalogue with indexes: triggers
+// before an insert, update and delete that call gbk::kWriteGuardFunction.
+QStringList writeGuardSql(const TableDef &t);
 
 }  // namespace schema
 }  // namespace qinvera::store

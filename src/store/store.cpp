@@ -51,6 +51,13 @@ bool Store::ensureTable(const TableDef &t, QString *error)
             return false;
         }
     }
+    for (const QString &sql : schema::writeGuardSql(t)) {
+        if (!m_db.exec(sql, &err)) {
+            if (error)
+                *error = QStringLiteral("无法建立表“%1”的写入保护：%2").arg(t.name, err);
+            return false;
+        }
+    }
     return true;
 }
 

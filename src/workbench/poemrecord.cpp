@@ -1,6 +1,8 @@
 #include "workbench/poemrecord.h"
 #include "store/fields.h"
 
+#include <QRegularExpression>
+
 #include "store/condition.h"
 #include "store/store.h"
 #include "store/text.h"
@@ -162,6 +164,17 @@ QString patternOfTune(store::Store &store, const QString &name, bool *found)
     return ok ? st.text(0) : QString();
 }
 
+QStringList otherTuneNames(const QString &description)
+{
+    static const QRegularExpression others(QStringLiteral("又名([^。，；]*)"));
+    QStringList names;
+    for (auto it = others.globalMatch(description); it.hasNext();)
+        for (const QString &n : it.next().captured(1).split(QChar(u'、'), Qt::SkipEmptyParts))
+            if (const QString name = text::trimBlanks(n); !name.isEmpty())
+                names << name;
+    return names;
+}
+
 TuneChoice chooseTune(store::Store &store, const QString &name)
 {
     TuneChoice c;
@@ -176,7 +189,7 @@ TuneChoice chooseTune(store::Store &store, const QString &name)
         store::Statement st = store.db().prepare(
             QStringLiteral("SELECT \"说明\", \"格律\" FROM main.poemcp WHERE %1 ORDER BY rowid").arg(visible(store)));
         while (st.step())
-            if (st.text(0).contains(wanted)) {
+            if (otherTuneNames(st.text(0)).contains(wanted)) {
                 c.kind = TuneChoice::ByDescription;
                 c.pattern = st.text(1);
                 return c;

@@ -85,8 +85,15 @@ QStringList tuneNames(store::Store &store);
 // The pattern of the tune named exactly `name`; *found tells whether there is one.
 QString patternOfTune(store::Store &store, const QString &name, bool *found = nullptr);
 
+// The other names of a tune its description gives after "又名", separated
+// by "、" up to the end of the clause: "又名乌夜啼、秋夜月。双调…" gives 乌夜啼 and
+// 秋夜月 (the ci check reads the descriptions the same way).
+QStringList otherTuneNames(const QString &description);
+
 // Choosing a tune in the tune box: by its name, else the first tune whose
-// description holds the name, else the question whether to choose again.
+// description gives the name as one of its other names (a name merely
+// inside a description's words is no tune of that name), else the question
+// whether to choose again.
 struct TuneChoice {
     enum Kind { ByName, ByDescription, Unknown } kind = Unknown;
     QString pattern;

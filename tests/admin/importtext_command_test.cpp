@@ -63,9 +63,11 @@ TEST_F(ImportTextCommand, ABulkFileGoesInWholeAndReplacesTheDuplicateAsAsked)
               0);
     const Run r = run({file, QStringLiteral("--duplicates"), QStringLiteral("content")});
     EXPECT_EQ(r.code, 0);
+    // Progress is shown only on a terminal's stderr; captured, neither
+    // stream carries it.
     EXPECT_EQ(r.err, "");
-    EXPECT_NE(r.out.find("共有20910行，已处理20910行"), std::string::npos) << r.out;
-    EXPECT_TRUE(endsWith(r.out, "新增 5099 首，替换 1 首，新增作者 50 位\n成功引入作品5100首\n")) << r.out;
+    EXPECT_EQ(r.out.find("共有20910行"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out, "新增 5099 首，替换 1 首，新增作者 50 位\n成功引入作品5100首\n");
 
     EXPECT_EQ(ts->db().scalar(QStringLiteral("SELECT count(*) FROM poem")).toLongLong(), 5100);
     EXPECT_EQ(ts->db().scalar(QStringLiteral("SELECT 内容 FROM poem WHERE rowid = 1")).toString(),

@@ -9,6 +9,7 @@
 #include "fixtures.h"
 #include "store/maintenance.h"
 #include "store/store.h"
+#include "store/wordreadings.h"
 #include "testsupport.h"
 
 using namespace qinvera;
@@ -238,6 +239,32 @@ TEST(Seed, TheReferencePackFitsItsFields)
     EXPECT_TRUE(report.filter(QStringLiteral("截断")).isEmpty()) << report.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(text(s, QStringLiteral("SELECT 诗韵描述 FROM poemyl WHERE 字名 = '禅'")),
               QStringLiteral("上平声十四寒、下平声一先、去声十七霰"));
+}
+
+TEST(Seed, TheWordReadingsOfThePackFixTheReadingByTheWord)
+{
+    const QString pack = QStringLiteral(QINVERA_SOURCE_DIR "/data/reference");
+    if (!QFileInfo::exists(pack + QStringLiteral("/词语读音.tsv")))
+        GTEST_SKIP() << "no word readings at " << pack.toStdString();
+    TempStore ts;
+    store::Store &s = *ts;
+    QStringList report;
+    ASSERT_TRUE(seedWordReadings(s, pack + QStringLiteral("/词语读音.tsv"), &report, nullptr));
+    EXPECT_TRUE(report.value(0).contains(QStringLiteral("填入"))) << report.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(report.value(0).contains(QStringLiteral("格式不符")));
+    // Readings as the dictionaries give them: 正月 zhēngyuè, 看守 kānshǒu, 重阳 chóngyáng, 乘凉 chéngliáng.
+    const store::WordReadings words = store::WordReadings::load(s);
+    const struct {
+        const char16_t *text, *expected;
+    } cases[] = {{u"正月", u"zhēng yuè"},   {u"看守", u"kān shǒu"},  {u"重阳", u"chóng yáng"},
+                 {u"乘凉", u"chéng liáng"}, {u"将军", u"jiāng jūn"}, {u"长安", u"cháng ān"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(words.readingsOf(QString::fromUtf16(c.text)).join(QLatin1Char(' ')), QString::fromUtf16(c.expected))
+            << QString::fromUtf16(c.text).toStdString();
+    // A second run keeps the table.
+    QStringList again;
+    ASSERT_TRUE(seedWordReadings(s, pack + QStringLiteral("/词语读音.tsv"), &again, nullptr));
+    EXPECT_TRUE(again.value(0).contains(QStringLiteral("保留不动")));
 }
 
 TEST(Seed, AMissingReferencePackStopsBeforeAnythingIsWritten)

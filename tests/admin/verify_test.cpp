@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstring>
 #include <functional>
 #include <sqlite3.h>
 
@@ -100,6 +101,71 @@ TEST(SqliteExtension, APlainConnectionReadsWritesAndChecksTheCatalogue)
         sqlite3_exec(db, "INSERT INTO poem_ci(poem_ci, rank) VALUES ('integrity-check', 1)", nullptr, nullptr, &msg),
         SQLITE_OK)
         << msg;
+    sqlite3_close(db);
+    EXPECT_TRUE(allPassed(verifyHome(home(*ts))));
+}
+
+namespace {
+
+// The stand-in DB Browser for SQLite offers for a collation it lacks: some
+// other order than GBK's (here the bytes').
+int byteOrder(void *, int na, const void *a, int nb, const void *b)
+{
+    const int c = std::memcmp(a, b, size_t(std::min(na, nb)));
+    return c != 0 ? c : na - nb;
+}
+
+}  // namespace
+
+TEST(SqliteExtension, AWriteWithoutTheExtensionIsRefusedBeforeItStarts)
+{
+    auto ts = seededHome();
+    const QByteArray path = (*ts)->databasePath().toUtf8();
+    ts->store.reset();
+
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_create_collation(db, "GBK", SQLITE_UTF8, nullptr, &byteOrder), SQLITE_OK);
+    // Reading works with the stand-in; every kind of write to an indexed
+    // table is refused with the reason, and nothing is changed.
+    EXPECT_EQ(query(db, "SELECT count(*) FROM poem"), QStringList{QStringLiteral("3")});
+    // The poems' table is refused first by its character index (its
+    // tokenizer is the extension's), the others by their write guards.
+    const QString guard = QStringLiteral("no such function: 须先载入libqinvera_sqlite扩展");
+    const QString tokenizer = QStringLiteral("no such tokenizer: qvchar");
+    const struct {
+        const char *sql;
+        const QString &reason;
+    } writes[] = {
+        {"UPDATE poem SET 作者 = '王之涣' WHERE 题目 = '相思'", tokenizer},
+        {"DELETE FROM poem WHERE 题目 = '静夜思'", tokenizer},
+        {"UPDATE poemlb SET 类别 = '边塞'", guard},
+        {"INSERT INTO poet (作者) VALUES ('杜甫')", guard},
+        {"DELETE FROM poemtc", guard},
+        {"UPDATE poemyl SET 字名 = '乙' WHERE rowid = (SELECT min(rowid) FROM poemyl)", guard},
+    };
+    for (const auto &w : writes) {
+        char *msg = nullptr;
+        EXPECT_NE(sqlite3_exec(db, w.sql, nullptr, nullptr, &msg), SQLITE_OK) << w.sql;
+        EXPECT_EQ(QString::fromUtf8(msg ? msg : ""), w.reason) << w.sql;
+        sqlite3_free(msg);
+    }
+    EXPECT_EQ(query(db, "SELECT count(*) FROM poemlb WHERE 类别 = '边塞'"), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(query(db, "SELECT count(*) FROM poet WHERE 作者 = '杜甫'"), QStringList{QStringLiteral("0")});
+    EXPECT_NE(query(db, "SELECT count(*) FROM poemtc"), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(query(db, "SELECT 作者 FROM poem WHERE 题目 = '相思'"), QStringList{QStringLiteral("王维")});
+    EXPECT_EQ(query(db, "SELECT count(*) FROM poem"), QStringList{QStringLiteral("3")});
+    sqlite3_close(db);
+    EXPECT_TRUE(allPassed(verifyHome(home(*ts))));
+
+    // With the extension the same edit goes through.
+    ASSERT_EQ(sqlite3_open(path.constData(), &db), SQLITE_OK);
+    char *msg = nullptr;
+    ASSERT_EQ(sqlite3_enable_load_extension(db, 1), SQLITE_OK);
+    ASSERT_EQ(sqlite3_load_extension(db, QINVERA_SQLITE_EXTENSION_FILE, nullptr, &msg), SQLITE_OK) << msg;
+    EXPECT_EQ(sqlite3_exec(db, writes[0].sql, nullptr, nullptr, &msg), SQLITE_OK) << msg;
+    EXPECT_EQ(sqlite3_exec(db, writes[2].sql, nullptr, nullptr, &msg), SQLITE_OK) << msg;
+    EXPECT_EQ(query(db, "SELECT 作者 FROM poem WHERE 题目 = '相思'"), QStringList{QStringLiteral("王之涣")});
     sqlite3_close(db);
     EXPECT_TRUE(allPassed(verifyHome(home(*ts))));
 }

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -380,6 +381,67 @@ TEST_F(BrowserScreens, EditableRecordsAreWrittenWhenTheFieldIsLeft)
 
     w->editableBox()->setChecked(false);
     EXPECT_TRUE(w->contentBox()->isReadOnly());
+}
+
+TEST_F(BrowserScreens, TypedTextIsWrittenBeforeEveryMoveAndARefusedWriteKeepsThePoemOnScreen)
+{
+    open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->editableBox()->setChecked(true);
+    const auto typeIntoContent = [&](const char *text) {
+        w->contentBox()->setFocus();
+        w->contentBox()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(w->contentBox(), text);
+    };
+    const auto storedContent = [&](int recno) {
+        EXPECT_TRUE(poem().goTo(recno));
+        return poem().text(QStringLiteral("内容"));
+    };
+
+    // The keys and the grid move without the text box losing the focus:
+    // what was typed is written to the poem it was typed into.
+    typeIntoContent("+key");
+    QTest::keyClick(w->contentBox(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(w->titleBox()->text(), QStringLiteral("春晓"));
+    typeIntoContent("+row");
+    selectRow(3);
+    EXPECT_EQ(w->titleBox()->text(), QStringLiteral("江雪"));
+    EXPECT_TRUE(storedContent(1).endsWith(QStringLiteral("+key")));
+    EXPECT_TRUE(storedContent(2).endsWith(QStringLiteral("+row")));
+
+    // A refused write: neither the row nor the keys move on, the typed text
+    // stays in the box, and it is written once writing works again.
+    ASSERT_TRUE(poem().goTo(4));
+    w->refreshView();
+    ASSERT_TRUE(store->db().exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.poem BEGIN SELECT "
+                                                "RAISE(ABORT, '数据库正被另一个程序占用'); END;")));
+    typeIntoContent("+kept");
+    selectRow(0);
+    ASSERT_NE(prompt.lastMessage(), nullptr);
+    EXPECT_TRUE(prompt.lastMessage()->text.contains(QStringLiteral("数据库正被另一个程序占用")));
+    QApplication::processEvents();
+    // A click on another row leaves the box first: its write is refused
+    // once, said once, and the click moves nowhere.
+    const int warnings = int(prompt.messages().size());
+    const QModelIndex first = w->gridModel()->index(0, PoemGridModel::TitleColumn);
+    QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, w->grid()->visualRect(first).center());
+    EXPECT_EQ(prompt.messages().size(), warnings + 1);
+    QApplication::processEvents();
+    QTest::keyClick(w->contentBox(), Qt::Key_Home, Qt::ControlModifier);
+    w->close();
+    EXPECT_TRUE(w->isVisible()) << "the close box waits for the text too";
+    EXPECT_EQ(w->titleBox()->text(), QStringLiteral("江雪"));
+    EXPECT_EQ(w->grid()->currentIndex().row(), 3);
+    EXPECT_TRUE(w->contentBox()->toPlainText().endsWith(QStringLiteral("+kept")));
+    EXPECT_FALSE(storedContent(4).endsWith(QStringLiteral("+kept")));
+    ASSERT_TRUE(poem().goTo(4));
+
+    ASSERT_TRUE(store->db().exec(QStringLiteral("DROP TRIGGER temp.refuse")));
+    QApplication::processEvents();
+    QTest::keyClick(w->contentBox(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(w->titleBox()->text(), QStringLiteral("静夜思"));
+    EXPECT_TRUE(storedContent(4).endsWith(QStringLiteral("+kept")));
 }
 
 TEST_F(BrowserScreens, AValueTypedIntoAListBoxIsKeptWhenTheBoxIsLeft)

@@ -1,8 +1,10 @@
 // The entry screens driven through their real widgets: the edge cases of
 // poem, author, member, article and tune entry, the lists and the batch
 // modify.  Screens open through a runner that shows them without waiting.
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -13,10 +15,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextCursor>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "browser/poemgridmodel.h"
@@ -484,11 +488,101 @@ TEST(ListsAndBatchScreens, CategoryAddedOnceAndBatchModifyOfTheFavourites)
     EXPECT_EQ(s.poemField(s.cw, QStringLiteral("考证")), QString());
 }
 
+TEST(ListsAndBatchScreens, BatchModifySaysWhatDoesNotFitItsFieldAndNeverCutsUnseen)
+{
+    Screens s;
+    store::WorkArea &sc = s->area(QStringLiteral("poemsc"));
+    EXPECT_TRUE(sc.append({{QStringLiteral("使用者"), QStringLiteral("张三")}, {QStringLiteral("编号"), s.jys}}));
+    s.ctx.state().signedInMember = QStringLiteral("张三");
+    auto batch = s.open<BatchModifyDialog>();
+    const auto lineOf = [](QWidget *box) {
+        auto *c = qobject_cast<QComboBox *>(box);
+        return c ? c->lineEdit() : qobject_cast<QLineEdit *>(box);
+    };
+    // A paste longer than the field: the box keeps what fits and says what it left out.
+    const struct {
+        QWidget *box;
+        QString pasted, kept, notice;
+    } pastes[] = {
+        {batch->eraBox(), "五代十国", "五代", "年代最多 4 个字节（2 个汉字），多出的“十国”没有收入。"},
+        {batch->authorBox(), "欧阳修之弟", "欧阳修之", "作者最多 8 个字节（4 个汉字），多出的“弟”没有收入。"},
+        {batch->genreBox(), "七言排律长篇歌行", "七言排律长",
+         "体裁最多 10 个字节（5 个汉字），多出的“篇歌行”没有收入。"},
+        {batch->categoryBox(), "Shanshui-tianyuan", "Shanshui-t",
+         "类别最多 10 个字节（5 个汉字），多出的“ianyuan”没有收入。"},
+    };
+    for (const auto &p : pastes) {
+        SCOPED_TRACE(p.pasted.toStdString());
+        QApplication::clipboard()->setText(p.pasted);
+        lineOf(p.box)->clear();
+        lineOf(p.box)->paste();
+        EXPECT_EQ(lineOf(p.box)->text(), p.kept);
+        ASSERT_NE(s.prompt.lastMessage(), nullptr);
+        EXPECT_EQ(s.prompt.lastMessage()->text, p.notice);
+        lineOf(p.box)->clear();
+    }
+    // A value that reached the box some other way is refused whole: nothing changes.
+    batch->eraBox()->setEditText(QStringLiteral("五代十国"));
+    batch->confirmButton()->click();
+    EXPECT_EQ(s.prompt.lastMessage()->text,
+              QStringLiteral("年代“五代十国”太长：最多 4 个字节（2 个汉字），请改短后再保存。"));
+    EXPECT_TRUE(batch->isVisible());
+    EXPECT_EQ(s.poemField(s.jys, QStringLiteral("年代")), QStringLiteral("唐"));
+    batch->eraBox()->setEditText(QStringLiteral("五代"));
+    batch->confirmButton()->click();
+    EXPECT_EQ(s.poemField(s.jys, QStringLiteral("年代")), QStringLiteral("五代"));
+}
+
+TEST(TuneEntryScreen, ATuneWhoseNameWasClearedIsNotSaved)
+{
+    Screens s;
+    store::WorkArea &cp = s->area(QStringLiteral("poemcp"));
+    EXPECT_TRUE(cp.append({{QStringLiteral("词牌名"), QStringLiteral("浣溪沙")}}));
+    auto w = s.open<TuneEntryWindow>();
+    ASSERT_EQ(w->nameBox()->text(), QStringLiteral("浣溪沙"));
+    w->nameBox()->clear();
+    w->leaveName();
+    w->descriptionBox()->setPlainText(QStringLiteral("双调四十二字"));
+    w->leaveDescription();
+    w->recordToolbar()->saveButton->click();
+    ASSERT_NE(s.prompt.lastMessage(), nullptr);
+    EXPECT_EQ(s.prompt.lastMessage()->text, QStringLiteral("词牌名不能为空，请填上词牌名后再保存。"));
+    EXPECT_EQ(s->db().scalar(QStringLiteral("SELECT group_concat(词牌名 || '|' || 说明) FROM main.poemcp")).toString(),
+              QStringLiteral("浣溪沙|"));
+    EXPECT_TRUE(w->hasChanges) << "the entry stays to be put right";
+    EXPECT_EQ(w->descriptionBox()->toPlainText(), QStringLiteral("双调四十二字"));
+}
+
+TEST(AuthorEntryScreen, PoemsFollowTheEraFinallySavedAfterSeveralReDatings)
+{
+    Screens s;
+    auto w = s.open<AuthorEntryWindow>();
+    ASSERT_EQ(w->nameBox()->text(), QStringLiteral("李白"));
+    for (const QString &era : {QStringLiteral("宋"), QStringLiteral("唐")}) {
+        w->eraBox()->setEditText(era);
+        w->leaveEra();
+    }
+    w->recordToolbar()->saveButton->click();
+    EXPECT_EQ(s.field(QStringLiteral("poet"), QStringLiteral("作者编号"), s.liBai, QStringLiteral("年代")),
+              QStringLiteral("唐"));
+    EXPECT_EQ(s.poemField(s.jys, QStringLiteral("年代")), QStringLiteral("唐"));
+    // Typed and saved without leaving the box: the poems follow as well.
+    w->activateWindow();
+    w->eraBox()->setFocus();
+    w->eraBox()->setEditText(QStringLiteral("盛唐"));
+    w->recordToolbar()->saveButton->click();
+    EXPECT_EQ(s.field(QStringLiteral("poet"), QStringLiteral("作者编号"), s.liBai, QStringLiteral("年代")),
+              QStringLiteral("盛唐"));
+    EXPECT_EQ(s.poemField(s.jys, QStringLiteral("年代")), QStringLiteral("盛唐"));
+}
+
 // ---- the list beside the record, the same on the five entry screens
 
 // What the list tests need of a screen: two records or more in its table,
 // the box that shows what the list's key column shows, and an edit of
-// another box that the screen registers when the box is left.
+// another box that the screen registers when the box is left (reveal shows
+// the page that box is on; nameNew gives a new record what it cannot be
+// saved without).
 struct ArticlesCase {
     using Window = ArticlesWindow;
     static inline const QString table = QStringLiteral("poemcs"), editedField = QStringLiteral("网址");
@@ -501,6 +595,8 @@ struct ArticlesCase {
     }
     static QString key(Window &w) { return w.titleBox()->text(); }
     static QLineEdit *edited(Window &w) { return w.webBox(); }
+    static void reveal(Window &) {}
+    static void nameNew(Window &) {}
     static void edit(Window &w, const QString &t)
     {
         w.webBox()->setText(t);
@@ -520,6 +616,8 @@ struct MemberCase {
     }
     static QString key(Window &w) { return w.nameBox()->text(); }
     static QLineEdit *edited(Window &w) { return w.webBox(); }
+    static void reveal(Window &) {}
+    static void nameNew(Window &) {}
     static void edit(Window &w, const QString &t)
     {
         w.webBox()->setText(t);
@@ -534,6 +632,8 @@ struct AuthorCase {
     static void seed(Screens &) {}  // 李白 and 杜甫
     static QString key(Window &w) { return w.nameBox()->text(); }
     static QPlainTextEdit *edited(Window &w) { return w.profileBox(); }
+    static void reveal(Window &) {}
+    static void nameNew(Window &) {}
     static void edit(Window &w, const QString &t)
     {
         w.profileBox()->setPlainText(t);
@@ -553,6 +653,13 @@ struct TuneCase {
     }
     static QString key(Window &w) { return w.nameBox()->text(); }
     static QPlainTextEdit *edited(Window &w) { return w.descriptionBox(); }
+    static void reveal(Window &) {}
+    // A tune is stored only with a name.
+    static void nameNew(Window &w)
+    {
+        w.nameBox()->setText(QStringLiteral("新调"));
+        w.leaveName();
+    }
     static void edit(Window &w, const QString &t)
     {
         w.descriptionBox()->setPlainText(t);
@@ -567,6 +674,8 @@ struct PoemCase {
     static void seed(Screens &) {}  // three poems
     static QString key(Window &w) { return w.titleBox()->text(); }
     static QPlainTextEdit *edited(Window &w) { return w.impressionsBox(); }
+    static void reveal(Window &w) { w.pages()->setCurrentWidget(w.impressionsBox()); }
+    static void nameNew(Window &) {}
     static void edit(Window &w, const QString &t)
     {
         w.impressionsBox()->setPlainText(t);
@@ -697,11 +806,49 @@ TYPED_TEST(EntryListScreen, ARefusedSaveKeepsTheEditedRecordOnScreenAndInTheList
     EXPECT_EQ(this->storedWith(QStringLiteral("存不下")), 0);
 }
 
+TYPED_TEST(EntryListScreen, TextTypedIntoABoxIsOfferedForSavingOnEveryMoveExitAndClose)
+{
+    // The record toolbar's buttons and the record keys take no focus: the
+    // box typed into is never left, yet what it holds is offered and saved.
+    const auto typeAndMove = [this](const char *how, const QString &typed, const std::function<void()> &move) {
+        SCOPED_TRACE(how);
+        auto &w = *this->w;
+        w.activateWindow();
+        TypeParam::reveal(w);
+        auto *box = TypeParam::edited(w);
+        box->setFocus();
+        ASSERT_EQ(w.focusWidget(), box);
+        box->clear();
+        typeInto(box, typed);
+        this->s.prompt.clear();
+        this->s.prompt.queueAnswer(store::Answer::Yes);
+        move();
+        ASSERT_NE(this->s.prompt.lastMessage(), nullptr);
+        EXPECT_EQ(this->s.prompt.lastMessage()->text, QStringLiteral("你的修改尚未保存，现在保存吗？"));
+        EXPECT_EQ(this->storedWith(typed), 1);
+    };
+    const auto key = [this](Qt::Key k) {
+        return [this, k] { QTest::keyClick(TypeParam::edited(*this->w), k, Qt::ControlModifier); };
+    };
+    auto *bar = this->w->recordToolbar();
+    typeAndMove("下一条", QStringLiteral("新加一句"), [bar] { bar->nextButton->click(); });
+    typeAndMove("Ctrl+PgUp", QStringLiteral("新加二句"), key(Qt::Key_PageUp));
+    typeAndMove("Ctrl+End", QStringLiteral("新加三句"), key(Qt::Key_End));
+    typeAndMove("Ctrl+Home", QStringLiteral("新加四句"), key(Qt::Key_Home));
+    typeAndMove("Ctrl+PgDn", QStringLiteral("新加五句"), key(Qt::Key_PageDown));
+    typeAndMove("退出", QStringLiteral("新加六句"), [bar] { bar->closeButton->click(); });
+    EXPECT_FALSE(this->w->isVisible());
+    this->w = this->s.template open<typename TypeParam::Window>();
+    typeAndMove("关闭框", QStringLiteral("新加七句"), [this] { this->w->close(); });
+    EXPECT_FALSE(this->w->isVisible());
+}
+
 TYPED_TEST(EntryListScreen, ASavedNewRecordJoinsTheListAsItsCurrentRow)
 {
     auto &w = *this->w;
     const int rows = this->list()->model()->rowCount();
     w.recordToolbar()->newButton->click();
+    TypeParam::nameNew(w);
     TypeParam::edit(w, QStringLiteral("新的"));
     w.recordToolbar()->saveButton->click();
     EXPECT_FALSE(w.entry().isNew());

@@ -248,3 +248,49 @@ TEST_F(Screens, ExchangeTableScreen)
     EXPECT_EQ(countOf(*store, "poemexch"), 0);
     EXPECT_EQ(w->list->model()->rowCount(), 0);
 }
+
+TEST_F(Screens, ExchangeTableEntrySaysWhatDoesNotFitItsFieldAndStoresNothingCut)
+{
+    openExchangeImport(ctx, QStringLiteral("PoemExch"));
+    auto *w = runner.last<ExchangeImportWindow>();
+    ASSERT_NE(w, nullptr);
+    w->startNewRecord();
+    // Typed or pasted past the field's width: the box keeps what fits and says so.
+    const struct {
+        QLineEdit *line;
+        const char *typed, *kept, *notice;
+    } cuts[] = {
+        {w->era->lineEdit(), "五代十国", "五代", "年代最多 4 个字节（2 个汉字），多出的“十国”没有收入。"},
+        {w->title, "题目长到二十二个字的一首诗的题目还要更长了吧", "题目长到二十二个字的一首诗的题目还要更长",
+         "题目最多 40 个字节（20 个汉字），多出的“了吧”没有收入。"},
+    };
+    for (const auto &c : cuts) {
+        SCOPED_TRACE(c.typed);
+        c.line->clear();
+        c.line->insert(QString::fromUtf8(c.typed));  // as a paste: one edit
+        EXPECT_EQ(c.line->text(), QString::fromUtf8(c.kept));
+        ASSERT_NE(prompt.lastMessage(), nullptr);
+        EXPECT_EQ(prompt.lastMessage()->text, QString::fromUtf8(c.notice));
+    }
+    // A list entry wider than the field is shortened with a word too.
+    const int wide = w->era->findText(QStringLiteral("南北朝"));
+    ASSERT_GE(wide, 0);
+    w->era->setCurrentIndex(wide);
+    emit w->era->textActivated(w->era->currentText());
+    EXPECT_EQ(w->era->currentText(), QStringLiteral("南北"));
+    EXPECT_EQ(prompt.lastMessage()->text, QStringLiteral("年代最多 4 个字节（2 个汉字），多出的“朝”没有收入。"));
+
+    // A value that reached a box some other way is refused whole on saving.
+    w->author->setText(QStringLiteral("欧阳修之弟"));
+    w->markChanged();
+    w->saveRecord();
+    EXPECT_EQ(prompt.lastMessage()->text,
+              QStringLiteral("作者“欧阳修之弟”太长：最多 8 个字节（4 个汉字），请改短后再保存。"));
+    EXPECT_EQ(countOf(*store, "poemexch"), 0);
+    EXPECT_TRUE(w->hasChanges);
+    w->author->setText(QStringLiteral("欧阳修"));
+    w->saveRecord();
+    ASSERT_EQ(countOf(*store, "poemexch"), 1);
+    EXPECT_EQ(records(*store, "poemexch")[0].value("题目").toString(),
+              QStringLiteral("题目长到二十二个字的一首诗的题目还要更长"));
+}

@@ -100,6 +100,38 @@ TEST_F(QuizScreens, AskJudgeAndCount)
     EXPECT_EQ(after.wrong, 1);
 }
 
+TEST_F(QuizScreens, AnAnswerWithoutAQuestionIsToldWhatToDoAsTheStartButtonStands)
+{
+    QuizWindow w(ctx, &random, &clock);
+    w.show();
+    const QString chooseFirst = QStringLiteral("请先在工具栏的条件列表中选择一个有诗词的条件，再按“开始”出题。");
+    // 开始 greyed for want of poems: the message does not send the user to it.
+    for (const char *condition : {"", "王维"}) {
+        SCOPED_TRACE(condition);
+        if (*condition)
+            w.chooseCondition(w.conditionBox()->findText(QString::fromUtf8(condition)));
+        ASSERT_FALSE(w.startButton()->isEnabled());
+        w.page(QuestionKind::Author).ok->click();
+        EXPECT_EQ(lastMessage(), chooseFirst);
+    }
+    // 开始 greyed while a question is open on another page: that page is named.
+    w.chooseCondition(w.conditionBox()->findText(QStringLiteral("李白")));
+    w.pages()->setCurrentIndex(0);
+    w.start();
+    ASSERT_FALSE(w.startButton()->isEnabled());
+    w.page(QuestionKind::Title).answer->setText(QStringLiteral("静夜思"));
+    w.page(QuestionKind::Title).ok->click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("题目在“猜作者”页上，请到那一页作答。"));
+    EXPECT_TRUE(w.quiz().asking()) << "the open question stays";
+    EXPECT_EQ(w.quiz().scores().answered, 0);
+    // 开始 pressable: the plain request.
+    w.page(QuestionKind::Author).answer->setText(QStringLiteral("李白"));
+    w.page(QuestionKind::Author).ok->click();
+    ASSERT_TRUE(w.startButton()->isEnabled());
+    w.page(QuestionKind::Author).ok->click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("请先按“开始”出题。"));
+}
+
 TEST_F(QuizScreens, TimeOutEmptiesTheActivePage)
 {
     QuizWindow w(ctx, &random, &clock);

@@ -130,3 +130,46 @@ TEST_F(BackupWindowTest, RestoreWithoutBackupWaitsOnTheNoticeThenCompletes)
     EXPECT_EQ(prompt.lastMessage()->title, "确认");
     EXPECT_EQ(ticked(), 0);
 }
+
+TEST_F(BackupWindowTest, AFailedBackupIsReportedAsSuchAndTheWindowStaysWithItsTick)
+{
+    // A folder where the poem table's backup file should go: that copy fails.
+    ASSERT_TRUE(QDir().mkpath(home + "/databack/poem_back.db/held"));
+    shell::BackupWindow w(ctx, BackupMode::Backup);
+    w.show();
+    tick(w, 0);
+    tick(w, 1);
+    w.startButton()->click();
+    QStringList texts = prompt.texts();
+    EXPECT_FALSE(texts.contains("   系统备份完成！  "));
+    ASSERT_NE(prompt.lastMessage(), nullptr);
+    EXPECT_EQ(prompt.lastMessage()->text,
+              "备份没有全部完成：古典诗词未能备份（其余 1 项已备份），原因见前面的提示，请处理后再试。");
+    EXPECT_TRUE(w.isVisible()) << "the failed item can be tried again";
+    EXPECT_EQ(ticked(), 1);
+    EXPECT_TRUE(QFile::exists(home + "/databack/poemsc_back.db"));
+
+    // Put right, the next try completes.
+    ASSERT_TRUE(QDir(home + "/databack/poem_back.db").removeRecursively());
+    w.startButton()->click();
+    EXPECT_EQ(prompt.lastMessage()->text, "   系统备份完成！  ");
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(BackupWindowTest, AFailedRestoreIsReportedAsSuchAndLeavesTheTable)
+{
+    // A backup file that is no database at all.
+    ASSERT_TRUE(QDir().mkpath(home + "/databack"));
+    QFile junk(home + "/databack/poem_back.db");
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    shell::BackupWindow w(ctx, BackupMode::Restore);
+    w.show();
+    tick(w, 0);
+    w.startButton()->click();
+    EXPECT_FALSE(prompt.texts().contains("   系统恢复备份完成！  "));
+    ASSERT_NE(prompt.lastMessage(), nullptr);
+    EXPECT_EQ(prompt.lastMessage()->text, "恢复没有完成：古典诗词未能恢复，仍是原来的数据，原因见前面的提示。");
+    EXPECT_EQ(ts->db().scalar("SELECT 作者 FROM main.poem").toString(), "李白");
+}

@@ -61,10 +61,10 @@ TEST_F(MenuFixture, FivePadsWithAccessKeysAndEveryBarInOrder)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(bar.actions().at(i)->text(), pads[i]);
 
-    EXPECT_EQ(captions(pad(0)),
-              QStringList({"诗词录入", "-", "作者信息录入", "网友信息录入", "-", "诗词常识录入", "词牌信息录入", "-",
-                           "类别录入", "体裁录入", "-", "从数据库引入古代诗词", "从文本文件引入古代诗词",
-                           "从数据库引入网友诗词", "从文本文件引入网友诗词", "-", "单字拼音注释录入"}));
+    EXPECT_EQ(captions(pad(0)), QStringList({"诗词录入", "-", "作者信息录入", "网友信息录入", "-", "诗词常识录入",
+                                             "词牌信息录入", "-", "类别录入", "体裁录入", "-", "从数据库引入古代诗词",
+                                             "从文本文件引入古代诗词", "从数据库引入网友诗词", "从文本文件引入网友诗词",
+                                             "-", "导入全部诗词（chinese-poetry）", "-", "单字拼音注释录入"}));
     EXPECT_EQ(captions(pad(1)), QStringList({"诗词浏览", "设定条件查询", "-", "诗词条数统计", "用字频率统计结果一览",
                                              "-", "个人经典收藏", "已配音诗词欣赏"}));
     EXPECT_EQ(captions(pad(2)), QStringList({"小测验", "飞花令"}));

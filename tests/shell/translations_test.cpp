@@ -1,5 +1,8 @@
 // Qt's own dialogs in Chinese once the translations are installed.
 #include <QCoreApplication>
+#include <QDate>
+#include <QLocale>
+#include <QMimeDatabase>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <gtest/gtest.h>
@@ -22,7 +25,8 @@ TEST(QtTranslations, TheFileDialogSpeaksChineseOnceInstalled)
         EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.unicode() >= 0x4E00; }))
             << shown.toStdString();
     }
-    // Leave the other tests Qt's own texts.
+    // Leave the other tests Qt's own texts and the system's locale.
+    QLocale::setDefault(QLocale::system());
     for (QTranslator *t : QCoreApplication::instance()->findChildren<QTranslator *>()) {
         QCoreApplication::removeTranslator(t);
         delete t;
@@ -33,4 +37,20 @@ TEST(QtTranslations, TheFileDialogSpeaksChineseOnceInstalled)
     QTemporaryDir empty;
     EXPECT_TRUE(qtTranslationFiles(empty.path()).isEmpty());
     EXPECT_EQ(installQtTranslations(empty.path()), 0);
+}
+
+TEST(QtTranslations, DatesAndFolderNamesAreChineseWhateverTheEnvironmentSays)
+{
+    // As under LANG=C: the locale Qt starts with is English.
+    QLocale::setDefault(QLocale::c());
+    ASSERT_EQ(QLocale().toString(QDate(2026, 12, 21), QStringLiteral("d MMM")), QStringLiteral("21 Dec"));
+    installQtTranslations(QStringLiteral("/no/such/folder"));
+    EXPECT_EQ(QLocale().toString(QDate(2026, 12, 21), QStringLiteral("d MMM")), QStringLiteral("21 12月"));
+    EXPECT_EQ(QLocale().name(), QStringLiteral("zh_CN"));
+    // The file dialog names a folder by its MIME type's comment in the
+    // default locale (shared-mime-info).
+    const QMimeType directory = QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory"));
+    if (directory.isValid())
+        EXPECT_EQ(directory.comment(), QStringLiteral("文件夹"));
+    QLocale::setDefault(QLocale::system());
 }

@@ -90,6 +90,21 @@ TEST_F(CountStatistics, TheIndexOfAnItemGivesTheSameGroups)
     EXPECT_EQ(all.first(), QStringLiteral("李白 4"));
 }
 
+TEST_F(CountStatistics, OrderByTheItemHoldsForOneItemWithoutConditionWithOrWithoutItsIndex)
+{
+    // GBK order of the authors: 杜 (B6C5), 李 (C0EE) before 李白, 苏 (CBD5).
+    const QStringList byAuthor{QStringLiteral("杜甫 2"), QStringLiteral("李 1"), QStringLiteral("李白 3"),
+                               QStringLiteral("苏轼 1")};
+    const CountRequest request{QString(), {QStringLiteral("作者")}, true, true};
+    EXPECT_EQ(lines(run(request)), byAuthor) << "without the index";
+    ASSERT_TRUE(store::buildPoemIndexes(*store));
+    ASSERT_TRUE(store->db().indexExists(QStringLiteral("poem_作者")));
+    EXPECT_EQ(lines(run(request)), byAuthor) << "from the index";
+    store->settings().setShowDeleted(true);
+    EXPECT_EQ(lines(run(request)).value(2), QStringLiteral("李白 4")) << "marked poems visible";
+    EXPECT_EQ(lines(run({QString(), {QStringLiteral("作者")}, false, true})).first(), QStringLiteral("杜甫 2"));
+}
+
 TEST_F(CountStatistics, NoItemGivesOneRowAndThePlainCaption)
 {
     for (const QString &all : {QString(), QStringLiteral("所有记录")}) {

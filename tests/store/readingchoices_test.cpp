@@ -44,10 +44,14 @@ TEST(PoemPinyin, ReadsCharactersOfSeveralReadingsByTheirWord)
     for (const auto &r : py)
         ASSERT_TRUE(ts->db().run(QStringLiteral("INSERT INTO py(hz, py, dyz, zs) VALUES (?, ?, ?, '')"),
                                  {QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2])}));
-    EXPECT_EQ(poempinyin::poemPinyin(ts->db(), QStringLiteral("长相思\n明月何时照我还？")),
+    EXPECT_EQ(poempinyin::poemPinyin(*ts, QStringLiteral("长相思\n明月何时照我还？")),
               (QStringList{QStringLiteral("cháng xiāng sī"), QStringLiteral("míng yuè hé shí zhào wǒ huán？")}));
+    // A word of the phrase reading list (table poemcy).
+    ASSERT_TRUE(ts->db().run(QStringLiteral("INSERT INTO poemcy(词语, 拼音) VALUES ('大夫', 'dài fū')")));
+    ASSERT_TRUE(ts->db().run(QStringLiteral("INSERT INTO py(hz, py, dyz, zs) VALUES ('夫', 'fū', 'fú', '')")));
+    EXPECT_EQ(poempinyin::poemPinyin(*ts, QStringLiteral("大夫")), QStringList{QStringLiteral("dài fū")});
     // Without a word, the first reading; a traditional character by its
     // simplified form; a character without a reading as itself.
-    EXPECT_EQ(poempinyin::poemPinyin(ts->db(), QStringLiteral("长大，還。鳥")),
+    EXPECT_EQ(poempinyin::poemPinyin(*ts, QStringLiteral("长大，還。鳥")),
               (QStringList{QStringLiteral("zhǎng dà， hái。 鸟")}));
 }

@@ -229,3 +229,31 @@ TEST(WorkbenchRecord, ThePrintLayoutShowsTheWholeListWithTheChosenSections)
     EXPECT_TRUE(h.contains(QStringLiteral("align=\"center\"")));
     EXPECT_EQ(up.text(QStringLiteral("题目")), QStringLiteral("春晓"));  // the pointer stays
 }
+
+TEST(TuneChoice, AnotherNameCountsOnlyWhereADescriptionGivesIt)
+{
+    const QString description = QStringLiteral("又名乌夜啼、秋夜月、上西楼。双调三十六字，前段三句三平韵。");
+    EXPECT_EQ(otherTuneNames(description),
+              (QStringList{QStringLiteral("乌夜啼"), QStringLiteral("秋夜月"), QStringLiteral("上西楼")}));
+    EXPECT_TRUE(otherTuneNames(QStringLiteral("双调三十六字。")).isEmpty());
+
+    qinvera::testing::TempStore st;
+    store::WorkArea &cp = st->area(QStringLiteral("poemcp"));
+    ASSERT_GT(cp.append({{QStringLiteral("词牌名"), QStringLiteral("相见欢")},
+                         {QStringLiteral("说明"), description},
+                         {QStringLiteral("格律"), QStringLiteral("⊙○⊙●○△。")}}),
+              0);
+    const struct {
+        const char *typed;
+        TuneChoice::Kind kind;
+    } cases[] = {
+        {"秋夜月", TuneChoice::ByDescription}, {"上西楼", TuneChoice::ByDescription},
+        {"秋夜", TuneChoice::Unknown},         {"西楼", TuneChoice::Unknown},
+        {"双调", TuneChoice::Unknown},         {"又名乌夜啼", TuneChoice::Unknown},
+    };
+    for (const auto &c : cases) {
+        const TuneChoice got = chooseTune(*st, QString::fromUtf8(c.typed));
+        EXPECT_EQ(got.kind, c.kind) << c.typed;
+        EXPECT_EQ(got.pattern, c.kind == TuneChoice::Unknown ? QString() : QStringLiteral("⊙○⊙●○△。")) << c.typed;
+    }
+}

@@ -2,6 +2,8 @@
 // by key into the writing box, pasted, saved, reopened, looked up.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -578,4 +580,59 @@ TEST_F(Workbenches, ARefusedSaveKeepsWhatWasTyped)
     EXPECT_TRUE(w.hasChanges);
     EXPECT_EQ(grid(w)->currentIndex().row(), 0);
     EXPECT_EQ(stored(1, "题目"), QStringLiteral("春晓"));
+}
+
+TEST_F(Workbenches, FillCiReopensACiWhoseTuneIsOnlyWordsOfADescriptionWithoutAPattern)
+{
+    fx::addTune(*store, QStringLiteral("相见欢"), QStringLiteral("又名乌夜啼、秋夜月。双调三十六字。"),
+                QStringLiteral("⊙○⊙●○△。●○△。"));
+    addPoem(QStringLiteral("秋夜 独坐"), QStringLiteral("词"), QStringLiteral("无言独上西楼。"));
+    addPoem(QStringLiteral("秋夜月 独坐"), QStringLiteral("词"), QStringLiteral("无言独上西楼。"));
+    FillCiWindow w(ctx, QString());
+    w.show();
+    auto *pattern = child<QPlainTextEdit>(w, "txtcp");
+    // 秋夜 is no name of 相见欢, though its description holds the word.
+    ASSERT_EQ(child<QLineEdit>(w, "题目1")->text(), QStringLiteral("秋夜 独坐"));
+    EXPECT_TRUE(pattern->toPlainText().isEmpty());
+    // 秋夜月 is one of its other names.
+    clickRow(grid(w), 1);
+    ASSERT_EQ(child<QLineEdit>(w, "题目1")->text(), QStringLiteral("秋夜月 独坐"));
+    EXPECT_EQ(pattern->toPlainText(), QStringLiteral("⊙○⊙●○△。●○△。"));
+}
+
+TEST_F(Workbenches, TextTypedIntoABoxIsOfferedForSavingOnEveryMoveAndClose)
+{
+    addPoem(QStringLiteral("春晓"), QStringLiteral("五绝"), QStringLiteral("春眠不觉晓"));
+    addPoem(QStringLiteral("秋思"), QStringLiteral("七绝"), QStringLiteral("东风"));
+    ComposePoemWindow w(ctx, QString());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *title = child<QLineEdit>(w, "题目1");
+    const struct {
+        const char *how;
+        QWidget *box;
+        std::function<void()> move;
+    } moves[] = {
+        {"下一条", writing(w), [&] { w.recordToolbar()->nextButton->click(); }},
+        {"Ctrl+PgUp", title, [&] { QTest::keyClick(title, Qt::Key_PageUp, Qt::ControlModifier); }},
+        {"Ctrl+End", writing(w), [&] { QTest::keyClick(writing(w), Qt::Key_End, Qt::ControlModifier); }},
+        {"关闭框", title, [&] { w.close(); }},
+    };
+    int n = 0;
+    for (const auto &m : moves) {
+        SCOPED_TRACE(m.how);
+        const QString typed = QStringLiteral("新句%1").arg(++n);
+        type(m.box, typed);
+        prompt.clear();
+        prompt.queueAnswer(store::Answer::Yes);
+        m.move();
+        ASSERT_NE(prompt.lastMessage(), nullptr);
+        EXPECT_EQ(prompt.lastMessage()->text, kSavePrompt);
+        EXPECT_EQ(store->db()
+                      .scalar(QStringLiteral("SELECT count(*) FROM userpoem WHERE instr(题目 || 内容, ?) > 0"), {typed})
+                      .toInt(),
+                  1);
+    }
+    EXPECT_FALSE(w.isVisible());
 }
