@@ -310,7 +310,7 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
     writer.setProfiles(&reader.profiles());
 
     bool ok = true;
-    qint64 committedAdded = 0, committedAuthors = 0;
+    qint64 committedAdded = 0, committedAuthors = 0, committedPrinted = 0;
     const int total = reader.count();
     for (int i = 0; i < total && ok; ++i) {
         auto pr = std::make_shared<PreparedFile>(reader.take(i));
@@ -328,6 +328,7 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
                 ++sum.files;  // a file rolled back is not counted as read
                 committedAdded = writer.added();
                 committedAuthors = writer.authorsAdded();
+                committedPrinted = writer.printedAdded();
             }
         }
         if (o.progress)
@@ -360,6 +361,7 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
     sum.added = committedAdded;
     sum.duplicates = writer.duplicates();
     sum.authors = committedAuthors;
+    sum.printed = committedPrinted;
     sum.cuts = writer.cuts().summary();
     sum.seconds = clock.elapsed() / 1000.0;
     if (summary)

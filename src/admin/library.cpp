@@ -208,6 +208,7 @@ LibraryWriter::Result LibraryWriter::add(const PreparedPoem &p, QString *error)
     if (!p.printedContent.isEmpty() &&
         !m_printed->add(m_lastRowId, p.printedTitle, p.printedAuthor, p.printedContent, error))
         return Result::Failed;
+    m_printedAdded += !p.printedContent.isEmpty();
     ++m_nextPoem;
     ++m_added;
     m_cuts.add(p.cuts);

@@ -64,6 +64,8 @@ public:
     qint64 lastRowId() const { return m_lastRowId; }
     qint64 duplicates() const { return m_duplicates; }
     qint64 authorsAdded() const { return m_authorsAdded; }
+    // Poems whose source text (as printed, traditional) was kept beside them.
+    qint64 printedAdded() const { return m_printedAdded; }
     // The values cut to their field's width in the poems and poets written.
     const FieldCuts &cuts() const { return m_cuts; }
 
@@ -78,7 +80,7 @@ private:
     QSet<QString> m_keys;
     QHash<QString, qint64> m_authors;
     qint64 m_nextPoem = 1, m_nextAuthor = 1;
-    qint64 m_added = 0, m_duplicates = 0, m_authorsAdded = 0, m_lastRowId = 0;
+    qint64 m_added = 0, m_duplicates = 0, m_authorsAdded = 0, m_lastRowId = 0, m_printedAdded = 0;
     FieldCuts m_cuts;
     std::unique_ptr<store::sourcetext::Writer> m_printed;
 };

@@ -43,6 +43,7 @@ TEST(ReadersImport, KeepsTheTraditionalSourceTextAndBuildsTheLineIndex)
         QString err;
         ASSERT_TRUE(importCorpus(s, o, &sum, &err)) << err.toStdString();
         ASSERT_EQ(sum.added, 3);
+        EXPECT_EQ(sum.printed, 2);
         EXPECT_EQ(store::sourcetext::count(s.db()), 2);
         const qint64 jys = s.db().scalar(QStringLiteral("SELECT rowid FROM poem WHERE 题目 = '静夜思'")).toLongLong();
         const std::optional<store::sourcetext::Text> kept = store::sourcetext::read(s.db(), jys);
