@@ -340,17 +340,19 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
     const qint64 tWrite = clock.elapsed();
     QString idxError;
     bool indexed = true;
-    if (bulk) {
+    if (bulk)
         indexed = finishBulkWrite(store, ok, builder, &idxError);
-        if (checkpointPages.isValid())
-            (void)db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(checkpointPages.toLongLong()));
-    }
+    // The line index and the pinyin of the names, still under the bulk
+    // write's checkpoint interval (every 1,000 pages would copy the log
+    // into the file some twenty times, with two fsyncs each).
     if (lineBuilder && ok && indexed)
         indexed = lineBuilder->install(db, &idxError);
     else if (ok && indexed && !store::verseindex::present(db))
         indexed = store::verseindex::rebuild(db, &idxError);
     if (ok && indexed)
         indexed = store::namepinyin::rebuild(db, &idxError);
+    if (bulk && checkpointPages.isValid())
+        (void)db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(checkpointPages.toLongLong()));
     if (ok && !indexed) {
         ok = false;
         if (error)

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
+#include <vector>
 
 #include "store/database.h"
 #include "store/text.h"
@@ -118,18 +120,13 @@ bool present(Database &db) { return db.tableExists(QStringLiteral("name_pinyin")
 bool rebuild(Database &db, QString *error)
 {
     const QHash<char32_t, QStringList> table = readings(db);
-    Transaction tx(db);
-    if (!db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS main.name_pinyin(kind INTEGER, name TEXT, full TEXT, "
-                                "initials TEXT, PRIMARY KEY(kind, full, name)) WITHOUT ROWID;"
-                                "CREATE INDEX IF NOT EXISTS main.name_pinyin_initials ON name_pinyin(kind, initials);"
-                                "DELETE FROM main.name_pinyin;"),
-                 error))
-        return false;
-    Statement ins = db.prepare(
-        QStringLiteral("INSERT OR IGNORE INTO main.name_pinyin(kind, name, full, initials) VALUES (?, ?, ?, ?)"), error,
-        false);
-    if (!ins.isValid())
-        return false;
+    // Every row first, then written in key order (each insert at the end of
+    // the b-tree) and the initials' index made once at the end.
+    struct Row {
+        int kind;
+        QString name, full, initials;
+    };
+    std::vector<Row> rows;
     for (const auto &[kind, field] :
          {std::pair{Kind::Author, QStringLiteral("作者")}, std::pair{Kind::Title, QStringLiteral("题目")}}) {
         Statement names =
@@ -141,16 +138,8 @@ bool rebuild(Database &db, QString *error)
             const QList<Spelling> all = kind == Kind::Author
                                             ? spellings(name, table, kMaxSpellings, 1000)
                                             : spellings(name, table, kMaxTitleSpellings, kTitleCharacters);
-            for (const Spelling &s : all) {
-                ins.reset();
-                ins.bindAll({int(kind), name, s.full, s.initials});
-                ins.step();
-                if (ins.failed()) {
-                    if (error)
-                        *error = ins.error();
-                    return false;
-                }
-            }
+            for (const Spelling &sp : all)
+                rows.push_back({int(kind), name, sp.full, sp.initials});
         }
         if (names.failed()) {
             if (error)
@@ -158,6 +147,39 @@ bool rebuild(Database &db, QString *error)
             return false;
         }
     }
+    std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+        if (a.kind != b.kind)
+            return a.kind < b.kind;
+        if (a.full != b.full)
+            return a.full < b.full;
+        return a.name < b.name;
+    });
+    Transaction tx(db);
+    if (!db.exec(QStringLiteral("DROP TABLE IF EXISTS main.name_pinyin;"
+                                "CREATE TABLE main.name_pinyin(kind INTEGER, name TEXT, full TEXT, "
+                                "initials TEXT, PRIMARY KEY(kind, full, name)) WITHOUT ROWID;"),
+                 error))
+        return false;
+    Statement ins = db.prepare(
+        QStringLiteral("INSERT OR IGNORE INTO main.name_pinyin(kind, name, full, initials) VALUES (?, ?, ?, ?)"), error,
+        false);
+    if (!ins.isValid())
+        return false;
+    for (const Row &r : rows) {
+        ins.reset();
+        ins.bind(1, r.kind);
+        ins.bind(2, r.name);
+        ins.bind(3, r.full);
+        ins.bind(4, r.initials);
+        ins.step();
+        if (ins.failed()) {
+            if (error)
+                *error = ins.error();
+            return false;
+        }
+    }
+    if (!db.exec(QStringLiteral("CREATE INDEX main.name_pinyin_initials ON name_pinyin(kind, initials)"), error))
+        return false;
     return tx.commit();
 }
 

@@ -156,6 +156,7 @@ struct Postings {
 };
 struct Accumulator {
     std::unordered_map<quint64, Postings> lists;
+    Accumulator() { lists.reserve(1 << 19); }  // the full library has some 310,000 keys
 
     void addPoem(qint64 rowid, const QString &content)
     {
@@ -209,8 +210,16 @@ bool write(Database &db, const Accumulator &acc, QString *error)
     if (sqlite3_prepare_v2(db.handle(), "INSERT INTO main.verse_index(ch, len, pos, postings) VALUES (?, ?, ?, ?)", -1,
                            &ins, nullptr) != SQLITE_OK)
         return fail(db, error);
+    // In key order: the rows go to the end of the table's b-tree, one
+    // page after another.
+    std::vector<quint64> keys;
+    keys.reserve(acc.lists.size());
+    for (const auto &entry : acc.lists)
+        keys.push_back(entry.first);
+    std::sort(keys.begin(), keys.end());
     bool ok = true;
-    for (const auto &[key, p] : acc.lists) {
+    for (const quint64 key : keys) {
+        const Postings &p = acc.lists.at(key);
         sqlite3_bind_int64(ins, 1, sqlite3_int64(key >> 16));
         sqlite3_bind_int(ins, 2, int((key >> 8) & 0xFF));
         sqlite3_bind_int(ins, 3, int(key & 0xFF));
