@@ -128,14 +128,20 @@ int main(int argc, char **argv)
                            QStringLiteral("--length"),
                            QStringLiteral("7"),
                            QStringLiteral("--count")};
-    std::vector<double> ms;
-    Run last;
-    for (int i = 0; i < 17; ++i) {
-        last = spawn(args, home);
-        if (i >= 2)
-            ms.push_back(last.ms);
-    }
-    std::sort(ms.begin(), ms.end());
+    // The count, and the whole list (every line with its poem, author and era).
+    auto timeRuns = [&](const QStringList &a, Run &last) {
+        std::vector<double> ms;
+        for (int i = 0; i < 17; ++i) {
+            last = spawn(a, home);
+            if (i >= 2)
+                ms.push_back(last.ms);
+        }
+        std::sort(ms.begin(), ms.end());
+        return ms;
+    };
+    Run last, listed;
+    const std::vector<double> ms = timeRuns(args, last);
+    const std::vector<double> listMs = timeRuns(args.mid(0, args.size() - 1), listed);
 
     store::Store st;
     if (!st.openReadOnly(home))
@@ -144,10 +150,16 @@ int main(int argc, char **argv)
     const auto start = std::chrono::steady_clock::now();
     (void)store::verseindex::scan(st.db(), {QStringLiteral("花"), 2, 7}, scanned);
     const double scanMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("figure lines_process: %.1f ms (median %.1f) | baseline scan of every poem (in process) %.1f ms | "
+    std::printf(
+        "figure lines_count_process: %.1f ms (median %.1f) | baseline scan of every poem (in process) %.1f ms | "
+        "ratio %.3f\n",
+        ms.front(), ms[ms.size() / 2], scanMs, ms.front() / scanMs);
+    std::printf("figure lines_list_process: %.1f ms (median %.1f) | baseline scan of every poem (in process) %.1f ms | "
                 "ratio %.3f\n",
-                ms.front(), ms[ms.size() / 2], scanMs, ms.front() / scanMs);
-    std::printf("# goal: lines 花 --position 2 --length 7 < 50 ms as a whole process; answers: index %s, scan %lld\n",
-                last.out.trimmed().constData(), static_cast<long long>(scanned.size()));
+                listMs.front(), listMs[listMs.size() / 2], scanMs, listMs.front() / scanMs);
+    std::printf("# goal: lines 花 --position 2 --length 7 < 50 ms as a whole process; answers: index %s (list %lld "
+                "lines), scan %lld\n",
+                last.out.trimmed().constData(), static_cast<long long>(listed.out.count('\n')),
+                static_cast<long long>(scanned.size()));
     return 0;
 }
