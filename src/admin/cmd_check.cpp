@@ -16,6 +16,7 @@
 #include "composition/prosodyanalysis.h"
 #include "composition/rhymetable.h"
 #include "composition/versecheck.h"
+#include "store/chinesescript.h"
 #include "store/store.h"
 #include "store/systemsettings.h"
 #include "store/text.h"
@@ -369,6 +370,9 @@ int cmdToneMarks(const QStringList &args)
     store::Store st;
     if (!readPoemAndOpenStore(o.file, content, st))
         return 1;
+    // The rhyme table holds simplified characters: a poem typed in
+    // traditional ones is marked in its simplified form.
+    content = store::script::toSimplified(content);
     const QString user = o.hasUser ? o.user : st.systemSettings().values().member;
     out(composition::toneMarkPage(composition::RhymeTable::loadFor(st, content), user, content, o.genre));
     return 0;

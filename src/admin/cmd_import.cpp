@@ -71,6 +71,8 @@ int cmdImportCorpus(const QStringList &args)
         out(QStringLiteral("  无法读取 %1\n").arg(x));
     if (!s.cuts.isEmpty())
         out(QStringLiteral("  %1（题目的全文保留在考证中）\n").arg(s.cuts));
+    if (s.printed > 0)
+        out(QStringLiteral("  出处为繁体的 %1 首另存原文（繁體显示用）\n").arg(s.printed));
     out(QStringLiteral("用时 %1 秒（其中重建索引 %2 秒），每秒导入 %3 首\n")
             .arg(s.seconds, 0, 'f', 1)
             .arg(s.indexSeconds, 0, 'f', 1)

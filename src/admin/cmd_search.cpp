@@ -67,13 +67,16 @@ int cmdSearch(const QStringList &args)
                                "[--json]\n"));
         return 2;
     }
-    if (isQuick)
-        condition = search::quickSearchCondition(quick, field);
-
     store::Store st;
     if (!st.openReadOnly(store::defaultHomeDir(), &e)) {
         err(QStringLiteral("无法打开数据库：%1\n").arg(e));
         return 1;
+    }
+    if (isQuick) {
+        // Pinyin ("libai", "lb") finds authors and titles, as in the browser.
+        condition = search::pinyinSearchCondition(st.db(), quick, field);
+        if (condition.isEmpty())
+            condition = search::quickSearchCondition(quick, field);
     }
     store::WorkArea &poem = st.poem();
     if (!poem.setFilter(condition, &e)) {

@@ -26,6 +26,7 @@ int cmdToneMarks(const QStringList &args);           // cmd_check.cpp
 int cmdReindex(const QStringList &args);             // cmd_maint.cpp
 int cmdFirstLines(const QStringList &args);          // cmd_maint.cpp
 int cmdSearch(const QStringList &args);              // cmd_search.cpp
+int cmdLines(const QStringList &args);               // cmd_lines.cpp
 int cmdSql(const QStringList &args);                 // cmd_sql.cpp
 int cmdVerify(const QStringList &args);              // cmd_verify.cpp
 int cmdImportText(const QStringList &args);          // cmd_text.cpp

@@ -302,7 +302,25 @@ QString joinLines(const QJsonValue &v)
 struct Raw {
     QString title, author, content, notes, extraSource;
     QStringList tags;
+    QString printedTitle, printedAuthor, printedContent;  // before the conversion
 };
+
+// Keeps the title, author and text of `w` as its source printed them when
+// the conversion changed any of them, cleaned as the converted ones are.
+void keepPrintedText(const Raw &w, Poem &p)
+{
+    QString title = cleanText(w.printedTitle), author = cleanText(w.printedAuthor);
+    const QString content = store::text::normalizeLineBreaks(w.printedContent).trimmed();
+    if (author.isEmpty())
+        author = QStringLiteral("佚名");
+    if (title.isEmpty())
+        title = QStringLiteral("无题");
+    if (title == p.title && author == p.author && content == p.content)
+        return;
+    p.printedTitle = title;
+    p.printedAuthor = author;
+    p.printedContent = content;
+}
 
 constexpr char kField = '\x1f';
 constexpr char kRecord = '\x1e';
@@ -370,6 +388,9 @@ FileResult readCorpusFile(const CorpusFile &f, T2S &conv, const ToneMap &tones)
         if (i < records.size()) {
             const QList<QByteArray> fs = records[i].split(kField);
             if (fs.size() >= 5) {
+                w.printedTitle = w.title;
+                w.printedAuthor = w.author;
+                w.printedContent = w.content;
                 w.title = QString::fromUtf8(fs[0]);
                 w.author = QString::fromUtf8(fs[1]);
                 w.content = QString::fromUtf8(fs[2]);
@@ -393,6 +414,8 @@ FileResult readCorpusFile(const CorpusFile &f, T2S &conv, const ToneMap &tones)
             p.author = QStringLiteral("佚名");
         if (p.title.isEmpty())
             p.title = QStringLiteral("无题");
+        if (!w.printedContent.isEmpty())
+            keepPrintedText(w, p);
         switch (f.kind) {
         case CorpusFile::Ci:
             p.genre = QStringLiteral("词");

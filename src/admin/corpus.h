@@ -12,6 +12,11 @@ namespace qinvera::admin {
 // One poem as it goes into the library.
 struct Poem {
     QString title, author, era, genre, category, content, notes, source;
+    // Title, author and text as the source prints them, when they differ
+    // from the simplified ones above (a source in traditional characters);
+    // empty otherwise.
+    QString printedTitle, printedAuthor, printedContent;
+    bool hasPrintedText() const { return !printedContent.isEmpty(); }
 };
 
 // Traditional → simplified with OpenCC's t2s configuration.  One converter

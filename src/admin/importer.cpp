@@ -15,8 +15,10 @@
 #include "store/charindex.h"
 #include "store/fields.h"
 #include "store/maintenance.h"
+#include "store/namepinyin.h"
 #include "store/schema.h"
 #include "store/store.h"
+#include "store/verseindex.h"
 
 namespace qinvera::admin {
 
@@ -224,8 +226,9 @@ void countRejected(const FileResult &r, const QString &name, ImportSummary &sum)
 // only: the exchange files stay out of its commit.  The texts of the poems
 // added go with their file to the index's thread, which also frees them.
 bool writeFile(store::Database &db, LibraryWriter &writer, std::shared_ptr<PreparedFile> file,
-               store::charindex::Builder *builder, QString *error)
+               store::charindex::Builder *builder, QString *error, store::verseindex::Builder *lineBuilder = nullptr)
 {
+    std::vector<store::verseindex::Builder::Row> lineRows;
     std::vector<store::charindex::Builder::Row> rows;
     if (builder)
         rows.reserve(file->poems.size());
@@ -239,12 +242,16 @@ bool writeFile(store::Database &db, LibraryWriter &writer, std::shared_ptr<Prepa
             ok = false;
         else if (res == LibraryWriter::Result::Added && builder)
             rows.push_back({writer.lastRowId(), p.title, p.authorUtf8, p.era, p.content});
+        if (res == LibraryWriter::Result::Added && lineBuilder)
+            lineRows.push_back({writer.lastRowId(), p.content});
     }
     if (ok && !tx.commit()) {
         ok = false;
         if (error)
             *error = db.lastError().message;
     }
+    if (ok && lineBuilder)
+        lineBuilder->add(std::move(lineRows), file);
     if (ok && builder)
         builder->add(std::move(rows), std::move(file));
     return ok;
@@ -304,6 +311,12 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
             dataVersion = db.scalar(QStringLiteral("PRAGMA main.data_version")).toLongLong();
         }
     }
+    // The line index of a bulk write grows on a thread of its own too.
+    std::optional<store::verseindex::Builder> lineBuilder;
+    if (bulk && store::verseindex::suspend(db, error)) {
+        lineBuilder.emplace();
+        lineBuilder->start();
+    }
     // The write-ahead log is copied into the file every 1,000 pages by
     // default, with two fsyncs each time: a bulk write copies every 64 MiB.
     const QVariant checkpointPages = db.scalar(QStringLiteral("PRAGMA wal_autocheckpoint"));
@@ -312,7 +325,7 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
     writer.setProfiles(&reader.profiles());
 
     bool ok = true;
-    qint64 committedAdded = 0, committedAuthors = 0;
+    qint64 committedAdded = 0, committedAuthors = 0, committedPrinted = 0;
     const int total = reader.count();
     for (int i = 0; i < total && ok; ++i) {
         auto pr = std::make_shared<PreparedFile>(reader.take(i));
@@ -324,11 +337,13 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
             sum.fileErrors << QStringLiteral("%1：%2").arg(name, r.error);
         } else {
             countRejected(r, name, sum);
-            ok = writeFile(db, writer, std::move(pr), builder ? &*builder : nullptr, error);
+            ok = writeFile(db, writer, std::move(pr), builder ? &*builder : nullptr, error,
+                           lineBuilder ? &*lineBuilder : nullptr);
             if (ok) {
                 ++sum.files;  // a file rolled back is not counted as read
                 committedAdded = writer.added();
                 committedAuthors = writer.authorsAdded();
+                committedPrinted = writer.printedAdded();
             }
         }
         if (o.progress)
@@ -340,15 +355,24 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
     const qint64 tWrite = clock.elapsed();
     QString idxError;
     bool indexed = true;
-    if (bulk) {
+    if (bulk)
         indexed = finishBulkWrite(store, ok, builder, &idxError);
-        if (checkpointPages.isValid())
-            (void)db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(checkpointPages.toLongLong()));
-    } else if (appendAfter) {
+    else if (appendAfter) {
         const bool alone = db.scalar(QStringLiteral("PRAGMA main.data_version")).toLongLong() == dataVersion;
         indexed = (alone && store::charindex::resumeAppended(db, *appendAfter, &idxError)) ||
                   store::charindex::resume(db, &idxError);
     }
+    // The line index and the pinyin of the names, still under the bulk
+    // write's checkpoint interval (every 1,000 pages would copy the log
+    // into the file some twenty times, with two fsyncs each).
+    if (lineBuilder && ok && indexed)
+        indexed = lineBuilder->install(db, &idxError);
+    else if (ok && indexed && !store::verseindex::present(db))
+        indexed = store::verseindex::rebuild(db, &idxError);
+    if (ok && indexed)
+        indexed = store::namepinyin::rebuild(db, &idxError);
+    if (bulk && checkpointPages.isValid())
+        (void)db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(checkpointPages.toLongLong()));
     if (ok && !indexed) {
         ok = false;
         if (error)
@@ -360,6 +384,7 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
     sum.duplicates = writer.duplicates();
     sum.authorsCompleted = writer.authorsCompleted();
     sum.authors = committedAuthors;
+    sum.printed = committedPrinted;
     sum.cuts = writer.cuts().summary();
     sum.seconds = clock.elapsed() / 1000.0;
     if (summary)

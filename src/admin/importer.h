@@ -31,6 +31,7 @@ struct ImportSummary {
     qint64 authorsCompleted = 0;  // poems stored with a cut author name, now whole again
     qint64 rejected = 0;
     qint64 authors = 0;                // poet records added
+    qint64 printed = 0;                // poems whose source text (traditional) is kept beside them
     QMap<QString, qint64> rejectedBy;  // reason → count
     QStringList fileErrors;            // "file: reason"
     QStringList rejectedExamples;      // a few "file: title — reason"

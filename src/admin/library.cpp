@@ -61,6 +61,11 @@ PreparedPoem preparePoem(const Poem &p)
     r.poetEra = poet.cut(QStringLiteral("poet"), store::fields::era, p.era).toUtf8();
     r.poetPinyin = poet.cut(QStringLiteral("poet"), store::fields::initials, store::pinyinInitials(r.author)).toUtf8();
     r.poetCuts = poet;
+    if (p.hasPrintedText()) {
+        r.printedTitle = p.printedTitle.toUtf8();
+        r.printedAuthor = p.printedAuthor.toUtf8();
+        r.printedContent = store::text::normalizeLineBreaks(p.printedContent).toUtf8();
+    }
     return r;
 }
 
@@ -104,6 +109,9 @@ bool LibraryWriter::begin(QString *error)
     }
     if (!startBatch(error))
         return false;
+    if (!store::sourcetext::ensure(db, error))
+        return false;
+    m_printed = std::make_unique<store::sourcetext::Writer>(db);
     sqlite3_finalize(m_insertPoem);
     sqlite3_finalize(m_insertPoet);
     m_insertPoem = m_insertPoet = nullptr;
@@ -226,6 +234,10 @@ LibraryWriter::Result LibraryWriter::add(const PreparedPoem &p, QString *error)
         return Result::Failed;
     }
     m_lastRowId = sqlite3_last_insert_rowid(m_store.db().handle());
+    if (!p.printedContent.isEmpty() &&
+        !m_printed->add(m_lastRowId, p.printedTitle, p.printedAuthor, p.printedContent, error))
+        return Result::Failed;
+    m_printedAdded += !p.printedContent.isEmpty();
     ++m_nextPoem;
     ++m_added;
     m_cuts.add(p.cuts);

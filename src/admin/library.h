@@ -11,10 +11,12 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <memory>
 
 #include "admin/corpus.h"
 #include "admin/fieldcuts.h"
 #include "store/database.h"
+#include "store/sourcetext.h"
 
 struct sqlite3_stmt;
 
@@ -33,8 +35,10 @@ struct PreparedPoem {
     QString authorCutBefore, keyCutBefore;
     QByteArray title, authorUtf8, era, category, genre, content, notes, source, first;
     QByteArray poetEra, poetPinyin;  // for a new poet record
-    FieldCuts cuts;                  // the values of the poem record shortened to their field
-    FieldCuts poetCuts;              // the same for a new poet record
+    // As the source prints them (poem_original), when they differ; empty otherwise.
+    QByteArray printedTitle, printedAuthor, printedContent;
+    FieldCuts cuts;      // the values of the poem record shortened to their field
+    FieldCuts poetCuts;  // the same for a new poet record
 };
 PreparedPoem preparePoem(const Poem &p);
 
@@ -66,6 +70,8 @@ public:
     // author add() wrote whole again instead of adding them twice.
     qint64 authorsCompleted() const { return m_authorsCompleted; }
     qint64 authorsAdded() const { return m_authorsAdded; }
+    // Poems whose source text (as printed, traditional) was kept beside them.
+    qint64 printedAdded() const { return m_printedAdded; }
     // The values cut to their field's width in the poems and poets written.
     const FieldCuts &cuts() const { return m_cuts; }
 
@@ -80,8 +86,10 @@ private:
     QHash<QString, qint64> m_keys;  // key → rowid of the poem stored with it
     QHash<QString, qint64> m_authors;
     qint64 m_nextPoem = 1, m_nextAuthor = 1;
-    qint64 m_added = 0, m_duplicates = 0, m_authorsAdded = 0, m_lastRowId = 0, m_authorsCompleted = 0;
+    qint64 m_added = 0, m_duplicates = 0, m_authorsAdded = 0, m_lastRowId = 0, m_authorsCompleted = 0,
+           m_printedAdded = 0;
     FieldCuts m_cuts;
+    std::unique_ptr<store::sourcetext::Writer> m_printed;
 };
 
 }  // namespace qinvera::admin

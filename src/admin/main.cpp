@@ -48,6 +48,11 @@ const CommandInfo kCommands[] = {
      "search CONDITION [--count] [--limit N] [--json] | search --quick TEXT [--field FIELD]  find poems (编号, 题目, "
      "作者, 年代; tab-separated or JSON)",
      cmdSearch},
+    {"lines",
+     "lines 字或词 [--position 第几字] [--length 5|7] [--count] [--limit 条数]  找出含这个字或词的诗句（飞花令）",
+     "lines TEXT [--position N] [--length 5|7] [--count] [--limit N]  the verse lines holding a character or phrase "
+     "(诗句, 题目, 作者, 年代)",
+     cmdLines},
     {"reindex", "reindex  重建索引", "reindex  rebuild the index tags", cmdReindex},
     {"first-lines", "first-lines  重新生成第一句", "first-lines  regenerate the first lines", cmdFirstLines},
     {"sql",

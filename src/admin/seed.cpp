@@ -1,5 +1,8 @@
 #include "admin/seed.h"
+
 #include "store/fields.h"
+#include "store/namepinyin.h"
+#include "store/verseindex.h"
 
 #include <QDir>
 #include <QFile>
@@ -579,6 +582,9 @@ bool seedStarter(store::Store &s, const QString &corpusDir, QStringList *report,
         if (writer.add(p, error) == LibraryWriter::Result::Failed)
             return false;
     if (!tx.commit())
+        return false;
+    // The line index and the pinyin of authors and titles.
+    if (!store::verseindex::rebuild(s.db(), error) || !store::namepinyin::rebuild(s.db(), error))
         return false;
     if (report) {
         *report << QStringLiteral("起步诗库（唐诗三百首、宋词三百首）新增 %1 首，已有而略过 %2 首，新增作者 %3 位；"

@@ -12,6 +12,7 @@
 #include "exchange/exchangescreens.h"
 #include "framework/formhooks.h"
 #include "framework/settingswindow.h"
+#include "quiz/flyingflowerwindow.h"
 #include "quiz/quizwindow.h"
 #include "recordings/readingswindow.h"
 #include "search/browsersession.h"
@@ -81,6 +82,7 @@ shell::MenuActions commandTable()
 
     // Quiz: from the menu, and as the first screen after the sign-in.
     a.set(commands::quiz, [](Context &c) { quiz::openQuiz(c); });
+    a.set(commands::flyingFlower, [](Context &c) { quiz::openFlyingFlower(c); });
     a.set(commands::signInThenQuiz, [](Context &c) {
         shell::openSignIn(c);
         quiz::openQuiz(c);

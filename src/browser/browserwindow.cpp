@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -44,7 +45,10 @@
 #include "search/searchdialog.h"
 #include "shell/context.h"
 #include "store/helpers.h"
+#include "store/poempinyin.h"
 #include "store/prompt.h"
+#include "store/readingchoices.h"
+#include "store/sourcetext.h"
 #include "store/store.h"
 #include "store/systemsettings.h"
 #include "store/text.h"
@@ -143,6 +147,8 @@ BrowserWindow::BrowserWindow(shell::Context &ctx, qint64 count, QWidget *parent)
     resize(1100, 720);
     m_loading = false;
     showCurrent();
+    if (store::poemOfTheDayChosen(m_ctx.store().systemSettings()))
+        showPoemOfTheDay();
 }
 
 BrowserWindow::~BrowserWindow()
@@ -407,6 +413,13 @@ QWidget *BrowserWindow::buildContentPage()
     connect(m_content, &QTextEdit::selectionChanged, this, &BrowserWindow::refreshPinyin);
     g->addWidget(m_content, 2, 0, 1, 6);
     g->setRowStretch(2, 1);
+    // The pinyin of the whole poem, line by line, under the text.
+    m_poemPinyin = new QTextEdit(page);
+    m_poemPinyin->setObjectName(QStringLiteral("poemPinyin"));
+    m_poemPinyin->setReadOnly(true);
+    m_poemPinyin->setMaximumHeight(120);
+    m_poemPinyin->setVisible(false);
+    g->addWidget(m_poemPinyin, 3, 0, 1, 6);
 
     auto *line = new QHBoxLayout;
     line->addWidget(new QLabel(store::fields::number, page));
@@ -438,10 +451,89 @@ QWidget *BrowserWindow::buildContentPage()
         connect(b, &QPushButton::clicked, this, [this, action] { (m_sound.get()->*action)(); });
         line->addWidget(b);
     }
-    g->addLayout(line, 3, 0, 1, 6);
+    g->addLayout(line, 4, 0, 1, 6);
+    g->addLayout(buildReadingBar(page), 5, 0, 1, 6);
     connect(m_title, &QLineEdit::editingFinished, this, [this] { writeBox(m_title); });
     connect(m_author, &QLineEdit::editingFinished, this, [this] { writeBox(m_author); });
     return page;
+}
+
+QHBoxLayout *BrowserWindow::buildReadingBar(QWidget *page)
+{
+    auto *bar = new QHBoxLayout;
+    store::SystemSettings &settings = m_ctx.store().systemSettings();
+    m_traditionalBox = new QCheckBox(QStringLiteral("繁體"), page);
+    m_traditionalBox->setObjectName(QStringLiteral("traditional"));
+    m_traditionalBox->setToolTip(
+        QStringLiteral("以繁体字显示：出处原为繁体的显示原文，其余由简体转换（繁体显示时不能编辑）"));
+    m_traditionalBox->setChecked(store::traditionalChosen(settings));
+    m_scriptNote = new QLabel(page);
+    m_scriptNote->setObjectName(QStringLiteral("scriptNote"));
+    m_pinyinLineBox = new QCheckBox(QStringLiteral("全诗拼音"), page);
+    m_pinyinLineBox->setObjectName(QStringLiteral("pinyinLine"));
+    m_pinyinLineBox->setToolTip(QStringLiteral("在诗文下显示全诗拼音，多音字按所在词语取音"));
+    m_pinyinLineBox->setChecked(store::pinyinLineChosen(settings));
+    m_randomButton = new QPushButton(QStringLiteral("随机一首"), page);
+    m_randomButton->setObjectName(QStringLiteral("randomPoem"));
+    m_randomButton->setToolTip(QStringLiteral("从当前记录中随机选一首"));
+    m_randomButton->setAutoDefault(false);
+    m_dayButton = new QPushButton(QStringLiteral("今日一首"), page);
+    m_dayButton->setObjectName(QStringLiteral("poemOfTheDay"));
+    m_dayButton->setToolTip(QStringLiteral("今天的一首诗词：同一天总是同一首，第二天换一首"));
+    m_dayButton->setAutoDefault(false);
+    m_dayNote = new QLabel(page);
+    m_dayNote->setObjectName(QStringLiteral("dayNote"));
+    bar->addWidget(m_traditionalBox);
+    bar->addWidget(m_scriptNote);
+    bar->addSpacing(12);
+    bar->addWidget(m_pinyinLineBox);
+    bar->addStretch(1);
+    bar->addWidget(m_dayNote);
+    bar->addWidget(m_dayButton);
+    bar->addWidget(m_randomButton);
+    connect(m_traditionalBox, &QCheckBox::toggled, this, [this](bool on) {
+        store::setTraditionalChosen(m_ctx.store().systemSettings(), on);
+        setEditable(m_editBox->isChecked());
+        refreshPage(ContentPage);
+    });
+    connect(m_pinyinLineBox, &QCheckBox::toggled, this, [this](bool on) {
+        store::setPinyinLineChosen(m_ctx.store().systemSettings(), on);
+        refreshPage(ContentPage);
+    });
+    connect(m_randomButton, &QPushButton::clicked, this, &BrowserWindow::showRandomPoem);
+    connect(m_dayButton, &QPushButton::clicked, this, &BrowserWindow::showPoemOfTheDay);
+    return bar;
+}
+
+void BrowserWindow::showRandomPoem()
+{
+    store::WorkArea &poem = m_ctx.store().poem();
+    const qint64 recno = store::randomRecord(poem);
+    if (recno == 0) {
+        m_ctx.prompt().info(QStringLiteral("当前没有可选的诗词。"));
+        return;
+    }
+    if (poem.goTo(recno))
+        showCurrent();
+    m_dayNote->clear();
+}
+
+void BrowserWindow::showPoemOfTheDay()
+{
+    store::WorkArea &poem = m_ctx.store().poem();
+    const qint64 recno = store::poemOfTheDay(m_ctx.store());
+    if (recno == 0)
+        return;
+    // The poem of the day may lie outside the record set in force: then
+    // every poem is shown again, so that it stands in the grid.
+    if (poem.positionOf(recno) < 0) {
+        poem.clearFilter();
+        m_session.afterConditionChanged();
+        reloadAll();
+    }
+    if (poem.goTo(recno))
+        showCurrent();
+    m_dayNote->setText(QStringLiteral("今日一首（%1）").arg(QDate::currentDate().toString(QStringLiteral("M月d日"))));
 }
 
 QWidget *BrowserWindow::buildAuthorPage()
@@ -554,13 +646,30 @@ void BrowserWindow::refreshPage(int page)
     m_loading = true;
     switch (page) {
     case ContentPage: {
-        m_title->setText(poem.text(store::fields::title));
-        m_author->setText(poem.text(store::fields::author));
         m_era->setCurrentText(poem.text(store::fields::era));
         m_genre->setCurrentText(poem.text(store::fields::genre));
         m_category->setCurrentText(poem.text(store::fields::category));
-        const QString content = poem.text(store::fields::content);
+        const QString simplified = poem.text(store::fields::content);
+        QString content = simplified;
+        const store::sourcetext::Text stored{poem.text(store::fields::title), poem.text(store::fields::author),
+                                             simplified};
+        store::sourcetext::Text shown = stored;
+        if (m_traditionalBox->isChecked() && !poem.eof()) {
+            const store::sourcetext::Traditional t =
+                store::sourcetext::traditional(m_ctx.store().db(), poem.recno(), stored);
+            shown = t.text;
+            content = shown.content;
+            m_scriptNote->setText(store::sourcetext::noteFor(t.fromSource));
+        } else {
+            m_scriptNote->setText(m_traditionalBox->isChecked() ? QString() : QStringLiteral("简体"));
+        }
+        m_title->setText(shown.title);
+        m_author->setText(shown.author);
         m_content->setPlainText(content);
+        m_poemPinyin->setVisible(m_pinyinLineBox->isChecked());
+        if (m_pinyinLineBox->isChecked())
+            m_poemPinyin->setPlainText(
+                store::poempinyin::poemPinyin(m_ctx.store(), simplified).join(QLatin1Char('\n')));
         m_content->document()->setModified(false);
         const QString term = m_session.highlight();
         const int at = term.isEmpty() ? -1 : content.indexOf(term);
@@ -765,6 +874,8 @@ bool BrowserWindow::eventFilter(QObject *o, QEvent *e)
 
 void BrowserWindow::setEditable(bool on)
 {
+    // The text shown in 繁體 is not the stored one: it is read only.
+    on = on && !(m_traditionalBox && m_traditionalBox->isChecked());
     for (QLineEdit *l : {m_title, m_author})
         l->setReadOnly(!on);
     for (QComboBox *c : {m_era, m_genre, m_category})
@@ -778,7 +889,7 @@ void BrowserWindow::setEditable(bool on)
 
 bool BrowserWindow::writeField(const QString &field, const QString &value)
 {
-    if (m_loading || !m_editBox->isChecked())
+    if (m_loading || !m_editBox->isChecked() || m_traditionalBox->isChecked())
         return true;
     store::WorkArea &poem = m_ctx.store().poem();
     if (poem.eof())

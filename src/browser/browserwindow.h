@@ -12,6 +12,8 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
@@ -71,6 +73,16 @@ public:
     QSpinBox *numberBox() const { return m_number; }
     QLineEdit *pinyinBox() const { return m_pinyin; }
     QLineEdit *titleBox() const { return m_title; }
+    QLineEdit *authorBox() const { return m_author; }
+    // 繁體, its note (出处原文 or 由简体转换), 全诗拼音 and the pinyin shown,
+    // 随机一首, 今日一首 and its note.
+    QCheckBox *traditionalBox() const { return m_traditionalBox; }
+    QLabel *scriptNote() const { return m_scriptNote; }
+    QCheckBox *pinyinLineBox() const { return m_pinyinLineBox; }
+    QTextEdit *poemPinyinBox() const { return m_poemPinyin; }
+    QPushButton *randomButton() const { return m_randomButton; }
+    QPushButton *poemOfTheDayButton() const { return m_dayButton; }
+    QLabel *dayNote() const { return m_dayNote; }
     QToolBar *toolbar() const { return m_toolbar; }
     QToolButton *autoButton() const { return m_autoButton; }
     QTimer &turnTimer() { return m_timer; }
@@ -92,6 +104,10 @@ public:
     void printBrowser();
     void findNext();
     void extractVerses();
+    // 随机一首: a poem of the record set drawn at random; 今日一首: the
+    // poem of the day (all poems shown when it lies outside the set).
+    void showRandomPoem();
+    void showPoemOfTheDay();
 
     // Refreshes the grid (the record set changed) and the current poem.
     void reloadAll();
@@ -121,6 +137,7 @@ private:
     void buildToolbar();
     QWidget *buildContentPage();
     QWidget *buildAuthorPage();
+    QHBoxLayout *buildReadingBar(QWidget *page);
     QTextEdit *memoPage(const QString &name);
     void applyFontAndColour();
     void installKeys();
@@ -182,6 +199,13 @@ private:
     QCheckBox *m_countBox = nullptr;
     QCheckBox *m_deletedBox = nullptr;
     QCheckBox *m_editBox = nullptr;
+    QCheckBox *m_traditionalBox = nullptr;
+    QLabel *m_scriptNote = nullptr;
+    QCheckBox *m_pinyinLineBox = nullptr;
+    QTextEdit *m_poemPinyin = nullptr;
+    QPushButton *m_randomButton = nullptr;
+    QPushButton *m_dayButton = nullptr;
+    QLabel *m_dayNote = nullptr;
     QString m_pinyinChar;
     bool m_closed = false;
     // A write was refused while the event that left the box is handled (a

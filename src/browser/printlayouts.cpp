@@ -1,6 +1,8 @@
 #include "browser/printlayouts.h"
 #include "framework/printlayout.h"
 #include "store/fields.h"
+#include "store/readingchoices.h"
+#include "store/sourcetext.h"
 
 #include <QFile>
 #include <QPageSize>
@@ -78,7 +80,11 @@ QString headHtml(store::Store &store, Layout layout)
     return h;
 }
 
-QString rowHtml(Layout layout, const PrintOptions &o, const store::WorkArea::Row &r, qint64 index)
+// One record of the layout; with `traditionalFrom` (the reader chose 繁體)
+// a poem prints as the view shows it: its source text, or the simplified
+// text converted.
+QString rowHtml(Layout layout, const PrintOptions &o, const store::WorkArea::Row &r, qint64 index,
+                store::Store *traditionalFrom)
 {
     if (layout == Layout::PoemMl)
         return QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td><td>%6</td></tr>")
@@ -87,7 +93,17 @@ QString rowHtml(Layout layout, const PrintOptions &o, const store::WorkArea::Row
             .arg(esc(r.values[1].toString()), esc(r.values[2].toString()), esc(r.values[3].toString()),
                  esc(r.values[4].toString()));
     const QString align = framework::alignmentOf(o.alignment);
-    const auto v = [&](int i) { return r.values[i].toString(); };
+    QStringList values;
+    for (const QVariant &x : r.values)
+        values << x.toString();
+    if (traditionalFrom) {
+        const store::sourcetext::Traditional t =
+            store::sourcetext::traditional(traditionalFrom->db(), r.recno, {values[0], values[1], values[4]});
+        values[0] = t.text.title;
+        values[1] = t.text.author;
+        values[4] = t.text.content;
+    }
+    const auto v = [&](int i) { return values.value(i); };
     QString h = QStringLiteral("<h2 align=\"%1\">%2</h2>").arg(align, esc(v(0)));
     h += QStringLiteral("<p class=\"by\" align=\"%1\">%2　%3　%4</p>").arg(align, esc(v(1)), esc(v(2)), esc(v(3)));
     h += QStringLiteral("<p align=\"%1\">%2</p>").arg(align, memoHtml(v(4)));
@@ -118,7 +134,9 @@ QString layoutHtml(store::Store &store, Layout layout, const PrintOptions &o)
 {
     QString h = headHtml(store, layout);
     qint64 n = 0;
-    eachRow(store, layoutFields(layout), [&](const store::WorkArea::Row &r) { h += rowHtml(layout, o, r, ++n); });
+    store::Store *traditional = store::traditionalChosen(store.systemSettings()) ? &store : nullptr;
+    eachRow(store, layoutFields(layout),
+            [&](const store::WorkArea::Row &r) { h += rowHtml(layout, o, r, ++n, traditional); });
     return h + tailHtml(layout, true, n);
 }
 
@@ -128,12 +146,15 @@ framework::LayoutBlocks layoutBlocks(store::Store &store, Layout layout, const P
     l.fields = layoutFields(layout);
     l.blockSize = blockSize;
     l.head = headHtml(store, layout);
+    store::Store *traditional = store::traditionalChosen(store.systemSettings()) ? &store : nullptr;
     if (layout == Layout::PoemMl) {
         // Later blocks go on with the table and its heading row.
         const QString first = l.head;
         l.head.clear();
         auto firstBlock = std::make_shared<bool>(true);
-        l.row = [layout, options](const store::WorkArea::Row &r, qint64 i) { return rowHtml(layout, options, r, i); };
+        l.row = [layout, options, traditional](const store::WorkArea::Row &r, qint64 i) {
+            return rowHtml(layout, options, r, i, traditional);
+        };
         l.tail = [layout](bool last, qint64 written) { return tailHtml(layout, last, written); };
         framework::LayoutBlocks b = framework::rowBlocks(store.poem(), std::move(l));
         const QString later = headHtml(store, Layout::PoemMain) + tableHead();
@@ -147,7 +168,9 @@ framework::LayoutBlocks layoutBlocks(store::Store &store, Layout layout, const P
         };
         return b;
     }
-    l.row = [layout, options](const store::WorkArea::Row &r, qint64 i) { return rowHtml(layout, options, r, i); };
+    l.row = [layout, options, traditional](const store::WorkArea::Row &r, qint64 i) {
+        return rowHtml(layout, options, r, i, traditional);
+    };
     l.tail = [layout](bool last, qint64 written) { return tailHtml(layout, last, written); };
     return framework::rowBlocks(store.poem(), std::move(l));
 }

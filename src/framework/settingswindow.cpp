@@ -20,6 +20,7 @@
 #include "shell/context.h"
 #include "shell/fonts.h"
 #include "store/prompt.h"
+#include "store/readingchoices.h"
 #include "store/store.h"
 #include "store/systemsettings.h"
 
@@ -189,6 +190,11 @@ QHBoxLayout *SettingsWindow::buildStartRow(QGroupBox *system)
     m_splash = new QCheckBox(QStringLiteral("启动时显示封面"), system);
     m_splash->setToolTip(QStringLiteral("不勾选时，程序启动后不显示封面画面，直接进入"));
     bottom->addWidget(m_splash);
+    bottom->addSpacing(16);
+    m_poemOfTheDay = new QCheckBox(QStringLiteral("浏览时先看今日一首"), system);
+    m_poemOfTheDay->setObjectName(QStringLiteral("poemOfTheDay"));
+    m_poemOfTheDay->setToolTip(QStringLiteral("打开诗词浏览时先显示今日一首：同一天总是同一首，第二天换一首"));
+    bottom->addWidget(m_poemOfTheDay);
     bottom->addStretch();
     return bottom;
 }
@@ -289,6 +295,10 @@ void SettingsWindow::connectControls()
         if (!m_loading)
             m_ctx.store().systemSettings().setIniValue(store::kStartWithSplashKey, on);
     });
+    connect(m_poemOfTheDay, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_loading)
+            store::setPoemOfTheDayChosen(m_ctx.store().systemSettings(), on);
+    });
     connect(m_exit, &QToolButton::clicked, this, &QDialog::accept);
 }
 
@@ -314,6 +324,7 @@ void SettingsWindow::showStored()
     m_delay->setValue(qMax(1, v.turnDelaySeconds));
     m_restore->setChecked(v.restoreBrowseCondition);
     m_splash->setChecked(m_ctx.store().systemSettings().iniValue(store::kStartWithSplashKey, true).toBool());
+    m_poemOfTheDay->setChecked(store::poemOfTheDayChosen(m_ctx.store().systemSettings()));
     m_loading = false;
 }
 

@@ -55,6 +55,7 @@ public:
     QSpinBox *delayBox() const { return m_delay; }
     QCheckBox *restoreConditionBox() const { return m_restore; }
     QCheckBox *splashBox() const { return m_splash; }
+    QCheckBox *poemOfTheDayBox() const { return m_poemOfTheDay; }
     QToolButton *exitButton() const { return m_exit; }
 
 private:
@@ -85,6 +86,7 @@ private:
     QRadioButton *m_align[3];
     QRadioButton *m_mode[2];
     QCheckBox *m_scalable, *m_restore, *m_splash;
+    QCheckBox *m_poemOfTheDay = nullptr;
     QSpinBox *m_delay;
     QToolButton *m_exit;
 };

@@ -1,6 +1,7 @@
 #include "pinyin/pinyinline.h"
 #include "store/fields.h"
 
+#include "store/chinesescript.h"
 #include "store/store.h"
 #include "store/text.h"
 
@@ -26,7 +27,10 @@ QString pinyinLine(store::Store &store, const QString &character)
     if (character.isEmpty())
         return QString();
     store::WorkArea &annotations = store.area(store::fields::pinyin);
-    if (!annotations.seekExact({character}, store::fields::annotatedCharacter))
+    // A traditional character is read by its simplified form (the table
+    // holds simplified characters).
+    if (!annotations.seekExact({character}, store::fields::annotatedCharacter) &&
+        !annotations.seekExact({store::script::toSimplified(character)}, store::fields::annotatedCharacter))
         return character + QStringLiteral("：拼音未查到!");
     return character + store::text::trimBlanks(annotations.text(store::fields::pinyin)) + QLatin1Char(' ') +
            annotations.text(store::fields::otherReadings);

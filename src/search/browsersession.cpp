@@ -117,7 +117,9 @@ void BrowserSession::afterConditionChanged(bool keepCurrent) { applyCaptionAfter
 void BrowserSession::quickSearch(const QString &typed, const QString &entry, bool locate)
 {
     store::WorkArea &p = poem();
-    const QString cond = quickSearchCondition(typed, entry);
+    QString cond = pinyinSearchCondition(m_ctx.store().db(), typed, entry);
+    if (cond.isEmpty())
+        cond = quickSearchCondition(typed, entry);
     // Exact comparison, whatever the run-wide mode.
     if (store::text::trimBlanks(cond) == store::text::trimBlanks(p.filter()))
         return;

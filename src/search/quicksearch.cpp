@@ -2,6 +2,7 @@
 #include "store/fields.h"
 
 #include "store/condition.h"
+#include "store/namepinyin.h"
 #include "store/text.h"
 
 namespace qinvera::search {
@@ -47,6 +48,26 @@ QString quickSearchCondition(const QString &typed, const QString &entry)
         return parts.join(QStringLiteral(".or."));
     }
     return lit + QLatin1Char('$') + field;
+}
+
+QString pinyinSearchCondition(store::Database &db, const QString &typed, const QString &entry)
+{
+    const QString field = quickSearchField(entry);
+    const bool authors = field.isEmpty() || field == store::fields::author;
+    const bool titles = field.isEmpty() || field == store::fields::title;
+    const QString t = store::text::trimBlanks(typed);
+    if ((!authors && !titles) || store::namepinyin::normalized(t).size() < 2)
+        return QString();
+    constexpr int kNames = 40;  // of each kind: the condition stays within its bounds
+    QStringList parts;
+    using Kind = store::namepinyin::Kind;
+    if (authors)
+        for (const QString &name : store::namepinyin::find(db, Kind::Author, t, kNames))
+            parts << store::fields::author + QStringLiteral(" == ") + store::conditionLiteral(name);
+    if (titles)
+        for (const QString &name : store::namepinyin::find(db, Kind::Title, t, kNames))
+            parts << store::fields::title + QStringLiteral(" == ") + store::conditionLiteral(name);
+    return parts.join(QStringLiteral(".or."));
 }
 
 QString highlightTerm(const QString &condition)

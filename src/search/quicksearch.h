@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace qinvera::store {
+class Database;
+}
+
 namespace qinvera::search {
 
 // Quick-search field list, "全部" first.
@@ -18,6 +22,13 @@ QString quickSearchField(const QString &entry);
 //   "全部" or "": "t"$内容.or."t"$题目.or."t"$作者.or."t"$年代
 //   otherwise    "t"$field
 QString quickSearchCondition(const QString &typed, const QString &entry);
+
+// The condition of a quick search typed in pinyin ("libai", "lb", "jys")
+// under "全部", "作者" or "题目": the authors and titles whose pinyin it is,
+// from the pinyin index (作者 == "…" .or. 题目 == "…").  Empty when the text
+// is not pinyin, the entry searches another field, or no name answers (the
+// quick search then looks for the letters as they stand).
+QString pinyinSearchCondition(store::Database &db, const QString &typed, const QString &entry);
 
 // The term the browser selects in the poem text, taken from a condition:
 // with k the ordinal of the "Poem." that begins the first "Poem.内容" (or one

@@ -44,6 +44,7 @@ inline const QString favourites = QStringLiteral("poemsc");        // 个人经�
 inline const QString readings = QStringLiteral("poemsoun");        // 已配音诗词欣赏
 // 小测验, 吟诗填词
 inline const QString quiz = QStringLiteral("poemxcy");
+inline const QString flyingFlower = QStringLiteral("poemfhl");           // 飞花令: the game and the line list
 inline const QString signInThenQuiz = QStringLiteral("poemjr:poemxcy");  // first screen 小测验
 inline const QString composePoem = QStringLiteral("poemzs");             // 我要吟诗 (member: signedInMember)
 inline const QString fillCi = QStringLiteral("poemtc");                  // 我要填词 (member: signedInMember)

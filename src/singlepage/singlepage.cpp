@@ -243,4 +243,16 @@ QColor colourFromSetting(qint64 number)
     return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
 }
 
+QString withPinyinLines(const QString &content, const QStringList &pinyin)
+{
+    QStringList out;
+    int k = 0;
+    for (const QString &line : store::text::normalizeLineBreaks(content).split(QLatin1Char('\n'))) {
+        out << line;
+        if (!line.trimmed().isEmpty() && k < pinyin.size())
+            out << pinyin.at(k++);
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
 }  // namespace qinvera::singlepage

@@ -37,6 +37,10 @@ QString pageInfo(const PagePoem &p);     // "作者：{作者}（{年代}）   �
 // a line break, "【出处】", a line break and the source.
 QString pageContent(const PagePoem &p);
 
+// The text with the pinyin line of each of its lines under it (`pinyin`:
+// one entry a non-blank line of the text, as poempinyin gives them).
+QString withPinyinLines(const QString &content, const QStringList &pinyin);
+
 // Pictures and music: the file names that qualify.
 QStringList pictureFiles(const QStringList &names);  // names containing jpg, bmp, gif or pcx
 QStringList musicFiles(const QStringList &names);    // names containing mid or wav

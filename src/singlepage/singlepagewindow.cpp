@@ -23,7 +23,10 @@
 #include "shell/background.h"
 #include "shell/context.h"
 #include "singlepage/singlepagevertical.h"
+#include "store/poempinyin.h"
 #include "store/prompt.h"
+#include "store/readingchoices.h"
+#include "store/sourcetext.h"
 #include "store/store.h"
 #include "store/systemsettings.h"
 #include "store/text.h"
@@ -193,8 +196,20 @@ void SinglePageWindow::buildBar(QBoxLayout *row)
     m_nextPage->setToolTip(QStringLiteral("竖排：翻到下一页（PageDown、←、滚轮向下）"));
     m_previousPage = new QPushButton(QStringLiteral("上页 ▶"), host);
     m_previousPage->setToolTip(QStringLiteral("竖排：翻回上一页（PageUp、→、滚轮向上）"));
+    // 繁體 and the pinyin line: the reader's choices, shared with the browser.
+    m_traditional = new QPushButton(QStringLiteral("繁體"), host);
+    m_traditional->setObjectName(QStringLiteral("traditional"));
+    m_traditional->setCheckable(true);
+    m_traditional->setChecked(store::traditionalChosen(ctx().store().systemSettings()));
+    m_traditional->setToolTip(QStringLiteral("以繁体字显示：出处原为繁体的显示原文，其余由简体转换"));
+    m_pinyinLine = new QPushButton(QStringLiteral("拼音"), host);
+    m_pinyinLine->setObjectName(QStringLiteral("pinyinLine"));
+    m_pinyinLine->setCheckable(true);
+    m_pinyinLine->setChecked(store::pinyinLineChosen(ctx().store().systemSettings()));
+    m_pinyinLine->setToolTip(QStringLiteral("横排时在每行诗文下显示拼音，多音字按所在词语取音"));
     // Enter in the locate line confirms the text only: no button is the default.
-    for (QPushButton *b : {m_next, m_metre, m_detailed, m_mode, m_nextPage, m_previousPage})
+    for (QPushButton *b :
+         {m_next, m_metre, m_detailed, m_mode, m_nextPage, m_previousPage, m_traditional, m_pinyinLine})
         b->setAutoDefault(false);
     m_close = new QToolButton(host);
     m_close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
@@ -206,6 +221,7 @@ void SinglePageWindow::buildBar(QBoxLayout *row)
          {static_cast<QWidget *>(m_field), static_cast<QWidget *>(m_locate),
           static_cast<QWidget *>(new QLabel(QStringLiteral("定位"), host)), static_cast<QWidget *>(m_next),
           static_cast<QWidget *>(m_metre), static_cast<QWidget *>(m_detailed), static_cast<QWidget *>(m_mode),
+          static_cast<QWidget *>(m_traditional), static_cast<QWidget *>(m_pinyinLine),
           static_cast<QWidget *>(m_nextPage), static_cast<QWidget *>(m_previousPage)})
         row->insertWidget(i++, w);
     connect(m_nextPage, &QPushButton::clicked, m_verticalText, &VerticalText::nextPage);
@@ -220,6 +236,14 @@ void SinglePageWindow::buildBar(QBoxLayout *row)
         writeVerticalMode(ctx().store().systemSettings(), on);
     });
     connect(m_close, &QToolButton::clicked, this, &QDialog::accept);
+    connect(m_traditional, &QPushButton::toggled, this, [this](bool on) {
+        store::setTraditionalChosen(ctx().store().systemSettings(), on);
+        rebuild();
+    });
+    connect(m_pinyinLine, &QPushButton::toggled, this, [this](bool on) {
+        store::setPinyinLineChosen(ctx().store().systemSettings(), on);
+        rebuild();
+    });
 }
 
 void SinglePageWindow::listFolders()
@@ -278,11 +302,28 @@ void SinglePageWindow::rebuild()
     const QString caption = on ? pageCaption(m_shown) : QString();
     setWindowTitle(caption);
     m_caption->setText(caption);
-    m_title->setText(on ? pageTitle(m_shown) : QString());
-    m_info->setText(on ? pageInfo(m_shown) : QString());
-    const QString content = on ? pageContent(m_shown) : QString();
-    textBox->setPlainText(content);
-    showMarks();  // the marks of the last 详细分析 stay while its poem is shown
+    // What is shown: in 繁體 the source text or the conversion, with the
+    // pinyin line under each line of the text when it is switched on.
+    PagePoem shown = m_shown;
+    QString script;
+    if (on && m_traditional->isChecked()) {
+        const store::sourcetext::Traditional t = store::sourcetext::traditional(
+            ctx().store().db(), m_shown.recno, {m_shown.title, m_shown.author, m_shown.content});
+        shown.title = t.text.title;
+        shown.author = t.text.author;
+        shown.content = t.text.content;
+        script = QStringLiteral("   ") + store::sourcetext::noteFor(t.fromSource);
+    }
+    const bool pinyin = on && m_pinyinLine->isChecked();
+    m_title->setText(on ? pageTitle(shown) : QString());
+    m_info->setText(on ? pageInfo(shown) + script : QString());
+    const QString content = on ? pageContent(shown) : QString();
+    textBox->setPlainText(
+        pinyin ? withPinyinLines(shown.content, store::poempinyin::poemPinyin(ctx().store(), m_shown.content)) +
+                     pageContent(PagePoem{.source = shown.source})
+               : content);
+    if (!pinyin)
+        showMarks();  // the marks of the last 详细分析 stay while its poem is shown
     m_verticalText->setText(content);
     m_notes->setPlainText(m_shown.notes);
     m_profile->setPlainText(m_shown.profile);

@@ -69,6 +69,8 @@ public:
     QPushButton *metreButton() const { return m_metre; }
     QPushButton *detailedButton() const { return m_detailed; }
     QPushButton *modeButton() const { return m_mode; }
+    QPushButton *traditionalButton() const { return m_traditional; }
+    QPushButton *pinyinLineButton() const { return m_pinyinLine; }
     // The page buttons of vertical reading (shown in that mode only).
     QPushButton *previousPageButton() const { return m_previousPage; }
     QPushButton *nextPageButton() const { return m_nextPage; }
@@ -116,6 +118,7 @@ private:
     QComboBox *m_field;
     QLineEdit *m_locate;
     QPushButton *m_next, *m_metre, *m_detailed, *m_mode, *m_previousPage, *m_nextPage;
+    QPushButton *m_traditional = nullptr, *m_pinyinLine = nullptr;
     QToolButton *m_close;
 };
 

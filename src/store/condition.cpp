@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "store/charindex.h"
+#include "store/chinesescript.h"
 #include "store/database.h"
 #include "store/fields.h"
 #include "store/text.h"
@@ -284,7 +285,39 @@ private:
                    o != QLatin1String("<>")) {
             return fail(QStringLiteral("第%1个字符处：逻辑值只能比较是否相等").arg(op.pos));
         }
-        return make({.kind = Kind::Binary, .type = ValueType::Logical, .op = o, .left = left, .right = right});
+        return withSimplifiedForm(
+            make({.kind = Kind::Binary, .type = ValueType::Logical, .op = o, .left = left, .right = right}));
+    }
+
+    // The library stores its texts in simplified characters (the import
+    // converts them with OpenCC t2s): a containment or equality with a
+    // literal in traditional characters also tests the literal converted
+    // the same way, so 長安 finds what 长安 finds and a text stored as it
+    // was typed is still found by its own characters.
+    NodePtr withSimplifiedForm(const NodePtr &cmp)
+    {
+        if (cmp->op != QLatin1String("$") && cmp->op != QLatin1String("=") && cmp->op != QLatin1String("=="))
+            return cmp;
+        auto simplified = [](const NodePtr &side) -> NodePtr {
+            if (side->kind != Kind::Literal || side->type != ValueType::Text)
+                return side;
+            const QString text = side->literal.toString();
+            const QString converted = script::toSimplified(text);
+            if (converted == text)
+                return side;
+            return std::make_shared<const ConditionNode>(
+                ConditionNode{.kind = Kind::Literal, .type = ValueType::Text, .literal = QVariant(converted)});
+        };
+        const NodePtr left = simplified(cmp->left), right = simplified(cmp->right);
+        if (left == cmp->left && right == cmp->right)
+            return cmp;
+        ConditionNode other = *cmp;
+        other.left = left;
+        other.right = right;
+        return make({.kind = Kind::Or,
+                     .type = ValueType::Logical,
+                     .left = cmp,
+                     .right = std::make_shared<const ConditionNode>(other)});
     }
 
     NodePtr parseAdditive()

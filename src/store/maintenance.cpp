@@ -1,5 +1,7 @@
 #include "store/maintenance.h"
 #include "store/fields.h"
+#include "store/namepinyin.h"
+#include "store/verseindex.h"
 
 #include "store/charindex.h"
 #include "store/prompt.h"
@@ -78,6 +80,8 @@ bool rebuildIndexes(Store &store, store::Prompt &prompt, QString *error)
     if (!poemIndexesPresent(store) && !buildPoemIndexes(store, error))
         return false;
     if (!repairCharIndex(store, error))
+        return false;
+    if (!verseindex::rebuild(store.db(), error) || !namepinyin::rebuild(store.db(), error))
         return false;
     // Every tag of every table (the tags of poemcdx, upoemcdx and the
     // tables' own) is rebuilt from the records.

@@ -136,6 +136,7 @@ TEST(CommandTable, EachMenuCommandOpensItsScreen)
         {"poemsc", {"qinvera::collection::FavouritesWindow"}, {"李四的收藏"}},
         {"poemsoun", {"qinvera::recordings::ReadingsWindow"}, {"已配音诗词欣赏"}},
         {"poemxcy", {"qinvera::quiz::QuizWindow"}, {"小测验"}},
+        {"poemfhl", {"qinvera::quiz::FlyingFlowerWindow"}, {"飞花令"}},
         {"poemjr:poemxcy",
          {"qinvera::shell::SignInWindow", "qinvera::quiz::QuizWindow"},
          {"李四，您好！欢迎进入【Qinvera】", "小测验"}},

@@ -67,7 +67,7 @@ TEST_F(MenuFixture, FivePadsWithAccessKeysAndEveryBarInOrder)
                                              "-", "导入全部诗词（chinese-poetry）", "-", "单字拼音注释录入"}));
     EXPECT_EQ(captions(pad(1)), QStringList({"诗词浏览", "设定条件查询", "-", "诗词条数统计", "用字频率统计结果一览",
                                              "-", "个人经典收藏", "已配音诗词欣赏"}));
-    EXPECT_EQ(captions(pad(2)), QStringList({"小测验"}));
+    EXPECT_EQ(captions(pad(2)), QStringList({"小测验", "飞花令"}));
     EXPECT_EQ(captions(pad(3)), QStringList({"我要吟诗", "我要填词"}));
     EXPECT_EQ(captions(pad(4)), QStringList({"退出Qinvera", "重新登录", "-", "重建索引", "重新生成第一句", "-",
                                              "数据备份", "数据恢复", "-", "使用说明", "关于...", "-", "系统设置"}));
