@@ -216,6 +216,7 @@ void FlyingFlowerWindow::sayLine()
 
 void openFlyingFlower(shell::Context &ctx)
 {
+    const shell::MenuOffWhileOpen menuOff(ctx);
     FlyingFlowerWindow screen(ctx, {}, ctx.mainWindow);
     ctx.runner().run(&screen);
 }
