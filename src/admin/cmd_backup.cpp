@@ -27,7 +27,7 @@ int backupOrRestore(const QStringList &args, bool restore)
     // a backup writes the backup files): one writer at a time.
     store::WriteLock lock;
     if (!lockForWriting(lock, store::defaultHomeDir()))
-        return kExitLocked;
+        return lockRefusalCode(lock);
     store::Store st;
     if (!st.open(store::defaultHomeDir(), &e)) {
         err(e + QLatin1Char('\n'));

@@ -108,6 +108,15 @@ bool readContent(const QString &path, QString &content)
         err(QStringLiteral("文件“%1”太大：一首诗词最多 %2 字节（1 MiB）\n").arg(path).arg(kMaxPoemBytes));
         return false;
     }
+    // A poem to check is text in GB18030 (GBK) or UTF-8: UTF-16 or a binary
+    // file would decode to characters that are not there.
+    if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff") || bytes.contains('\0')) {
+        const bool utf16 = bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff") ||
+                           (bytes.size() >= 4 && (bytes[1] == '\0' || bytes[0] == '\0'));
+        err(utf16 ? QStringLiteral("文件“%1”是 UTF-16 编码，请另存为 UTF-8 或 GB18030 后再校验\n").arg(path)
+                  : QStringLiteral("文件“%1”不是文本文件（其中有空字节），没有校验\n").arg(path));
+        return false;
+    }
     content = store::text::normalizeLineBreaks(store::decodeText(bytes));
     if (store::text::trimBlanks(content).trimmed().isEmpty()) {
         err(QStringLiteral("文件“%1”中没有诗词：它是空的，或只有空白\n").arg(path));
@@ -178,7 +187,8 @@ int checkBatch(const Options &o)
     QHash<QString, QString> patterns;
     bool allReports = true;
     qint64 lineNo = 0;
-    QByteArray pending;
+    // Each result goes out as soon as it is made: the run keeps no more than
+    // one line in memory, however long the input.
     // One buffer for every line: a line is read up to one byte more than a
     // poem may have, so that a longer one is told.
     std::vector<char> buffer(size_t(kMaxPoemBytes + 2));
@@ -206,7 +216,7 @@ int checkBatch(const Options &o)
             result.insert(QStringLiteral("status"), QStringLiteral("error"));
             result.insert(QStringLiteral("error"), why);
             allReports = false;
-            pending += jsonLine(result);
+            outBytes(jsonLine(result));
         };
         if (!whole) {
             fail(QStringLiteral("这一行太长：一首诗词最多 %1 字节（1 MiB）").arg(kMaxPoemBytes));
@@ -249,13 +259,8 @@ int checkBatch(const Options &o)
         result.insert(QStringLiteral("reportTitle"), m.title);
         result.insert(QStringLiteral("report"), m.text);
         result.insert(QStringLiteral("status"), report ? QStringLiteral("report") : QStringLiteral("refused"));
-        pending += jsonLine(result);
-        if (pending.size() > 64 * 1024) {
-            outBytes(pending);
-            pending.clear();
-        }
+        outBytes(jsonLine(result));
     }
-    outBytes(pending);
     return allReports ? 0 : 1;
 }
 

@@ -12,7 +12,7 @@ int withStore(bool (*job)(store::Store &, store::Prompt &, QString *))
     const QString home = store::defaultHomeDir();
     store::WriteLock lock;
     if (!lockForWriting(lock, home))
-        return kExitLocked;
+        return lockRefusalCode(lock);
     store::Store st;
     QString e;
     if (!st.open(home, &e)) {

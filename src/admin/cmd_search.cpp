@@ -3,6 +3,7 @@
 // --quick the condition is built exactly as the browser's quick search
 // builds it.
 #include "admin/commands.h"
+#include "admin/options.h"
 #include "search/quicksearch.h"
 #include "store/fields.h"
 #include "store/store.h"
@@ -77,7 +78,7 @@ int cmdSearch(const QStringList &args)
     store::WorkArea &poem = st.poem();
     if (!poem.setFilter(condition, &e)) {
         err(e + QLatin1Char('\n'));
-        return 1;
+        return kExitUsage;
     }
     if (count) {
         const qint64 n = poem.count();

@@ -103,7 +103,7 @@ int cmdImportText(const QStringList &argsIn)
         err(QStringLiteral("网友诗词的重复作品总是被覆盖，--duplicates 不起作用\n"));
     store::WriteLock lock;
     if (!lockForWriting(lock, store::defaultHomeDir()))
-        return kExitLocked;
+        return lockRefusalCode(lock);
     store::Store st;
     if (!openHome(st))
         return 1;

@@ -274,7 +274,10 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
         batchBytes += QFileInfo(f.path).size();
     const bool bulk = batchBytes >= o.bulkBytes;
 
-    CorpusReader reader(files, o.corpusDir, loadTones(store), o.threads);
+    ToneMap tones;
+    if (!loadTones(store, &tones, error))
+        return false;
+    CorpusReader reader(files, o.corpusDir, std::move(tones), o.threads);
     if (!reader.ok()) {
         if (error)
             *error = reader.error();

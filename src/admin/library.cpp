@@ -81,17 +81,20 @@ bool LibraryWriter::begin(QString *error)
         store::Statement st = db.prepare(QStringLiteral("SELECT 作者, 题目, 第一句 FROM poem"), error, false);
         if (!st.isValid())
             return false;
-        while (st.step())
-            m_keys.insert(keyOf(st.text(0), st.text(1), st.text(2)));
+        if (!store::readOk(st.forEachRow([&] { m_keys.insert(keyOf(st.text(0), st.text(1), st.text(2))); }), error))
+            return false;
     }
     {
         store::Statement st =
             db.prepare(QStringLiteral("SELECT 作者, 作者编号 FROM poet ORDER BY rowid"), error, false);
         if (!st.isValid())
             return false;
-        while (st.step())
+        const auto read = st.forEachRow([&] {
             if (!m_authors.contains(st.text(0)))
                 m_authors.insert(st.text(0), st.int64(1));
+        });
+        if (!store::readOk(read, error))
+            return false;
     }
     if (!startBatch(error))
         return false;

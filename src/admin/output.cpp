@@ -30,11 +30,13 @@ bool lockForWriting(store::WriteLock &lock, const QString &home)
     return false;
 }
 
+int lockRefusalCode(const store::WriteLock &lock) { return lock.refusedBusy() ? kExitLocked : 1; }
+
 std::optional<int> openHomeForWriting(store::WriteLock &lock, store::Store &store, const QString &home,
                                       const QString &openFailure)
 {
     if (!lockForWriting(lock, home))
-        return kExitLocked;
+        return lockRefusalCode(lock);
     QString e;
     if (!store.open(home, &e)) {
         err(openFailure.arg(home, e));

@@ -44,8 +44,8 @@ bool fillList(store::Store &s, const QString &table, const QString &field, const
     {
         store::Statement st = s.db().prepare(
             QStringLiteral("SELECT %1 FROM %2").arg(store::quoteIdent(field), store::quoteIdent(table)), error, false);
-        while (st.step())
-            have.insert(st.text(0));
+        if (!store::readOk(st.forEachRow([&] { have.insert(st.text(0)); }), error))
+            return false;
     }
     for (const QString &v : values) {
         if (have.contains(v))
@@ -102,16 +102,20 @@ QList<Article> ownArticles()
     return out;
 }
 
-ToneMap loadTones(store::Store &s)
+bool loadTones(store::Store &s, ToneMap *tones, QString *error)
 {
-    ToneMap tones;
     store::Statement st = s.db().prepare(QStringLiteral("SELECT 字名, 诗韵平仄 FROM poemyl"), nullptr, false);
-    while (st.step()) {
+    const auto read = st.forEachRow([&] {
         const QString c = st.text(0), t = st.text(1);
         if (!c.isEmpty() && !t.isEmpty())
-            tones.insert(c.toUcs4().value(0), t.at(0));
+            tones->insert(c.toUcs4().value(0), t.at(0));
+    });
+    if (!store::readOk(read, error)) {
+        if (error)
+            *error = QStringLiteral("读不出韵表 poemyl：") + *error;
+        return false;
     }
-    return tones;
+    return true;
 }
 
 bool seedLists(store::Store &s, QStringList *report, QString *error)
@@ -155,8 +159,8 @@ bool seedLists(store::Store &s, QStringList *report, QString *error)
     QSet<QString> have;
     {
         store::Statement st = s.db().prepare(QStringLiteral("SELECT filename FROM sysback"), error, false);
-        while (st.step())
-            have.insert(st.text(0).trimmed());
+        if (!store::readOk(st.forEachRow([&] { have.insert(st.text(0).trimmed()); }), error))
+            return false;
     }
     for (const auto &b : backups) {
         if (have.contains(b.first))
@@ -432,7 +436,9 @@ bool seedStarter(store::Store &s, const QString &corpusDir, QStringList *report,
             *report << conv.error() + QStringLiteral("，起步诗库未填入");
         return true;
     }
-    const ToneMap tones = loadTones(s);
+    ToneMap tones;
+    if (!loadTones(s, &tones, error))
+        return false;
     const QHash<QString, QString> profiles = readProfiles(corpusDir, conv);
     // The anthologies' poems, the ci with the text of the full 宋词 files
     // where the anthology's file lost characters.

@@ -58,7 +58,8 @@ struct Article {
 };
 QList<Article> ownArticles();
 
-// Tone of each character by the rhyme book, from poemyl.
-ToneMap loadTones(store::Store &store);
+// Tone of each character by the rhyme book, from poemyl; false (with the
+// reason) when the table cannot be read.
+bool loadTones(store::Store &store, ToneMap *tones, QString *error);
 
 }  // namespace qinvera::admin

@@ -69,10 +69,13 @@ void checkCatalogue(sqlite3 *db, const QString &file, QList<VerifyCheck> &out)
             if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", -1, &st,
                                    nullptr) == SQLITE_OK) {
                 sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-                there = sqlite3_step(st) == SQLITE_ROW;
+                const int rc = sqlite3_step(st);
+                there = rc == SQLITE_ROW;
+                if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+                    missing << QStringLiteral("%1（读不出：%2）").arg(t.name, QString::fromUtf8(sqlite3_errmsg(db)));
             }
             sqlite3_finalize(st);
-            if (!there)
+            if (!there && (missing.isEmpty() || !missing.last().startsWith(t.name)))
                 missing << t.name;
         }
         out << VerifyCheck{file, QStringLiteral("poemcdx 索引"), missing.isEmpty(),

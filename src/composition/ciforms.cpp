@@ -151,7 +151,8 @@ QString bookSignature(store::Store &st)
     store::Statement s =
         st.db().prepare(QStringLiteral("SELECT count(*), total(length(\"格律\")), max(rowid), total(_del) FROM poemcp"),
                         nullptr, false);
-    if (!s.isValid() || !s.step())
+    bool found = false;
+    if (!s.isValid() || s.readRow(found).failed() || !found)
         return {};
     return s.text(0) + QLatin1Char('/') + s.text(1) + QLatin1Char('/') + s.text(2) + QLatin1Char('/') + s.text(3);
 }
@@ -166,8 +167,9 @@ TuneBook loadBook(store::Store &st)
     store::Statement s = st.db().prepare(sql, nullptr, false);
     if (!s.isValid())
         return b;
-    while (s.step())
-        b.add(s.text(0), s.text(1), s.text(2));
+    // A read that fails part way gives no book rather than part of one.
+    if (s.forEachRow([&] { b.add(s.text(0), s.text(1), s.text(2)); }).failed())
+        return TuneBook();
     return b;
 }
 

@@ -224,16 +224,19 @@ ProsodyTable loadNewRhyme(store::Store &st)
     store::Statement s = st.db().prepare(QStringLiteral("SELECT hz, py, dyz FROM py WHERE _del = 0"), nullptr, false);
     if (!s.isValid())
         return ProsodyTable::fromReadings(readings);
-    while (s.step()) {
+    const auto read = s.forEachRow([&] {
         const QList<char32_t> cs = store::text::chars(store::text::trimBlanks(s.text(0)));
         if (cs.isEmpty())
-            continue;
+            return;
         QStringList syllables;
         for (const QString &field : {s.text(1), s.text(2)})
             for (const QString &x : field.split(QRegularExpression(QStringLiteral("[,，、 ]")), Qt::SkipEmptyParts))
                 syllables << x;
         readings.append({cs.first(), syllables});
-    }
+    });
+    // A read that fails part way gives no readings rather than some.
+    if (read.failed())
+        readings.clear();
     return ProsodyTable::fromReadings(readings);
 }
 
@@ -247,7 +250,8 @@ ProsodyTable pingshuiOf(store::Store &st, const RhymeTable &rhymes)
         nullptr, false);
     if (s.isValid()) {
         s.bind(1, QStringLiteral("平水韵部"));
-        if (s.step()) {
+        bool found = false;
+        if (s.readRow(found).ok() && found) {
             t.addShiBook(s.text(0));
             t.computeNeighbours();
         }

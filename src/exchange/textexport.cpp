@@ -29,7 +29,7 @@ Notice cannotWrite(const QString &file, const QString &why)
 
 }  // namespace
 
-QStringList selectionLines(store::WorkArea &source, TextLayout layout, qint64 *count)
+QStringList selectionLines(store::WorkArea &source, TextLayout layout, qint64 *count, QString *error)
 {
     QStringList cols;
     for (const QString &f : kFields)
@@ -42,12 +42,17 @@ QStringList selectionLines(store::WorkArea &source, TextLayout layout, qint64 *c
     st.bindAll(w.params);
     QStringList out;
     qint64 n = 0;
-    while (st.step()) {
+    const auto read = st.forEachRow([&] {
         QVariantList v;
         for (int i = 0; i < kFields.size(); ++i)
             v << st.text(i);
         out += poemLines(fieldsOf(v), layout);
         ++n;
+    });
+    if (!store::readOk(read, error)) {
+        if (count)
+            *count = 0;
+        return {};
     }
     if (layout == TextLayout::Catalogue)
         out += catalogueTrailer(source.filter(), n);
@@ -66,7 +71,13 @@ TextExportResult exportText(store::WorkArea &source, const TextExportOptions &o)
     }
     QStringList lines;
     if (o.wholeSelection) {
-        lines = selectionLines(source, o.layout, &r.poems);
+        QString error;
+        lines = selectionLines(source, o.layout, &r.poems, &error);
+        if (!error.isEmpty()) {
+            r.poems = 0;
+            r.notice = Notice{Notice::Kind::Stop, QStringLiteral("读取诗词时出错，文件没有生成：%1").arg(error)};
+            return r;
+        }
     } else {
         if (source.eof()) {
             r.notice = Notice{Notice::Kind::Exclamation, QStringLiteral("没有当前诗词，文件没有生成。")};

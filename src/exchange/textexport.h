@@ -31,8 +31,10 @@ struct TextExportResult {
 
 // The poems of the record set of `source` (poem, userpoem or the favourites
 // view), in its order, as lines of the layout (with the catalogue trailer).
-// The record pointer does not move.
-QStringList selectionLines(store::WorkArea &source, TextLayout layout, qint64 *count = nullptr);
+// The record pointer does not move.  A read that fails part way answers no
+// lines and puts its reason into *error (when given).
+QStringList selectionLines(store::WorkArea &source, TextLayout layout, qint64 *count = nullptr,
+                           QString *error = nullptr);
 
 TextExportResult exportText(store::WorkArea &source, const TextExportOptions &options);
 

@@ -119,10 +119,15 @@ bool loadPoemKeys(store::Store &store, const QString &table, QHash<QString, qint
         error, false);
     if (!st.isValid())
         return false;
-    while (st.step()) {
+    const auto read = st.forEachRow([&] {
         const QString k = keyOf(st.text(0), st.text(1), st.text(2));
         if (!keys->contains(k))
             keys->insert(k, st.int64(3));
+    });
+    if (!store::readOk(read, error)) {
+        if (error)
+            *error = QStringLiteral("读不出已有的诗词：") + *error;
+        return false;
     }
     return true;
 }
@@ -244,9 +249,15 @@ public:
             db.prepare(QStringLiteral("SELECT 作者, 作者编号, 年代 FROM main.poet ORDER BY 作者, rowid"), error, false);
         if (!st.isValid())
             return false;
-        while (st.step())
+        const auto read = st.forEachRow([&] {
             if (!m_authors.contains(st.text(0)))
                 m_authors.insert(st.text(0), Author{st.int64(1), st.text(2)});
+        });
+        if (!store::readOk(read, error)) {
+            if (error)
+                *error = QStringLiteral("读不出已有的诗人：") + *error;
+            return false;
+        }
         m_nextPoem = db.scalar(QStringLiteral("SELECT coalesce(max(编号), 0) + 1 FROM main.poem")).toLongLong();
         m_nextAuthor = db.scalar(QStringLiteral("SELECT coalesce(max(作者编号), 0) + 1 FROM main.poet")).toLongLong();
         QStringList set;

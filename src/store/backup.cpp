@@ -107,8 +107,8 @@ bool replaceRecords(Database &db, const TableDef &t, QString *error)
             QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoteIdent(kBackAlias), quoteIdent(t.name)), error, false);
         if (!st.isValid())
             return false;
-        while (st.step())
-            have << st.text(1);
+        if (!readOk(st.forEachRow([&] { have << st.text(1); }), error))
+            return false;
     }
     if (have.isEmpty())
         return fail(error, QStringLiteral("备份文件中没有表“%1”").arg(t.name));
@@ -180,7 +180,7 @@ QList<BackupItem> backupItems(Store &store)
     Statement st = store.db().prepare(
         QStringLiteral("SELECT rowid, filename, item, back, date_time FROM main.sysback WHERE _del = 0 ORDER BY rowid"),
         nullptr, false);
-    while (st.step()) {
+    const auto read = st.forEachRow([&] {
         BackupItem it;
         it.recno = st.int64(0);
         it.table = st.text(1).trimmed();
@@ -189,7 +189,10 @@ QList<BackupItem> backupItems(Store &store)
         if (!st.isNull(4))
             it.lastBackup = QDateTime::fromString(st.text(4), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         items << it;
-    }
+    });
+    // A list that cannot be read offers nothing to back up rather than part.
+    if (read.failed())
+        return {};
     return items;
 }
 

@@ -143,6 +143,31 @@ bool Statement::step()
     return false;
 }
 
+ReadResult Statement::notPrepared() const
+{
+    if (m_error.isError())
+        return ReadResult(m_error);
+    return ReadResult(DbError{.code = SQLITE_MISUSE, .message = QStringLiteral("statement not prepared")});
+}
+
+ReadResult Statement::readRow(bool &found)
+{
+    found = false;
+    if (!m_stmt)
+        return notPrepared();
+    found = step();
+    return ReadResult(m_error);
+}
+
+ReadResult Statement::execute()
+{
+    if (!m_stmt)
+        return notPrepared();
+    while (step()) {
+    }
+    return ReadResult(m_error);
+}
+
 void Statement::reset()
 {
     if (m_stmt) {
@@ -358,11 +383,10 @@ bool Database::run(const QString &sql, const QVariantList &params, QString *erro
         return false;
     }
     st.bindAll(params);
-    while (st.step()) {
-    }
-    if (st.failed()) {
+    const ReadResult r = st.execute();
+    if (r.failed()) {
         if (error)
-            *error = st.error();
+            *error = r.message();
         return false;
     }
     return true;
@@ -378,10 +402,12 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params, QStrin
         return QVariant();
     }
     st.bindAll(params);
-    if (st.step())
+    bool found = false;
+    const ReadResult r = st.readRow(found);
+    if (found)
         return st.value(0);
-    if (error && st.failed())
-        *error = st.error();
+    if (error && r.failed())
+        *error = r.message();
     return QVariant();
 }
 

@@ -100,24 +100,22 @@ bool regenerateFirstLines(Store &store, store::Prompt &prompt, QString *error)
     Statement read =
         db.prepare(QStringLiteral("SELECT rowid, 内容, 第一句 FROM main.poem WHERE %1").arg(visible), nullptr, false);
     Statement write = db.prepare(QStringLiteral("UPDATE main.poem SET 第一句 = ? WHERE rowid = ?"), nullptr, false);
-    while (read.step()) {
+    QString writeError;
+    const auto rows = read.forEachRow([&] {
         const QString first = text::cutToWidth(text::firstSentence(read.text(1)), width);
         if (first == read.text(2))
-            continue;
+            return true;
         write.reset();
         write.bindAll({first, read.int64(0)});
-        write.step();
-        if (!write.error().isEmpty()) {
-            if (error)
-                *error = write.error();
-            return false;
-        }
-    }
-    if (read.failed()) {  // a refused read is not the end of the table
+        return readOk(write.execute(), &writeError);
+    });
+    if (!writeError.isEmpty()) {
         if (error)
-            *error = read.lastError().userMessage();
+            *error = writeError;
         return false;
     }
+    if (!readOk(rows, error))  // a refused read is not the end of the table
+        return false;
     if (!tx.commit()) {
         if (error)
             *error = db.lastError().message;
