@@ -33,6 +33,7 @@ int backupOrRestore(const QStringList &args, bool restore)
         err(e + QLatin1Char('\n'));
         return 1;
     }
+    printOpenNotices(st);
     QStringList tables = opt.value(QStringLiteral("--tables"))
                              .split(QRegularExpression(QStringLiteral("[,，\\s]+")), Qt::SkipEmptyParts);
     if (tables.isEmpty())
@@ -80,6 +81,7 @@ int cmdAdminLevel(const QStringList &args)
         err(e + QLatin1Char('\n'));
         return 1;
     }
+    printOpenNotices(st);
     store::setAdministratorLevel(st, on);
     out(on ? QStringLiteral("已授予“系统管理员”级别：程序下次启动时“数据恢复”可用。\n")
            : QStringLiteral("已取消“系统管理员”级别。\n"));

@@ -111,8 +111,25 @@ bool readContent(const QString &path, QString &content)
     // A poem to check is text in GB18030 (GBK) or UTF-8: UTF-16 or a binary
     // file would decode to characters that are not there.
     if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff") || bytes.contains('\0')) {
-        const bool utf16 = bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff") ||
-                           (bytes.size() >= 4 && (bytes[1] == '\0' || bytes[0] == '\0'));
+        // Without a mark: the bytes read as UTF-16 (either order) give
+        // text — Chinese characters, punctuation, printable ASCII, line
+        // breaks — where a binary file gives control characters.
+        const auto readsAsUtf16 = [&](bool bigEndian) {
+            if (bytes.size() % 2 != 0)
+                return false;
+            qsizetype good = 0;
+            for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+                const char16_t u = bigEndian ? char16_t(uchar(bytes[i]) << 8 | uchar(bytes[i + 1]))
+                                             : char16_t(uchar(bytes[i + 1]) << 8 | uchar(bytes[i]));
+                const QChar c(u);
+                if (c.script() == QChar::Script_Han || c.isPunct() || c.isSurrogate() || (u >= 0x20 && u < 0x7f) ||
+                    u == '\n' || u == '\r' || u == '\t' || u == 0x3000)
+                    ++good;
+            }
+            return good * 10 >= (bytes.size() / 2) * 9;
+        };
+        const bool utf16 =
+            bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff") || readsAsUtf16(false) || readsAsUtf16(true);
         err(utf16 ? QStringLiteral("文件“%1”是 UTF-16 编码，请另存为 UTF-8 或 GB18030 后再校验\n").arg(path)
                   : QStringLiteral("文件“%1”不是文本文件（其中有空字节），没有校验\n").arg(path));
         return false;

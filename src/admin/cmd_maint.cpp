@@ -19,6 +19,7 @@ int withStore(bool (*job)(store::Store &, store::Prompt &, QString *))
         err(e + QLatin1Char('\n'));
         return 1;
     }
+    printOpenNotices(st);
     store::ScriptedPrompt prompt;
     const bool ok = job(st, prompt, &e);
     for (const QString &t : prompt.texts())

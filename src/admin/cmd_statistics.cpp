@@ -20,6 +20,7 @@ bool openStore(store::Store &st)
         err(e + QLatin1Char('\n'));
         return false;
     }
+    printOpenNotices(st);
     return true;
 }
 

@@ -45,6 +45,7 @@ bool openHome(store::Store &st)
         err(QStringLiteral("无法打开主目录的数据库“%1”：%2\n").arg(home, e));
         return false;
     }
+    printOpenNotices(st);
     return true;
 }
 

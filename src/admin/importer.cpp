@@ -284,6 +284,17 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
         return false;
     }
     store::Database &db = store.db();
+    // The bulk import writes through the write-ahead log (readers go on
+    // while it writes; its checkpoints are spaced below): a library the
+    // system refused to switch to it is told, not written another way.
+    if (const QString mode = db.scalar(QStringLiteral("PRAGMA main.journal_mode")).toString().toLower();
+        mode != QLatin1String("wal")) {
+        if (error)
+            *error = QStringLiteral("诗词库未能使用 WAL 日志方式（现为“%1”），无法批量引入。"
+                                    "主目录所在的磁盘可能不支持它（如网络盘），请把主目录放到本机磁盘上。")
+                         .arg(mode.isEmpty() ? db.lastError().userMessage() : mode);
+        return false;
+    }
     if (!ensureNumberTag(store, error))
         return false;
     LibraryWriter writer(store);

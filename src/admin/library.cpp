@@ -68,7 +68,9 @@ LibraryWriter::~LibraryWriter()
 bool LibraryWriter::fail(QString *error)
 {
     if (error)
-        *error = QString::fromUtf8(sqlite3_errmsg(m_store.db().handle()));
+        *error = store::DbError{.code = sqlite3_extended_errcode(m_store.db().handle()),
+                                .message = QString::fromUtf8(sqlite3_errmsg(m_store.db().handle()))}
+                     .userMessage();
     return false;
 }
 

@@ -36,6 +36,14 @@ bool readText(const QString &path, QString *out)
     return true;
 }
 
+// A change that did not commit: false, with its reason for the user.
+bool commitFailed(store::Store &s, QString *error)
+{
+    if (error && error->isEmpty())
+        *error = s.db().lastError().userMessage();
+    return false;
+}
+
 // Inserts each value of a one-field list table that is not there yet.
 bool fillList(store::Store &s, const QString &table, const QString &field, const QStringList &values, int *added,
               QString *error)
@@ -172,11 +180,8 @@ bool seedLists(store::Store &s, QStringList *report, QString *error)
     }
     if (!s.systemSettings().ensureRecord(error))
         return false;
-    if (!tx.commit()) {
-        if (error)
-            *error = s.db().lastError().message;
-        return false;
-    }
+    if (!tx.commit())
+        return commitFailed(s, error);
     if (report)
         *report << QStringLiteral(
                        "类别 poemlb 新增 %1 项，体裁 poemtc 新增 %2 项，备份表 sysback 新增 %3 项，设置 poemxt 就绪")
@@ -262,7 +267,7 @@ bool seedRhymeTable(store::Store &s, const QString &tsvPath, QStringList *report
         ++n;
     }
     if (!tx.commit())
-        return false;
+        return commitFailed(s, error);
     if (n > 0 || completed > 0)
         s.touchRhymeTable();
     if (!report)
@@ -339,7 +344,7 @@ bool seedTunes(store::Store &s, const QString &jsonlPath, const QHash<QString, Q
         ++n;
     }
     if (!tx.commit())
-        return false;
+        return commitFailed(s, error);
     if (report)
         *report << QStringLiteral("词牌 poemcp 填入 %1 个词牌的 %2 条格律（其中 %3 个词牌补上又名）%4")
                        .arg(tunes.size())
@@ -415,7 +420,7 @@ bool seedPinyin(store::Store &s, const QString &unihanPath, QStringList *report,
         ++n;
     }
     if (!tx.commit())
-        return false;
+        return commitFailed(s, error);
     if (report)
         *report << QStringLiteral("拼音 py 填入 %1 字").arg(n);
     return true;
@@ -474,7 +479,7 @@ bool seedStarter(store::Store &s, const QString &corpusDir, QStringList *report,
         if (writer.add(p, error) == LibraryWriter::Result::Failed)
             return false;
     if (!tx.commit())
-        return false;
+        return commitFailed(s, error);
     if (report) {
         *report << QStringLiteral("起步诗库（唐诗三百首、宋词三百首）新增 %1 首，已有而略过 %2 首，新增作者 %3 位；"
                                   "选本中重复的 %4 首只收一次，%5 首词的文字取自全宋词（选本文件缺字）")
@@ -556,7 +561,7 @@ bool seed(store::Store &s, const SeedOptions &o, QStringList *report, QString *e
             store::Transaction tx(s.db());
             if (!seedArticle(s, title, QStringLiteral("参考数据包"), content, &added, error, &articleCuts) ||
                 !tx.commit())
-                return false;
+                return commitFailed(s, error);
             if (report)
                 *report << (added ? QStringLiteral("文章“%1”已填入").arg(title)
                                   : QStringLiteral("文章“%1”已有，保留不动").arg(title));
@@ -573,7 +578,7 @@ bool seed(store::Store &s, const SeedOptions &o, QStringList *report, QString *e
             added += one;
         }
         if (!tx.commit())
-            return false;
+            return commitFailed(s, error);
         if (report) {
             *report << QStringLiteral("诗词知识短文新增 %1 篇").arg(added);
             if (articleCuts.total() > 0)

@@ -108,7 +108,12 @@ TextExportResult exportText(store::WorkArea &source, const TextExportOptions &o)
         r.notice = cannotWrite(name, QStringLiteral("文件不能建立或打开（%1），文件没有生成。").arg(f.errorString()));
         return r;
     }
-    const QByteArray bytes = store::encodeText(joinForFile(lines), utf8);
+    // Appending keeps the file's encoding; a new file is GB18030 only when
+    // it holds every character.
+    bool switched = false;
+    const QByteArray bytes = o.append && f.size() > 0
+                                 ? store::encodeText(joinForFile(lines), utf8)
+                                 : store::encodeTextLosslessly(joinForFile(lines), utf8, &switched);
     if (f.write(bytes) != bytes.size() || !f.flush()) {
         r.notice = cannotWrite(name, QStringLiteral("写入中途出错（%1），文件可能不完整。").arg(f.errorString()));
         return r;
@@ -119,7 +124,9 @@ TextExportResult exportText(store::WorkArea &source, const TextExportOptions &o)
         return r;
     }
     r.written = true;
-    r.notice = Notice{Notice::Kind::Exclamation, QStringLiteral("生成完毕！")};
+    r.notice = Notice{Notice::Kind::Exclamation,
+                      switched ? QStringLiteral("生成完毕！其中有 GB18030 编码存不下的字，文件已改用 UTF-8 编码。")
+                               : QStringLiteral("生成完毕！")};
     return r;
 }
 

@@ -22,12 +22,12 @@ QList<QVariantMap> poems(store::Store &s)
 {
     QList<QVariantMap> out;
     store::Statement st = s.db().prepare(QStringLiteral("SELECT * FROM main.poem ORDER BY rowid"), nullptr, false);
-    while (st.step()) {
-        QVariantMap m;
-        for (int i = 0; i < st.columnCount(); ++i)
-            m.insert(st.columnName(i), st.value(i));
-        out << m;
-    }
+    EXPECT_TRUE(st.forEachRow([&] {
+                      QVariantMap m;
+                      for (int i = 0; i < st.columnCount(); ++i)
+                          m.insert(st.columnName(i), st.value(i));
+                      out << m;
+                  }).ok());
     return out;
 }
 

@@ -122,8 +122,7 @@ TEST_F(ConditionTest, ServesAsTheSelectionOfAGroupedQuery)
         QStringLiteral("SELECT 体裁, count(*) FROM poem WHERE %1 GROUP BY 体裁 ORDER BY 体裁").arg(cc.sql));
     st.bindAll(cc.params);
     QStringList got;
-    while (st.step())
-        got << st.text(0) + QString::number(st.int64(1));
+    ASSERT_TRUE(st.forEachRow([&] { got << st.text(0) + QString::number(st.int64(1)); }).ok());
     EXPECT_EQ(got, (QStringList{QStringLiteral("七律2"), QStringLiteral("五绝1")}));
 }
 
