@@ -110,7 +110,14 @@ bool readContent(const QString &path, QString &content)
     }
     // A poem to check is text in GB18030 (GBK) or UTF-8: UTF-16 or a binary
     // file would decode to characters that are not there.
-    if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff") || bytes.contains('\0')) {
+    // (A stray zero byte in a poem is no reason to refuse it: the page is
+    // printed past it.)
+    qsizetype controls = 0;
+    for (const char c : bytes)
+        if (uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            ++controls;
+    if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff") ||
+        (controls >= 4 && controls * 100 >= bytes.size())) {
         // Without a mark: the bytes read as UTF-16 (either order) give
         // text — Chinese characters, punctuation, printable ASCII, line
         // breaks — where a binary file gives control characters.
@@ -131,7 +138,7 @@ bool readContent(const QString &path, QString &content)
         const bool utf16 =
             bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff") || readsAsUtf16(false) || readsAsUtf16(true);
         err(utf16 ? QStringLiteral("文件“%1”是 UTF-16 编码，请另存为 UTF-8 或 GB18030 后再校验\n").arg(path)
-                  : QStringLiteral("文件“%1”不是文本文件（其中有空字节），没有校验\n").arg(path));
+                  : QStringLiteral("文件“%1”不是文本文件（其中有 %2 个控制字符），没有校验\n").arg(path).arg(controls));
         return false;
     }
     content = store::text::normalizeLineBreaks(store::decodeText(bytes));

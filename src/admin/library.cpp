@@ -70,7 +70,7 @@ bool LibraryWriter::fail(QString *error)
     if (error)
         *error = store::DbError{.code = sqlite3_extended_errcode(m_store.db().handle()),
                                 .message = QString::fromUtf8(sqlite3_errmsg(m_store.db().handle()))}
-                     .userMessage();
+                     .reason();
     return false;
 }
 

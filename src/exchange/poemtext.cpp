@@ -163,12 +163,17 @@ void ClassicalReader::startPoem()
     m_verbatimLines = 0;
 }
 
+QString &ClassicalReader::fieldInProgress()
+{
+    return m_inSource        ? m_poem.source
+           : m_inImpressions ? m_poem.impressions
+           : m_inAnnotation  ? m_poem.annotation
+                             : m_poem.content;
+}
+
 void ClassicalReader::addVerbatim(QStringView text, bool continues)
 {
-    QString *field = m_inSource        ? &m_poem.source
-                     : m_inImpressions ? &m_poem.impressions
-                     : m_inAnnotation  ? &m_poem.annotation
-                                       : &m_poem.content;
+    QString *field = &fieldInProgress();
     const bool content = field == &m_poem.content;
     if (continues && m_verbatimLines > 0) {
         *field += text;
@@ -208,6 +213,11 @@ void ClassicalReader::addContent(QStringView line)
 
 bool ClassicalReader::feed(QStringView line, TextPoem *done)
 {
+    if (line == kNoFinalBreak) {
+        if (QString &field = fieldInProgress(); field.endsWith(QLatin1Char('\n')))
+            field.chop(1);
+        return false;
+    }
     if (line.startsWith(kVerbatimLine) || line.startsWith(kVerbatimMore)) {
         addVerbatim(line.mid(2), line.startsWith(kVerbatimMore));
         return false;
@@ -443,6 +453,9 @@ void addVerbatimLines(QStringList &out, const QString &text)
 // content, annotation, impressions, source.
 struct ReadBack {
     bool content = true, annotation = true, impressions = true, source = true;
+    // The content reads back plainly but for the line break the re-flow
+    // puts after its last "。".
+    bool contentBreak = false;
 };
 
 ReadBack readBack(const PoemFields &p)
@@ -459,6 +472,8 @@ ReadBack readBack(const PoemFields &p)
     // A text that starts a second poem (a title marker in it) never reads back.
     ReadBack r;
     r.content = !split && got.content == p.content;
+    r.contentBreak = !split && !r.content && got.content.size() == p.content.size() + 1 &&
+                     got.content.endsWith(QLatin1Char('\n')) && got.content.startsWith(p.content);
     r.annotation = !split && got.annotation == p.annotation;
     r.impressions = !split && got.impressions == p.impressions;
     r.source = !split && got.source == p.source;
@@ -487,10 +502,13 @@ QStringList poemLines(const PoemFields &p, TextLayout layout)
     out << QStringLiteral(">") + QString(13, QLatin1Char(' ')) + genreAndTitle(p, true);
     out << QStringLiteral("ZZ") + QString(38, QLatin1Char(' ')) + eraAndAuthor(p);
     out << QString();
-    if (plain.content)
+    if (plain.content || plain.contentBreak) {
         out << p.content;
-    else
+        if (plain.contentBreak)
+            out << kNoFinalBreak;
+    } else {
         addVerbatimLines(out, p.content);
+    }
     const struct {
         const QString &text;
         const char *marker;

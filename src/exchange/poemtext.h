@@ -22,7 +22,10 @@
 // the field in progress (the content, or the block last started), its text
 // the rest of the line exactly (no marker read in it, nothing trimmed, no
 // re-flow; "\=" alone is an empty line); a line that begins with "\+"
-// continues the line before it (a long line written in pieces).  The
+// continues the line before it (a long line written in pieces); a line
+// "\\-" takes the line break off the end of the field in progress (the
+// re-flow ends a content in "。" with one, a stored content may have
+// none).  The
 // importable export writes a poem's content or block this way when the
 // plain form would not read back as it is stored: a ">" or another marker in
 // the text, blanks at a line's end, empty lines, lines not cut after "。".
@@ -47,6 +50,7 @@ inline constexpr int kClassicalLineWidth = 1024;
 // The marks of the lines taken as they stand (see above).
 inline const QString kVerbatimLine = QStringLiteral("\\=");
 inline const QString kVerbatimMore = QStringLiteral("\\+");
+inline const QString kNoFinalBreak = QStringLiteral("\\-");
 // Widest line the members' form reads as one line (the memo line width).
 inline constexpr int kMemberLineWidth = 120;
 
@@ -106,6 +110,7 @@ private:
     void addContent(QStringView line);
     // A line taken as it stands, into the field in progress.
     void addVerbatim(QStringView text, bool continues);
+    QString &fieldInProgress();
     Markers m_markers;
     QString m_chosen;
     TextPoem m_poem;

@@ -49,6 +49,24 @@ QString DbError::userMessage() const
     return message.isEmpty() ? what + QStringLiteral("。") : QStringLiteral("%1（%2）。").arg(what, message);
 }
 
+QString DbError::reason() const
+{
+    switch (primaryCode()) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+        return userMessage();
+    default:
+        return message;
+    }
+}
+
 // ---------------------------------------------------------------- Statement
 
 Statement::Statement(Statement &&o) noexcept

@@ -31,6 +31,10 @@ struct DbError {
     // A sentence for the user: what went wrong in words a reader of the
     // library understands, with SQLite's text at the end.
     QString userMessage() const;
+    // The reason to pass on: userMessage() for the errors a user can act on
+    // (busy, damaged, read-only, full disk, I/O), SQLite's own text for the
+    // rest (a refused statement says what it refused).
+    QString reason() const;
 };
 
 // How a read ended: cleanly (every row seen, or the reader stopped on its

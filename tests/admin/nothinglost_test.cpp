@@ -67,24 +67,33 @@ protected:
 
 // ------------------------------------------------------ a damaged library
 
-// Overwrites 200 bytes at every 28 KiB of the library past its first
-// 64 KiB (the schema stays readable, the poems' pages do not): the commands
-// that read every poem must fail with the reason, never answer part.
+// Overwrites the first 200 bytes of every other leaf page of the poem table
+// past its first ten (the schema and the first poems stay readable, so the
+// library opens): the commands that read every poem must fail with the
+// reason, never answer part.
 class DamagedLibrary : public HomeTest {
 protected:
     void SetUp() override
     {
         HomeTest::SetUp();
         addPoems(3000, 6);
+        // Every page in the file itself (none left in the log to be
+        // copied back over the damage).
+        ASSERT_TRUE(ts->db().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+        QList<qint64> pages;
+        store::Statement st = ts->db().prepare(
+            QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'poem' AND pagetype = 'leaf' ORDER BY pageno"),
+            nullptr, false);
+        ASSERT_TRUE(st.forEachRow([&] { pages << st.int64(0); }).ok());
+        ASSERT_GT(pages.size(), 40);
+        const qint64 pageSize = ts->db().scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
         const QString path = ts->databasePath();
         ts->close();
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        const qint64 size = f.size();
-        ASSERT_GT(size, 1 << 20);
         const QByteArray junk(200, '\x5a');
-        for (qint64 at = 64 * 1024; at + 200 < size; at += 28 * 1024) {
-            ASSERT_TRUE(f.seek(at));
+        for (qsizetype i = 10; i < pages.size(); i += 2) {
+            ASSERT_TRUE(f.seek((pages[i] - 1) * pageSize));
             ASSERT_EQ(f.write(junk), 200);
         }
     }
@@ -99,6 +108,7 @@ TEST_F(DamagedLibrary, EveryWholeReadFailsWithTheReason)
         QStringList args;
     } cases[] = {
         {"frequency", admin::cmdFrequency, {}},
+        {"count", admin::cmdCount, {QStringLiteral("--by"), QStringLiteral("作者")}},
         {"export-text", admin::cmdExportText, {file, QStringLiteral("--layout"), QStringLiteral("importable")}},
     };
     for (const auto &c : cases) {
@@ -123,11 +133,10 @@ TEST_F(Conditions, DigitsOfEveryScriptReadAsNumbers)
         const char *condition;
         qint64 count;
     } cases[] = {
-        {"编号>10", 10},
-        {"编号>１０", 10},       // full-width
-        {"编号>١٠", 10},         // Arabic-Indic
-        {"编号>۱۰", 10},         // Extended Arabic-Indic
-        {"编号>=１５.５", 5},    // a decimal in full-width digits
+        {"编号>10", 10},      {"编号>１０", 10},  // full-width
+        {"编号>١٠", 10},                          // Arabic-Indic
+        {"编号>۱۰", 10},                          // Extended Arabic-Indic
+        {"编号>=１５.５", 5},                     // a decimal in full-width digits
         {"编号=２", 1},
     };
     for (const auto &c : cases) {
@@ -198,10 +207,12 @@ TEST(ExchangeFiles, DamagedOrForeignFilesAreSetAsideAndTheStoreOpens)
         QString e;
         ASSERT_TRUE(s.open(home.path(), &e)) << e.toStdString();
         ASSERT_EQ(s.openNotices().size(), 1);
-        EXPECT_TRUE(s.openNotices().first().contains(QStringLiteral("已改名为"))) << s.openNotices().first().toStdString();
+        EXPECT_TRUE(s.openNotices().first().contains(QStringLiteral("已改名为")))
+            << s.openNotices().first().toStdString();
         // The old file is kept, byte for byte, under its new name.
         QStringList aside = QDir(home.path()).entryList({QStringLiteral("poemexch.db.damaged-*")}, QDir::Files);
-        aside.removeIf([](const QString &n) { return n.endsWith("-wal") || n.endsWith("-shm") || n.endsWith("-journal"); });
+        aside.removeIf(
+            [](const QString &n) { return n.endsWith("-wal") || n.endsWith("-shm") || n.endsWith("-journal"); });
         ASSERT_EQ(aside.size(), 1);
         QFile kept(home.filePath(aside.first()));
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

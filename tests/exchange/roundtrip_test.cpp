@@ -30,8 +30,7 @@ QList<Case> cases()
 {
     const QString longLine = QString(700, QChar(0x6708)) + QStringLiteral("。");  // 1,402 bytes: over a line
     return {
-        {"a > inside the text",
-         {{"题目", "耍孩儿"}, {"作者", "甲"}, {"内容", "迤‹辶里>即迷失，\n谁知>路远。\n"}}},
+        {"a > inside the text", {{"题目", "耍孩儿"}, {"作者", "甲"}, {"内容", "迤‹辶里>即迷失，\n谁知>路远。\n"}}},
         {"markers inside the text and blocks",
          {{"题目", "标记"},
           {"作者", "乙"},
@@ -41,7 +40,8 @@ QList<Case> cases()
         {"a trailing blank", {{"题目", "空白"}, {"作者", "丙"}, {"内容", "床前明月光， \n疑是地上霜。 "}}},
         {"one clause per line",
          {{"题目", "静夜思"}, {"作者", "李白"}, {"内容", "床前明月光，\n疑是地上霜。\n举头望明月，\n低头思故乡。\n"}}},
-        {"empty lines inside", {{"题目", "空行"}, {"作者", "丁"}, {"内容", "一句。\n\n二句。\n"}, {"出处", "甲\n\n乙"}}},
+        {"empty lines inside",
+         {{"题目", "空行"}, {"作者", "丁"}, {"内容", "一句。\n\n二句。\n"}, {"出处", "甲\n\n乙"}}},
         {"a line over the reader's width", {{"题目", "长句"}, {"作者", "戊"}, {"内容", longLine + "\n"}}},
         {"a line that starts with the verbatim mark",
          {{"题目", "反斜"}, {"作者", "己"}, {"内容", "\\=不是标记。\n\\+也不是。\n"}}},
@@ -92,7 +92,8 @@ TEST(TextRoundTrip, ImportableExportReadsBackFieldByField)
     for (int i = 0; i < sent.size(); ++i) {
         SCOPED_TRACE(cases()[i].what);
         for (const QString &f : kCompared)
-            EXPECT_EQ(back[i].value(f).toString().toStdString(), sent[i].value(f).toString().toStdString()) << f.toStdString();
+            EXPECT_EQ(back[i].value(f).toString().toStdString(), sent[i].value(f).toString().toStdString())
+                << f.toStdString();
     }
     // Read twice, the file adds nothing: every poem is found as itself.
     const TextImportResult again = importClassicalPoems(*to, io);

@@ -30,9 +30,10 @@ protected:
         ASSERT_TRUE(db.open(QStringLiteral(":memory:")));
         ASSERT_EQ(sqlite3_create_function(db.handle(), "fail_at", 2, SQLITE_UTF8, nullptr, failAt, nullptr, nullptr),
                   SQLITE_OK);
-        ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE t(x INTEGER); "
-                                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5) "
-                                           "INSERT INTO t SELECT i FROM n")));
+        ASSERT_TRUE(
+            db.exec(QStringLiteral("CREATE TABLE t(x INTEGER); "
+                                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5) "
+                                   "INSERT INTO t SELECT i FROM n")));
     }
 };
 
@@ -65,7 +66,8 @@ TEST_F(RowReads, HowAWalkEnds)
         EXPECT_EQ(rows, c.rows);
         if (!c.ok) {
             EXPECT_EQ(r.error().primaryCode(), SQLITE_CORRUPT);
-            EXPECT_TRUE(r.userMessage().startsWith(QStringLiteral("数据库文件已损坏"))) << r.userMessage().toStdString();
+            EXPECT_TRUE(r.userMessage().startsWith(QStringLiteral("数据库文件已损坏")))
+                << r.userMessage().toStdString();
             QString reason;
             EXPECT_FALSE(readOk(r, &reason));
             EXPECT_EQ(reason, r.userMessage());
