@@ -310,6 +310,7 @@ void Database::close()
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_depth = 0;
+    m_lockTable.clear();
 }
 
 void Database::clearCache()
@@ -434,6 +435,27 @@ int Database::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
 
 bool Database::begin()
 {
+    if (m_depth == 0) {
+        // The write lock of the main file, taken at once (waiting as BEGIN
+        // IMMEDIATE would), and of the attached files only as they are
+        // written: BEGIN IMMEDIATE takes every attached file (the exchange
+        // files, a backup being read), and a commit that holds two or more
+        // of them goes through a super-journal (诗词.db-mj…) that a kill
+        // leaves behind for good.
+        if (m_lockTable.isEmpty())
+            m_lockTable = scalar(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND "
+                                                "name NOT LIKE 'sqlite_%' AND sql NOT LIKE 'CREATE VIRTUAL%' "
+                                                "ORDER BY rowid LIMIT 1"))
+                              .toString();
+        if (!m_lockTable.isEmpty()) {
+            if (beginMain(m_lockTable))
+                return true;
+            const int code = m_error.primaryCode();
+            if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+                return false;
+            m_lockTable.clear();  // a table without rowid, or gone: BEGIN IMMEDIATE below
+        }
+    }
     bool ok;
     if (m_depth == 0)
         ok = exec(QStringLiteral("BEGIN IMMEDIATE"));
@@ -454,7 +476,9 @@ bool Database::beginMain(const QString &table)
     if (!exec(QStringLiteral("BEGIN")))
         return false;
     if (!exec(QStringLiteral("UPDATE main.%1 SET rowid = rowid WHERE 0").arg(quoteIdent(table)))) {
+        const DbError refused = m_error;
         (void)exec(QStringLiteral("ROLLBACK"));
+        m_error = refused;
         return false;
     }
     ++m_depth;

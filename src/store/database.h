@@ -219,6 +219,8 @@ private:
     QString m_path;
     QHash<QString, sqlite3_stmt *> m_cache;
     int m_depth = 0;
+    // A table of the main file whose write begins a transaction (see begin()).
+    QString m_lockTable;
 };
 
 // Scoped transaction: rolls back unless commit() was called.
