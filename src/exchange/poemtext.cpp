@@ -213,14 +213,6 @@ void ClassicalReader::addContent(QStringView line)
 
 bool ClassicalReader::feed(QStringView line, TextPoem *done)
 {
-    if (line.startsWith(kExactTitle)) {
-        m_poem.title = line.mid(2).toString();
-        return false;
-    }
-    if (line.startsWith(kExactAuthor)) {
-        m_poem.author = line.mid(2).toString();
-        return false;
-    }
     if (line == kNoFinalBreak) {
         if (QString &field = fieldInProgress(); field.endsWith(QLatin1Char('\n')))
             field.chop(1);
@@ -464,7 +456,6 @@ struct ReadBack {
     // The content reads back plainly but for the line break the re-flow
     // puts after its last "。".
     bool contentBreak = false;
-    bool title = true, author = true;
 };
 
 ReadBack readBack(const PoemFields &p)
@@ -486,11 +477,6 @@ ReadBack readBack(const PoemFields &p)
     r.annotation = !split && got.annotation == p.annotation;
     r.impressions = !split && got.impressions == p.impressions;
     r.source = !split && got.source == p.source;
-    r.title = !split && got.title == p.title;
-    // The author line writes the name padded to its 8 bytes; it reads back
-    // trimmed, which is the name as stored unless the name has blanks of
-    // its own at an end.
-    r.author = !split && got.author == p.author;
     return r;
 }
 
@@ -510,15 +496,11 @@ QStringList poemLines(const PoemFields &p, TextLayout layout)
     // The importable form reads back as stored: a field the plain form
     // would change is written as lines taken as they stand.
     const ReadBack plain = readBack(p);
-    if (plain.content && plain.annotation && plain.impressions && plain.source && plain.title && plain.author)
+    if (plain.content && plain.annotation && plain.impressions && plain.source)
         return plainLines(p, true);
     QStringList out;
     out << QStringLiteral(">") + QString(13, QLatin1Char(' ')) + genreAndTitle(p, true);
-    if (!plain.title)
-        out << kExactTitle + p.title;
     out << QStringLiteral("ZZ") + QString(38, QLatin1Char(' ')) + eraAndAuthor(p);
-    if (!plain.author)
-        out << kExactAuthor + p.author;
     out << QString();
     if (plain.content || plain.contentBreak) {
         out << p.content;

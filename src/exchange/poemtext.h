@@ -25,9 +25,7 @@
 // continues the line before it (a long line written in pieces); a line
 // "\\-" takes the line break off the end of the field in progress (the
 // re-flow ends a content in "。" with one, a stored content may have
-// none); a line "\\>" gives the title and a line "\\Z" the author
-// exactly as the rest of the line has them (blanks at the end too), in place
-// of what the title or author line gave.  The
+// none).  The
 // importable export writes a poem's content or block this way when the
 // plain form would not read back as it is stored: a ">" or another marker in
 // the text, blanks at a line's end, empty lines, lines not cut after "。".
@@ -53,8 +51,6 @@ inline constexpr int kClassicalLineWidth = 1024;
 inline const QString kVerbatimLine = QStringLiteral("\\=");
 inline const QString kVerbatimMore = QStringLiteral("\\+");
 inline const QString kNoFinalBreak = QStringLiteral("\\-");
-inline const QString kExactTitle = QStringLiteral("\\>");
-inline const QString kExactAuthor = QStringLiteral("\\Z");
 // Widest line the members' form reads as one line (the memo line width).
 inline constexpr int kMemberLineWidth = 120;
 

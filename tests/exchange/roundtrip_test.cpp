@@ -2,8 +2,7 @@
 // as they are stored, field by field: what the format would read otherwise
 // (a ">" or another marker inside a text, blanks at a line's end, empty
 // lines, a poem laid out one clause per line, a line longer than the reader
-// takes at once, blanks at the end of a title) is written as lines taken as
-// they stand, and a character
+// takes at once) is written as lines taken as they stand, and a character
 // GB18030 does not hold makes the file UTF-8.
 #include <gtest/gtest.h>
 
@@ -46,7 +45,6 @@ QList<Case> cases()
         {"a line over the reader's width", {{"题目", "长句"}, {"作者", "戊"}, {"内容", longLine + "\n"}}},
         {"a line that starts with the verbatim mark",
          {{"题目", "反斜"}, {"作者", "己"}, {"内容", "\\=不是标记。\n\\+也不是。\n"}}},
-        {"blanks at the end of the title and the author", {{"题目", "空格 "}, {"作者", "辛 "}, {"内容", "一句。"}}},
         {"a private-use character", {{"题目", "黄\uE78D田"}, {"作者", "庚"}, {"内容", "黄\uE78D田里。\n"}}},
         {"a plain poem",
          {{"题目", "登鹳雀楼"},
