@@ -80,8 +80,15 @@ bool rebuildIndexes(Store &store, store::Prompt &prompt, QString *error)
     if (!repairCharIndex(store, error))
         return false;
     // Every tag of every table (the tags of poemcdx, upoemcdx and the
-    // tables' own) is rebuilt from the records.
-    const bool ok = store.db().exec(QStringLiteral("REINDEX"), error);
+    // tables' own) is rebuilt from the records, table by table: a bare
+    // REINDEX writes every attached file in one change, and a kill in it
+    // leaves a super-journal (诗词.db-mj…) behind for good.
+    bool ok = true;
+    for (const TableDef &t : schema::all()) {
+        if (t.isView() || !ok || !store.db().tableExists(t.name, t.schemaName()))
+            continue;  // an exchange file may be missing (set aside)
+        ok = store.db().exec(QStringLiteral("REINDEX %1").arg(t.sqlName()), error);
+    }
     store.db().clearCache();
     return ok;
 }
