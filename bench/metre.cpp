@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <unistd.h>
@@ -68,9 +69,11 @@ void generatePoems(store::Store &st, int count)
 {
     QList<QChar> pool;
     store::Statement s = st.db().prepare(QStringLiteral("SELECT \"字名\" FROM poemyl"), nullptr, false);
-    while (s.step())
-        if (!s.text(0).isEmpty())
-            pool << s.text(0).at(0);
+    if (s.forEachRow([&] {
+             if (!s.text(0).isEmpty())
+                 pool << s.text(0).at(0);
+         }).failed())
+        std::abort();
     QRandomGenerator rng(7);
     for (int i = 0; i < count; ++i) {
         const int len = i % 2 ? 7 : 5;

@@ -3,6 +3,7 @@
 // beside a plain C++ count over the same texts held in memory; the count
 // statistics by author, beside the plain GROUP BY of the same counts run
 // directly in SQLite.
+#include <cstdlib>
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -35,13 +36,15 @@ struct Fixture {
         st.db().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         {
             store::Statement plan = st.db().prepare(QStringLiteral("SELECT count(*) FROM poem WHERE _del <> 0"));
-            plan.step();
+            bool found = false;
+            if (plan.readRow(found).failed() || !found)
+                std::abort();
             std::fprintf(stderr, "marked poems: %lld, partial index: %d\n", plan.int64(0),
                          int(st.db().indexExists(QStringLiteral("poem_marked"))));
         }
         store::Statement s = st.db().prepare(QStringLiteral("SELECT 内容 FROM poem WHERE _del = 0"));
-        while (s.step())
-            texts.push_back(s.text(0));
+        if (s.forEachRow([&] { texts.push_back(s.text(0)); }).failed())
+            std::abort();
         sqlite3_open_v2(st.databasePath().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
         store::gbk::registerCollation(raw);
     }

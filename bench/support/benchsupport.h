@@ -3,6 +3,7 @@
 // realistic shape, and a reporter that prints each figure beside its
 // baseline measured in the same run.
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 
 #include <QDir>
 #include <QFile>
@@ -111,7 +112,8 @@ inline void generateLibrary(store::Store &st, int count, quint32 seed = 7)
         ins.bindAll({qint64(i), makeWord(rng, 2 + int(rng.bounded(5))), authors[int(rng.bounded(3000))],
                      eras[rng.bounded(4)], QString(), genres[g], content, qint64(rng.bounded(3000)),
                      store::text::firstSentence(content)});
-        ins.step();
+        if (ins.execute().failed())
+            std::abort();
     }
     tx.commit();
     store::buildPoemIndexes(st);

@@ -27,12 +27,13 @@ int backupOrRestore(const QStringList &args, bool restore)
     // a backup writes the backup files): one writer at a time.
     store::WriteLock lock;
     if (!lockForWriting(lock, store::defaultHomeDir()))
-        return kExitLocked;
+        return lockRefusalCode(lock);
     store::Store st;
     if (!st.open(store::defaultHomeDir(), &e)) {
         err(e + QLatin1Char('\n'));
         return 1;
     }
+    printOpenNotices(st);
     QStringList tables = opt.value(QStringLiteral("--tables"))
                              .split(QRegularExpression(QStringLiteral("[,，\\s]+")), Qt::SkipEmptyParts);
     if (tables.isEmpty())
@@ -83,6 +84,7 @@ int cmdAdminLevel(const QStringList &args)
         err(e + QLatin1Char('\n'));
         return 1;
     }
+    printOpenNotices(st);
     store::setAdministratorLevel(st, on);
     out(on ? QStringLiteral("已授予“系统管理员”级别：程序下次启动时“数据恢复”可用。\n")
            : QStringLiteral("已取消“系统管理员”级别。\n"));

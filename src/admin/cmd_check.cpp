@@ -109,6 +109,39 @@ bool readContent(const QString &path, QString &content)
         err(QStringLiteral("文件“%1”太大：一首诗词最多 %2 字节（1 MiB）\n").arg(path).arg(kMaxPoemBytes));
         return false;
     }
+    // A poem to check is text in GB18030 (GBK) or UTF-8: UTF-16 or a binary
+    // file would decode to characters that are not there.
+    // (A stray zero byte in a poem is no reason to refuse it: the page is
+    // printed past it.)
+    qsizetype controls = 0;
+    for (const char c : bytes)
+        if (uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            ++controls;
+    if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff") ||
+        (controls >= 4 && controls * 100 >= bytes.size())) {
+        // Without a mark: the bytes read as UTF-16 (either order) give
+        // text — Chinese characters, punctuation, printable ASCII, line
+        // breaks — where a binary file gives control characters.
+        const auto readsAsUtf16 = [&](bool bigEndian) {
+            if (bytes.size() % 2 != 0)
+                return false;
+            qsizetype good = 0;
+            for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+                const char16_t u = bigEndian ? char16_t(uchar(bytes[i]) << 8 | uchar(bytes[i + 1]))
+                                             : char16_t(uchar(bytes[i + 1]) << 8 | uchar(bytes[i]));
+                const QChar c(u);
+                if (c.script() == QChar::Script_Han || c.isPunct() || c.isSurrogate() || (u >= 0x20 && u < 0x7f) ||
+                    u == '\n' || u == '\r' || u == '\t' || u == 0x3000)
+                    ++good;
+            }
+            return good * 10 >= (bytes.size() / 2) * 9;
+        };
+        const bool utf16 =
+            bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff") || readsAsUtf16(false) || readsAsUtf16(true);
+        err(utf16 ? QStringLiteral("文件“%1”是 UTF-16 编码，请另存为 UTF-8 或 GB18030 后再校验\n").arg(path)
+                  : QStringLiteral("文件“%1”不是文本文件（其中有 %2 个控制字符），没有校验\n").arg(path).arg(controls));
+        return false;
+    }
     content = store::text::normalizeLineBreaks(store::decodeText(bytes));
     if (store::text::trimBlanks(content).trimmed().isEmpty()) {
         err(QStringLiteral("文件“%1”中没有诗词：它是空的，或只有空白\n").arg(path));
@@ -186,7 +219,8 @@ int checkBatch(const Options &o)
     QHash<QString, QString> patterns;
     bool allReports = true;
     qint64 lineNo = 0;
-    QByteArray pending;
+    // Each result goes out as soon as it is made: the run keeps no more than
+    // one line in memory, however long the input.
     // One buffer for every line: a line is read up to one byte more than a
     // poem may have, so that a longer one is told.
     std::vector<char> buffer(size_t(kMaxPoemBytes + 2));
@@ -214,7 +248,7 @@ int checkBatch(const Options &o)
             result.insert(QStringLiteral("status"), QStringLiteral("error"));
             result.insert(QStringLiteral("error"), why);
             allReports = false;
-            pending += jsonLine(result);
+            outBytes(jsonLine(result));
         };
         if (!whole) {
             fail(QStringLiteral("这一行太长：一首诗词最多 %1 字节（1 MiB）").arg(kMaxPoemBytes));
@@ -255,11 +289,7 @@ int checkBatch(const Options &o)
                 result.insert(it.key(), it.value());
             result.insert(QStringLiteral("report"), composition::analysisText(a, scheme));
             result.insert(QStringLiteral("status"), report ? QStringLiteral("report") : QStringLiteral("refused"));
-            pending += jsonLine(result);
-            if (pending.size() > 64 * 1024) {
-                outBytes(pending);
-                pending.clear();
-            }
+            outBytes(jsonLine(result));
             continue;
         }
         store::Message m;
@@ -278,13 +308,8 @@ int checkBatch(const Options &o)
         result.insert(QStringLiteral("reportTitle"), m.title);
         result.insert(QStringLiteral("report"), m.text);
         result.insert(QStringLiteral("status"), report ? QStringLiteral("report") : QStringLiteral("refused"));
-        pending += jsonLine(result);
-        if (pending.size() > 64 * 1024) {
-            outBytes(pending);
-            pending.clear();
-        }
+        outBytes(jsonLine(result));
     }
-    outBytes(pending);
     return allReports ? 0 : 1;
 }
 

@@ -12,13 +12,14 @@ int withStore(bool (*job)(store::Store &, store::Prompt &, QString *))
     const QString home = store::defaultHomeDir();
     store::WriteLock lock;
     if (!lockForWriting(lock, home))
-        return kExitLocked;
+        return lockRefusalCode(lock);
     store::Store st;
     QString e;
     if (!st.open(home, &e)) {
         err(e + QLatin1Char('\n'));
         return 1;
     }
+    printOpenNotices(st);
     store::ScriptedPrompt prompt;
     const bool ok = job(st, prompt, &e);
     for (const QString &t : prompt.texts())

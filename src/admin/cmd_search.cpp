@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "admin/commands.h"
+#include "admin/options.h"
 #include "search/quicksearch.h"
 #include "store/fields.h"
 #include "store/store.h"
@@ -81,7 +82,7 @@ int cmdSearch(const QStringList &args)
     store::WorkArea &poem = st.poem();
     if (!poem.setFilter(condition, &e)) {
         err(e + QLatin1Char('\n'));
-        return 1;
+        return kExitUsage;
     }
     if (count) {
         const qint64 n = poem.count();

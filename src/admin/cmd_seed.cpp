@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "admin/commands.h"
@@ -26,6 +27,20 @@ int cmdSeed(const QStringList &args)
         return 1;
     }
     const QString home = store::defaultHomeDir();
+    // The mark of a seed that has not finished: made before the first
+    // write and removed after the last, so that a seed killed part way (or
+    // stopped by a full disk) is known as unfinished by the next start
+    // (scripts/run seeds again while it is there; seed fills what is missing).
+    const QString unfinished = seedUnfinishedPath(home);
+    QDir().mkpath(QFileInfo(unfinished).absolutePath());
+    {
+        QFile mark(unfinished);
+        if (!mark.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            mark.write("seed started; removed when it completes\n") < 0 || !mark.flush()) {
+            err(QStringLiteral("无法在主目录中写入文件“%1”：%2\n").arg(unfinished, mark.errorString()));
+            return 1;
+        }
+    }
     store::WriteLock lock;
     store::Store st;
     if (const auto refused = openHomeForWriting(lock, st, home, QStringLiteral("无法建立主目录与数据库“%1”：%2\n")))
@@ -44,7 +59,12 @@ int cmdSeed(const QStringList &args)
     for (const QString &line : report)
         out(QStringLiteral("  %1\n").arg(line));
     if (!ok) {
-        err(QStringLiteral("数据库出错，未能完成：%1\n").arg(e));
+        err(QStringLiteral("起步诗库未能建成：%1\n下次运行 seed 会从头补全。\n")
+                .arg(e.isEmpty() ? QStringLiteral("数据库出错（原因不明）") : e));
+        return 1;
+    }
+    if (!QFile::remove(unfinished) && QFile::exists(unfinished)) {
+        err(QStringLiteral("起步诗库已建成，但无法删除标记文件“%1”\n").arg(unfinished));
         return 1;
     }
     out(QStringLiteral("完成。\n"));

@@ -20,6 +20,7 @@ bool openStore(store::Store &st)
         err(e + QLatin1Char('\n'));
         return false;
     }
+    printOpenNotices(st);
     return true;
 }
 
@@ -45,10 +46,14 @@ int cmdFrequency(const QStringList &args)
         return 1;
     store::WorkArea &poem = st.poem();
     if (!poem.setFilter(o.value(QStringLiteral("--condition")), &e)) {
-        err(QStringLiteral("条件有误：%1\n").arg(e));
+        err(e + QLatin1Char('\n'));
         return 2;
     }
     const statistics::FrequencyResult r = statistics::countRecordSet(poem, 0);
+    if (!r.error.isEmpty()) {
+        err(QStringLiteral("统计中断：%1\n").arg(r.error));
+        return 1;
+    }
     out(statistics::frequencyTsv(r, top));
     return 0;
 }
@@ -83,7 +88,7 @@ int cmdCount(const QStringList &args)
         return 1;
     const auto r = statistics::countPoems(st, req, &e);
     if (!r) {
-        err(QStringLiteral("条件有误：%1\n").arg(e));
+        err(e + QLatin1Char('\n'));
         return 2;
     }
     out(statistics::countTsv(*r));

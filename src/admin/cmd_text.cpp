@@ -48,6 +48,7 @@ bool openHome(store::Store &st)
         err(QStringLiteral("无法打开主目录的数据库“%1”：%2\n").arg(home, e));
         return false;
     }
+    printOpenNotices(st);
     return true;
 }
 
@@ -150,7 +151,7 @@ int cmdImportText(const QStringList &argsIn)
         err(QStringLiteral("网友诗词的重复作品总是被覆盖，--duplicates 不起作用\n"));
     store::WriteLock lock;
     if (!lockForWriting(lock, store::defaultHomeDir()))
-        return kExitLocked;
+        return lockRefusalCode(lock);
     store::Store st;
     if (!openHome(st))
         return 1;

@@ -43,8 +43,14 @@ void err(const QString &text);
 // Takes the write lock of the home folder for a bulk command; prints the
 // reason and answers false when another writer holds it.
 bool lockForWriting(store::WriteLock &lock, const QString &home);
-// Exit code of a bulk command refused because another writer is at work.
+// Exit code of a bulk command refused because another writer is at work
+// (and only then: a lock file that cannot be made is a failure, 1).
 constexpr int kExitLocked = 3;
+// The exit code for a lock that lockForWriting() refused.
+int lockRefusalCode(const store::WriteLock &lock);
+// Tells on stderr what opening the store did on its own (an exchange file
+// set aside).
+void printOpenNotices(const store::Store &store);
 // Takes the write lock of the home folder and opens its store for a bulk
 // command.  Nothing when both are done; else the command's exit code, the
 // reason printed: kExitLocked, or 1 with `openFailure` (%1 the home folder,

@@ -41,9 +41,34 @@ QByteArray T2S::convert(const QByteArray &utf8)
 {
     if (!m_handle || utf8.isEmpty())
         return utf8;
-    char *out = opencc_convert_utf8(static_cast<opencc_t>(m_handle), utf8.constData(), size_t(utf8.size()));
-    if (!out)
+    if (!utf8.contains('\0'))
+        return convertPiece(utf8);
+    // OpenCC answers a C string: the text is converted between its zero
+    // bytes, which stay where they are.
+    QByteArray r;
+    r.reserve(utf8.size());
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype nul = utf8.indexOf('\0', from);
+        r += convertPiece(utf8.mid(from, (nul < 0 ? utf8.size() : nul) - from));
+        if (nul < 0)
+            break;
+        r += '\0';
+        from = nul + 1;
+    }
+    return r;
+}
+
+QByteArray T2S::convertPiece(const QByteArray &utf8)
+{
+    if (utf8.isEmpty())
         return utf8;
+    char *out = opencc_convert_utf8(static_cast<opencc_t>(m_handle), utf8.constData(), size_t(utf8.size()));
+    if (!out) {
+        ++m_failures;
+        m_failure = QString::fromUtf8(opencc_error());
+        return utf8;
+    }
     QByteArray r(out);
     opencc_convert_utf8_free(out);
     return r;
@@ -383,6 +408,11 @@ FileResult readCorpusFile(const CorpusFile &f, T2S &conv, const ToneMap &tones)
     }
     // One conversion for the whole file.
     const QList<QByteArray> records = conv.convert(packed).split(kRecord);
+    if (conv.failures() > 0) {
+        // Text left traditional would pass for converted: the file is refused.
+        r.error = conv.takeFailures();
+        return r;
+    }
     for (int i = 0; i < raws.size(); ++i) {
         Raw &w = raws[i];
         if (i < records.size()) {

@@ -29,12 +29,28 @@ public:
     T2S &operator=(const T2S &) = delete;
     bool ok() const { return m_handle != nullptr; }
     QString error() const { return m_error; }
+    // The converted text.  A zero byte in the text is kept (the pieces
+    // between are converted), never the end of it; a conversion OpenCC
+    // refuses leaves its piece as it was and is counted in failures().
     QByteArray convert(const QByteArray &utf8);
     QString convert(const QString &s) { return QString::fromUtf8(convert(s.toUtf8())); }
+    // Conversions refused since the last takeFailures(), with OpenCC's reason.
+    int failures() const { return m_failures; }
+    QString takeFailures()
+    {
+        const QString why =
+            m_failures ? QStringLiteral("繁简转换失败 %1 处（%2）").arg(m_failures).arg(m_failure) : QString();
+        m_failures = 0;
+        m_failure.clear();
+        return why;
+    }
 
 private:
+    QByteArray convertPiece(const QByteArray &utf8);
     void *m_handle = nullptr;
     QString m_error;
+    int m_failures = 0;
+    QString m_failure;
 };
 
 // The tone of each character in the rhyme book: '平', '仄' or '重'.

@@ -281,13 +281,27 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
         batchBytes += QFileInfo(f.path).size();
     const bool bulk = batchBytes >= o.bulkBytes;
 
-    CorpusReader reader(files, o.corpusDir, loadTones(store), o.threads);
+    ToneMap tones;
+    if (!loadTones(store, &tones, error))
+        return false;
+    CorpusReader reader(files, o.corpusDir, std::move(tones), o.threads);
     if (!reader.ok()) {
         if (error)
             *error = reader.error();
         return false;
     }
     store::Database &db = store.db();
+    // The bulk import writes through the write-ahead log (readers go on
+    // while it writes; its checkpoints are spaced below): a library the
+    // system refused to switch to it is told, not written another way.
+    if (const QString mode = db.scalar(QStringLiteral("PRAGMA main.journal_mode")).toString().toLower();
+        mode != QLatin1String("wal")) {
+        if (error)
+            *error = QStringLiteral("诗词库未能使用 WAL 日志方式（现为“%1”），无法批量引入。"
+                                    "主目录所在的磁盘可能不支持它（如网络盘），请把主目录放到本机磁盘上。")
+                         .arg(mode.isEmpty() ? db.lastError().userMessage() : mode);
+        return false;
+    }
     if (!ensureNumberTag(store, error))
         return false;
     LibraryWriter writer(store);

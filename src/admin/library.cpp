@@ -80,7 +80,9 @@ LibraryWriter::~LibraryWriter()
 bool LibraryWriter::fail(QString *error)
 {
     if (error)
-        *error = QString::fromUtf8(sqlite3_errmsg(m_store.db().handle()));
+        *error = store::DbError{.code = sqlite3_extended_errcode(m_store.db().handle()),
+                                .message = QString::fromUtf8(sqlite3_errmsg(m_store.db().handle()))}
+                     .reason();
     return false;
 }
 
@@ -95,17 +97,21 @@ bool LibraryWriter::begin(QString *error)
         if (!st.isValid())
             return false;
         // Read from the last: for a key stored twice the first record wins.
-        while (st.step())
-            m_keys.insert(keyOf(st.text(0), st.text(1), st.text(2)), st.int64(3));
+        if (!store::readOk(st.forEachRow([&] { m_keys.insert(keyOf(st.text(0), st.text(1), st.text(2)), st.int64(3)); }),
+                           error))
+            return false;
     }
     {
         store::Statement st =
             db.prepare(QStringLiteral("SELECT 作者, 作者编号 FROM poet ORDER BY rowid"), error, false);
         if (!st.isValid())
             return false;
-        while (st.step())
+        const auto read = st.forEachRow([&] {
             if (!m_authors.contains(st.text(0)))
                 m_authors.insert(st.text(0), st.int64(1));
+        });
+        if (!store::readOk(read, error))
+            return false;
     }
     if (!startBatch(error))
         return false;
@@ -203,12 +209,8 @@ LibraryWriter::Result LibraryWriter::add(const PreparedPoem &p, QString *error)
         if (!st.isValid())
             return Result::Failed;
         st.bindAll({p.author, authorNo, rowid});
-        st.step();
-        if (st.failed()) {
-            if (error)
-                *error = st.error();
+        if (!store::readOk(st.execute(), error))
             return Result::Failed;
-        }
         m_keys.remove(p.keyCutBefore);  // another poem of that key is another author's
         m_keys.insert(p.key, rowid);
         ++m_authorsCompleted;

@@ -57,9 +57,13 @@ const CommandInfo kCommands[] = {
     {"first-lines", "first-lines  重新生成第一句", "first-lines  regenerate the first lines", cmdFirstLines},
     {"sql",
      "sql [--csv|--tsv|--json|--list] [--header|--noheader] [查询]  在诗词库上执行 SQL（已注册 GBK "
-     "排序与字符索引；不给查询时从标准输入读入）",
+     "排序与字符索引；不给查询时从标准输入读入）。"
+     "注意：它可以写入与删除（INSERT、UPDATE、DELETE、DROP 立即生效，没有撤销），不取写入锁（可能与正在进行的"
+     "导入同时写），还可以用 ATTACH 打开主目录以外的任何文件；修改前请先 backup",
      "sql [--csv|--tsv|--json|--list] [--header|--noheader] [QUERY]  run SQL on the catalogue with the collation and "
-     "tokenizer registered (stdin without QUERY)",
+     "tokenizer registered (stdin without QUERY). "
+     "It writes (INSERT, UPDATE, DELETE, DROP take effect at once, no undo), takes no write lock (it may write "
+     "while an import runs) and can ATTACH any other file; back up first",
      cmdSql},
     {"verify", "verify  检查主目录中每个数据库文件（完整性、字符索引、poemcdx 索引、设置记录）",
      "verify  check every database file of the home folder (integrity, character index, poemcdx, settings)", cmdVerify},

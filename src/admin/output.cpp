@@ -30,16 +30,25 @@ bool lockForWriting(store::WriteLock &lock, const QString &home)
     return false;
 }
 
+void printOpenNotices(const store::Store &store)
+{
+    for (const QString &notice : store.openNotices())
+        err(QStringLiteral("注意：") + notice + QLatin1Char('\n'));
+}
+
+int lockRefusalCode(const store::WriteLock &lock) { return lock.refusedBusy() ? kExitLocked : 1; }
+
 std::optional<int> openHomeForWriting(store::WriteLock &lock, store::Store &store, const QString &home,
                                       const QString &openFailure)
 {
     if (!lockForWriting(lock, home))
-        return kExitLocked;
+        return lockRefusalCode(lock);
     QString e;
     if (!store.open(home, &e)) {
         err(openFailure.arg(home, e));
         return 1;
     }
+    printOpenNotices(store);
     return std::nullopt;
 }
 

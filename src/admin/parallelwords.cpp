@@ -60,14 +60,16 @@ bool buildParallelWords(store::Store &store, ParallelWordsSummary *summary, QStr
             error, false);
         if (!st.isValid())
             return false;
-        while (st.step()) {
+        const auto read = st.forEachRow([&] {
             const auto couplets = antitheticCouplets(st.text(0), st.text(1));
             if (couplets.isEmpty())
-                continue;
+                return;
             ++poems;
             for (const Couplet &c : couplets)
                 countPairs(c, counts);
-        }
+        });
+        if (!store::readOk(read, error))
+            return false;
     }
     store::Transaction tx(store.db());
     // The table's tags are built once after the rows are in.
@@ -89,12 +91,8 @@ bool buildParallelWords(store::Store &store, ParallelWordsSummary *summary, QStr
             const int sep = it.key().indexOf(QChar(0x1f));
             ins.reset();
             ins.bindAll({it.key().left(sep), it.key().mid(sep + 1), it.value()});
-            ins.step();
-            if (!ins.error().isEmpty()) {
-                if (error)
-                    *error = ins.error();
+            if (!store::readOk(ins.execute(), error))
                 return false;
-            }
         }
     }
     for (const QString &sql : store::schema::createIndexSql(def, QStringLiteral("main")))

@@ -40,6 +40,14 @@ bool readText(const QString &path, QString *out)
     return true;
 }
 
+// A change that did not commit: false, with its reason for the user.
+bool commitFailed(store::Store &s, QString *error)
+{
+    if (error && error->isEmpty())
+        *error = s.db().lastError().userMessage();
+    return false;
+}
+
 // Inserts each value of a one-field list table that is not there yet.
 bool fillList(store::Store &s, const QString &table, const QString &field, const QStringList &values, int *added,
               QString *error)
@@ -48,8 +56,8 @@ bool fillList(store::Store &s, const QString &table, const QString &field, const
     {
         store::Statement st = s.db().prepare(
             QStringLiteral("SELECT %1 FROM %2").arg(store::quoteIdent(field), store::quoteIdent(table)), error, false);
-        while (st.step())
-            have.insert(st.text(0));
+        if (!store::readOk(st.forEachRow([&] { have.insert(st.text(0)); }), error))
+            return false;
     }
     for (const QString &v : values) {
         if (have.contains(v))
@@ -106,16 +114,20 @@ QList<Article> ownArticles()
     return out;
 }
 
-ToneMap loadTones(store::Store &s)
+bool loadTones(store::Store &s, ToneMap *tones, QString *error)
 {
-    ToneMap tones;
     store::Statement st = s.db().prepare(QStringLiteral("SELECT 字名, 诗韵平仄 FROM poemyl"), nullptr, false);
-    while (st.step()) {
+    const auto read = st.forEachRow([&] {
         const QString c = st.text(0), t = st.text(1);
         if (!c.isEmpty() && !t.isEmpty())
-            tones.insert(c.toUcs4().value(0), t.at(0));
+            tones->insert(c.toUcs4().value(0), t.at(0));
+    });
+    if (!store::readOk(read, error)) {
+        if (error)
+            *error = QStringLiteral("读不出韵表 poemyl：") + *error;
+        return false;
     }
-    return tones;
+    return true;
 }
 
 bool seedLists(store::Store &s, QStringList *report, QString *error)
@@ -159,8 +171,8 @@ bool seedLists(store::Store &s, QStringList *report, QString *error)
     QSet<QString> have;
     {
         store::Statement st = s.db().prepare(QStringLiteral("SELECT filename FROM sysback"), error, false);
-        while (st.step())
-            have.insert(st.text(0).trimmed());
+        if (!store::readOk(st.forEachRow([&] { have.insert(st.text(0).trimmed()); }), error))
+            return false;
     }
     for (const auto &b : backups) {
         if (have.contains(b.first))
@@ -172,11 +184,8 @@ bool seedLists(store::Store &s, QStringList *report, QString *error)
     }
     if (!s.systemSettings().ensureRecord(error))
         return false;
-    if (!tx.commit()) {
-        if (error)
-            *error = s.db().lastError().message;
-        return false;
-    }
+    if (!tx.commit())
+        return commitFailed(s, error);
     if (report)
         *report << QStringLiteral(
                        "类别 poemlb 新增 %1 项，体裁 poemtc 新增 %2 项，备份表 sysback 新增 %3 项，设置 poemxt 就绪")
@@ -262,7 +271,7 @@ bool seedRhymeTable(store::Store &s, const QString &tsvPath, QStringList *report
         ++n;
     }
     if (!tx.commit())
-        return false;
+        return commitFailed(s, error);
     if (n > 0 || completed > 0)
         s.touchRhymeTable();
     if (!report)
@@ -449,7 +458,7 @@ bool seedTunes(store::Store &s, const QString &jsonlPath, const QHash<QString, Q
         ++n;
     }
     if (!tx.commit())
-        return false;
+        return commitFailed(s, error);
     if (report)
         *report << QStringLiteral("词牌 poemcp 填入 %1 个词牌的 %2 条格律（其中 %3 个词牌补上又名）%4")
                        .arg(tunes.size())
@@ -525,7 +534,7 @@ bool seedPinyin(store::Store &s, const QString &unihanPath, QStringList *report,
         ++n;
     }
     if (!tx.commit())
-        return false;
+        return commitFailed(s, error);
     if (report)
         *report << QStringLiteral("拼音 py 填入 %1 字").arg(n);
     return true;
@@ -546,7 +555,9 @@ bool seedStarter(store::Store &s, const QString &corpusDir, QStringList *report,
             *report << conv.error() + QStringLiteral("，起步诗库未填入");
         return true;
     }
-    const ToneMap tones = loadTones(s);
+    ToneMap tones;
+    if (!loadTones(s, &tones, error))
+        return false;
     const QHash<QString, QString> profiles = readProfiles(corpusDir, conv);
     // The anthologies' poems, the ci with the text of the full 宋词 files
     // where the anthology's file lost characters.
@@ -582,7 +593,7 @@ bool seedStarter(store::Store &s, const QString &corpusDir, QStringList *report,
         if (writer.add(p, error) == LibraryWriter::Result::Failed)
             return false;
     if (!tx.commit())
-        return false;
+        return commitFailed(s, error);
     // The line index and the pinyin of authors and titles.
     if (!store::verseindex::rebuild(s.db(), error) || !store::namepinyin::rebuild(s.db(), error))
         return false;
@@ -673,7 +684,7 @@ bool seed(store::Store &s, const SeedOptions &o, QStringList *report, QString *e
             store::Transaction tx(s.db());
             if (!seedArticle(s, title, QStringLiteral("参考数据包"), content, &added, error, &articleCuts) ||
                 !tx.commit())
-                return false;
+                return commitFailed(s, error);
             if (report)
                 *report << (added ? QStringLiteral("文章“%1”已填入").arg(title)
                                   : QStringLiteral("文章“%1”已有，保留不动").arg(title));
@@ -690,7 +701,7 @@ bool seed(store::Store &s, const SeedOptions &o, QStringList *report, QString *e
             added += one;
         }
         if (!tx.commit())
-            return false;
+            return commitFailed(s, error);
         if (report) {
             *report << QStringLiteral("诗词知识短文新增 %1 篇").arg(added);
             if (articleCuts.total() > 0)

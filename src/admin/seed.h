@@ -63,7 +63,12 @@ struct Article {
 };
 QList<Article> ownArticles();
 
-// Tone of each character by the rhyme book, from poemyl.
-ToneMap loadTones(store::Store &store);
+// The file that marks a seed of `home` that has not finished
+// (data/seed-unfinished).
+inline QString seedUnfinishedPath(const QString &home) { return home + QStringLiteral("/data/seed-unfinished"); }
+
+// Tone of each character by the rhyme book, from poemyl; false (with the
+// reason) when the table cannot be read.
+bool loadTones(store::Store &store, ToneMap *tones, QString *error);
 
 }  // namespace qinvera::admin

@@ -40,8 +40,18 @@ QStringList rows(sqlite3 *db, const char *sql, QString *error)
 void checkCatalogue(sqlite3 *db, const QString &file, QList<VerifyCheck> &out)
 {
     QString e;
+    // An index marked out of date (a build that did not finish) is not
+    // asked to check itself: it is rebuilt at the next start or by reindex.
+    const bool stale =
+        rows(db, "SELECT count(*) FROM sqlite_master WHERE name = 'poem_ci_stale'", &e).value(0) != QLatin1String("0");
+    if (stale) {
+        out << VerifyCheck{file, QStringLiteral("字符索引"), false,
+                           e.isEmpty() ? QStringLiteral("标记为过期（上次建立未完成）：请运行 qinvera-admin reindex，"
+                                                        "程序下次启动时也会重建")
+                                       : e};
+    }
     // The character index checks itself against its content table.
-    {
+    if (!stale) {
         char *msg = nullptr;
         const int rc = sqlite3_exec(db, "INSERT INTO poem_ci(poem_ci, rank) VALUES ('integrity-check', 1)", nullptr,
                                     nullptr, &msg);
@@ -49,7 +59,7 @@ void checkCatalogue(sqlite3 *db, const QString &file, QList<VerifyCheck> &out)
                            rc == SQLITE_OK ? QStringLiteral("ok") : QString::fromUtf8(msg)};
         sqlite3_free(msg);
     }
-    {
+    if (!stale) {
         e.clear();
         const QString indexed = rows(db, "SELECT count(*) FROM poem_ci_docsize", &e).value(0);
         const QString poems = rows(db, "SELECT count(*) FROM poem", &e).value(0);
@@ -69,10 +79,13 @@ void checkCatalogue(sqlite3 *db, const QString &file, QList<VerifyCheck> &out)
             if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", -1, &st,
                                    nullptr) == SQLITE_OK) {
                 sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-                there = sqlite3_step(st) == SQLITE_ROW;
+                const int rc = sqlite3_step(st);
+                there = rc == SQLITE_ROW;
+                if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+                    missing << QStringLiteral("%1（读不出：%2）").arg(t.name, QString::fromUtf8(sqlite3_errmsg(db)));
             }
             sqlite3_finalize(st);
-            if (!there)
+            if (!there && (missing.isEmpty() || !missing.last().startsWith(t.name)))
                 missing << t.name;
         }
         out << VerifyCheck{file, QStringLiteral("poemcdx 索引"), missing.isEmpty(),

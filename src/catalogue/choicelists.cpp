@@ -87,8 +87,11 @@ int batchModify(store::Store &store, const QString &member, const BatchChanges &
         store::Statement st = store.db().prepare(QStringLiteral(
             "SELECT 编号 FROM main.poemsc WHERE 使用者 = ? AND _del = 0 GROUP BY 编号 ORDER BY min(rowid)"));
         st.bindAll({text::rtrimBlanks(member)});
-        while (st.step())
-            numbers << st.int64(0);
+        if (const auto read = st.forEachRow([&] { numbers << st.int64(0); }); read.failed()) {
+            if (error)
+                *error = read.userMessage();
+            return -1;
+        }
     }
     store::WorkArea &poem = store.poem();
     const qint64 back = poem.eof() ? 0 : poem.recno();

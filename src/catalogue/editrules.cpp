@@ -54,8 +54,9 @@ QStringList fieldValues(store::Store &store, const QString &table, const QString
     store::Statement st = store.db().prepare(
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 0 ORDER BY rowid")
             .arg(store::quoteIdent(field), def->sqlName(), store::quoteIdent(store::kDeletedColumn)));
-    while (st.step())
-        out << st.text(0);
+    // Choices only: a list that cannot be read offers none rather than part.
+    if (st.forEachRow([&] { out << st.text(0); }).failed())
+        return {};
     return out;
 }
 
@@ -80,8 +81,8 @@ QList<qint64> recordsWhere(store::Store &store, const QString &table, const QStr
     sql += QStringLiteral(" ORDER BY t.rowid");
     store::Statement st = store.db().prepare(sql, nullptr, false);
     st.bindAll(c.params);
-    while (st.step())
-        out << st.int64(0);
+    if (st.forEachRow([&] { out << st.int64(0); }).failed())
+        return {};
     return out;
 }
 

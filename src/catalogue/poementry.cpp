@@ -55,7 +55,8 @@ qint64 firstRecordByTag(store::Store &store, const QString &table, const QString
     sql += QStringLiteral(" ORDER BY %1, t.rowid LIMIT 1").arg(order.join(QStringLiteral(", ")));
     store::Statement st = store.db().prepare(sql, nullptr, false);
     st.bindAll(c.params);
-    return st.step() ? st.int64(0) : 0;
+    bool found = false;
+    return st.readRow(found).ok() && found ? st.int64(0) : 0;
 }
 
 QList<SameTitlePoem> sameTitlePoems(store::Store &store, const QString &author, const QString &title)
@@ -66,7 +67,8 @@ QList<SameTitlePoem> sameTitlePoems(store::Store &store, const QString &author, 
         store::Statement st =
             store.db().prepare(QStringLiteral("SELECT 编号, 题目, 作者, 第一句 FROM main.poem WHERE rowid = ?"));
         st.bindAll({rec});
-        if (st.step())
+        bool found = false;
+        if (st.readRow(found).ok() && found)
             out.append({rec, st.int64(0), st.text(1), st.text(2), st.text(3)});
     }
     return out;
@@ -242,7 +244,8 @@ QStringList PoemEntry::authorPage()
     store::Statement st = m_store.db().prepare(
         QStringLiteral("SELECT 简介, 评述 FROM main.poet WHERE 作者编号 = ? ORDER BY rowid LIMIT 1"));
     st.bindAll({n});
-    if (n == 0 || !st.step())
+    bool found = false;
+    if (n == 0 || st.readRow(found).failed() || !found)
         return {QString(), QString()};
     return {st.text(0), st.text(1)};
 }

@@ -68,7 +68,8 @@ AuthorTexts authorTexts(store::Store &store, qint64 authorNumber)
     store::Statement st = store.db().prepare(
         QStringLiteral("SELECT 简介, 评述 FROM main.poet WHERE 作者编号 = ? AND _del = 0 ORDER BY rowid LIMIT 1"));
     st.bindAll({authorNumber});
-    if (st.step()) {
+    bool found = false;
+    if (st.readRow(found).ok() && found) {
         t.profile = st.text(0);
         t.commentary = st.text(1);
     }

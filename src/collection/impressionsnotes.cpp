@@ -33,7 +33,8 @@ std::optional<QVariantMap> poemByNumber(store::Store &store, qint64 number)
     store::Statement st = store.db().prepare(QStringLiteral(
         "SELECT rowid, 感想, 考证, 作者编号, 题目 FROM main.poem WHERE 编号 = ? ORDER BY _del, rowid LIMIT 1"));
     st.bindAll({number});
-    if (!st.step())
+    bool found = false;
+    if (st.readRow(found).failed() || !found)
         return std::nullopt;
     return QVariantMap{{QStringLiteral("_recno"), st.int64(0)},
                        {store::fields::impressions, st.text(1)},

@@ -457,7 +457,8 @@ QString changeCounters(store::Store &st)
     if (!st.db().handle())
         return {};
     store::Statement s = st.db().prepare(QStringLiteral("PRAGMA data_version"), nullptr, false);
-    if (!s.isValid() || !s.step())
+    bool found = false;
+    if (!s.isValid() || s.readRow(found).failed() || !found)
         return {};
     return s.text(0) + QLatin1Char('/') + QString::number(sqlite3_total_changes64(st.db().handle())) +
            (st.settings().showDeleted() ? QStringLiteral("+") : QString());
@@ -474,7 +475,8 @@ QString bookSignature(store::Store &st)
     store::Statement s =
         st.db().prepare(QStringLiteral("SELECT count(*), total(length(\"格律\")), max(rowid), total(_del) FROM poemcp"),
                         nullptr, false);
-    if (!s.isValid() || !s.step())
+    bool found = false;
+    if (!s.isValid() || s.readRow(found).failed() || !found)
         return {};
     return s.text(0) + QLatin1Char('/') + s.text(1) + QLatin1Char('/') + s.text(2) + QLatin1Char('/') + s.text(3);
 }
@@ -523,11 +525,13 @@ QList<StoredTune> storedTunes(store::Store &st, const QSet<QByteArray> *names)
                 return true;
         return false;
     };
-    while (s.step()) {
-        StoredTune t{s.text(0), s.text(1), s.text(2)};
-        if (belongs(t))
-            out << t;
-    }
+    // A read that fails part way gives none of the stored tunes rather than some.
+    if (s.forEachRow([&] {
+             StoredTune t{s.text(0), s.text(1), s.text(2)};
+             if (belongs(t))
+                 out << t;
+         }).failed())
+        return {};
     return out;
 }
 

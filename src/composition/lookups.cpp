@@ -84,7 +84,7 @@ store::Message antithesis(store::Store &store, const QString &lookupText)
                            "UNION ALL SELECT \"起词\", \"次数\" FROM ctc WHERE %1 AND rtrim(\"对词\", ' ') = ?1")
                 .arg(del));
         st.bind(1, w);
-        while (st.step()) {
+        const auto read = st.forEachRow([&] {
             Row row{st.text(0), st.int64(1)};
             const QString key = store::text::rtrimBlanks(row.partner);
             const bool dup = std::any_of(rows.cbegin(), rows.cend(), [&](const Row &o) {
@@ -92,7 +92,9 @@ store::Message antithesis(store::Store &store, const QString &lookupText)
             });
             if (!dup)
                 rows.append(row);
-        }
+        });
+        if (read.failed())
+            return store::Message::warning(QStringLiteral("读不出对仗词表：") + read.userMessage());
     }
     if (rows.isEmpty())
         return store::Message::warning(QStringLiteral("找不到对偶字!"));

@@ -24,7 +24,8 @@ ProsodyTable pingshuiFor(store::Store &st, const QString &content)
         nullptr, false);
     if (s.isValid()) {
         s.bind(1, QStringLiteral("平水韵部"));
-        if (s.step()) {
+        bool found = false;
+        if (s.readRow(found).ok() && found) {
             t.addShiBook(s.text(0));
             t.computeNeighbours();
         }
@@ -35,11 +36,13 @@ ProsodyTable pingshuiFor(store::Store &st, const QString &content)
         QStringLiteral("SELECT \"字名\", \"今音\", \"今音平仄\", \"常读\", \"僻读韵部\" FROM poemld WHERE _del = 0 "
                        "ORDER BY rowid"),
         nullptr, false);
-    while (n.isValid() && n.step()) {
-        const QList<char32_t> cs = store::text::chars(store::text::trimBlanks(n.text(0)));
-        if (!cs.isEmpty())
-            notes.append({cs.first(), n.text(1), n.text(2), n.text(3), n.text(4)});
-    }
+    // A read that fails part way gives no notes rather than some.
+    if (n.forEachRow([&] {
+             const QList<char32_t> cs = store::text::chars(store::text::trimBlanks(n.text(0)));
+             if (!cs.isEmpty())
+                 notes.append({cs.first(), n.text(1), n.text(2), n.text(3), n.text(4)});
+         }).failed())
+        notes.clear();
     t.addReadingNotes(notes);
     return t;
 }

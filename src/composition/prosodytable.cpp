@@ -258,16 +258,19 @@ ProsodyTable loadNewRhyme(store::Store &st)
     store::Statement s = st.db().prepare(QStringLiteral("SELECT hz, py, dyz FROM py WHERE _del = 0"), nullptr, false);
     if (!s.isValid())
         return ProsodyTable::fromReadings(readings);
-    while (s.step()) {
+    const auto read = s.forEachRow([&] {
         const QList<char32_t> cs = store::text::chars(store::text::trimBlanks(s.text(0)));
         if (cs.isEmpty())
-            continue;
+            return;
         QStringList syllables;
         for (const QString &field : {s.text(1), s.text(2)})
             for (const QString &x : field.split(QRegularExpression(QStringLiteral("[,，、 ]")), Qt::SkipEmptyParts))
                 syllables << x;
         readings.append({cs.first(), syllables});
-    }
+    });
+    // A read that fails part way gives no readings rather than some.
+    if (read.failed())
+        readings.clear();
     return ProsodyTable::fromReadings(readings);
 }
 
@@ -281,7 +284,8 @@ ProsodyTable pingshuiOf(store::Store &st, const RhymeTable &rhymes)
         nullptr, false);
     if (s.isValid()) {
         s.bind(1, QStringLiteral("平水韵部"));
-        if (s.step()) {
+        bool found = false;
+        if (s.readRow(found).ok() && found) {
             t.addShiBook(s.text(0));
             t.computeNeighbours();
         }
@@ -291,11 +295,13 @@ ProsodyTable pingshuiOf(store::Store &st, const RhymeTable &rhymes)
         QStringLiteral("SELECT \"字名\", \"今音\", \"今音平仄\", \"常读\", \"僻读韵部\" FROM poemld WHERE _del = 0 "
                        "ORDER BY rowid"),
         nullptr, false);
-    while (n.isValid() && n.step()) {
-        const QList<char32_t> cs = store::text::chars(store::text::trimBlanks(n.text(0)));
-        if (!cs.isEmpty())
-            notes.append({cs.first(), n.text(1), n.text(2), n.text(3), n.text(4)});
-    }
+    // A read that fails part way gives no notes rather than some.
+    if (n.forEachRow([&] {
+             const QList<char32_t> cs = store::text::chars(store::text::trimBlanks(n.text(0)));
+             if (!cs.isEmpty())
+                 notes.append({cs.first(), n.text(1), n.text(2), n.text(3), n.text(4)});
+         }).failed())
+        notes.clear();
     t.addReadingNotes(notes);
     return t;
 }

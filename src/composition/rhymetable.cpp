@@ -159,17 +159,20 @@ RhymeTable RhymeTable::load(store::Store &st)
         return t;
     t.m_records.reserve(8192);
     t.m_index.reserve(8192);
-    while (s.step()) {
+    const auto read = s.forEachRow([&] {
         RhymeRecord r;
         r.ch = nameCharAt(s, 0);
         if (r.ch == 0 || t.m_index.contains(r.ch))
-            continue;
+            return;
         r.shiTone = trimmed(s.text(1));
         r.shiGroup = s.text(2);
         r.ciTone = trimmed(s.text(3));
         r.ciGroup = s.text(4);
         t.add(std::move(r));
-    }
+    });
+    // A read that fails part way gives no table rather than part of one.
+    if (read.failed())
+        return RhymeTable();
     return t;
 }
 
@@ -234,26 +237,32 @@ RhymeTable RhymeTable::loadFor(store::Store &st, QStringView text)
     for (const char32_t c : wanted) {
         s.reset();
         s.bind(1, QString::fromUcs4(&c, 1));
-        while (s.step()) {
+        const auto read = s.forEachRow([&] {
             if (nameCharAt(s, 1) != c)
-                break;
+                return false;
             if (visible())
                 take(c);
-        }
+            return true;
+        });
+        if (read.failed())
+            return RhymeTable();
     }
     s.reset();
     s.bind(1, QStringLiteral(" "));
-    while (s.step()) {
+    const auto blanks = s.forEachRow([&] {
         int bytes = 0;
         const char *name = s.rawText(1, &bytes);
         if (bytes == 0 || name[0] != ' ')
-            break;
+            return false;
         if (!visible())
-            continue;
+            return true;
         const char32_t c = nameCharAt(s, 1);
         if (c != 0 && std::binary_search(wanted.begin(), wanted.end(), c))
             take(c);
-    }
+        return true;
+    });
+    if (blanks.failed())
+        return RhymeTable();
     std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.rowid < b.rowid; });
     t.m_records.reserve(found.size());
     for (const Found &f : found)
@@ -271,10 +280,14 @@ bool RhymeTable::isEmptyIn(store::Store &st)
     store::Statement s = st.db().prepare(sql, nullptr, false);
     if (!s.isValid())
         return true;
-    while (s.step())
+    bool empty = true;
+    const auto read = s.forEachRow([&] {
         if (nameCharAt(s, 0) != 0)
-            return false;
-    return true;
+            empty = false;
+        return empty;
+    });
+    // A table that cannot be read is as good as none.
+    return read.failed() || empty;
 }
 
 const RhymeTable &RhymeTable::of(store::Store &st)

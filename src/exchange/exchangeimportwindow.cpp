@@ -60,8 +60,10 @@ QStringList listOf(store::Store &s, const QString &table, const QString &field)
     QStringList out{QString()};
     store::Statement st = s.db().prepare(
         QStringLiteral("SELECT DISTINCT %1 FROM main.%2 WHERE %1 <> '' ORDER BY %1").arg(field, table), nullptr, false);
-    while (st.step())
-        out << st.text(0);
+    // The list offers choices: one that cannot be read offers none (the box
+    // stays editable) rather than part of them.
+    if (st.forEachRow([&] { out << st.text(0); }).failed())
+        return {QString()};
     return out;
 }
 
@@ -207,7 +209,10 @@ void ExchangeImportWindow::loadFields()
         store::Statement st = ctx().store().db().prepare(
             QStringLiteral("SELECT 简介, 评述 FROM main.poet WHERE 作者编号 = ? ORDER BY rowid LIMIT 1"));
         st.bindAll({a.number(store::fields::authorNumber)});
-        if (st.step()) {
+        bool found = false;
+        if (const auto read = st.readRow(found); read.failed()) {
+            profile = QStringLiteral("（读不出诗人资料：%1）").arg(read.userMessage());
+        } else if (found) {
             profile = st.text(0);
             review = st.text(1);
         }

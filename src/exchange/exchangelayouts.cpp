@@ -22,7 +22,7 @@ QString exchangeTableHtml(shell::Context &ctx, const QString &exchangeTable)
                            .arg(t->sqlName(), visible),
                        nullptr, false);
     int n = 0;
-    while (st.step()) {
+    const auto read = st.forEachRow([&] {
         ++n;
         html +=
             QStringLiteral("<div align=\"%1\"><p><b>%2</b>　%3%4%5</p><p>%6</p>")
@@ -41,7 +41,10 @@ QString exchangeTableHtml(shell::Context &ctx, const QString &exchangeTable)
                 html += QStringLiteral("<p>【%1】%2</p>")
                             .arg(QString::fromUtf8(b.label), framework::htmlText(st.text(b.column)));
         html += QStringLiteral("</div><hr/>");
-    }
+    });
+    if (read.failed())
+        return QStringLiteral("<html><body><p>读不出交接数据库：%1</p></body></html>")
+            .arg(framework::htmlText(read.userMessage()));
     html += QStringLiteral("<p align=\"right\">共%1首</p></body></html>").arg(n);
     return html;
 }

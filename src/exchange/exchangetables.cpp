@@ -131,8 +131,11 @@ bool reopenExchange(store::Store &store, const QString &exchange, bool *wasMissi
     // A file from elsewhere must have the fields of its table.
     store::Statement st = db.prepare(QStringLiteral("PRAGMA %1.table_info(%1)").arg(schemaName), &err, false);
     QStringList have;
-    while (st.step())
-        have << st.text(1);
+    if (const auto read = st.forEachRow([&] { have << st.text(1); }); read.failed()) {
+        if (error)
+            *error = QStringLiteral("无法读取交换文件“%1”：%2").arg(path, read.userMessage());
+        return false;
+    }
     for (const store::FieldDef &f : def->fields) {
         if (!have.contains(f.name)) {
             if (error)
@@ -164,12 +167,17 @@ Notice importExchange(store::Store &store, const QString &exchange, qint64 *copi
                                                      .arg(quotedList(fields), exch->sqlName(), visibleClause(store)),
                                                  &error, false);
         bool ok = st.isValid();
-        while (ok && st.step()) {
-            QVariantMap values;
-            for (int i = 0; i < fields.size(); ++i)
-                values.insert(fields[i], st.value(i));
-            ok = writeRecord(store, *target, findSame(store, *target, values), values, &error);
-            ++n;
+        if (ok) {
+            const auto read = st.forEachRow([&] {
+                QVariantMap values;
+                for (int i = 0; i < fields.size(); ++i)
+                    values.insert(fields[i], st.value(i));
+                ok = writeRecord(store, *target, findSame(store, *target, values), values, &error);
+                ++n;
+                return ok;
+            });
+            if (ok && !store::readOk(read, &error))
+                ok = false;
         }
         if (ok && !tx.commit()) {
             ok = false;
@@ -229,12 +237,17 @@ Notice exportToExchange(store::Store &store, store::WorkArea &source, const Exch
         ok = st.isValid();
         if (ok)
             st.bindAll(params);
-        while (ok && st.step()) {
-            QVariantMap values;
-            for (int i = 0; i < fields.size(); ++i)
-                values.insert(fields[i], st.value(i));
-            ok = writeRecord(store, *exch, replace ? 0 : findSame(store, *exch, values), values, &error);
-            ++n;
+        if (ok) {
+            const auto read = st.forEachRow([&] {
+                QVariantMap values;
+                for (int i = 0; i < fields.size(); ++i)
+                    values.insert(fields[i], st.value(i));
+                ok = writeRecord(store, *exch, replace ? 0 : findSame(store, *exch, values), values, &error);
+                ++n;
+                return ok;
+            });
+            if (ok && !store::readOk(read, &error))
+                ok = false;
         }
     }
     if (ok && !tx.commit()) {

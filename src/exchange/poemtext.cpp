@@ -160,6 +160,35 @@ void ClassicalReader::startPoem()
     m_poem = TextPoem{};
     m_poem.author = m_chosen;
     m_inAnnotation = m_inImpressions = m_inSource = false;
+    m_verbatimLines = 0;
+}
+
+QString &ClassicalReader::fieldInProgress()
+{
+    return m_inSource        ? m_poem.source
+           : m_inImpressions ? m_poem.impressions
+           : m_inAnnotation  ? m_poem.annotation
+                             : m_poem.content;
+}
+
+void ClassicalReader::addVerbatim(QStringView text, bool continues)
+{
+    QString *field = &fieldInProgress();
+    const bool content = field == &m_poem.content;
+    if (continues && m_verbatimLines > 0) {
+        *field += text;
+    } else {
+        // The first line taken as it stands replaces what the block's
+        // marker line gave (written empty): the field is these lines.
+        if (m_verbatimLines == 0)
+            field->clear();
+        else
+            *field += QLatin1Char('\n');
+        *field += text;
+        ++m_verbatimLines;
+    }
+    if (content)
+        m_poem.firstSentence = store::text::firstSentence(m_poem.content);
 }
 
 void ClassicalReader::addContent(QStringView line)
@@ -184,6 +213,15 @@ void ClassicalReader::addContent(QStringView line)
 
 bool ClassicalReader::feed(QStringView line, TextPoem *done)
 {
+    if (line == kNoFinalBreak) {
+        if (QString &field = fieldInProgress(); field.endsWith(QLatin1Char('\n')))
+            field.chop(1);
+        return false;
+    }
+    if (line.startsWith(kVerbatimLine) || line.startsWith(kVerbatimMore)) {
+        addVerbatim(line.mid(2), line.startsWith(kVerbatimMore));
+        return false;
+    }
     if (isBlankLine(line))
         return false;
     bool completed = false;
@@ -206,16 +244,28 @@ bool ClassicalReader::feed(QStringView line, TextPoem *done)
         if (!splitAtDot(rest, &m_poem.era, &m_poem.author))
             m_poem.author = rest.toString();
     }
+    // A block's marker ends the block in progress before the line is read:
+    // a "GX" line inside a "CC" block starts the impressions and adds
+    // nothing to the source.
+    const bool startsSource = afterMarker(line, QStringLiteral("CC"), &rest);
+    const bool startsImpressions = afterMarker(line, QStringLiteral("GX"), &rest);
+    const bool startsAnnotation = afterMarker(line, m_markers.annotation, &rest);
+    if (startsSource || startsImpressions || startsAnnotation) {
+        m_inSource = m_inImpressions = m_inAnnotation = false;
+        m_verbatimLines = 0;
+    }
     if (takeBlockLine(line, QStringLiteral("CC"), m_poem.source, m_inSource)) {
         matched = true;
         m_inImpressions = m_inAnnotation = false;
     }
     if (takeBlockLine(line, QStringLiteral("GX"), m_poem.impressions, m_inImpressions)) {
         matched = true;
-        m_inAnnotation = false;
+        m_inSource = m_inAnnotation = false;
     }
-    if (takeBlockLine(line, m_markers.annotation, m_poem.annotation, m_inAnnotation))
+    if (takeBlockLine(line, m_markers.annotation, m_poem.annotation, m_inAnnotation)) {
         matched = true;
+        m_inSource = m_inImpressions = false;
+    }
     if (!matched)
         addContent(line);
     return completed;
@@ -355,18 +405,9 @@ QString eraAndAuthor(const PoemFields &p)
     return store::text::trimBlanks(p.era) + kMiddleDot + (w < 8 ? author + QString(8 - w, QLatin1Char(' ')) : author);
 }
 
-}  // namespace
-
-QStringList poemLines(const PoemFields &p, TextLayout layout)
+// The lines of a poem in the classical form, each field as it stands.
+QStringList plainLines(const PoemFields &p, bool markers)
 {
-    if (layout == TextLayout::Catalogue) {
-        QString left = genreAndTitle(p, false);
-        const int w = store::text::width(left);
-        if (w < 90)
-            left += QString(90 - w, QLatin1Char(' '));
-        return {left + eraAndAuthor(p)};
-    }
-    const bool markers = layout == TextLayout::Importable;
     QStringList out;
     out << (markers ? QStringLiteral(">") : QString()) + QString(13, QLatin1Char(' ')) + genreAndTitle(p, markers);
     out << (markers ? QStringLiteral("ZZ") : QString()) + QString(38, QLatin1Char(' ')) + eraAndAuthor(p);
@@ -381,6 +422,113 @@ QStringList poemLines(const PoemFields &p, TextLayout layout)
             continue;
         out << QString();
         out << (markers ? QLatin1String(b.marker) : QLatin1String()) + b.text;
+    }
+    out << QString();
+    return out;
+}
+
+// A field's text as lines taken as they stand, each at most a line's width
+// (a longer line goes on in "\+" pieces, never cut inside a character).
+void addVerbatimLines(QStringList &out, const QString &text)
+{
+    constexpr int kPieceBytes = kClassicalLineWidth - 24;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        QStringView rest(line);
+        QString mark = kVerbatimLine;
+        do {
+            qsizetype i = 0;
+            int bytes = 0;
+            while (i < rest.size()) {
+                const int w = rest[i].unicode() < 0x80 ? 1 : 2;
+                if (bytes + w > kPieceBytes)
+                    break;
+                bytes += w;
+                i += unitsAt(rest, i);
+            }
+            out << mark + rest.left(i).toString();
+            rest = rest.mid(i);
+            mark = kVerbatimMore;
+        } while (!rest.isEmpty());
+    }
+}
+
+// Which fields of a poem written plainly come back otherwise when read:
+// content, annotation, impressions, source.
+struct ReadBack {
+    bool content = true, annotation = true, impressions = true, source = true;
+    // The content reads back plainly but for the line break the re-flow
+    // puts after its last "。".
+    bool contentBreak = false;
+};
+
+ReadBack readBack(const PoemFields &p)
+{
+    const QString text = joinForFile(plainLines(p, true));
+    ClassicalReader reader{Markers{}};
+    LineReader lines(text, kClassicalLineWidth);
+    QStringView line;
+    TextPoem got;
+    bool split = false;
+    while (lines.next(&line))
+        split = reader.feed(line, &got) || split;
+    got = reader.finish();
+    // A text that starts a second poem (a title marker in it) never reads back.
+    ReadBack r;
+    r.content = !split && got.content == p.content;
+    r.contentBreak = !split && !r.content && got.content.size() == p.content.size() + 1 &&
+                     got.content.endsWith(QLatin1Char('\n')) && got.content.startsWith(p.content);
+    r.annotation = !split && got.annotation == p.annotation;
+    r.impressions = !split && got.impressions == p.impressions;
+    r.source = !split && got.source == p.source;
+    return r;
+}
+
+}  // namespace
+
+QStringList poemLines(const PoemFields &p, TextLayout layout)
+{
+    if (layout == TextLayout::Catalogue) {
+        QString left = genreAndTitle(p, false);
+        const int w = store::text::width(left);
+        if (w < 90)
+            left += QString(90 - w, QLatin1Char(' '));
+        return {left + eraAndAuthor(p)};
+    }
+    if (layout != TextLayout::Importable)
+        return plainLines(p, false);
+    // The importable form reads back as stored: a field the plain form
+    // would change is written as lines taken as they stand.
+    const ReadBack plain = readBack(p);
+    if (plain.content && plain.annotation && plain.impressions && plain.source)
+        return plainLines(p, true);
+    QStringList out;
+    out << QStringLiteral(">") + QString(13, QLatin1Char(' ')) + genreAndTitle(p, true);
+    out << QStringLiteral("ZZ") + QString(38, QLatin1Char(' ')) + eraAndAuthor(p);
+    out << QString();
+    if (plain.content || plain.contentBreak) {
+        out << p.content;
+        if (plain.contentBreak)
+            out << kNoFinalBreak;
+    } else {
+        addVerbatimLines(out, p.content);
+    }
+    const struct {
+        const QString &text;
+        const char *marker;
+        bool plain;
+    } blocks[] = {{p.annotation, "ZS", plain.annotation},
+                  {p.impressions, "GX", plain.impressions},
+                  {p.source, "CC", plain.source}};
+    for (const auto &b : blocks) {
+        if (b.text.isEmpty())
+            continue;
+        out << QString();
+        if (b.plain) {
+            out << QLatin1String(b.marker) + b.text;
+        } else {
+            out << QLatin1String(b.marker);
+            addVerbatimLines(out, b.text);
+        }
     }
     out << QString();
     return out;

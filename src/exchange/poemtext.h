@@ -15,7 +15,20 @@
 //   impressions     "GX" text, further lines belong to it
 //   source          "CC" text, further lines belong to it
 // The title, author and annotation markers can be set; "GX" and "CC" are
-// fixed.  A title line starts a new poem, also inside a block.
+// fixed.  A title line starts a new poem, also inside a block; a block's
+// marker ends any other block.
+//
+// Lines taken as they stand: a line that begins with "\=" is one line of
+// the field in progress (the content, or the block last started), its text
+// the rest of the line exactly (no marker read in it, nothing trimmed, no
+// re-flow; "\=" alone is an empty line); a line that begins with "\+"
+// continues the line before it (a long line written in pieces); a line
+// "\\-" takes the line break off the end of the field in progress (the
+// re-flow ends a content in "。" with one, a stored content may have
+// none).  The
+// importable export writes a poem's content or block this way when the
+// plain form would not read back as it is stored: a ">" or another marker in
+// the text, blanks at a line's end, empty lines, lines not cut after "。".
 //
 // Members' poems (the reduced form): title, author and annotation markers
 // only, no "·" splits, every line trimmed first, every content line stored
@@ -34,6 +47,10 @@ namespace qinvera::exchange {
 inline const QString kMiddleDot = QStringLiteral("\u00B7");
 // Widest line the classical form reads as one line, in bytes.
 inline constexpr int kClassicalLineWidth = 1024;
+// The marks of the lines taken as they stand (see above).
+inline const QString kVerbatimLine = QStringLiteral("\\=");
+inline const QString kVerbatimMore = QStringLiteral("\\+");
+inline const QString kNoFinalBreak = QStringLiteral("\\-");
 // Widest line the members' form reads as one line (the memo line width).
 inline constexpr int kMemberLineWidth = 120;
 
@@ -91,11 +108,16 @@ public:
 private:
     void startPoem();
     void addContent(QStringView line);
+    // A line taken as it stands, into the field in progress.
+    void addVerbatim(QStringView text, bool continues);
+    QString &fieldInProgress();
     Markers m_markers;
     QString m_chosen;
     TextPoem m_poem;
     bool m_seenTitle = false;
     bool m_inAnnotation = false, m_inImpressions = false, m_inSource = false;
+    // Lines taken as they stand so far in the field in progress.
+    int m_verbatimLines = 0;
 };
 
 // Reads members' poems.  With the title after its poem, a title line

@@ -24,7 +24,7 @@ Notice cannotWrite(const QString &file, const QString &why)
 
 }  // namespace
 
-void forEachSelectedPoem(store::WorkArea &source, const std::function<void(const PoemFields &)> &poem)
+store::ReadResult forEachSelectedPoem(store::WorkArea &source, const std::function<void(const PoemFields &)> &poem)
 {
     QStringList cols;
     for (const QString &f : kFields)
@@ -40,18 +40,23 @@ void forEachSelectedPoem(store::WorkArea &source, const std::function<void(const
         const char *t = st.rawText(i, &n);
         return QString::fromUtf8(t, n);
     };
-    while (st.step())
-        poem(PoemFields{text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7)});
+    return st.forEachRow(
+        [&] { poem(PoemFields{text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7)}); });
 }
 
-QStringList selectionLines(store::WorkArea &source, TextLayout layout, qint64 *count)
+QStringList selectionLines(store::WorkArea &source, TextLayout layout, qint64 *count, QString *error)
 {
     QStringList out;
     qint64 n = 0;
-    forEachSelectedPoem(source, [&](const PoemFields &p) {
+    const store::ReadResult read = forEachSelectedPoem(source, [&](const PoemFields &p) {
         out += poemLines(p, layout);
         ++n;
     });
+    if (!store::readOk(read, error)) {
+        if (count)
+            *count = 0;
+        return {};
+    }
     if (layout == TextLayout::Catalogue)
         out += catalogueTrailer(source.filter(), n);
     if (count)
@@ -72,11 +77,14 @@ TextExportResult exportText(store::WorkArea &source, const TextExportOptions &o)
         return r;
     }
     bool utf8 = o.utf8;
-    if (o.append && QFileInfo(name).isFile()) {
+    qint64 oldSize = 0;
+    const bool appendsToFile = o.append && QFileInfo(name).isFile();
+    if (appendsToFile) {
         // Appending keeps the file in one encoding.
         QFile f(name);
         if (f.open(QIODevice::ReadOnly)) {
             const QByteArray old = f.readAll();
+            oldSize = old.size();
             f.close();
             if (!utf8 && store::text::hasDoubleByte(QString::fromUtf8(old)) && store::isUtf8(old))
                 utf8 = true;
@@ -86,65 +94,116 @@ TextExportResult exportText(store::WorkArea &source, const TextExportOptions &o)
         r.notice = cannotWrite(name, QStringLiteral("这是一个文件夹，文件没有生成。"));
         return r;
     }
-    // A file that is replaced is written beside it under another name and
-    // takes its place only when it is whole: a full disk or a failure half
-    // way leaves the old file as it was.
-    QFile appended(name);
-    QSaveFile replaced(name);
-    QFileDevice &f = o.append ? static_cast<QFileDevice &>(appended) : static_cast<QFileDevice &>(replaced);
-    if (!f.open(o.append ? (QIODevice::WriteOnly | QIODevice::Append) : QIODevice::WriteOnly)) {
-        r.notice = cannotWrite(name, QStringLiteral("文件不能建立或打开（%1），文件没有生成。").arg(f.errorString()));
-        return r;
-    }
-    const QString halfWay = o.append ? QStringLiteral("写入中途出错（%1），文件可能不完整。")
-                                     : QStringLiteral("写入中途出错（%1），原有文件保持不变。");
-    bool ok = true;
-    auto write = [&](const QStringList &lines) {
-        if (!ok || lines.isEmpty())
-            return;
-        const QByteArray bytes = store::encodeText(joinForFile(lines), utf8);
-        ok = f.write(bytes) == bytes.size();
+    // Appending to a file with text keeps its encoding; a new file is
+    // GB18030 only when it holds every character, else it is written again
+    // in UTF-8.
+    const bool lossless = !utf8 && oldSize == 0;
+    bool switched = false;
+    QString readError;
+    enum class Pass { Written, NeedsUtf8, Failed };
+    const auto writeOnce = [&]() -> Pass {
+        r.poems = 0;
+        // A file that is replaced is written beside it under another name
+        // and takes its place only when it is whole: a full disk or a
+        // failure half way leaves the old file as it was.  An appended file
+        // is cut back to its old length.
+        QFile appended(name);
+        QSaveFile replaced(name);
+        QFileDevice &f = o.append ? static_cast<QFileDevice &>(appended) : static_cast<QFileDevice &>(replaced);
+        if (!f.open(o.append ? (QIODevice::WriteOnly | QIODevice::Append) : QIODevice::WriteOnly)) {
+            r.notice =
+                cannotWrite(name, QStringLiteral("文件不能建立或打开（%1），文件没有生成。").arg(f.errorString()));
+            return Pass::Failed;
+        }
+        const auto giveUp = [&] {
+            if (appendsToFile) {
+                appended.close();
+                appended.resize(oldSize);
+            } else if (o.append) {
+                appended.close();
+                appended.remove();
+            } else {
+                replaced.cancelWriting();
+            }
+        };
+        const QString halfWay = o.append && !appendsToFile ? QStringLiteral("写入中途出错（%1），文件没有生成。")
+                                                           : QStringLiteral("写入中途出错（%1），原有文件保持不变。");
+        bool ok = true;
+        bool needsUtf8 = false;
+        auto write = [&](const QStringList &lines) {
+            if (!ok || needsUtf8 || lines.isEmpty())
+                return;
+            const QString text = joinForFile(lines);
+            const QByteArray bytes = store::encodeText(text, utf8);
+            if (lossless && !utf8 && store::decodeText(bytes) != text) {
+                needsUtf8 = true;
+                return;
+            }
+            ok = f.write(bytes) == bytes.size();
+        };
+        if (o.wholeSelection) {
+            // The poems go out block by block as they are read: the memory
+            // used does not grow with the selection.
+            QStringList block;
+            qsizetype blockChars = 0;
+            constexpr qsizetype kBlockChars = 1 << 20;
+            const store::ReadResult read = forEachSelectedPoem(source, [&](const PoemFields &p) {
+                for (QString &l : poemLines(p, o.layout)) {
+                    blockChars += l.size();
+                    block << std::move(l);
+                }
+                ++r.poems;
+                if (blockChars >= kBlockChars) {
+                    write(block);
+                    block.clear();
+                    blockChars = 0;
+                }
+            });
+            if (!store::readOk(read, &readError)) {
+                giveUp();
+                r.poems = 0;
+                r.notice = Notice{Notice::Kind::Stop,
+                                  appendsToFile ? QStringLiteral("读取诗词时出错，文件保持原样：%1").arg(readError)
+                                           : QStringLiteral("读取诗词时出错，文件没有生成：%1").arg(readError)};
+                return Pass::Failed;
+            }
+            if (o.layout == TextLayout::Catalogue)
+                block += catalogueTrailer(source.filter(), r.poems);
+            write(block);
+        } else {
+            QStringList v;
+            for (const QString &field : kFields)
+                v << source.text(field);
+            write(poemLines(PoemFields{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]}, o.layout));
+            r.poems = 1;
+        }
+        if (needsUtf8) {
+            giveUp();
+            return Pass::NeedsUtf8;
+        }
+        ok = ok && (o.append ? appended.flush() : replaced.commit());
+        if (!ok || f.error() != QFileDevice::NoError) {
+            const QString why = f.errorString();
+            giveUp();
+            r.notice = cannotWrite(name, halfWay.arg(why));
+            return Pass::Failed;
+        }
+        if (o.append)
+            appended.close();
+        return Pass::Written;
     };
-    if (o.wholeSelection) {
-        // The poems go out block by block as they are read: the memory used
-        // does not grow with the selection.
-        QStringList block;
-        qsizetype blockChars = 0;
-        constexpr qsizetype kBlockChars = 1 << 20;
-        forEachSelectedPoem(source, [&](const PoemFields &p) {
-            for (QString &l : poemLines(p, o.layout)) {
-                blockChars += l.size();
-                block << std::move(l);
-            }
-            ++r.poems;
-            if (blockChars >= kBlockChars) {
-                write(block);
-                block.clear();
-                blockChars = 0;
-            }
-        });
-        if (o.layout == TextLayout::Catalogue)
-            block += catalogueTrailer(source.filter(), r.poems);
-        write(block);
-    } else {
-        QStringList v;
-        for (const QString &field : kFields)
-            v << source.text(field);
-        write(poemLines(PoemFields{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]}, o.layout));
-        r.poems = 1;
+    Pass pass = writeOnce();
+    if (pass == Pass::NeedsUtf8) {
+        utf8 = true;
+        switched = true;
+        pass = writeOnce();
     }
-    ok = ok && (o.append ? appended.flush() : replaced.commit());
-    if (!ok || f.error() != QFileDevice::NoError) {
-        const QString why = f.errorString();
-        if (!o.append)
-            replaced.cancelWriting();
-        r.notice = cannotWrite(name, halfWay.arg(why));
+    if (pass != Pass::Written)
         return r;
-    }
-    if (o.append)
-        appended.close();
     r.written = true;
-    r.notice = Notice{Notice::Kind::Exclamation, QStringLiteral("生成完毕！")};
+    r.notice = Notice{Notice::Kind::Exclamation,
+                      switched ? QStringLiteral("生成完毕！其中有 GB18030 编码存不下的字，文件已改用 UTF-8 编码。")
+                               : QStringLiteral("生成完毕！")};
     return r;
 }
 

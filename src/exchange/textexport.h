@@ -11,6 +11,7 @@
 
 #include "exchange/poemtext.h"
 #include "exchange/textimport.h"
+#include "store/database.h"
 
 namespace qinvera::store {
 class WorkArea;
@@ -34,11 +35,13 @@ struct TextExportResult {
 
 // The poems of the record set of `source` (poem, userpoem or the favourites
 // view), in its order, as lines of the layout (with the catalogue trailer).
-// The record pointer does not move.
-QStringList selectionLines(store::WorkArea &source, TextLayout layout, qint64 *count = nullptr);
+// The record pointer does not move.  A read that fails part way answers no
+// lines and puts its reason into *error (when given).
+QStringList selectionLines(store::WorkArea &source, TextLayout layout, qint64 *count = nullptr,
+                           QString *error = nullptr);
 // The poems of the record set of `source` in its order, one at a time, read
-// from one statement.
-void forEachSelectedPoem(store::WorkArea &source, const std::function<void(const PoemFields &)> &poem);
+// from one statement; the result says whether the read failed part way.
+store::ReadResult forEachSelectedPoem(store::WorkArea &source, const std::function<void(const PoemFields &)> &poem);
 
 TextExportResult exportText(store::WorkArea &source, const TextExportOptions &options);
 

@@ -108,6 +108,21 @@ private:
     sqlite3_stmt *m_st = nullptr;
 };
 
+// A poem's text within the bound of one poem; else false with the reason
+// (the import stops and stores nothing).
+bool withinPoemBound(const TextPoem &p, QString *error)
+{
+    constexpr qsizetype kMaxCharacters = 200000;
+    if (p.content.size() <= kMaxCharacters)
+        return true;
+    if (error)
+        *error = QStringLiteral("《%1》的内容长达 %2 字，超过一首诗词的上限 %3 字，不像诗词文本")
+                     .arg(p.title.left(40))
+                     .arg(p.content.size())
+                     .arg(kMaxCharacters);
+    return false;
+}
+
 // The poems already stored, by identity (author, title, first sentence as
 // the fields hold them): the record number of the first in the order of tag
 // 作者题目.  Marked poems count only while marked records are visible.
@@ -119,10 +134,15 @@ bool loadPoemKeys(store::Store &store, const QString &table, QHash<QString, qint
         error, false);
     if (!st.isValid())
         return false;
-    while (st.step()) {
+    const auto read = st.forEachRow([&] {
         const QString k = keyOf(st.text(0), st.text(1), st.text(2));
         if (!keys->contains(k))
             keys->insert(k, st.int64(3));
+    });
+    if (!store::readOk(read, error)) {
+        if (error)
+            *error = QStringLiteral("读不出已有的诗词：") + *error;
+        return false;
     }
     return true;
 }
@@ -244,9 +264,15 @@ public:
             db.prepare(QStringLiteral("SELECT 作者, 作者编号, 年代 FROM main.poet ORDER BY 作者, rowid"), error, false);
         if (!st.isValid())
             return false;
-        while (st.step())
+        const auto read = st.forEachRow([&] {
             if (!m_authors.contains(st.text(0)))
                 m_authors.insert(st.text(0), Author{st.int64(1), st.text(2)});
+        });
+        if (!store::readOk(read, error)) {
+            if (error)
+                *error = QStringLiteral("读不出已有的诗人：") + *error;
+            return false;
+        }
         m_nextPoem = db.scalar(QStringLiteral("SELECT coalesce(max(编号), 0) + 1 FROM main.poem")).toLongLong();
         m_nextAuthor = db.scalar(QStringLiteral("SELECT coalesce(max(作者编号), 0) + 1 FROM main.poet")).toLongLong();
         QStringList set;
@@ -282,6 +308,8 @@ public:
 
     bool add(const TextPoem &p, QString *error)
     {
+        if (!withinPoemBound(p, error))
+            return false;
         const QString author = cutTo(p.author, m_author);
         QString era = p.era;
         qint64 authorNo = 0;
@@ -452,6 +480,8 @@ public:
 
     bool add(const TextPoem &p, QString *error)
     {
+        if (!withinPoemBound(p, error))
+            return false;
         const QString t = QStringLiteral("userpoem");
         const QString title = cutField(t, store::fields::title, p.title);
         const QString author = cutField(t, store::fields::author, p.author);
@@ -495,6 +525,13 @@ private:
 
 }  // namespace
 
+namespace {
+// The bounds of a text to import: the file, one line, one poem's text.
+constexpr qsizetype kImportReadPiece = 1 << 20;
+constexpr qsizetype kMaxImportFileBytes = qsizetype(1) << 30;
+constexpr qsizetype kMaxImportLineBytes = qsizetype(1) << 20;
+}  // namespace
+
 int progressMarks(qsizetype line, qsizetype lines, int shown)
 {
     if (lines <= 0)
@@ -511,7 +548,40 @@ bool readImportFile(const QString &fileName, QString *text, Notice *refusal)
             notice(Notice::Kind::Exclamation, QStringLiteral("无法读取文件“%1”：文件不存在或不能打开。").arg(fileName));
         return false;
     }
-    const QByteArray bytes = f.readAll();
+    // Read in pieces up to a bound, so that a file without end (a pipe, a
+    // device) or a huge one is refused with its reason instead of taking the
+    // memory; a line without end, or a zero byte, stops the read at once.
+    QByteArray bytes;
+    qsizetype lineStart = 0;
+    for (;;) {
+        const QByteArray part = f.read(kImportReadPiece);
+        if (part.isEmpty())
+            break;
+        if (part.contains('\0') && !bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF") &&
+            !(bytes.isEmpty() && (part.startsWith("\xFF\xFE") || part.startsWith("\xFE\xFF")))) {
+            bytes += part.left(qMin<qsizetype>(part.size(), 4096));
+            break;  // told below: UTF-16, or not a text file
+        }
+        const qsizetype base = bytes.size();
+        bytes += part;
+        for (qsizetype i = base; i < bytes.size(); ++i)
+            if (bytes[i] == '\n')
+                lineStart = i + 1;
+        if (bytes.size() - lineStart > kMaxImportLineBytes) {
+            *refusal = notice(Notice::Kind::Exclamation,
+                              QStringLiteral("文件“%1”中有一行长于 %2 MiB，不像诗词文本，没有引入。")
+                                  .arg(fileName)
+                                  .arg(kMaxImportLineBytes >> 20));
+            return false;
+        }
+        if (bytes.size() > kMaxImportFileBytes) {
+            *refusal = notice(Notice::Kind::Exclamation,
+                              QStringLiteral("文件“%1”大于 %2 MiB，没有引入。请把它分成几个文件再引入。")
+                                  .arg(fileName)
+                                  .arg(kMaxImportFileBytes >> 20));
+            return false;
+        }
+    }
     if (f.error() != QFileDevice::NoError) {
         *refusal = notice(Notice::Kind::Exclamation, QStringLiteral("无法读取文件“%1”：读取中途出错。").arg(fileName));
         return false;

@@ -38,8 +38,9 @@ QStringList namesOf(store::Store &s, const QString &table, const QString &field)
     store::Statement st = s.db().prepare(
         QStringLiteral("SELECT DISTINCT %1 FROM main.%2 WHERE _del = 0 AND %1 <> '' ORDER BY %1").arg(field, table),
         nullptr, false);
-    while (st.step())
-        out << st.text(0);
+    // Choices only: a list that cannot be read offers none rather than part.
+    if (st.forEachRow([&] { out << st.text(0); }).failed())
+        return {};
     return out;
 }
 

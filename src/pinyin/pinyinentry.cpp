@@ -39,7 +39,8 @@ bool pinyinRecord(store::Store &store, const QString &character, PinyinBoxes *ou
         return false;
     store::Statement st = store.db().prepare(QStringLiteral("SELECT hz, py, dyz, zs FROM main.py WHERE rowid = ?"));
     st.bindAll({rid});
-    if (!st.step())
+    bool found = false;
+    if (st.readRow(found).failed() || !found)
         return false;
     if (out)
         *out = {st.text(0), st.text(1), st.text(2), st.text(3)};

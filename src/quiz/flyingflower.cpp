@@ -80,13 +80,14 @@ bool FlyingFlowerGame::programAnswers()
             QStringLiteral("SELECT rowid, 题目, 作者, 年代, 出处, 内容 FROM main.poem WHERE _del = 0 AND 出处 IN "
                            "('唐诗三百首', '宋词三百首') AND instr(内容, ?) > 0 ORDER BY rowid"));
         q.bind(1, m_character);
-        while (q.step()) {
+        const store::ReadResult read = q.forEachRow([&] {
             const QStringList lines = sv::lines(q.text(5));
             for (int i = 0; i < lines.size(); ++i)
                 if (sv::matches(lines[i], m_character, 0, 0))
                     famous.append({q.int64(0), i, lines[i], q.text(1), q.text(2), q.text(3), q.text(4)});
-        }
-        if (pick(famous))
+        });
+        // A failed read leaves the search of the line index below.
+        if (read.ok() && pick(famous))
             return true;
     }
     // Then a line of seven or five at a place drawn, and then any line.

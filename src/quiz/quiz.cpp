@@ -96,8 +96,8 @@ bool Quiz::choosePool(const QString &description, qint64 *count, QString *error)
         return false;
     st.bindAll(params);
     QList<qint64> pool;
-    while (st.step())
-        pool << st.int64(0);
+    if (!store::readOk(st.forEachRow([&] { pool << st.int64(0); }), error))
+        return false;
     m_pool = std::move(pool);
     if (count)
         *count = m_pool.size();

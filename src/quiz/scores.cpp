@@ -40,7 +40,8 @@ Scores ScoreBook::scores() const
     store::Statement st = m_store.db().prepare(
         QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QStringLiteral(", ")), members().sqlName()));
     st.bindAll({r});
-    if (st.step()) {
+    bool found = false;
+    if (st.readRow(found).ok() && found) {
         s.total = st.int64(0);
         s.author = st.int64(1);
         s.title = st.int64(2);

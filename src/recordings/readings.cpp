@@ -34,7 +34,8 @@ PoemFields recordedPoem(store::Store &store, qint64 number)
     store::Statement st = store.db().prepare(QStringLiteral(
         "SELECT 题目, 作者, 内容, 年代, 体裁, 类别 FROM main.poem WHERE 编号 = ? ORDER BY rowid LIMIT 1"));
     st.bindAll({number});
-    if (!st.step())
+    bool found = false;
+    if (st.readRow(found).failed() || !found)
         return p;
     p.number = number;
     p.title = st.text(0);
@@ -54,8 +55,8 @@ QStringList listValues(store::Store &store, const QString &table, const QString 
         return out;
     store::Statement st = store.db().prepare(QStringLiteral("SELECT %1 FROM %2 WHERE _del = 0 ORDER BY rowid")
                                                  .arg(store::quoteIdent(field), def->sqlName()));
-    while (st.step())
-        out << st.text(0).trimmed();
+    if (st.forEachRow([&] { out << st.text(0).trimmed(); }).failed())
+        return {};
     return out;
 }
 
@@ -64,7 +65,8 @@ std::optional<Recording> Readings::find(qint64 poemNumber)
     store::Statement st = m_store.db().prepare(
         QStringLiteral("SELECT rowid, 文件名 FROM main.poemsoun WHERE 编号 = ? AND _del = 0 ORDER BY rowid LIMIT 1"));
     st.bindAll({poemNumber});
-    if (!st.step())
+    bool found = false;
+    if (st.readRow(found).failed() || !found)
         return std::nullopt;
     return Recording{st.int64(0), poemNumber, st.text(1)};
 }

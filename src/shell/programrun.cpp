@@ -84,7 +84,11 @@ ProgramRun::Outcome ProgramRun::start()
         m_lock->unlock();
         return Outcome::StoreFailed;
     }
-    (void)m_store->systemSettings().ensureRecord();
+    // An exchange file set aside is told, and the run goes on without it.
+    for (const QString &notice : m_store->openNotices())
+        m_prompt.warning(notice);
+    if (QString settingsError; !m_store->systemSettings().ensureRecord(&settingsError))
+        m_prompt.warning(QStringLiteral("系统设置未能写入：%1").arg(settingsError));
 
     // The shared state with the command table and its quit command, and the
     // main window with its title.

@@ -19,11 +19,15 @@ QStringList memberNames(store::Store &store)
     QStringList out;
     store::Statement st = store.db().prepare(
         QStringLiteral("SELECT \"姓名\" FROM main.poemuser WHERE coalesce(_del, 0) = 0 ORDER BY rowid"));
-    while (st.step()) {
+    const auto read = st.forEachRow([&] {
         const QString n = store::text::rtrimBlanks(st.value(0).toString());
         if (!n.isEmpty())
             out << n;
-    }
+    });
+    // Names to choose from: a list that cannot be read offers none rather
+    // than some (signing in then asks for a name that is checked on its own).
+    if (read.failed())
+        return {};
     return out;
 }
 

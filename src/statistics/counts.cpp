@@ -137,18 +137,15 @@ std::optional<CountResult> countPoems(store::Store &store, const CountRequest &r
         return std::nullopt;
     st.bindAll(params);
     const int k = int(columns.size());
-    while (st.step()) {
+    const auto read = st.forEachRow([&] {
         CountRow row;
         for (int i = 0; i < k; ++i)
             row.values << st.text(i);
         row.count = st.int64(k);
         result.rows << row;
-    }
-    if (!st.error().isEmpty()) {
-        if (error)
-            *error = st.error();
+    });
+    if (!store::readOk(read, error))
         return std::nullopt;
-    }
     return result;
 }
 

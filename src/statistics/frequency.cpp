@@ -136,11 +136,9 @@ FrequencyResult countRecordSet(store::WorkArea &poem, qint64 expected,
     const QString sql = QStringLiteral("SELECT t.%1 FROM %2 WHERE %3 ORDER BY %4")
                             .arg(store::quoteIdent(kText), poem.from(), where.sql, poem.orderBy());
     store::Statement st = poem.db().prepare(sql, nullptr, false);
-    if (!st.isValid())
-        return counter.result();
     st.bindAll(where.params);
     qint64 done = 0;
-    while (st.step()) {
+    const auto read = st.forEachRow([&] {
         int bytes = 0;
         const char *p = st.rawText(0, &bytes);
         if (p)
@@ -149,6 +147,11 @@ FrequencyResult countRecordSet(store::WorkArea &poem, qint64 expected,
         ++done;
         if (progress)
             progress(done, progressBlocks(done, expected));
+    });
+    if (read.failed()) {
+        FrequencyResult failed;
+        failed.error = read.userMessage();
+        return failed;
     }
     return counter.result();
 }
@@ -172,12 +175,8 @@ bool fillWorkTable(store::Store &store, const FrequencyResult &result, QString *
     for (auto it = result.rows.crbegin(); it != result.rows.crend(); ++it) {
         const FrequencyRow &row = *it;
         ins.bindAll({row.character, row.count, row.ratio});
-        ins.step();
-        if (!ins.error().isEmpty()) {
-            if (error)
-                *error = ins.error();
+        if (!store::readOk(ins.execute(), error))
             return false;
-        }
         ins.reset();
     }
     return tx.commit();

@@ -43,6 +43,9 @@ struct FrequencyResult {
     qint64 total = 0;          // counted characters
     qint64 poems = 0;          // poems counted
     QString description;       // the condition the run was made under
+    // Why the count could not read every poem (empty when it did): a result
+    // with an error holds no rows and must not be shown as a count.
+    QString error;
 
     qint64 distinct() const { return rows.size(); }
 };

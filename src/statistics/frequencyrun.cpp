@@ -48,6 +48,12 @@ void runCharacterFrequency(shell::Context &ctx, browser::BrowserWindow *browser)
             wait.progressLine->repaint();
         }
     });
+    if (!result.error.isEmpty()) {
+        wait.hide();
+        ctx.prompt().warning(QStringLiteral("统计中断：%1").arg(result.error));
+        backToRemembered();
+        return;
+    }
     result.description = browser ? browser->session().conditionDescription() : QStringLiteral("全部记录");
     if (result.description.isEmpty())
         result.description = QStringLiteral("全部记录");

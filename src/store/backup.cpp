@@ -91,8 +91,9 @@ QStringList columnTypes(Database &db, const QString &schemaName, const QString &
     QStringList cols;
     Statement st = db.prepare(QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoteIdent(schemaName), quoteIdent(table)),
                               error, false);
-    while (st.isValid() && st.step())
-        cols << st.text(1) + QLatin1Char(' ') + st.text(2).toUpper();
+    if (!st.isValid() || !readOk(st.forEachRow([&] { cols << st.text(1) + QLatin1Char(' ') + st.text(2).toUpper(); }),
+                                 error))
+        return {};
     return cols;
 }
 
@@ -220,9 +221,11 @@ QList<QPair<QString, QString>> extraIndexes(Database &db, const TableDef &t)
                                              "tbl_name = ? AND sql IS NOT NULL"),
                               nullptr, false);
     st.bindAll({t.name});
-    while (st.step())
-        if (!own.contains(st.text(0)))
-            out << qMakePair(st.text(0), st.text(1));
+    if (st.forEachRow([&] {
+             if (!own.contains(st.text(0)))
+                 out << qMakePair(st.text(0), st.text(1));
+         }).failed())
+        return {};
     return out;
 }
 
@@ -335,7 +338,7 @@ QList<BackupItem> backupItems(Store &store)
     Statement st = store.db().prepare(
         QStringLiteral("SELECT rowid, filename, item, back, date_time FROM main.sysback WHERE _del = 0 ORDER BY rowid"),
         nullptr, false);
-    while (st.step()) {
+    const auto read = st.forEachRow([&] {
         BackupItem it;
         it.recno = st.int64(0);
         it.table = st.text(1).trimmed();
@@ -344,7 +347,10 @@ QList<BackupItem> backupItems(Store &store)
         if (!st.isNull(4))
             it.lastBackup = QDateTime::fromString(st.text(4), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         items << it;
-    }
+    });
+    // A list that cannot be read offers nothing to back up rather than part.
+    if (read.failed())
+        return {};
     return items;
 }
 

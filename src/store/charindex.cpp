@@ -252,7 +252,9 @@ void Builder::Work::run()
                                            "ORDER BY rowid"),
                             nullptr, false);
         read.bindAll({storedUpTo});
-        while (error.isEmpty() && read.step()) {
+        const auto rows = read.forEachRow([&] {
+            if (!error.isEmpty())
+                return false;
             Row r;
             int n = 0;
             r.rowid = read.int64(0);
@@ -265,9 +267,10 @@ void Builder::Work::run()
             t = read.rawText(4, &n);
             r.content = QByteArrayView(t, n);
             index(r);
-        }
-        if (read.failed())
-            fail(read.error());
+            return true;
+        });
+        if (rows.failed())
+            fail(rows.message());
     }
     for (;;) {
         Batch b;

@@ -43,7 +43,8 @@ fts5_api *ftsApi(sqlite3 *db)
     if (sqlite3_prepare_v2(db, "SELECT fts5(?1)", -1, &st, nullptr) != SQLITE_OK)
         return nullptr;
     sqlite3_bind_pointer(st, 1, reinterpret_cast<void *>(&api), "fts5_api_ptr", nullptr);
-    sqlite3_step(st);
+    if (sqlite3_step(st) != SQLITE_ROW)
+        api = nullptr;
     sqlite3_finalize(st);
     return api;
 }

@@ -47,6 +47,18 @@ struct Token {
     int pos = 0;  // character position, 1-based
 };
 
+// A number as typed may use any decimal digits Unicode knows (the
+// full-width １０, the Arabic-Indic ١٠ …): they read as the ASCII digits of
+// the same value, so that 编号>１０ means 编号>10.
+QString asciiDigits(const QString &number)
+{
+    QString out = number;
+    for (QChar &c : out)
+        if (c.isDigit() && c.unicode() > 0x7f)
+            c = QLatin1Char(char('0' + c.digitValue()));
+    return out;
+}
+
 class Lexer {
 public:
     explicit Lexer(const QString &s) : m_text(s) {}
@@ -96,7 +108,7 @@ public:
                     int j = i + 1;
                     while (j < n && m_text[j].isDigit())
                         ++j;
-                    out->append({Token::Type::Number, m_text.mid(i, j - i), pos});
+                    out->append({Token::Type::Number, asciiDigits(m_text.mid(i, j - i)), pos});
                     i = j;
                     continue;
                 }
@@ -113,7 +125,7 @@ public:
                     while (j < n && m_text[j].isDigit())
                         ++j;
                 }
-                out->append({Token::Type::Number, m_text.mid(i, j - i), pos});
+                out->append({Token::Type::Number, asciiDigits(m_text.mid(i, j - i)), pos});
                 i = j;
                 continue;
             }

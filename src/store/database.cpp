@@ -49,6 +49,24 @@ QString DbError::userMessage() const
     return message.isEmpty() ? what + QStringLiteral("。") : QStringLiteral("%1（%2）。").arg(what, message);
 }
 
+QString DbError::reason() const
+{
+    switch (primaryCode()) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+        return userMessage();
+    default:
+        return message;
+    }
+}
+
 // ---------------------------------------------------------------- Statement
 
 Statement::Statement(Statement &&o) noexcept
@@ -141,6 +159,31 @@ bool Statement::step()
             m_db->m_error = m_error;
     }
     return false;
+}
+
+ReadResult Statement::notPrepared() const
+{
+    if (m_error.isError())
+        return ReadResult(m_error);
+    return ReadResult(DbError{.code = SQLITE_MISUSE, .message = QStringLiteral("statement not prepared")});
+}
+
+ReadResult Statement::readRow(bool &found)
+{
+    found = false;
+    if (!m_stmt)
+        return notPrepared();
+    found = step();
+    return ReadResult(m_error);
+}
+
+ReadResult Statement::execute()
+{
+    if (!m_stmt)
+        return notPrepared();
+    while (step()) {
+    }
+    return ReadResult(m_error);
 }
 
 void Statement::reset()
@@ -267,6 +310,7 @@ void Database::close()
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_depth = 0;
+    m_lockTable.clear();
 }
 
 void Database::clearCache()
@@ -358,11 +402,10 @@ bool Database::run(const QString &sql, const QVariantList &params, QString *erro
         return false;
     }
     st.bindAll(params);
-    while (st.step()) {
-    }
-    if (st.failed()) {
+    const ReadResult r = st.execute();
+    if (r.failed()) {
         if (error)
-            *error = st.error();
+            *error = r.message();
         return false;
     }
     return true;
@@ -378,10 +421,12 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params, QStrin
         return QVariant();
     }
     st.bindAll(params);
-    if (st.step())
+    bool found = false;
+    const ReadResult r = st.readRow(found);
+    if (found)
         return st.value(0);
-    if (error && st.failed())
-        *error = st.error();
+    if (error && r.failed())
+        *error = r.message();
     return QVariant();
 }
 
@@ -390,6 +435,27 @@ int Database::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
 
 bool Database::begin()
 {
+    if (m_depth == 0) {
+        // The write lock of the main file, taken at once (waiting as BEGIN
+        // IMMEDIATE would), and of the attached files only as they are
+        // written: BEGIN IMMEDIATE takes every attached file (the exchange
+        // files, a backup being read), and a commit that holds two or more
+        // of them goes through a super-journal (诗词.db-mj…) that a kill
+        // leaves behind for good.
+        if (m_lockTable.isEmpty())
+            m_lockTable = scalar(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND "
+                                                "name NOT LIKE 'sqlite_%' AND sql NOT LIKE 'CREATE VIRTUAL%' "
+                                                "ORDER BY rowid LIMIT 1"))
+                              .toString();
+        if (!m_lockTable.isEmpty()) {
+            if (beginMain(m_lockTable))
+                return true;
+            const int code = m_error.primaryCode();
+            if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+                return false;
+            m_lockTable.clear();  // a table without rowid, or gone: BEGIN IMMEDIATE below
+        }
+    }
     bool ok;
     if (m_depth == 0)
         ok = exec(QStringLiteral("BEGIN IMMEDIATE"));
@@ -410,7 +476,9 @@ bool Database::beginMain(const QString &table)
     if (!exec(QStringLiteral("BEGIN")))
         return false;
     if (!exec(QStringLiteral("UPDATE main.%1 SET rowid = rowid WHERE 0").arg(quoteIdent(table)))) {
+        const DbError refused = m_error;
         (void)exec(QStringLiteral("ROLLBACK"));
+        m_error = refused;
         return false;
     }
     ++m_depth;

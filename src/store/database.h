@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -29,9 +31,48 @@ struct DbError {
     // A sentence for the user: what went wrong in words a reader of the
     // library understands, with SQLite's text at the end.
     QString userMessage() const;
+    // The reason to pass on: userMessage() for the errors a user can act on
+    // (busy, damaged, read-only, full disk, I/O), SQLite's own text for the
+    // rest (a refused statement says what it refused).
+    QString reason() const;
 };
 
-// A prepared statement.  Rows are read with step() and the column getters.
+// How a read ended: cleanly (every row seen, or the reader stopped on its
+// own) or with the error SQLite reported part way.  The type is
+// [[nodiscard]]: a row loop cannot forget to ask, and a read that failed
+// reaches the user as its reason, never as an empty or partial answer.
+class [[nodiscard]] ReadResult {
+public:
+    ReadResult() = default;
+    explicit ReadResult(DbError error) : m_error(std::move(error)) {}
+    bool ok() const { return !m_error.isError(); }
+    bool failed() const { return m_error.isError(); }
+    const DbError &error() const { return m_error; }
+    // SQLite's own text (empty when the read ended cleanly).
+    QString message() const { return m_error.message; }
+    // The reason in words for the user (see DbError::userMessage).
+    QString userMessage() const { return m_error.userMessage(); }
+
+private:
+    DbError m_error;
+};
+
+// True when the read ended cleanly; otherwise puts its reason, in words for
+// the user, into *error (when given) and answers false.
+inline bool readOk(const ReadResult &result, QString *error = nullptr)
+{
+    if (result.ok())
+        return true;
+    if (error)
+        *error = result.userMessage();
+    return false;
+}
+
+// A prepared statement.  Rows are read only through forEachRow() (every row)
+// and readRow() (one row), which answer how the read ended; a statement that
+// writes runs with execute().  The raw step is private, so no loop in the
+// program can read rows without being told of a failed read
+// (scripts/check-row-reads keeps the raw SQLite step out of src/ too).
 class Statement {
 public:
     Statement() = default;
@@ -46,10 +87,29 @@ public:
     // binds NULL; bool binds 0/1; QDateTime binds "yyyy-MM-dd HH:mm:ss".
     void bindAll(const QVariantList &params);
     void bind(int pos, const QVariant &v);
-    // Steps once: true while a row is available.  False at the end and on
-    // an error; failed() tells them apart (and the connection's lastError()
-    // holds the error too).
-    bool step();
+    // Calls fn for every row; fn takes no arguments (it reads the columns of
+    // this statement) and returns void, or bool where false stops the walk
+    // (a clean end).  A statement that did not prepare fails at once.
+    template <class Fn>
+    [[nodiscard]] ReadResult forEachRow(Fn &&fn)
+    {
+        if (!m_stmt)
+            return notPrepared();
+        while (step()) {
+            if constexpr (std::is_same_v<decltype(fn()), bool>) {
+                if (!fn())
+                    return ReadResult();
+            } else {
+                fn();
+            }
+        }
+        return ReadResult(m_error);
+    }
+    // Reads the next row: `found` says whether there was one (the columns
+    // then hold it).
+    [[nodiscard]] ReadResult readRow(bool &found);
+    // Runs a statement that writes (or whose rows are not wanted) to its end.
+    [[nodiscard]] ReadResult execute();
     void reset();
 
     int columnCount() const;
@@ -73,6 +133,10 @@ public:
 
 private:
     friend class Database;
+    // Steps once: true while a row is available, false at the end and on an
+    // error (m_error then holds it).  Private: see forEachRow().
+    bool step();
+    ReadResult notPrepared() const;
     Statement(sqlite3_stmt *s, Database *db, bool cached, const QString &key = QString())
         : m_stmt(s), m_db(db), m_cached(cached), m_key(key)
     {}
@@ -155,6 +219,8 @@ private:
     QString m_path;
     QHash<QString, sqlite3_stmt *> m_cache;
     int m_depth = 0;
+    // A table of the main file whose write begins a transaction (see begin()).
+    QString m_lockTable;
 };
 
 // Scoped transaction: rolls back unless commit() was called.

@@ -84,8 +84,15 @@ bool rebuildIndexes(Store &store, store::Prompt &prompt, QString *error)
     if (!verseindex::rebuild(store.db(), error) || !namepinyin::rebuild(store.db(), error))
         return false;
     // Every tag of every table (the tags of poemcdx, upoemcdx and the
-    // tables' own) is rebuilt from the records.
-    const bool ok = store.db().exec(QStringLiteral("REINDEX"), error);
+    // tables' own) is rebuilt from the records, table by table: a bare
+    // REINDEX writes every attached file in one change, and a kill in it
+    // leaves a super-journal (诗词.db-mj…) behind for good.
+    bool ok = true;
+    for (const TableDef &t : schema::all()) {
+        if (t.isView() || !ok || !store.db().tableExists(t.name, t.schemaName()))
+            continue;  // an exchange file may be missing (set aside)
+        ok = store.db().exec(QStringLiteral("REINDEX %1").arg(t.sqlName()), error);
+    }
     store.db().clearCache();
     return ok;
 }
@@ -104,24 +111,22 @@ bool regenerateFirstLines(Store &store, store::Prompt &prompt, QString *error)
     Statement read =
         db.prepare(QStringLiteral("SELECT rowid, 内容, 第一句 FROM main.poem WHERE %1").arg(visible), nullptr, false);
     Statement write = db.prepare(QStringLiteral("UPDATE main.poem SET 第一句 = ? WHERE rowid = ?"), nullptr, false);
-    while (read.step()) {
+    QString writeError;
+    const auto rows = read.forEachRow([&] {
         const QString first = text::cutToWidth(text::firstSentence(read.text(1)), width);
         if (first == read.text(2))
-            continue;
+            return true;
         write.reset();
         write.bindAll({first, read.int64(0)});
-        write.step();
-        if (!write.error().isEmpty()) {
-            if (error)
-                *error = write.error();
-            return false;
-        }
-    }
-    if (read.failed()) {  // a refused read is not the end of the table
+        return readOk(write.execute(), &writeError);
+    });
+    if (!writeError.isEmpty()) {
         if (error)
-            *error = read.lastError().userMessage();
+            *error = writeError;
         return false;
     }
+    if (!readOk(rows, error))  // a refused read is not the end of the table
+        return false;
     if (!tx.commit()) {
         if (error)
             *error = db.lastError().message;

@@ -57,10 +57,10 @@ QHash<char32_t, QStringList> readings(Database &db)
 {
     QHash<char32_t, QStringList> r;
     Statement q = db.prepare(QStringLiteral("SELECT hz, py, dyz FROM main.py WHERE _del = 0"), nullptr, false);
-    while (q.isValid() && q.step()) {
+    const ReadResult read = q.forEachRow([&] {
         const QList<uint> ch = q.text(0).toUcs4();
         if (ch.size() != 1)
-            continue;
+            return;
         QStringList &list = r[ch[0]];
         QStringList all{q.text(1)};
         all += q.text(2).split(QRegularExpression(QStringLiteral("[,，、\\s]+")), Qt::SkipEmptyParts);
@@ -69,7 +69,10 @@ QHash<char32_t, QStringList> readings(Database &db)
             if (!plain.isEmpty() && !list.contains(plain))
                 list << plain;
         }
-    }
+    });
+    // A read that fails part way gives no readings rather than some.
+    if (read.failed())
+        r.clear();
     return r;
 }
 
@@ -133,19 +136,16 @@ bool rebuild(Database &db, QString *error)
             db.prepare(QStringLiteral("SELECT DISTINCT %1 FROM main.poem WHERE _del = 0").arg(field), error, false);
         if (!names.isValid())
             return false;
-        while (names.step()) {
+        const ReadResult read = names.forEachRow([&] {
             const QString name = names.text(0);
             const QList<Spelling> all = kind == Kind::Author
                                             ? spellings(name, table, kMaxSpellings, 1000)
                                             : spellings(name, table, kMaxTitleSpellings, kTitleCharacters);
             for (const Spelling &sp : all)
                 rows.push_back({int(kind), name, sp.full, sp.initials});
-        }
-        if (names.failed()) {
-            if (error)
-                *error = names.error();
+        });
+        if (!readOk(read, error))
             return false;
-        }
     }
     std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
         if (a.kind != b.kind)
@@ -171,12 +171,8 @@ bool rebuild(Database &db, QString *error)
         ins.bind(2, r.name);
         ins.bind(3, r.full);
         ins.bind(4, r.initials);
-        ins.step();
-        if (ins.failed()) {
-            if (error)
-                *error = ins.error();
+        if (!readOk(ins.execute(), error))
             return false;
-        }
     }
     if (!db.exec(QStringLiteral("CREATE INDEX main.name_pinyin_initials ON name_pinyin(kind, initials)"), error))
         return false;
@@ -192,11 +188,14 @@ QStringList find(Database &db, Kind kind, const QString &typed, int limit)
     auto run = [&](const QString &sql, const QVariantList &params) {
         Statement q = db.prepare(sql);
         q.bindAll(params);
-        while (q.step() && out.size() < limit) {
-            const QString n = q.text(0);
-            if (!out.contains(n))
-                out << n;
-        }
+        // A read that fails part way suggests nothing rather than part.
+        if (q.forEachRow([&] {
+                 const QString n = q.text(0);
+                 if (!out.contains(n))
+                     out << n;
+                 return out.size() < limit;
+             }).failed())
+            out.clear();
     };
     run(QStringLiteral("SELECT name FROM main.name_pinyin WHERE kind = ?1 AND (full = ?2 OR initials = ?2) "
                        "ORDER BY length(name), name"),

@@ -99,7 +99,8 @@ QStringList poemPinyin(Store &store, const QString &content)
         if (q.isValid()) {
             q.reset();
             q.bind(1, QString::fromUcs4(&c, 1));
-            if (q.step())
+            bool found = false;
+            if (q.readRow(found).ok() && found)
                 r = q.text(0).trimmed();
         }
         first.insert(c, r);

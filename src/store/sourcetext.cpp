@@ -39,13 +39,7 @@ bool Writer::add(qint64 rowid, const QByteArray &title, const QByteArray &author
     m_insert.bindText(2, title.constData(), int(title.size()));
     m_insert.bindText(3, author.constData(), int(author.size()));
     m_insert.bindText(4, content.constData(), int(content.size()));
-    m_insert.step();
-    if (m_insert.failed()) {
-        if (error)
-            *error = m_insert.error();
-        return false;
-    }
-    return true;
+    return readOk(m_insert.execute(), error);
 }
 
 std::optional<Text> read(Database &db, qint64 rowid)
@@ -56,7 +50,8 @@ std::optional<Text> read(Database &db, qint64 rowid)
     if (!q.isValid())
         return std::nullopt;
     q.bind(1, QVariant(rowid));
-    if (!q.step())
+    bool found = false;
+    if (q.readRow(found).failed() || !found)
         return std::nullopt;
     return Text{q.text(0), q.text(1), q.text(2)};
 }

@@ -2,7 +2,9 @@
 
 #include "store/charindex.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -139,7 +141,85 @@ bool checkCatalogueFile(const QString &path, QString *error)
     return ok;
 }
 
+// Why an existing exchange file cannot serve as `table`'s exchange file
+// (empty when it can): a file SQLite cannot read or finds damaged, or an
+// SQLite database of another program (tables, but not this one, or this one
+// without its fields).  A missing or empty file serves (it is filled).
+QString exchangeFileProblem(const QString &path, const TableDef &table)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists() || fi.size() == 0)
+        return QString();
+    // Through the program's own connection: the file's tags use its
+    // collation.
+    Database db;
+    QString problem;
+    QStringList check, tables, fields;
+    const auto column = [&](const QString &sql, int col, QStringList &into) {
+        Statement st = db.prepare(sql, nullptr, false);
+        return st.forEachRow([&] { into << st.text(col); });
+    };
+    ReadResult read;
+    if (!db.openReadOnly(path))
+        read = ReadResult(db.lastError());
+    if (read.ok())
+        read = column(QStringLiteral("PRAGMA quick_check"), 0, check);
+    if (read.ok())
+        read = column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), 0, tables);
+    if (read.failed() || check != QStringList{QStringLiteral("ok")}) {
+        problem = QStringLiteral("已损坏，或不是数据库文件（%1）").arg(read.failed() ? read.message() : check.value(0));
+    } else if (!tables.isEmpty()) {
+        if (!tables.contains(table.name)) {
+            problem = QStringLiteral("是另一个程序的数据库（其中没有表 %1）").arg(table.name);
+        } else if (column(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(table.name)), 1, fields).ok()) {
+            for (const FieldDef &f : table.fields)
+                if (!fields.contains(f.name)) {
+                    problem = QStringLiteral("不是本程序的交换数据库（表 %1 缺少字段“%2”）").arg(table.name, f.name);
+                    break;
+                }
+        }
+    }
+    db.close();
+    return problem;
+}
+
 }  // namespace
+
+void Store::attachExchangeFiles()
+{
+    for (const QString &ex : {QStringLiteral("poemexch"), QStringLiteral("userexch")}) {
+        const TableDef *def = schema::find(ex);
+        const QString path = exchangePath(ex);
+        const QString problem = def ? exchangeFileProblem(path, *def) : QString();
+        if (!problem.isEmpty()) {
+            // Set aside, never deleted: the user may still want what it holds.
+            const QString stamp = path + QStringLiteral(".damaged-") +
+                                  QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+            QString aside = stamp;
+            for (int n = 2; QFileInfo::exists(aside); ++n)
+                aside = stamp + QStringLiteral("-%1").arg(n);
+            if (!QFile::rename(path, aside)) {
+                m_openNotices << QStringLiteral("交换库“%1”%2，也无法改名移开；交换功能暂不可用。").arg(path, problem);
+                continue;
+            }
+            for (const char *side : {"-journal", "-wal", "-shm"})
+                if (QFile::exists(path + QLatin1String(side)))
+                    (void)QFile::rename(path + QLatin1String(side), aside + QLatin1String(side));
+            m_openNotices << QStringLiteral("交换库“%1”%2，已改名为“%3”放在一旁，另建了新的交换库。")
+                                 .arg(path, problem, QFileInfo(aside).fileName());
+        }
+        QString err;
+        // The exchange tables are made outside the catalogue's first change:
+        // a change that writes several files leaves a super-journal behind
+        // when it is killed part way.
+        if (!m_db.run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteIdent(ex)), {path}, &err) ||
+            (def && !ensureTable(*def, &err))) {
+            // The exchange files are optional: the library works without.
+            m_openNotices << QStringLiteral("无法打开交换库“%1”：%2；交换功能暂不可用。").arg(path, err);
+            (void)m_db.exec(QStringLiteral("DETACH DATABASE %1").arg(quoteIdent(ex)));
+        }
+    }
+}
 
 bool Store::open(const QString &homeDir, QString *error)
 {
@@ -164,13 +244,7 @@ bool Store::open(const QString &homeDir, QString *error)
             *error = err;
         return false;
     }
-    for (const QString &ex : {QStringLiteral("poemexch"), QStringLiteral("userexch")}) {
-        if (!m_db.run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteIdent(ex)), {exchangePath(ex)}, &err)) {
-            if (error)
-                *error = QStringLiteral("无法打开交换库“%1”：%2").arg(exchangePath(ex), err);
-            return false;
-        }
-    }
+    m_openNotices.clear();
     Transaction tx(m_db);
     if (m_db.transactionDepth() == 0) {
         // The first write of the run: a read-only home, a full disk or a
@@ -179,14 +253,17 @@ bool Store::open(const QString &homeDir, QString *error)
             *error = QStringLiteral("无法写入数据库“%1”：%2").arg(databasePath(), m_db.lastError().userMessage());
         return false;
     }
+    const auto inExchangeFile = [](const TableDef &t) {
+        return t.schemaName() == QLatin1String("poemexch") || t.schemaName() == QLatin1String("userexch");
+    };
     for (const TableDef &t : schema::all()) {
-        if (t.isView())
+        if (t.isView() || inExchangeFile(t))
             continue;
         if (!ensureTable(t, error))
             return false;
     }
     for (const TableDef &t : schema::all())
-        if (t.isView() && !ensureTable(t, error))
+        if (t.isView() && !inExchangeFile(t) && !ensureTable(t, error))
             return false;
     if (!charindex::ensure(m_db, &err)) {
         if (error)
@@ -198,6 +275,7 @@ bool Store::open(const QString &homeDir, QString *error)
             *error = QStringLiteral("无法写入数据库“%1”：%2").arg(databasePath(), m_db.lastError().userMessage());
         return false;
     }
+    attachExchangeFiles();
     return true;
 }
 

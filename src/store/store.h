@@ -62,6 +62,10 @@ public:
     QString databasePath() const;                      // data/诗词.db
     QString backupDir() const;                         // databack
     QString exchangePath(const QString &table) const;  // poemexch.db, userexch.db
+    // What open() did on its own that the user must hear of: an exchange
+    // file that was damaged or another program's, set aside (renamed) so
+    // that a new one could take its place.  Empty when there was nothing.
+    QStringList openNotices() const { return m_openNotices; }
 
     Database &db() { return m_db; }
     RunSettings &settings() { return m_settings; }
@@ -95,6 +99,10 @@ private:
     QHash<QString, std::shared_ptr<WorkArea>> m_areas;
     quint64 m_rhymeGeneration = 1;
     bool m_readOnly = false;
+    QStringList m_openNotices;
+    // Attaches the exchange files, each checked first (see openNotices()),
+    // and makes their tables, each in a change of its own file.
+    void attachExchangeFiles();
 };
 
 }  // namespace qinvera::store

@@ -83,7 +83,9 @@ SystemSettingsValues SystemSettings::values()
         Statement st = m_store.db().prepare(
             QStringLiteral("SELECT %1 FROM main.poemxt WHERE rowid = ?").arg(names.join(QStringLiteral(", "))));
         st.bindAll({recno});
-        if (st.step()) {
+        bool found = false;
+        // A record that cannot be read leaves the defaults in use.
+        if (st.readRow(found).ok() && found) {
             for (int i = 0; i < fields().size(); ++i)
                 fields()[i].write(v, st.value(i));
         }

@@ -188,4 +188,18 @@ QByteArray encodeText(const QString &text, bool utf8)
     return convert(u, "UTF-8", "GB18030", QByteArray("?"));
 }
 
+QByteArray encodeTextLosslessly(const QString &text, bool utf8, bool *switched)
+{
+    if (switched)
+        *switched = false;
+    if (utf8)
+        return encodeText(text, true);
+    QByteArray bytes = encodeText(text, false);
+    if (decodeText(bytes) == text)
+        return bytes;
+    if (switched)
+        *switched = true;
+    return encodeText(text, true);
+}
+
 }  // namespace qinvera::store

@@ -15,5 +15,9 @@ QString decodeText(const QByteArray &bytes);
 bool isUtf8(const QByteArray &bytes);
 // Encodes text for a file: UTF-8 (without byte-order mark) or GB18030.
 QByteArray encodeText(const QString &text, bool utf8);
+// As encodeText, but GB18030 only when the file reads back as the same text:
+// a character it does not hold the same way (some private-use characters)
+// makes the file UTF-8, and *switched says so.
+QByteArray encodeTextLosslessly(const QString &text, bool utf8, bool *switched);
 
 }  // namespace qinvera::store

@@ -192,9 +192,7 @@ bool readPoems(Database &db, Accumulator &acc, qint64 below, QString *error)
         return false;
     if (below > 0)
         q.bind(1, QVariant(below));
-    while (q.step())
-        acc.addPoem(q.int64(0), q.text(1));
-    return !q.failed() || fail(db, error);
+    return readOk(q.forEachRow([&] { acc.addPoem(q.int64(0), q.text(1)); }), error);
 }
 
 // Puts an accumulated index in place of the library's, with its triggers
@@ -280,7 +278,7 @@ public:
     ~PoemReader() { sqlite3_finalize(m_st); }
     bool ok() const { return m_st != nullptr && !m_failed; }
     // Steps to the next row (with `rowid` bound when given); false at the end.
-    bool step(qint64 rowid = -1)
+    bool nextRow(qint64 rowid = -1)
     {
         if (rowid >= 0) {
             sqlite3_reset(m_st);
@@ -360,7 +358,7 @@ bool scan(Database &db, const Query &q, QList<Hit> &hits, QString *error)
         return true;
     Transaction read(db);
     PoemReader all(db, "SELECT rowid, 题目, 作者, 年代, 出处, 内容 FROM main.poem WHERE _del = 0 ORDER BY rowid");
-    while (all.ok() && all.step())
+    while (all.ok() && all.nextRow())
         matchRow(all.statement(), 1, sqlite3_column_int64(all.statement(), 0), text, q, nullptr, hits);
     return all.ok() || fail(db, error);
 }
@@ -443,8 +441,8 @@ bool collect(Database &db, const Query &q, QList<Hit> &hits, QString *error, qin
         Statement c = db.prepare(QStringLiteral("SELECT poem FROM main.verse_index_changed ORDER BY poem"), error);
         if (!c.isValid())
             return false;
-        while (c.step())
-            changed.push_back(c.int64(0));
+        if (!readOk(c.forEachRow([&] { changed.push_back(c.int64(0)); }), error))
+            return false;
     }
     PoemReader poem(db, "SELECT 题目, 作者, 年代, 出处, 内容 FROM main.poem WHERE rowid = ? AND _del = 0");
     if (!poem.ok())
@@ -456,14 +454,14 @@ bool collect(Database &db, const Query &q, QList<Hit> &hits, QString *error, qin
             n += !std::binary_search(changed.begin(), changed.end(), c.rowid);
         const std::u32string t = codePoints(text);
         for (const qint64 rowid : changed)
-            if (poem.step(rowid))
+            if (poem.nextRow(rowid))
                 matchRow(poem.statement(), 0, rowid, t, q, nullptr, hits);
         *count = n + hits.size();
         return poem.ok() || fail(db, error);
     }
     const std::u32string wantedText = codePoints(text);
     auto readPoem = [&](qint64 rowid, const std::vector<int> *wanted) {
-        if (poem.step(rowid))
+        if (poem.nextRow(rowid))
             matchRow(poem.statement(), 0, rowid, wantedText, q, wanted, hits);
     };
     std::vector<int> wanted;

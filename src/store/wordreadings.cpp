@@ -59,9 +59,12 @@ WordReadings WordReadings::load(Store &s)
     const bool showDeleted = s.settings().showDeleted();
     Statement st =
         s.db().prepare(QStringLiteral("SELECT \"词语\", \"拼音\", _del FROM poemcy ORDER BY rowid"), nullptr, false);
-    while (st.step())
-        if (showDeleted || st.int64(2) == 0)
-            r.add(st.text(0), st.text(1));
+    // A read that fails part way gives no readings rather than some.
+    if (st.forEachRow([&] {
+             if (showDeleted || st.int64(2) == 0)
+                 r.add(st.text(0), st.text(1));
+         }).failed())
+        return WordReadings();
     return r;
 }
 
@@ -93,11 +96,14 @@ WordReadings WordReadings::loadFor(Store &s, QStringView text)
     for (const QString &w : sorted) {
         st.reset();
         st.bind(1, w);
-        while (st.step())
-            if (showDeleted || st.int64(2) == 0) {
-                r.add(st.text(0), st.text(1));
-                break;
-            }
+        const ReadResult read = st.forEachRow([&] {
+            if (!showDeleted && st.int64(2) != 0)
+                return true;
+            r.add(st.text(0), st.text(1));
+            return false;
+        });
+        if (read.failed())
+            return WordReadings();
     }
     return r;
 }

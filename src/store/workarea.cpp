@@ -66,22 +66,25 @@ QString WorkArea::errorMessage() const
 
 bool WorkArea::readRecord(Statement &st)
 {
-    if (st.step()) {
-        loadFrom(st);
-        return true;
+    bool found = false;
+    if (const auto read = st.readRow(found); read.failed()) {
+        raise(read.error());
+        return false;
     }
-    if (st.failed())
-        raise(st.lastError());
-    return false;
+    if (found)
+        loadFrom(st);
+    return found;
 }
 
 std::optional<qint64> WorkArea::readNumber(const QString &sql, const QVariantList &params)
 {
     Statement st = m_db.prepare(sql);
     st.bindAll(params);
-    if (st.step())
+    bool found = false;
+    const auto read = st.readRow(found);
+    if (found)
         return st.int64(0);
-    raise(st.lastError());  // a count always answers a row: none is a failure
+    raise(read.error());  // a count always answers a row: none is a failure
     return std::nullopt;
 }
 
@@ -364,7 +367,8 @@ const std::vector<qint64> *WorkArea::indexMatch(bool build)
         return nullptr;
     const qint64 changes = sqlite3_total_changes64(m_db.handle());
     Statement version = m_db.prepare(QStringLiteral("PRAGMA main.data_version"));
-    if (!version.step())
+    bool found = false;
+    if (version.readRow(found).failed() || !found)
         return nullptr;
     const qint64 dataVersion = version.int64(0);
     if (m_match.valid && m_match.changes == changes && m_match.dataVersion == dataVersion)
@@ -376,9 +380,7 @@ const std::vector<qint64> *WorkArea::indexMatch(bool build)
     ids.clear();
     Statement st = m_db.prepare(QStringLiteral("SELECT rowid FROM main.poem_ci WHERE poem_ci MATCH ?"));
     st.bind(1, q);
-    while (st.step())
-        ids.push_back(st.int64(0));
-    if (st.failed())
+    if (st.forEachRow([&] { ids.push_back(st.int64(0)); }).failed())
         return nullptr;
     if (!m_settings.showDeleted()) {
         // The marked records, through their own index, leave the match
@@ -386,9 +388,7 @@ const std::vector<qint64> *WorkArea::indexMatch(bool build)
         Statement marked =
             m_db.prepare(QStringLiteral("SELECT rowid FROM main.poem WHERE %1 <> 0").arg(kDeletedColumn));
         std::vector<qint64> gone;
-        while (marked.step())
-            gone.push_back(marked.int64(0));
-        if (marked.failed())
+        if (marked.forEachRow([&] { gone.push_back(marked.int64(0)); }).failed())
             return nullptr;
         std::sort(gone.begin(), gone.end());
         if (!gone.empty())
@@ -914,10 +914,8 @@ QList<WorkArea::Row> WorkArea::rows(qint64 offset, int limit, const QStringList 
                                     .where = ridColumn() + QStringLiteral(" IN (SELECT value FROM json_each(?))"),
                                     .orderBy = ridColumn()}));
         st.bind(1, QString::fromLatin1(ids));
-        while (st.step())
-            fill(st);
-        if (st.failed()) {
-            raise(st.lastError());
+        if (const auto read = st.forEachRow([&] { fill(st); }); read.failed()) {
+            raise(read.error());
             return {};
         }
         return out;
@@ -930,10 +928,8 @@ QList<WorkArea::Row> WorkArea::rows(qint64 offset, int limit, const QStringList 
                                                      .orderBy = orderBy(),
                                                      .limit = QStringLiteral("? OFFSET ?")}));
     st.bindAll((indexed ? indexed->params : w.params) + QVariantList{qint64(limit), offset});
-    while (st.step())
-        fill(st);
-    if (st.failed()) {
-        raise(st.lastError());
+    if (const auto read = st.forEachRow([&] { fill(st); }); read.failed()) {
+        raise(read.error());
         return {};  // a part of the rows would pass for the whole
     }
     return out;
@@ -954,11 +950,9 @@ bool WorkArea::forEachRow(const QStringList &fields, qint64 limit, const std::fu
                                            .limit = limit >= 0 ? QStringLiteral("?") : QString()}),
                                 nullptr, false);
     st.bindAll(limit >= 0 ? w.params + QVariantList{limit} : w.params);
-    while (st.step())
-        if (!row(st))
-            return true;
-    if (st.failed()) {
-        raise(st.lastError());
+    const ReadResult read = st.forEachRow([&] { return row(st); });
+    if (read.failed()) {
+        raise(read.error());
         return false;
     }
     return true;

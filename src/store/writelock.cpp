@@ -27,6 +27,7 @@ QString WriteLock::busyMessage()
 bool WriteLock::acquire(const QString &homeDir, QString *error)
 {
     release();
+    m_busy = false;
     const QString path = lockPath(homeDir);
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QByteArray p = QFile::encodeName(path);
@@ -40,6 +41,7 @@ bool WriteLock::acquire(const QString &homeDir, QString *error)
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int e = errno;
         ::close(fd);
+        m_busy = e == EWOULDBLOCK;
         if (error)
             *error =
                 e == EWOULDBLOCK

@@ -21,6 +21,9 @@ public:
     [[nodiscard]] bool acquire(const QString &homeDir, QString *error = nullptr);
     void release();
     bool held() const { return m_fd >= 0; }
+    // Whether the last refusal was another writer holding the lock (and not
+    // a lock file that cannot be made, as in a read-only home).
+    bool refusedBusy() const { return m_busy; }
 
     static QString lockPath(const QString &homeDir);
     // The message of a refusal because another writer holds the lock.
@@ -28,6 +31,7 @@ public:
 
 private:
     int m_fd = -1;
+    bool m_busy = false;
 };
 
 }  // namespace qinvera::store

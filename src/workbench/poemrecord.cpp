@@ -28,8 +28,9 @@ QStringList column(store::Store &store, const QString &table, const QString &fie
     const QString f = store::quoteIdent(field);
     store::Statement st = store.db().prepare(
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1, rowid").arg(f, def->sqlName(), visible(store)));
-    while (st.step())
-        out << text::rtrimBlanks(st.text(0));
+    // Choices only: a list that cannot be read offers none rather than part.
+    if (st.forEachRow([&] { out << text::rtrimBlanks(st.text(0)); }).failed())
+        return {};
     return out;
 }
 
@@ -86,7 +87,8 @@ MemberInfo findMember(store::Store &store, const QString &name)
                        "WHERE \"姓名\" = ? AND %1 ORDER BY rowid LIMIT 1")
             .arg(visible(store)));
     st.bindAll({wanted});
-    if (!st.step())
+    bool found = false;
+    if (st.readRow(found).failed() || !found)
         return m;
     m.found = true;
     m.number = st.int64(0);
@@ -158,7 +160,8 @@ QString patternOfTune(store::Store &store, const QString &name, bool *found)
         QStringLiteral("SELECT \"格律\" FROM main.poemcp WHERE \"词牌名\" = ? AND %1 ORDER BY rowid LIMIT 1")
             .arg(visible(store)));
     st.bindAll({text::rtrimBlanks(name)});
-    const bool ok = !name.isEmpty() && st.step();
+    bool row = false;
+    const bool ok = !name.isEmpty() && st.readRow(row).ok() && row;
     if (found)
         *found = ok;
     return ok ? st.text(0) : QString();
@@ -188,12 +191,18 @@ TuneChoice chooseTune(store::Store &store, const QString &name)
     if (!wanted.isEmpty()) {
         store::Statement st = store.db().prepare(
             QStringLiteral("SELECT \"说明\", \"格律\" FROM main.poemcp WHERE %1 ORDER BY rowid").arg(visible(store)));
-        while (st.step())
-            if (otherTuneNames(st.text(0)).contains(wanted)) {
-                c.kind = TuneChoice::ByDescription;
-                c.pattern = st.text(1);
-                return c;
-            }
+        bool matched = false;
+        const auto read = st.forEachRow([&] {
+            if (!otherTuneNames(st.text(0)).contains(wanted))
+                return true;
+            c.kind = TuneChoice::ByDescription;
+            c.pattern = st.text(1);
+            matched = true;
+            return false;
+        });
+        if (matched && read.ok())
+            return c;
+        c.pattern.clear();
     }
     c.kind = TuneChoice::Unknown;
     c.question = store::Message::question(

@@ -184,7 +184,7 @@ TEST_F(Conventions, ExitCodesAsDocumented)
         {{QStringLiteral("search"), QStringLiteral("--limit"), QStringLiteral("x")}, {}, 2, "--limit"},
         {{QStringLiteral("sql"), QStringLiteral("--xml"), QStringLiteral("SELECT 1")}, {}, 2, "用法"},
         {{QStringLiteral("sql"), QStringLiteral("SELECT * FROM no_such_table")}, {}, 1, "no such table"},
-        {{QStringLiteral("search"), QStringLiteral("题目 ==== (")}, {}, 1, ""},
+        {{QStringLiteral("search"), QStringLiteral("题目 ==== (")}, {}, 2, "查询条件有误"},
         // With no rhyme table a check would pass every character: refused.
         {{QStringLiteral("check"), QStringLiteral("--genre"), QStringLiteral("五绝"), QStringLiteral("-")},
          QStringLiteral("床前明月光，疑是地上霜。举头望明月，低头思故乡。").toUtf8(),

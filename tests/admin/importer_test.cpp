@@ -148,12 +148,12 @@ TEST(ImportCorpus, BulkOrNotIntoAnEmptyOrAFullLibraryStoresTheSamePoems)
         store::Statement st = s.db().prepare(QStringLiteral(
             "SELECT 编号 - ?, 题目, 作者, 年代, 体裁, 内容, 第一句 FROM poem WHERE 编号 >= ? ORDER BY rowid"));
         st.bindAll({firstNumber, firstNumber});
-        while (st.step()) {
-            QStringList cols;
-            for (int c = 0; c < 7; ++c)
-                cols << st.text(c);
-            out << cols.join(QLatin1Char('|'));
-        }
+        EXPECT_TRUE(st.forEachRow([&] {
+                          QStringList cols;
+                          for (int c = 0; c < 7; ++c)
+                              cols << st.text(c);
+                          out << cols.join(QLatin1Char('|'));
+                      }).ok());
         return out;
     };
     QList<QStringList> results;

@@ -59,12 +59,12 @@ TEST(LibraryWriter, AddsPoemsAuthorsAndSkipsDuplicates)
     store::Statement st = s.db().prepare(
         QStringLiteral("SELECT 编号, 题目, 作者, 作者编号, 第一句, 考证, 年代, 体裁 FROM poem ORDER BY rowid"));
     QList<QStringList> rows;
-    while (st.step()) {
-        QStringList r;
-        for (int i = 0; i < 8; ++i)
-            r << st.text(i);
-        rows << r;
-    }
+    ASSERT_TRUE(st.forEachRow([&] {
+                      QStringList r;
+                      for (int i = 0; i < 8; ++i)
+                          r << st.text(i);
+                      rows << r;
+                  }).ok());
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[1],
               (QStringList{QStringLiteral("8"), QStringLiteral("静夜思"), QStringLiteral("李白"), QStringLiteral("3"),
@@ -107,7 +107,6 @@ TEST(LibraryWriter, LongAuthorNamesStayWholeAndCutOnesAreCompleted)
     store::Statement st = s.db().prepare(
         QStringLiteral("SELECT p.作者, t.作者 FROM poem AS p JOIN poet AS t USING (作者编号) ORDER BY p.rowid"));
     QList<QStringList> rows;
-    while (st.step())
-        rows << QStringList{st.text(0), st.text(1)};
+    EXPECT_TRUE(st.forEachRow([&] { rows << QStringList{st.text(0), st.text(1)}; }).ok());
     EXPECT_EQ(rows, (QList<QStringList>{{first, first}, {second, second}}));
 }

@@ -41,8 +41,10 @@ protected:
                 .arg(limit),
             nullptr, false);
         QByteArray out;
-        while (st.step())
-            out += (QString("%1\t%2\t%3\t%4\n").arg(st.int64(0)).arg(st.text(1), st.text(2), st.text(3))).toUtf8();
+        EXPECT_TRUE(st.forEachRow([&] {
+                          out += (QString("%1\t%2\t%3\t%4\n").arg(st.int64(0)).arg(st.text(1), st.text(2), st.text(3)))
+                                     .toUtf8();
+                      }).ok());
         return out;
     }
     QByteArray run(const QStringList &args, int *rc)

@@ -22,20 +22,20 @@ QList<QVariantMap> poems(store::Store &s)
 {
     QList<QVariantMap> out;
     store::Statement st = s.db().prepare(QStringLiteral("SELECT * FROM main.poem ORDER BY rowid"), nullptr, false);
-    while (st.step()) {
-        QVariantMap m;
-        for (int i = 0; i < st.columnCount(); ++i)
-            m.insert(st.columnName(i), st.value(i));
-        out << m;
-    }
+    EXPECT_TRUE(st.forEachRow([&] {
+                      QVariantMap m;
+                      for (int i = 0; i < st.columnCount(); ++i)
+                          m.insert(st.columnName(i), st.value(i));
+                      out << m;
+                  }).ok());
     return out;
 }
 
 }  // namespace
 
 // The starter library, written in the importable layout and read into an
-// empty library, comes back with equal title, genre, author, era and
-// content (for content whose lines all end in "。").
+// empty library, comes back with equal title, genre, author, era, content,
+// annotation, impressions, source and first sentence.
 TEST(TextExport, StarterLibraryRoundTrip)
 {
     const QString corpus = QStringLiteral(QINVERA_SOURCE_DIR "/.cache/npm/node_modules/chinese-poetry");
@@ -77,16 +77,10 @@ TEST(TextExport, StarterLibraryRoundTrip)
         if (eras.value(sent[i].value("作者").toString()).size() == 1) {
             EXPECT_EQ(back[i].value("年代").toString(), sent[i].value("年代").toString());
         }
-        QString content = sent[i].value("内容").toString();
-        while (content.endsWith('\n'))
-            content.chop(1);
-        bool sentences = true;
-        for (const QString &l : content.split('\n'))
-            sentences = sentences && l.endsWith(QChar(0x3002));
-        if (!sentences)
-            continue;
+        // Every content comes back as stored, whatever its layout.
+        for (const char *f : {"内容", "考证", "感想", "出处", "第一句"})
+            EXPECT_EQ(back[i].value(f).toString(), sent[i].value(f).toString()) << f;
         ++compared;
-        EXPECT_EQ(back[i].value("内容").toString(), content + '\n');
     }
-    EXPECT_GT(compared, sent.size() / 3);
+    EXPECT_EQ(compared, sent.size());
 }

@@ -202,13 +202,15 @@ TEST(Verify, PassesOnASoundHomeAndNamesTheCheckThatFails)
         {"settings gone",
          [](store::Store &s, const QString &) { EXPECT_TRUE(s.db().exec(QStringLiteral("DELETE FROM poemxt"))); },
          QStringLiteral("data/诗词.db"), QStringLiteral("poemxt 第一条记录"), QStringLiteral("没有记录")},
+        // The index marked out of date is named as such, not asked to check
+        // itself (it would answer "database disk image is malformed").
         {"a poem written past the index",
          [](store::Store &s, const QString &) {
              EXPECT_TRUE(store::charindex::suspend(s.db()));
              EXPECT_TRUE(s.db().exec(
                  QStringLiteral("INSERT INTO poem (编号, 作者, 题目, 内容) VALUES (9, '杜牧', '山行', '远上寒山')")));
          },
-         QStringLiteral("data/诗词.db"), QStringLiteral("字符索引行数"), QStringLiteral("索引 3 行，poem 4 首")},
+         QStringLiteral("data/诗词.db"), QStringLiteral("字符索引"), QStringLiteral("标记为过期")},
         {"a backup that is not a database",
          [](store::Store &, const QString &h) {
              writeFile(h + QStringLiteral("/databack/t_back.db"), QByteArray(4096, 'x'));

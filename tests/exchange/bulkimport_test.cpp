@@ -126,9 +126,8 @@ TEST(BulkTextImport, EveryPoemArrivesInFileOrderAndTheIndexFindsIt)
     EXPECT_TRUE(store::charindex::present(store->db()));
     EXPECT_FALSE(store::charindex::stale(store->db()));
     QList<qint64> rowids;
-    for (store::Statement st = store->db().prepare(QStringLiteral("SELECT rowid FROM main.poem ORDER BY rowid"));
-         st.step();)
-        rowids << st.int64(0);
+    store::Statement ids = store->db().prepare(QStringLiteral("SELECT rowid FROM main.poem ORDER BY rowid"));
+    ASSERT_TRUE(ids.forEachRow([&] { rowids << ids.int64(0); }).ok());
     const auto rowid = [&](int row) { return rowids.value(row); };
     EXPECT_EQ(indexedPoems(*store, QStringLiteral("明月照高楼")).size(), 5099);
     EXPECT_EQ(indexedPoems(*store, QStringLiteral("旧句在此处")), QList<qint64>{rowid(1)});

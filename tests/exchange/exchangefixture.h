@@ -43,12 +43,12 @@ inline QList<QVariantMap> records(store::Store &s, const QString &table)
     QList<QVariantMap> out;
     store::Statement st =
         s.db().prepare(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(t->sqlName()), nullptr, false);
-    while (st.step()) {
-        QVariantMap m;
-        for (int i = 0; i < st.columnCount(); ++i)
-            m.insert(st.columnName(i), st.value(i));
-        out << m;
-    }
+    EXPECT_TRUE(st.forEachRow([&] {
+                      QVariantMap m;
+                      for (int i = 0; i < st.columnCount(); ++i)
+                          m.insert(st.columnName(i), st.value(i));
+                      out << m;
+                  }).ok());
     return out;
 }
 

@@ -149,8 +149,9 @@ TEST(TextExport, ABigSelectionComesOutWholeAndInOrder)
     auto rows = [](store::Store &st, const QString &sql) {
         QStringList out;
         store::Statement q = st.db().prepare(sql, nullptr, false);
-        while (q.step())
-            out << q.text(0) + QLatin1Char('|') + QString(q.text(1)).remove(QLatin1Char('\n'));
+        EXPECT_TRUE(q.forEachRow([&] {
+                         out << q.text(0) + QLatin1Char('|') + QString(q.text(1)).remove(QLatin1Char('\n'));
+                     }).ok());
         return out;
     };
     const QStringList back = rows(*other, "SELECT 题目, 内容 FROM poem ORDER BY rowid");

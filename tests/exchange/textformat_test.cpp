@@ -212,6 +212,8 @@ TEST(MemberReader, GenreFromShape)
         EXPECT_EQ(genreFromShape(QString::fromUtf8(c.content)), QString::fromUtf8(c.genre)) << c.content;
 }
 
+// The stored content has no line break after its last "。" and the
+// re-flow would give it one: the importable form says so with a "\\-" line.
 TEST(TextWriter, ImportableAndReadableLayouts)
 {
     PoemFields p{QStringLiteral("五绝"),
@@ -225,7 +227,7 @@ TEST(TextWriter, ImportableAndReadableLayouts)
     const QString blanks13(13, QLatin1Char(' ')), blanks38(38, QLatin1Char(' '));
     EXPECT_EQ(joinForFile(poemLines(p, TextLayout::Importable)),
               "\r\n>" + blanks13 + "五绝·静夜思\r\nZZ" + blanks38 + "唐·李白    \r\n\r\n" +
-                  "床前明月光，疑是地上霜。\r\n举头望明月，低头思故乡。\r\n\r\nZS注\r\n");
+                  "床前明月光，疑是地上霜。\r\n举头望明月，低头思故乡。\r\n\\-\r\n\r\nZS注\r\n");
     EXPECT_EQ(joinForFile(poemLines(p, TextLayout::Readable)),
               "\r\n" + blanks13 + "五绝·静夜思\r\n" + blanks38 + "唐·李白    \r\n\r\n" +
                   "床前明月光，疑是地上霜。\r\n举头望明月，低头思故乡。\r\n\r\n注\r\n");

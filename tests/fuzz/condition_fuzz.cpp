@@ -52,10 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         }
         st.bindAll(cc.params);
-        st.step();
-        if (st.failed()) {  // a refusal at run time would read as an empty result
+        bool found = false;
+        if (const auto read = st.readRow(found);
+            read.failed()) {  // a refusal at run time would read as an empty result
             std::fprintf(stderr, "SQL refused for %s: %s\n", text.toUtf8().constData(),
-                         st.error().toUtf8().constData());
+                         read.message().toUtf8().constData());
             std::abort();
         }
     }

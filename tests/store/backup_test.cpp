@@ -35,12 +35,12 @@ QList<Snapshot> snapshot(Database &db, const QString &table, const QStringList &
                                   .arg(cols.join(", "), quoteIdent(schema), quoteIdent(table)),
                               nullptr, false);
     QList<Snapshot> out;
-    while (st.step()) {
-        Snapshot s{st.int64(0), st.int64(1) != 0, {}};
-        for (int i = 0; i < fields.size(); ++i)
-            s.values << st.text(2 + i);
-        out << s;
-    }
+    EXPECT_TRUE(st.forEachRow([&] {
+                      Snapshot s{st.int64(0), st.int64(1) != 0, {}};
+                      for (int i = 0; i < fields.size(); ++i)
+                          s.values << st.text(2 + i);
+                      out << s;
+                  }).ok());
     return out;
 }
 

@@ -116,8 +116,12 @@ TEST(CharIndex, BuiltBesideABulkLoadAnswersAsAScanUnlessTheLibraryChangedMeanwhi
             *texts << QByteArray("新作") << QByteArray(t);
         }
         Statement ids = db.prepare(QStringLiteral("SELECT rowid FROM poem WHERE 题目 = '新作' ORDER BY rowid"));
-        for (int i = 0; ids.step(); ++i)
-            rows.push_back({ids.int64(0), (*texts)[2 * i], {}, {}, (*texts)[2 * i + 1]});
+        int i = 0;
+        ASSERT_TRUE(ids.forEachRow([&] {
+                           rows.push_back({ids.int64(0), (*texts)[2 * i], {}, {}, (*texts)[2 * i + 1]});
+                           ++i;
+                       })
+                        .ok());
         ASSERT_EQ(rows.size(), 3u);
         builder.add(std::move(rows), texts);
         if (changedMeanwhile) {
@@ -262,8 +266,7 @@ TEST(CharIndex, ASharedMatchFollowsEveryWrite)
         QList<qint64> out;
         Statement st = ts->db().prepare(
             QStringLiteral("SELECT rowid FROM poem WHERE instr(内容, '明月') > 0 AND _del = 0 ORDER BY rowid"));
-        while (st.step())
-            out << st.int64(0);
+        EXPECT_TRUE(st.forEachRow([&] { out << st.int64(0); }).ok());
         return out;
     };
     const auto read = [&] {

@@ -123,8 +123,7 @@ TEST_F(ConditionTest, ServesAsTheSelectionOfAGroupedQuery)
         QStringLiteral("SELECT 体裁, count(*) FROM poem WHERE %1 GROUP BY 体裁 ORDER BY 体裁").arg(cc.sql));
     st.bindAll(cc.params);
     QStringList got;
-    while (st.step())
-        got << st.text(0) + QString::number(st.int64(1));
+    ASSERT_TRUE(st.forEachRow([&] { got << st.text(0) + QString::number(st.int64(1)); }).ok());
     EXPECT_EQ(got, (QStringList{QStringLiteral("七律2"), QStringLiteral("五绝1")}));
 }
 
@@ -171,8 +170,7 @@ protected:
             ts->db().prepare("SELECT rowid FROM main.poem WHERE " + cc.sql + " ORDER BY rowid", nullptr, false);
         st.bindAll(cc.params);
         QList<qint64> out;
-        while (st.step())
-            out << st.int64(0);
+        EXPECT_TRUE(st.forEachRow([&] { out << st.int64(0); }).ok());
         return out;
     }
 
@@ -182,8 +180,7 @@ protected:
             ts->db().prepare("EXPLAIN QUERY PLAN SELECT rowid FROM main.poem WHERE " + cc.sql, nullptr, false);
         st.bindAll(cc.params);
         QStringList out;
-        while (st.step())
-            out << st.text(3);
+        EXPECT_TRUE(st.forEachRow([&] { out << st.text(3); }).ok());
         return out.join(" / ");
     }
 };

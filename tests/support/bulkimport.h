@@ -6,6 +6,7 @@
 // Poem i has a title, a first sentence and a phrase of its own: the four
 // digits of i in base 20, spelt with the characters of kPoemDigits.
 #include <QString>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,7 @@ inline QList<qint64> indexedPoems(store::Store &s, const QString &text)
     store::Statement st = s.db().prepare(
         QStringLiteral("SELECT rowid FROM main.poem_ci WHERE poem_ci MATCH ? ORDER BY rowid"), nullptr, false);
     st.bindAll({store::charindex::phrase(text)});
-    while (st.step())
-        out << st.int64(0);
+    EXPECT_TRUE(st.forEachRow([&] { out << st.int64(0); }).ok());
     return out;
 }
 
@@ -83,12 +83,12 @@ inline std::vector<std::string> rowsOf(store::Store &s, const QString &sql)
 {
     std::vector<std::string> out;
     store::Statement st = s.db().prepare(sql, nullptr, false);
-    while (st.step()) {
-        QStringList values;
-        for (int i = 0; i < st.columnCount(); ++i)
-            values << st.text(i);
-        out.push_back(values.join(QLatin1Char('|')).toStdString());
-    }
+    EXPECT_TRUE(st.forEachRow([&] {
+                      QStringList values;
+                      for (int i = 0; i < st.columnCount(); ++i)
+                          values << st.text(i);
+                      out.push_back(values.join(QLatin1Char('|')).toStdString());
+                  }).ok());
     return out;
 }
 

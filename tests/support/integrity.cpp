@@ -24,12 +24,12 @@ int main(int argc, char **argv)
         return 1;
     }
     bool ok = true;
-    while (st.step()) {
+    const auto read = st.forEachRow([&] {
         ok = ok && st.text(0) == QLatin1String("ok");
         std::fprintf(stdout, "%s\n", st.text(0).toUtf8().constData());
-    }
-    if (st.failed()) {
-        std::fprintf(stdout, "%s\n", st.error().toUtf8().constData());
+    });
+    if (read.failed()) {
+        std::fprintf(stdout, "%s\n", read.message().toUtf8().constData());
         return 1;
     }
     return ok ? 0 : 1;
