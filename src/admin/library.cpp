@@ -97,8 +97,8 @@ bool LibraryWriter::begin(QString *error)
         if (!st.isValid())
             return false;
         // Read from the last: for a key stored twice the first record wins.
-        if (!store::readOk(st.forEachRow([&] { m_keys.insert(keyOf(st.text(0), st.text(1), st.text(2)), st.int64(3)); }),
-                           error))
+        if (!store::readOk(
+                st.forEachRow([&] { m_keys.insert(keyOf(st.text(0), st.text(1), st.text(2)), st.int64(3)); }), error))
             return false;
     }
     {

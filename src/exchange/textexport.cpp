@@ -40,8 +40,9 @@ store::ReadResult forEachSelectedPoem(store::WorkArea &source, const std::functi
         const char *t = st.rawText(i, &n);
         return QString::fromUtf8(t, n);
     };
-    return st.forEachRow(
-        [&] { poem(PoemFields{text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7)}); });
+    return st.forEachRow([&] {
+        poem(PoemFields{text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7)});
+    });
 }
 
 QStringList selectionLines(store::WorkArea &source, TextLayout layout, qint64 *count, QString *error)
@@ -164,7 +165,7 @@ TextExportResult exportText(store::WorkArea &source, const TextExportOptions &o)
                 r.poems = 0;
                 r.notice = Notice{Notice::Kind::Stop,
                                   appendsToFile ? QStringLiteral("读取诗词时出错，文件保持原样：%1").arg(readError)
-                                           : QStringLiteral("读取诗词时出错，文件没有生成：%1").arg(readError)};
+                                                : QStringLiteral("读取诗词时出错，文件没有生成：%1").arg(readError)};
                 return Pass::Failed;
             }
             if (o.layout == TextLayout::Catalogue)

@@ -91,8 +91,8 @@ QStringList columnTypes(Database &db, const QString &schemaName, const QString &
     QStringList cols;
     Statement st = db.prepare(QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoteIdent(schemaName), quoteIdent(table)),
                               error, false);
-    if (!st.isValid() || !readOk(st.forEachRow([&] { cols << st.text(1) + QLatin1Char(' ') + st.text(2).toUpper(); }),
-                                 error))
+    if (!st.isValid() ||
+        !readOk(st.forEachRow([&] { cols << st.text(1) + QLatin1Char(' ') + st.text(2).toUpper(); }), error))
         return {};
     return cols;
 }
@@ -222,9 +222,9 @@ QList<QPair<QString, QString>> extraIndexes(Database &db, const TableDef &t)
                               nullptr, false);
     st.bindAll({t.name});
     if (st.forEachRow([&] {
-             if (!own.contains(st.text(0)))
-                 out << qMakePair(st.text(0), st.text(1));
-         }).failed())
+              if (!own.contains(st.text(0)))
+                  out << qMakePair(st.text(0), st.text(1));
+          }).failed())
         return {};
     return out;
 }

@@ -61,9 +61,9 @@ WordReadings WordReadings::load(Store &s)
         s.db().prepare(QStringLiteral("SELECT \"词语\", \"拼音\", _del FROM poemcy ORDER BY rowid"), nullptr, false);
     // A read that fails part way gives no readings rather than some.
     if (st.forEachRow([&] {
-             if (showDeleted || st.int64(2) == 0)
-                 r.add(st.text(0), st.text(1));
-         }).failed())
+              if (showDeleted || st.int64(2) == 0)
+                  r.add(st.text(0), st.text(1));
+          }).failed())
         return WordReadings();
     return r;
 }

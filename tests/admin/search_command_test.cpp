@@ -41,10 +41,11 @@ protected:
                 .arg(limit),
             nullptr, false);
         QByteArray out;
-        EXPECT_TRUE(st.forEachRow([&] {
-                          out += (QString("%1\t%2\t%3\t%4\n").arg(st.int64(0)).arg(st.text(1), st.text(2), st.text(3)))
-                                     .toUtf8();
-                      }).ok());
+        EXPECT_TRUE(
+            st.forEachRow([&] {
+                  out +=
+                      (QString("%1\t%2\t%3\t%4\n").arg(st.int64(0)).arg(st.text(1), st.text(2), st.text(3))).toUtf8();
+              }).ok());
         return out;
     }
     QByteArray run(const QStringList &args, int *rc)
