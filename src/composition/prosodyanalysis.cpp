@@ -1,11 +1,15 @@
 #include "composition/prosodyanalysis.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "composition/ciforms.h"
 #include "composition/prosodysteps.h"
@@ -32,6 +36,7 @@ namespace prosody {
 
 namespace {
 
+constexpr char32_t kLostCharacter = U'□';
 inline bool isCounted(char32_t c) { return c >= 0x80 && (store::text::isHan(c) || QChar::isLetter(c)); }
 inline bool isBlank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
 
@@ -83,7 +88,14 @@ QList<Clause> countedClauses(const ProsodyTable &table, const QString &content, 
             c = QChar::surrogateToUcs4(content.at(i), content.at(i + 1));
             ++i;
         }
-        if (isCounted(c)) {
+        // In ci a □ stands for a character the source lost: it counts, with
+        // no record and either tone, so it is never a fault nor a clause break.
+        if (ciTones && c == kLostCharacter) {
+            CountedChar counted;
+            counted.character = c;
+            counted.textPos = pos;
+            current.append(counted);
+        } else if (isCounted(c)) {
             CountedChar counted;
             counted.character = c;
             counted.textPos = pos;
@@ -975,16 +987,32 @@ FormChoice bestFittingForm(const ProsodyTable &table, const CiText &text, const 
         return std::make_tuple(f.countDiff, f.division + f.toneFaults + 2.0 * f.rhymeMisses, f.division, f.rhymeMisses,
                                f.toneFaults, forms[index].priority, index);
     };
+    // The division alone is the least a form can cost: the forms are
+    // aligned first and judged in order of division, and none whose
+    // division is beyond the best cost found so far is judged.
+    struct Candidate {
+        int index;
+        ClauseAlignment alignment;
+    };
+    std::vector<Candidate> candidates;
     for (int i = 0; i < forms.size(); ++i) {
         if (std::abs(characters - forms[i].symbols.size()) != nearest ||
             (byRhymeTone && !rhymeToneAllows(text, forms[i])))
             continue;
-        CiFit fit = fitForm(table, text, forms[i]);
-        if (fit.countDiff == 0)
+        candidates.push_back({i, alignClauses(text.clauseLengths, forms[i], &text)});
+        if (nearest == 0)
             ++choice.sameCount;
-        if (choice.index < 0 || key(fit, i) < key(choice.fit, choice.index)) {
+    }
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate &x, const Candidate &y) {
+        return x.alignment.division < y.alignment.division;
+    });
+    for (const Candidate &c : candidates) {
+        if (choice.index >= 0 && c.alignment.division > std::get<1>(key(choice.fit, choice.index)))
+            break;
+        CiFit fit = fitForm(table, text, forms[c.index], c.alignment);
+        if (choice.index < 0 || key(fit, c.index) < key(choice.fit, choice.index)) {
             choice.fit = std::move(fit);
-            choice.index = i;
+            choice.index = c.index;
         }
     }
     return choice;
@@ -1185,6 +1213,29 @@ QList<bool> rhymeChangesOf(const ProsodyTable &table, const TuneForm &form)
     return changes;
 }
 
+namespace {
+
+// rhymeChangesOf reads the form's example through the table: kept per
+// table and form, as a batch meets the same forms again and again.
+QList<bool> keptRhymeChangesOf(const ProsodyTable &table, const TuneForm &form)
+{
+    struct Kept {
+        std::mutex mutex;
+        QHash<const ProsodyTable *, QHash<std::pair<QString, QString>, QList<bool>>> changes;
+    };
+    static Kept kept;
+    const std::lock_guard lock(kept.mutex);
+    auto &ofTable = kept.changes[&table];
+    const std::pair key{form.example, form.pattern};
+    if (const auto it = ofTable.constFind(key); it != ofTable.cend())
+        return *it;
+    if (ofTable.size() > 20000)
+        ofTable.clear();
+    return *ofTable.insert(key, rhymeChangesOf(table, form));
+}
+
+}  // namespace
+
 QList<RhymeRun> rhymeRuns(const TuneForm &form, const QList<RhymeAt> &rhymes, const QList<bool> &changes)
 {
     QList<bool> stanzaAt(form.symbols.size(), false);
@@ -1281,9 +1332,13 @@ RunJudgement judgeRhymeRun(const ProsodyTable &table, const CiText &text, const 
 
 CiFit fitForm(const ProsodyTable &table, const CiText &text, const TuneForm &form)
 {
+    return fitForm(table, text, form, alignClauses(text.clauseLengths, form, &text));
+}
+
+CiFit fitForm(const ProsodyTable &table, const CiText &text, const TuneForm &form, const ClauseAlignment &alignment)
+{
     CiFit fit;
     fit.countDiff = std::abs(int(text.characters.size()) - int(form.symbols.size()));
-    const ClauseAlignment alignment = alignClauses(text.clauseLengths, form, &text);
     fit.division = alignment.division;
     const PairJudgement pairs = judgePairs(table, text, form, pairCharacters(text, form, alignment.groups));
     fit.findings = pairs.findings;
@@ -1291,7 +1346,7 @@ CiFit fitForm(const ProsodyTable &table, const CiText &text, const TuneForm &for
 
     // Rhymes: each run of one tone in one group.
     QStringList summaries;
-    for (const RhymeRun &run : rhymeRuns(form, pairs.rhymes, rhymeChangesOf(table, form))) {
+    for (const RhymeRun &run : rhymeRuns(form, pairs.rhymes, keptRhymeChangesOf(table, form))) {
         const RunJudgement judged = judgeRhymeRun(table, text, form, pairs.rhymes, run);
         fit.findings += judged.findings;
         for (const Finding &f : judged.findings)
