@@ -728,9 +728,15 @@ double toneCost(const CiText *text, const QList<int> &poemStart, int poemClause,
     return 0.01 * misses;
 }
 
-AlignmentTable fillAlignment(const QList<int> &poemLengths, const TuneForm &form, const CiText *text)
+constexpr double kUnreached = 1e9;
+
+// Every step costs at least twice the characters by which it moves the
+// poem's running count against the form's, so a path through a cell costs
+// at least what it cost there and twice the distance still to go to the
+// final difference; the cells whose least cost exceeds `bound` are left.
+AlignmentTable fillAlignment(const QList<int> &poemLengths, const TuneForm &form, const CiText *text,
+                             double bound = kUnreached)
 {
-    constexpr double kUnreached = 1e9;
     const int poemCount = int(poemLengths.size());
     const int formCount = int(form.clauses.size());
     QList<int> formLengths;
@@ -744,10 +750,11 @@ AlignmentTable fillAlignment(const QList<int> &poemLengths, const TuneForm &form
     t.cost[0] = 0;
     double *cost = t.cost.data();
     auto *step = t.step.data();
+    const int finalDifference = poemTotal[poemCount] - formTotal[formCount];
     for (int i = 0; i <= poemCount; ++i) {
         for (int j = 0; j <= formCount; ++j) {
             const double here = cost[t.cell(i, j)];
-            if (here >= kUnreached)
+            if (here >= kUnreached || here + 2.0 * std::abs(finalDifference - (poemTotal[i] - formTotal[j])) > bound)
                 continue;
             const auto relax = [&](int poemStep, int formStep, double stepCost) {
                 const int to = t.cell(i + poemStep, j + formStep);
@@ -1093,7 +1100,18 @@ ClauseAlignment alignClauses(const QList<int> &poemClauseLengths, const TuneForm
 {
     const int poemCount = int(poemClauseLengths.size());
     const int formCount = int(form.clauses.size());
-    const AlignmentTable t = fillAlignment(poemClauseLengths, form, text);
+    // Most texts align within a few clauses merged or left of the least the
+    // counts allow: the table is filled within that first, and whole only
+    // when the best alignment costs more.
+    int poemCharacters = 0, formCharacters = 0;
+    for (int length : poemClauseLengths)
+        poemCharacters += length;
+    for (const FormClause &fc : form.clauses)
+        formCharacters += fc.length;
+    const double bound = 2.0 * std::abs(poemCharacters - formCharacters) + 8.0;
+    AlignmentTable t = fillAlignment(poemClauseLengths, form, text, bound);
+    if (t.cost[t.cell(poemCount, formCount)] > bound)
+        t = fillAlignment(poemClauseLengths, form, text);
     ClauseAlignment a{0, alignedGroups(t, poemCount, formCount)};
     // The division counts the clauses and characters only, not the tones.
     for (const ClauseGroup &g : a.groups) {
