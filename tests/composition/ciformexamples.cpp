@@ -107,5 +107,5 @@ TEST(CiFormExamples, EveryExampleFitsItsOwnFormAndTheChosenOne)
     // another tone class (an 入声 among 上去 rhymes) and single odd tones of
     // an example against its pattern: set QINVERA_LIST_EXCEPTIONS to list them.
     EXPECT_GE(ownFits * 1000, all.size() * 955) << ownExceptions.join(QLatin1Char('\n')).toStdString();
-    EXPECT_GE(chosenFits * 1000, all.size() * 960) << chosenExceptions.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GE(chosenFits * 1000, all.size() * 970) << chosenExceptions.join(QLatin1Char('\n')).toStdString();
 }
