@@ -8,11 +8,14 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/datafolders.h"
@@ -128,6 +131,7 @@ bool sameShape(const TuneForm &a, const TuneForm &b)
 void TuneBook::add(const QString &name, const QStringList &aliases, const QString &description, const QString &pattern,
                    const QString &example)
 {
+    m_kept = std::make_shared<KeptForms>();
     TuneForm form = TuneForm::parse(store::text::trimBlanks(name), description, pattern);
     form.example = example;
     int index = -1;
@@ -159,6 +163,7 @@ void TuneBook::add(const QString &name, const QStringList &aliases, const QStrin
 
 void TuneBook::addAliases(const QString &name, const QStringList &aliases)
 {
+    m_kept = std::make_shared<KeptForms>();
     for (int index : m_byName.value(store::text::trimBlanks(name)))
         for (const QString &a : aliases) {
             const QString alias = store::text::trimBlanks(a);
@@ -189,30 +194,27 @@ QStringList relatedNames(const QString &n)
 
 }  // namespace
 
-QList<TuneForm> TuneBook::forms(const QString &title) const
+QList<std::pair<int, int>> TuneBook::formIndexes(const QString &title) const
 {
-    QList<TuneForm> out;
-    QList<int> taken;
+    QList<std::pair<int, int>> out;
     const auto take = [&](const QList<int> &indexes, int priority) {
         for (int i : indexes) {
-            if (taken.contains(i) || m_forms[i].symbols.isEmpty())
+            if (m_forms[i].symbols.isEmpty() ||
+                std::any_of(out.cbegin(), out.cend(), [i](const auto &taken) { return taken.first == i; }))
                 continue;
-            taken << i;
-            TuneForm f = m_forms[i];
-            f.priority = priority;
-            out << f;
+            out << std::pair{i, priority};
         }
     };
     const QStringList names = tuneNamesOf(title);
     for (const QString &n : names)
         take(m_byName.value(n), 0);
-    const qsizetype own = out.size();
     for (const QString &n : names)
         take(m_byAlias.value(n), 1);
     // One step further through the other names of both books: the tune a
     // found form belongs to, and the tunes its other names name.
     QStringList further;
-    for (const TuneForm &f : std::as_const(out)) {
+    for (const auto &[i, priority] : std::as_const(out)) {
+        const TuneForm &f = m_forms[i];
         if (!names.contains(f.name) && !further.contains(f.name))
             further << f.name;
         for (const QString &a : f.aliases)
@@ -221,7 +223,6 @@ QList<TuneForm> TuneBook::forms(const QString &title) const
     }
     for (const QString &n : std::as_const(further))
         take(m_byName.value(n), 1);
-    Q_UNUSED(own);
     for (const QStringList &from : {names, further}) {
         for (const QString &n : from) {
             for (const QString &r : relatedNames(n)) {
@@ -230,6 +231,26 @@ QList<TuneForm> TuneBook::forms(const QString &title) const
             }
         }
     }
+    return out;
+}
+
+QList<TuneForm> TuneBook::forms(const QString &title) const
+{
+    {
+        const std::lock_guard lock(m_kept->mutex);
+        if (const auto it = m_kept->forms.constFind(title); it != m_kept->forms.cend())
+            return *it;
+    }
+    QList<TuneForm> out;
+    for (const auto &[i, priority] : formIndexes(title)) {
+        TuneForm f = m_forms[i];
+        f.priority = priority;
+        out << f;
+    }
+    const std::lock_guard lock(m_kept->mutex);
+    if (m_kept->forms.size() > 4000)
+        m_kept->forms.clear();
+    m_kept->forms.insert(title, out);
     return out;
 }
 
@@ -410,19 +431,28 @@ void freeOddPlaces(TuneForm &form)
 
 void TuneBook::lendFreeTones()
 {
+    m_kept = std::make_shared<KeptForms>();
+    // The free places as the books mark them, before any is lent.
+    QList<bool> marked(m_forms.size());
+    for (int i = 0; i < m_forms.size(); ++i)
+        marked[i] = hasFreeTones(m_forms[i]);
+    const QList<TuneForm> asMarked = m_forms;
     for (auto it = m_byName.cbegin(); it != m_byName.cend(); ++it) {
-        const TuneForm *donor = nullptr;
-        for (int i : it.value())
-            if (hasFreeTones(m_forms[i])) {
-                donor = &m_forms[i];
-                break;
-            }
-        const TuneForm lender = donor ? *donor : TuneForm();
+        // Every form of the tune under its own name or another name of
+        // either book lends, not the related tunes (慢, 令 … are others).
+        QList<int> donors;
+        for (const auto &[i, priority] : formIndexes(it.key()))
+            if (priority <= 1 && marked[i])
+                donors << i;
         for (int i : it.value()) {
-            if (hasFreeTones(m_forms[i]))
+            // A form that marks its own takes those of the forms of its
+            // length (the same 体 as the other book reads it); a form that
+            // marks none, those of every form.
+            for (int d : std::as_const(donors))
+                if (d != i && (!marked[i] || asMarked[d].symbols.size() == asMarked[i].symbols.size()))
+                    composition::lendFreeTones(asMarked[d], m_forms[i]);
+            if (marked[i])
                 continue;
-            if (donor)
-                composition::lendFreeTones(lender, m_forms[i]);
             if (!hasFreeTones(m_forms[i]))
                 freeOddPlaces(m_forms[i]);
         }

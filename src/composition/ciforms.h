@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <mutex>
 
 namespace qinvera::store {
 class Store;
@@ -66,9 +68,12 @@ public:
     // only the lines that may belong to it are parsed (its names and
     // `moreNames`, their other names and the related tunes), which is what
     // one check needs.
-    // The forms of a tune that mark no free place (⊙) take those of its first
-    // form that does, clause by clause (《钦定词谱》 gives 可平可仄 with the
-    // 正体 and has the 又一体 refer to it); a form still without one has the
+    // The forms of a tune that mark no free place (⊙) take those of every
+    // form of the tune that does, under its name or another name of either
+    // book, clause by clause (《钦定词谱》 gives 可平可仄 with the 正体 and
+    // has the 又一体 refer to it, "余参前词"), and a form that marks its own
+    // takes those of the forms of its length, the same 体 as the other book
+    // reads it (a place either book leaves free is free); a form still without one has the
     // first, third … place of its clauses of four or more (not the last)
     // free, its example's tones there prescribing nothing.
     static TuneBook fromFormsFile(const QString &path, const QString &title = QString(),
@@ -88,6 +93,17 @@ public:
     static TuneBook forTitle(store::Store &store, const QString &title);
 
 private:
+    // The forms `forms` gives, as indexes with their priority.
+    QList<std::pair<int, int>> formIndexes(const QString &title) const;
+
+    // The forms of the titles asked for, as a batch asks for one tune again
+    // and again; a new one whenever the book changes.
+    struct KeptForms {
+        std::mutex mutex;
+        QHash<QString, QList<TuneForm>> forms;
+    };
+    std::shared_ptr<KeptForms> m_kept = std::make_shared<KeptForms>();
+
     QList<TuneForm> m_forms;
     QHash<QString, QList<int>> m_byName;   // 词牌名 → forms
     QHash<QString, QList<int>> m_byAlias;  // 又名 … → forms

@@ -1,5 +1,6 @@
 #include "composition/prosodyanalysis.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -7,6 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "composition/ciforms.h"
 #include "composition/prosodysteps.h"
@@ -37,6 +41,7 @@ namespace prosody {
 
 namespace {
 
+constexpr char32_t kLostCharacter = U'□';
 inline bool isCounted(char32_t c) { return c >= 0x80 && (store::text::isHan(c) || QChar::isLetter(c)); }
 inline bool isBlank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
 
@@ -100,7 +105,14 @@ QList<Clause> countedClauses(const ProsodyTable &table, const QString &content, 
             c = QChar::surrogateToUcs4(content.at(i), content.at(i + 1));
             ++i;
         }
-        if (isCounted(c)) {
+        // In ci a □ stands for a character the source lost: it counts, with
+        // no record and either tone, so it is never a fault nor a clause break.
+        if (ciTones && c == kLostCharacter) {
+            CountedChar counted;
+            counted.character = c;
+            counted.textPos = pos;
+            current.append(counted);
+        } else if (isCounted(c)) {
             CountedChar counted;
             counted.character = c;
             counted.textPos = pos;
@@ -1081,9 +1093,15 @@ double toneCost(const CiText *text, const QList<int> &poemStart, int poemClause,
     return 0.01 * misses;
 }
 
-AlignmentTable fillAlignment(const QList<int> &poemLengths, const TuneForm &form, const CiText *text)
+constexpr double kUnreached = 1e9;
+
+// Every step costs at least twice the characters by which it moves the
+// poem's running count against the form's, so a path through a cell costs
+// at least what it cost there and twice the distance still to go to the
+// final difference; the cells whose least cost exceeds `bound` are left.
+AlignmentTable fillAlignment(const QList<int> &poemLengths, const TuneForm &form, const CiText *text,
+                             double bound = kUnreached)
 {
-    constexpr double kUnreached = 1e9;
     const int poemCount = int(poemLengths.size());
     const int formCount = int(form.clauses.size());
     QList<int> formLengths;
@@ -1097,10 +1115,11 @@ AlignmentTable fillAlignment(const QList<int> &poemLengths, const TuneForm &form
     t.cost[0] = 0;
     double *cost = t.cost.data();
     auto *step = t.step.data();
+    const int finalDifference = poemTotal[poemCount] - formTotal[formCount];
     for (int i = 0; i <= poemCount; ++i) {
         for (int j = 0; j <= formCount; ++j) {
             const double here = cost[t.cell(i, j)];
-            if (here >= kUnreached)
+            if (here >= kUnreached || here + 2.0 * std::abs(finalDifference - (poemTotal[i] - formTotal[j])) > bound)
                 continue;
             const auto relax = [&](int poemStep, int formStep, double stepCost) {
                 const int to = t.cell(i + poemStep, j + formStep);
@@ -1340,16 +1359,32 @@ FormChoice bestFittingForm(const ProsodyTable &table, const CiText &text, const 
         return std::make_tuple(f.countDiff, f.division + f.toneFaults + 2.0 * f.rhymeMisses, f.division, f.rhymeMisses,
                                f.toneFaults, forms[index].priority, index);
     };
+    // The division alone is the least a form can cost: the forms are
+    // aligned first and judged in order of division, and none whose
+    // division is beyond the best cost found so far is judged.
+    struct Candidate {
+        int index;
+        ClauseAlignment alignment;
+    };
+    std::vector<Candidate> candidates;
     for (int i = 0; i < forms.size(); ++i) {
         if (std::abs(characters - forms[i].symbols.size()) != nearest ||
             (byRhymeTone && !rhymeToneAllows(text, forms[i])))
             continue;
-        CiFit fit = fitForm(table, text, forms[i]);
-        if (fit.countDiff == 0)
+        candidates.push_back({i, alignClauses(text.clauseLengths, forms[i], &text)});
+        if (nearest == 0)
             ++choice.sameCount;
-        if (choice.index < 0 || key(fit, i) < key(choice.fit, choice.index)) {
+    }
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate &x, const Candidate &y) {
+        return x.alignment.division < y.alignment.division;
+    });
+    for (const Candidate &c : candidates) {
+        if (choice.index >= 0 && c.alignment.division > std::get<1>(key(choice.fit, choice.index)))
+            break;
+        CiFit fit = fitForm(table, text, forms[c.index], c.alignment);
+        if (choice.index < 0 || key(fit, c.index) < key(choice.fit, choice.index)) {
             choice.fit = std::move(fit);
-            choice.index = i;
+            choice.index = c.index;
         }
     }
     return choice;
@@ -1430,7 +1465,18 @@ ClauseAlignment alignClauses(const QList<int> &poemClauseLengths, const TuneForm
 {
     const int poemCount = int(poemClauseLengths.size());
     const int formCount = int(form.clauses.size());
-    const AlignmentTable t = fillAlignment(poemClauseLengths, form, text);
+    // Most texts align within a few clauses merged or left of the least the
+    // counts allow: the table is filled within that first, and whole only
+    // when the best alignment costs more.
+    int poemCharacters = 0, formCharacters = 0;
+    for (int length : poemClauseLengths)
+        poemCharacters += length;
+    for (const FormClause &fc : form.clauses)
+        formCharacters += fc.length;
+    const double bound = 2.0 * std::abs(poemCharacters - formCharacters) + 8.0;
+    AlignmentTable t = fillAlignment(poemClauseLengths, form, text, bound);
+    if (t.cost[t.cell(poemCount, formCount)] > bound)
+        t = fillAlignment(poemClauseLengths, form, text);
     ClauseAlignment a{0, alignedGroups(t, poemCount, formCount)};
     // The division counts the clauses and characters only, not the tones.
     for (const ClauseGroup &g : a.groups) {
@@ -1550,6 +1596,29 @@ QList<bool> rhymeChangesOf(const ProsodyTable &table, const TuneForm &form)
     return changes;
 }
 
+namespace {
+
+// rhymeChangesOf reads the form's example through the table: kept per
+// table and form, as a batch meets the same forms again and again.
+QList<bool> keptRhymeChangesOf(const ProsodyTable &table, const TuneForm &form)
+{
+    struct Kept {
+        std::mutex mutex;
+        QHash<const ProsodyTable *, QHash<std::pair<QString, QString>, QList<bool>>> changes;
+    };
+    static Kept kept;
+    const std::lock_guard lock(kept.mutex);
+    auto &ofTable = kept.changes[&table];
+    const std::pair key{form.example, form.pattern};
+    if (const auto it = ofTable.constFind(key); it != ofTable.cend())
+        return *it;
+    if (ofTable.size() > 20000)
+        ofTable.clear();
+    return *ofTable.insert(key, rhymeChangesOf(table, form));
+}
+
+}  // namespace
+
 QList<RhymeRun> rhymeRuns(const TuneForm &form, const QList<RhymeAt> &rhymes, const QList<bool> &changes)
 {
     QList<bool> stanzaAt(form.symbols.size(), false);
@@ -1646,9 +1715,13 @@ RunJudgement judgeRhymeRun(const ProsodyTable &table, const CiText &text, const 
 
 CiFit fitForm(const ProsodyTable &table, const CiText &text, const TuneForm &form)
 {
+    return fitForm(table, text, form, alignClauses(text.clauseLengths, form, &text));
+}
+
+CiFit fitForm(const ProsodyTable &table, const CiText &text, const TuneForm &form, const ClauseAlignment &alignment)
+{
     CiFit fit;
     fit.countDiff = std::abs(int(text.characters.size()) - int(form.symbols.size()));
-    const ClauseAlignment alignment = alignClauses(text.clauseLengths, form, &text);
     fit.division = alignment.division;
     const PairJudgement pairs = judgePairs(table, text, form, pairCharacters(text, form, alignment.groups));
     fit.findings = pairs.findings;
@@ -1656,7 +1729,7 @@ CiFit fitForm(const ProsodyTable &table, const CiText &text, const TuneForm &for
 
     // Rhymes: each run of one tone in one group.
     QStringList summaries;
-    for (const RhymeRun &run : rhymeRuns(form, pairs.rhymes, rhymeChangesOf(table, form))) {
+    for (const RhymeRun &run : rhymeRuns(form, pairs.rhymes, keptRhymeChangesOf(table, form))) {
         const RunJudgement judged = judgeRhymeRun(table, text, form, pairs.rhymes, run);
         fit.findings += judged.findings;
         for (const Finding &f : judged.findings)

@@ -52,7 +52,8 @@ using Clause = QList<CountedChar>;
 // The clauses of a text: runs of counted characters (Han characters and
 // other letters beyond ASCII) between marks and line breaks; blanks
 // (space, tab, ideographic space) neither count nor end a clause.  Each
-// character takes its ci tone when `ciTones`, else its shi tone.
+// character takes its ci tone when `ciTones`, else its shi tone.  With
+// `ciTones` a □ (a character lost in the source) counts too, with no record.
 QList<Clause> countedClauses(const ProsodyTable &table, const QString &content, bool ciTones);
 
 // The tone of a pinyin syllable with tone marks: level for the first and
@@ -272,6 +273,8 @@ struct CiFit {
     QString rhymes;
 };
 CiFit fitForm(const ProsodyTable &table, const CiText &text, const TuneForm &form);
+// The same with the clauses already aligned (alignClauses with the text).
+CiFit fitForm(const ProsodyTable &table, const CiText &text, const TuneForm &form, const ClauseAlignment &alignment);
 
 }  // namespace prosody
 }  // namespace qinvera::composition

@@ -683,3 +683,38 @@ TEST_F(DetailedAnalysis, LongRegulatedVerseIsJudgedOverAllItsCouplets)
     // The ninth line repeats the third after the eighth: 粘 breaks there.
     EXPECT_EQ(findingOf(a, QStringLiteral("失粘"))->line, 9);
 }
+
+TEST_F(DetailedAnalysis, CiLostCharactersAreNeverFaults)
+{
+    // 全宋词 marks a character lost in the source with □: it holds its place
+    // in the clause (no clause ends there, nothing is missing) and is no fault.
+    struct {
+        const char *tune, *text;
+        const char *lostAt;  // line.position of a □
+    } cases[] = {
+        // 贺铸 南歌子, 双调五十二字 (前后段各四句): 啼钿半□妆 is the seventh clause, the □ its fourth character.
+        {"南歌子",
+         "绣幕深朱户，熏炉小象床。\n扶肩醉被冒明珰。\n绣履可怜分破、两鸳鸯。\n梦枕初回雨，啼钿半□妆。\n"
+         "一钩新月渡横塘。\n谁认凌波微步、袜尘香。",
+         "7.4"},
+        // 贺铸 花心动, three gaps: 画□簟长, 指□□, 黄昏翠荷□雨.
+        {"花心动",
+         "西郭园林，远尘烦，门临绿杨堤路。\n画□簟长，水馆帘空，竟日素襟销暑。\n小湾红芰清香里，深隐映、风标鸳鹭。\n"
+         "指□□，相将故故，背人飞去。\n翻念多情自苦。\n当置酒徵歌，梦云难驻。\n醉眼渐迷，花拂墙低，误认宋邻偷顾。\n"
+         "彩阑倚遍平桥晚，空相望、凌波仙步。\n断魂处，黄昏翠荷□雨。",
+         "4.2"},
+    };
+    for (const auto &c : cases) {
+        const Analysis a = ci(QString::fromUtf8(c.tune), QString::fromUtf8(c.text));
+        const std::string report = analysisText(a, RhymeScheme::Pingshui).toStdString();
+        ASSERT_NE(a.verdict, Verdict::Refused) << c.tune << "\n" << report;
+        for (const Finding &f : a.findings) {
+            EXPECT_NE(f.kind, QStringLiteral("少字")) << c.tune << "\n" << report;
+            EXPECT_NE(f.kind, QStringLiteral("多字")) << c.tune << "\n" << report;
+            EXPECT_NE(f.ch, QStringLiteral("□")) << c.tune << "\n" << report;
+            EXPECT_NE(QStringLiteral("%1.%2").arg(f.line).arg(f.position), QString::fromUtf8(c.lostAt))
+                << c.tune << "\n"
+                << report;
+        }
+    }
+}

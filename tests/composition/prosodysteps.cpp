@@ -4,6 +4,8 @@
 // groups the pack's rhyme table gives the characters.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "composition/ciforms.h"
 #include "composition/prosodysteps.h"
 #include "referenceprosody.h"
@@ -409,4 +411,55 @@ TEST_F(ProsodySteps, AClauseEndingOnItsRhymeKeepsTheRhymeWhenACharacterIsMissing
     const CiText poem = ciText(table(), QStringLiteral("月明。"));
     const QList<Pairing> pairs = pairCharacters(poem, form, alignClauses(poem.clauseLengths, form).groups);
     EXPECT_EQ(pairs, (QList<Pairing>{{0, 0}, {-1, 1}, {1, 2}}));
+}
+
+// The free places (⊙) a form takes from the other forms of its tune: the
+// symbols of each form after lending, clause by clause.
+TEST(TuneBookFreePlaces, AFormTakesTheFreePlacesOfTheOtherFormsOfItsTune)
+{
+    const auto symbolsOf = [](const TuneForm &f) {
+        QString s;
+        for (char32_t c : f.symbols)
+            s += QChar(char16_t(c));
+        return s;
+    };
+    struct {
+        const char *what;
+        QList<std::array<const char *, 3>> forms;  // name, description, pattern
+        QStringList expected;                      // the symbols of each form after lending, in order
+    } cases[] = {
+        {"a 又一体 that marks nothing takes the 正体's ⊙ in the clauses of its length, and those of every form",
+         {{"甲调", "双调十字", "⊙○⊙●，⊙●●○△。"},
+          {"甲调", "双调十一字", "○○●●，●●●○○△。"},
+          {"甲调", "双调十一字", "○○●●，○●⊙○○△。"}},
+         {"⊙○⊙●⊙●●○△", "⊙○⊙●●●⊙○○△", "○○●●○●⊙○○△"}},
+        {"a form that marks its own takes those of the forms of its length only",
+         {{"乙调", "双调十字", "⊙○⊙●，●●●○△。"},
+          {"乙调", "双调十字", "○○●●，●⊙●○△。"},
+          {"乙调", "双调十一字", "○○●⊙，⊙●●○○△。"}},
+         {"⊙○⊙●●⊙●○△", "⊙○⊙●●⊙●○△", "○○●⊙⊙●●○○△"}},
+        {"another name of the tune lends as its own name does; a related tune (慢) does not",
+         {{"丙调", "又名丁调。双调十字", "○○●●，●●●○△。"},
+          {"丁调", "双调十字", "○⊙●●，●●●○△。"},
+          {"丙调慢", "双调十字", "○○⊙●，●●●○△。"}},
+         {"○⊙●●●●●○△", "○⊙●●●●●○△", "○○⊙●●●●○△"}},
+        {"a rhyme is never made free",
+         {{"戊调", "双调四字", "⊙⊙⊙⊙。"}, {"戊调", "双调四字", "○●○△。"}},
+         {"⊙⊙⊙⊙", "⊙⊙⊙△"}},
+    };
+    for (const auto &c : cases) {
+        TuneBook book;
+        for (const auto &f : c.forms)
+            book.add(QString::fromUtf8(f[0]), QString::fromUtf8(f[1]), QString::fromUtf8(f[2]));
+        book.lendFreeTones();
+        QStringList got;
+        for (const auto &f : c.forms) {
+            const QList<TuneForm> forms = book.forms(QString::fromUtf8(f[0]));
+            for (const TuneForm &form : forms)
+                if (form.name == QString::fromUtf8(f[0]) && form.description == QString::fromUtf8(f[1]) &&
+                    form.pattern == QString::fromUtf8(f[2]))
+                    got << symbolsOf(form);
+        }
+        EXPECT_EQ(got, c.expected) << c.what;
+    }
 }
