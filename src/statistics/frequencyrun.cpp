@@ -54,9 +54,8 @@ void runCharacterFrequency(shell::Context &ctx, browser::BrowserWindow *browser)
         backToRemembered();
         return;
     }
-    result.description = browser ? browser->session().conditionDescription() : QStringLiteral("全部记录");
-    if (result.description.isEmpty())
-        result.description = QStringLiteral("全部记录");
+    result.description = runDescription(browser ? browser->session().conditionDescription() : QString(),
+                                        poem.hasFilter() ? poem.filter() : QString());
     QString err;
     if (!fillWorkTable(ctx.store(), result, &err))
         ctx.prompt().warning(QStringLiteral("统计表未能建立：%1").arg(err));

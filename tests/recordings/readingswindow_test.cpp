@@ -2,6 +2,7 @@
 // played round and round, the background music on closing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QTableView>
@@ -104,4 +105,22 @@ TEST_F(ReadingsWindowTest, PlaysTheRecordingsInTableOrderAndStartsAgainWithTheFi
     w.reject();
     EXPECT_EQ(background.log, (QStringList{"stop", "restart"}));
     EXPECT_FALSE(sound->open_);
+}
+
+TEST_F(ReadingsWindowTest, TheAuthorColumnIsNotCutOffByALongTitle)
+{
+    ASSERT_GT(ts->poem().append({{"作者", "欧阳修"}, {"题目", "生查子 元夕去年元夜时花市灯如昼月上柳梢头"}}), 0);
+    files << ts.dir.filePath("元夕.wav");
+    QFile f(files.last());
+    f.open(QIODevice::WriteOnly);
+    Readings(*ts).attach(ts->poem(), files.last());
+    ReadingsWindow w(ctx);
+    w.show();
+    QApplication::processEvents();
+    QTableView *grid = w.grid();
+    ASSERT_EQ(grid->model()->rowCount(), 4);
+    const QFontMetrics fm = grid->fontMetrics();
+    EXPECT_GE(grid->columnWidth(0), fm.horizontalAdvance(QStringLiteral("静夜思")));
+    EXPECT_LE(grid->columnViewportPosition(1) + fm.horizontalAdvance(QStringLiteral("欧阳修")),
+              grid->viewport()->width());
 }

@@ -652,3 +652,17 @@ TEST_F(Workbenches, FillCiTuneBoxFindsATuneByAnyPartOfItsName)
         found << c->currentCompletion();
     EXPECT_TRUE(found.contains(QStringLiteral("浣溪沙"))) << found.join(QLatin1Char(',')).toStdString();
 }
+
+TEST_F(Workbenches, TheListShowsTheWholeAuthorBesideALongTitle)
+{
+    addPoem(QStringLiteral("春日登楼远望怀古兼寄故园诸友人二十韵"), QStringLiteral("七律"), QStringLiteral("东风"));
+    addPoem(QStringLiteral("春晓"), QStringLiteral("五绝"), QStringLiteral("春眠不觉晓"));
+    ComposePoemWindow w(ctx, QString());
+    w.show();
+    QApplication::processEvents();
+    QTableView *g = grid(w);
+    ASSERT_EQ(g->model()->rowCount(), 2);
+    const QFontMetrics fm = g->fontMetrics();
+    EXPECT_GE(g->columnWidth(1), fm.horizontalAdvance(QStringLiteral("春晓")));
+    EXPECT_LE(g->columnViewportPosition(2) + fm.horizontalAdvance(kMember), g->viewport()->width());
+}
