@@ -107,6 +107,33 @@ TEST_F(StatisticsScreens, RunFromTheBrowserAndItsFirstClosing)
     EXPECT_NE(second, browser.data());
 }
 
+// The program waits for the result screen in an event loop of its own, in
+// which the browser closed by 相应诗词一览 is deleted while the run is still
+// waiting: nothing of the run may be left inside that browser.
+TEST_F(StatisticsScreens, TheBrowserClosedWhileTheResultScreenIsWaitedForGoesCleanly)
+{
+    addPoem(QStringLiteral("李白"), QStringLiteral("明月光"));
+    addPoem(QStringLiteral("杜甫"), QStringLiteral("江月"));
+    browser::openBrowser(ctx, 2);
+    QPointer<browser::BrowserWindow> browser = runner.last<browser::BrowserWindow>();
+    ASSERT_NE(browser, nullptr);
+    browser->setAttribute(Qt::WA_DeleteOnClose);
+    runner.handlers << [this](QDialog *screen) {
+        auto *w = dynamic_cast<FrequencyResultWindow *>(screen);
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            return int(QDialog::Rejected);
+        w->grid()->setCurrentIndex(w->grid()->model()->index(0, 0));  // 月
+        w->showPoems();
+        // What the waiting event loop does next: deletes the closed browser.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return int(QDialog::Rejected);
+    };
+    runCharacterFrequency(ctx, browser);
+    EXPECT_TRUE(browser.isNull());
+    EXPECT_EQ(poem().filter(), QStringLiteral("\"月\"$Poem.内容"));
+}
+
 TEST_F(StatisticsScreens, AFilteredRunIsNamedByItsConditionUnlessASavedOneWasChosen)
 {
     addPoem(QStringLiteral("李白"), QStringLiteral("明月光"));
