@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 
 namespace qinvera::framework {
 
@@ -33,8 +34,15 @@ void fitNow(QTableView *grid, int maxChars)
 void fitColumnsToContents(QTableView *grid, int maxChars)
 {
     fitNow(grid, maxChars);
-    if (QAbstractItemModel *m = grid->model())
-        QObject::connect(m, &QAbstractItemModel::modelReset, grid, [grid, maxChars] { fitNow(grid, maxChars); });
+    QAbstractItemModel *m = grid->model();
+    if (!m)
+        return;
+    // After the view has taken the change in (its headers count the rows).
+    const auto refit = [grid, maxChars] { QTimer::singleShot(0, grid, [grid, maxChars] { fitNow(grid, maxChars); }); };
+    QObject::connect(m, &QAbstractItemModel::modelReset, grid, refit);
+    QObject::connect(m, &QAbstractItemModel::layoutChanged, grid, refit);
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, grid, refit);
+    QObject::connect(m, &QAbstractItemModel::dataChanged, grid, refit);
 }
 
 }  // namespace qinvera::framework

@@ -8,7 +8,8 @@ class QTableView;
 
 namespace qinvera::framework {
 
-// Fits the columns of `grid` now and after every reset of its model.
+// Fits the columns of `grid` now and whenever its model's rows change
+// (reset, rows added, a row rewritten).
 // Columns of a fixed size keep theirs.
 void fitColumnsToContents(QTableView *grid, int maxChars = 20);
 

@@ -407,6 +407,25 @@ TEST_F(Workbenches, FillCiTuneConventionLivePromptAndPatternView)
     EXPECT_TRUE(prompt.lastMessage()->text.startsWith(QStringLiteral("韵脚分别是：")));
 }
 
+TEST_F(Workbenches, FillCiChecksANewCiAgainstTheChosenTuneWhenItsTitleNamesNone)
+{
+    FillCiWindow w(ctx, QString());
+    w.show();
+    w.chooseTune(QStringLiteral("浣溪沙"));
+    auto *title = child<QLineEdit>(w, "题目1");
+    title->setText(QStringLiteral("春恨"));
+    type(writing(w), kHuanxisha);
+    child<QPushButton>(w, "metreCheck")->click();
+    ASSERT_NE(prompt.lastMessage(), nullptr);
+    // The pattern shown is the one checked against: the rhymes of 浣溪沙, no refusal.
+    EXPECT_TRUE(prompt.lastMessage()->text.startsWith(QStringLiteral("韵脚分别是：【杯、台、回、来、徊】")))
+        << prompt.lastMessage()->text.toStdString();
+    // A title that names a tune with a pattern keeps it.
+    title->setText(QStringLiteral("试调·春"));
+    child<QPushButton>(w, "metreCheck")->click();
+    EXPECT_EQ(prompt.lastMessage()->text, QStringLiteral("您的作品有42字，该词牌要求5字。字数不合，请检查后再校验"));
+}
+
 TEST_F(Workbenches, FillCiTypedOnOneLineStillPairsEveryCharacterWithItsSymbol)
 {
     FillCiWindow w(ctx, QString());
@@ -665,4 +684,22 @@ TEST_F(Workbenches, TheListShowsTheWholeAuthorBesideALongTitle)
     const QFontMetrics fm = g->fontMetrics();
     EXPECT_GE(g->columnWidth(1), fm.horizontalAdvance(QStringLiteral("春晓")));
     EXPECT_LE(g->columnViewportPosition(2) + fm.horizontalAdvance(kMember), g->viewport()->width());
+}
+
+TEST_F(Workbenches, AWorkSavedIntoAnEmptyListShowsItsWholeTitle)
+{
+    FillCiWindow w(ctx, QString());
+    w.show();
+    QApplication::processEvents();
+    ASSERT_EQ(grid(w)->model()->rowCount(), 0);
+    w.chooseTune(QStringLiteral("浣溪沙"));
+    child<QLineEdit>(w, "题目1")->setText(QStringLiteral("一曲新词"));
+    type(writing(w), kHuanxisha);
+    w.recordToolbar()->saveButton->click();
+    QApplication::processEvents();
+    QTableView *g = grid(w);
+    ASSERT_EQ(g->model()->rowCount(), 1);
+    EXPECT_EQ(g->model()->index(0, 1).data().toString(), QStringLiteral("浣溪沙·一曲新词"));
+    EXPECT_GE(g->columnWidth(1), g->fontMetrics().horizontalAdvance(QStringLiteral("浣溪沙·一曲新词")));
+    EXPECT_LE(g->columnViewportPosition(2) + g->fontMetrics().horizontalAdvance(kMember), g->viewport()->width());
 }
