@@ -272,7 +272,8 @@ store::Message ciReport(const RhymeTable &table, const QString &content, const Q
     QString text = QStringLiteral("韵脚分别是：【") + rhymeChars.join(QStringLiteral("、")) + QStringLiteral("】\n") +
                    rhymeLines + QLatin1Char('\n');
     text += verdicts.isEmpty() ? QStringLiteral("平仄未发现有不合律的地方。") : verdicts;
-    return store::Message::warning(text);
+    // An all-clear report is no warning.
+    return verdicts.isEmpty() ? store::Message::info(text) : store::Message::warning(text);
 }
 
 }  // namespace qinvera::composition

@@ -219,9 +219,11 @@ TEST_F(CiChecks, FindsTheTuneByNameCutOrDescription)
                                 QStringLiteral("测调/春思"), QStringLiteral("测调·春思"), QStringLiteral("试调")}) {
         const store::Message m = checkCi(*st, ci, tune);
         EXPECT_EQ(m.title, QStringLiteral("系统提示")) << qPrintable(tune);
-        EXPECT_EQ(m.icon, store::Icon::Exclamation);
+        EXPECT_EQ(m.icon, store::Icon::Information);  // all clear: no warning
         EXPECT_EQ(m.text, expected) << qPrintable(tune);
     }
+    // A report with faults keeps the exclamation icon.
+    EXPECT_EQ(checkCi(*st, QStringLiteral("月月东。甲，雪。"), QStringLiteral("测调")).icon, store::Icon::Exclamation);
 }
 
 TEST_F(CiChecks, Refusals)
