@@ -172,7 +172,7 @@ QHBoxLayout *SettingsWindow::buildLookGroups(QGroupBox *system)
     m_colourSwatch->setObjectName(QStringLiteral("colourSwatch"));
     m_colourSwatch->setFixedSize(22, 18);
     m_colour = pathBox(colour);
-    m_colour->setMinimumWidth(80);
+    m_colour->setMinimumWidth(m_colour->fontMetrics().horizontalAdvance(shell::colourText(0xFFFFFF)) + 12);
     colourRow->addWidget(m_colourSwatch);
     colourRow->addWidget(m_colour, 1);
     m_colourBrowse = button(QStringLiteral("浏览"), system);
@@ -390,6 +390,7 @@ void SettingsWindow::showFont(const QString &setting)
 {
     m_fontSetting = setting;
     m_font->setText(shell::fontSettingText(setting));
+    m_font->setCursorPosition(0);
     m_font->setToolTip(setting);
 }
 
@@ -397,6 +398,7 @@ void SettingsWindow::showColour(qint64 n)
 {
     m_colourNumber = n;
     m_colour->setText(shell::colourText(n));
+    m_colour->setCursorPosition(0);  // the colour's code first, when the box is narrow
     const QColor c = shell::colourFromNumber(n);
     m_colourSwatch->setStyleSheet(QStringLiteral("QLabel{background:%1;border:1px solid #808080;}")
                                       .arg(c.isValid() ? c.name() : QStringLiteral("transparent")));

@@ -2,6 +2,7 @@
 // reads it; music, wallpaper, font and colour act at once.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -200,6 +201,10 @@ TEST_F(SettingsWindowTest, FontAndColourDialogsAndTheirDefaults)
     // Shown as a swatch of the colour and its parts, stored as its number.
     EXPECT_EQ(w.colourBox()->text(), QStringLiteral("#010203（红 1，绿 2，蓝 3）"));
     w.show();
+    QApplication::processEvents();
+    EXPECT_LE(w.colourBox()->fontMetrics().horizontalAdvance(w.colourBox()->text()),
+              w.colourBox()->contentsRect().width())
+        << "the whole colour text is in view";
     const QImage swatch = w.colourSwatch()->grab().toImage();
     EXPECT_EQ(swatch.pixelColor(swatch.rect().center()), QColor(1, 2, 3));
     // The dialog opens on the colour stored, not on the text shown.
