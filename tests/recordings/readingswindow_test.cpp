@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QStyle>
 #include <QTableView>
 
 #include "fakesound.h"
@@ -109,18 +110,28 @@ TEST_F(ReadingsWindowTest, PlaysTheRecordingsInTableOrderAndStartsAgainWithTheFi
 
 TEST_F(ReadingsWindowTest, TheAuthorColumnIsNotCutOffByALongTitle)
 {
-    ASSERT_GT(ts->poem().append({{"作者", "欧阳修"}, {"题目", "生查子 元夕去年元夜时花市灯如昼月上柳梢头"}}), 0);
-    files << ts.dir.filePath("元夕.wav");
-    QFile f(files.last());
-    f.open(QIODevice::WriteOnly);
-    Readings(*ts).attach(ts->poem(), files.last());
+    // Enough recordings for the list to scroll, one of them with a long title.
+    Readings readings(*ts);
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_GT(ts->poem().append({{"作者", "欧阳修"},
+                                     {"题目", i ? QStringLiteral("生查子%1").arg(i)
+                                                : QStringLiteral("生查子 元夕去年元夜时花市灯如昼月上柳梢头")}}),
+                  0);
+        files << ts.dir.filePath(QStringLiteral("元夕%1.wav").arg(i));
+        QFile f(files.last());
+        f.open(QIODevice::WriteOnly);
+        readings.attach(ts->poem(), files.last());
+    }
     ReadingsWindow w(ctx);
     w.show();
     QApplication::processEvents();
     QTableView *grid = w.grid();
-    ASSERT_EQ(grid->model()->rowCount(), 4);
+    ASSERT_EQ(grid->model()->rowCount(), 43);
     const QFontMetrics fm = grid->fontMetrics();
     EXPECT_GE(grid->columnWidth(0), fm.horizontalAdvance(QStringLiteral("静夜思")));
-    EXPECT_LE(grid->columnViewportPosition(1) + fm.horizontalAdvance(QStringLiteral("欧阳修")),
-              grid->viewport()->width());
+    // The author's cell in view holds the name with the cell's text margins.
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    const QRect cell = grid->visualRect(grid->model()->index(0, 1));
+    EXPECT_LE(cell.right(), grid->viewport()->width());
+    EXPECT_GE(cell.width(), fm.horizontalAdvance(QStringLiteral("欧阳修")) + 2 * margin);
 }
