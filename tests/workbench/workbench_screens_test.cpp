@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextCursor>
 
 #include "../composition/metrefixture.h"
 #include "composition/rhymetable.h"
@@ -702,4 +703,37 @@ TEST_F(Workbenches, AWorkSavedIntoAnEmptyListShowsItsWholeTitle)
     EXPECT_EQ(g->model()->index(0, 1).data().toString(), QStringLiteral("浣溪沙·一曲新词"));
     EXPECT_GE(g->columnWidth(1), g->fontMetrics().horizontalAdvance(QStringLiteral("浣溪沙·一曲新词")));
     EXPECT_LE(g->columnViewportPosition(2) + g->fontMetrics().horizontalAdvance(kMember), g->viewport()->width());
+}
+
+// With the metre engine's own analysis: a verdict of 不合律 under the strip
+// never stands without its reason, wherever the cursor is.
+TEST_F(Workbenches, TheLiveVerdictOfTheRealAnalysisAlwaysCarriesItsReason)
+{
+    FillCiWindow w(ctx, QString());
+    w.show();
+    w.chooseTune(QStringLiteral("浣溪沙"));
+    // 晏殊's ci, and the same with the oblique 曲 of its first line (● in the
+    // tune) changed to the level 东.
+    QString broken = kHuanxisha;
+    broken.replace(1, 1, QStringLiteral("东"));
+    for (const QString &text : {kHuanxisha, broken}) {
+        writing(w)->selectAll();
+        paste(writing(w), text);
+        for (const int at : {3, 20, int(text.size())}) {
+            QTextCursor c = writing(w)->textCursor();
+            c.setPosition(at);
+            writing(w)->setTextCursor(c);
+            w.runLiveAnalysis();
+            const QString live = child<QLabel>(w, "liveFindings")->text();
+            if (live.contains(QStringLiteral("不合律")))
+                EXPECT_TRUE(live.contains(QStringLiteral("【"))) << live.toStdString();
+            if (text == broken) {
+                // The fault is 东 of the first line; written further on, the line is named.
+                EXPECT_TRUE(live.startsWith(QStringLiteral("详细分析：不合律\n"))) << live.toStdString();
+                EXPECT_TRUE(live.contains(QStringLiteral("东"))) << live.toStdString();
+                if (at > 7)
+                    EXPECT_TRUE(live.contains(QStringLiteral("第1句：【"))) << at << ": " << live.toStdString();
+            }
+        }
+    }
 }
