@@ -55,6 +55,14 @@ const RhymeRecord *at(const RhymeTable &table, const QList<char32_t> &seq, int p
 
 QString charText(char32_t c) { return QString::fromUcs4(&c, 1); }
 
+// The group of a rhyme character as its report line shows it: a character
+// the table lacks, or holds without a group, is said to have none.
+QString groupText(const RhymeRecord *r)
+{
+    const QString group = r ? store::text::trimBlanks(r->shiGroup) : QString();
+    return group.isEmpty() ? QStringLiteral("（韵表中没有此字的韵部）") : r->shiGroup;
+}
+
 inline void appendChar(QString &s, char32_t c)
 {
     if (QChar::requiresSurrogates(c)) {
@@ -173,7 +181,7 @@ store::Message regulatedVerseReport(const RhymeTable &table, const QString &cont
     for (const RhymeRecord *r : rhymeRecs) {
         appendChar(text, r->ch);
         text += QStringLiteral(" 韵部是：");
-        text += r->shiGroup;
+        text += groupText(r);
         text += QLatin1Char('\n');
     }
     text += QStringLiteral("韵部\"");
@@ -251,8 +259,8 @@ store::Message ciReport(const RhymeTable &table, const QString &content, const Q
         const QString ch = charText(c);
         if (sym == U'△' || sym == U'▲') {
             rhymeChars << ch;
-            rhymeLines += QStringLiteral("韵脚【") + ch + QStringLiteral("】的韵部是：") +
-                          (r ? r->shiGroup : QString()) + QLatin1Char('\n');
+            rhymeLines +=
+                QStringLiteral("韵脚【") + ch + QStringLiteral("】的韵部是：") + groupText(r) + QLatin1Char('\n');
         }
         const bool wantLevel = sym == U'○' || sym == U'△';
         const bool wantOblique = sym == U'●' || sym == U'▲';
@@ -264,7 +272,8 @@ store::Message ciReport(const RhymeTable &table, const QString &content, const Q
     QString text = QStringLiteral("韵脚分别是：【") + rhymeChars.join(QStringLiteral("、")) + QStringLiteral("】\n") +
                    rhymeLines + QLatin1Char('\n');
     text += verdicts.isEmpty() ? QStringLiteral("平仄未发现有不合律的地方。") : verdicts;
-    return store::Message::warning(text);
+    // An all-clear report is no warning.
+    return verdicts.isEmpty() ? store::Message::info(text) : store::Message::warning(text);
 }
 
 }  // namespace qinvera::composition

@@ -193,7 +193,7 @@ Notice importExchange(store::Store &store, const QString &exchange, qint64 *copi
     receiving.goFirst();
     if (copied)
         *copied = n;
-    return Notice{Notice::Kind::Exclamation, QStringLiteral("交接数据库数据已成功引入！")};
+    return Notice{Notice::Kind::Information, QStringLiteral("交接数据库数据已成功引入！")};
 }
 
 bool emptyExchange(store::Store &store, const QString &exchange, QString *error)
@@ -262,7 +262,7 @@ Notice exportToExchange(store::Store &store, store::WorkArea &source, const Exch
         store.area(exchange).goFirst();
     if (copied)
         *copied = n;
-    return Notice{Notice::Kind::Exclamation, QStringLiteral("生成完毕！")};
+    return Notice{Notice::Kind::Information, QStringLiteral("生成完毕！")};
 }
 
 QVariantMap exchangeRecordValues(store::Store &store, const QString &exchange, const QVariantMap &boxes)

@@ -202,7 +202,7 @@ TextExportResult exportText(store::WorkArea &source, const TextExportOptions &o)
     if (pass != Pass::Written)
         return r;
     r.written = true;
-    r.notice = Notice{Notice::Kind::Exclamation,
+    r.notice = Notice{Notice::Kind::Information,
                       switched ? QStringLiteral("生成完毕！其中有 GB18030 编码存不下的字，文件已改用 UTF-8 编码。")
                                : QStringLiteral("生成完毕！")};
     return r;

@@ -692,7 +692,7 @@ TextImportResult importClassicalPoems(store::Store &store, const TextImportOptio
             r.notice = failed(error.isEmpty() ? QStringLiteral("数据库写入出错") : error);
         } else {
             r.stored = true;
-            r.notice = notice(Notice::Kind::Exclamation,
+            r.notice = notice(Notice::Kind::Information,
                               QStringLiteral("成功引入%1作品%2首").arg(chosenPrefix(o.chosenName)).arg(r.poems));
         }
         r.readSeconds = readSeconds;

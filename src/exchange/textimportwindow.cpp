@@ -136,7 +136,11 @@ void TextImportWindow::chooseFile()
 {
     store::FileRequest r;
     r.title = QStringLiteral("选择文本文件:");
-    r.directory = fileName->text().isEmpty() ? m_ctx.store().homeDir() : QFileInfo(fileName->text()).absolutePath();
+    // Beside the file named, when it is named with its whole path; else the
+    // chooser's own start (the last folder used, or the home folder).
+    const QFileInfo named(fileName->text().trimmed());
+    if (!fileName->text().trimmed().isEmpty() && named.isAbsolute())
+        r.directory = named.absolutePath();
     r.filter = QStringLiteral("文本文件 (*.txt);;所有文件 (*)");
     const QString path = m_ctx.prompt().openFile(r);
     if (!path.isEmpty())

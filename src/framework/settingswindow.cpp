@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -98,9 +99,11 @@ SettingsWindow::SettingsWindow(shell::Context &ctx, QWidget *parent)
     setWindowTitle(QStringLiteral("系统设置"));
     setModal(true);
     chooseFont = [this](const QFont &initial) -> std::optional<QFont> {
-        bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, initial, this, store::fields::settingsFont);
-        return ok ? std::optional<QFont>(f) : std::nullopt;
+        QFontDialog dialog(initial, this);
+        dialog.setWindowTitle(store::fields::settingsFont);
+        dialog.setOption(QFontDialog::DontUseNativeDialog);
+        showChineseSample(dialog);
+        return dialog.exec() == QDialog::Accepted ? std::optional<QFont>(dialog.selectedFont()) : std::nullopt;
     };
     chooseColour = [this](const QColor &initial) -> std::optional<QColor> {
         const QColor c = QColorDialog::getColor(initial, this, store::fields::settingsColour);
@@ -162,11 +165,19 @@ QHBoxLayout *SettingsWindow::buildLookGroups(QGroupBox *system)
     m_fontBrowse = button(QStringLiteral("浏览"), system);
     m_fontDefault = button(QStringLiteral("默认"), system);
     group(QStringLiteral("更换字体"), m_font, m_fontBrowse, m_fontDefault);
-    m_colour = pathBox(system);
-    m_colour->setMinimumWidth(80);
+    auto *colour = new QWidget(system);
+    auto *colourRow = new QHBoxLayout(colour);
+    colourRow->setContentsMargins(0, 0, 0, 0);
+    m_colourSwatch = new QLabel(colour);
+    m_colourSwatch->setObjectName(QStringLiteral("colourSwatch"));
+    m_colourSwatch->setFixedSize(22, 18);
+    m_colour = pathBox(colour);
+    m_colour->setMinimumWidth(m_colour->fontMetrics().horizontalAdvance(shell::colourText(0xFFFFFF)) + 12);
+    colourRow->addWidget(m_colourSwatch);
+    colourRow->addWidget(m_colour, 1);
     m_colourBrowse = button(QStringLiteral("浏览"), system);
     m_colourDefault = button(QStringLiteral("默认"), system);
-    group(QStringLiteral("更换颜色"), m_colour, m_colourBrowse, m_colourDefault);
+    group(QStringLiteral("更换颜色"), colour, m_colourBrowse, m_colourDefault);
     m_scalable = new QCheckBox(QStringLiteral("字体可随窗口大小"), system);
     group(QStringLiteral("伸缩"), m_scalable, nullptr, nullptr);
     return groups;
@@ -252,12 +263,12 @@ void SettingsWindow::connectControls()
     connect(m_fontBrowse, &QPushButton::clicked, this, &SettingsWindow::browseFont);
     connect(m_fontDefault, &QPushButton::clicked, this, [this] {
         if (m_changes.setFont(kDefaultFont))
-            m_font->setText(kDefaultFont);
+            showFont(kDefaultFont);
     });
     connect(m_colourBrowse, &QPushButton::clicked, this, &SettingsWindow::browseColour);
     connect(m_colourDefault, &QPushButton::clicked, this, [this] {
         if (m_changes.setColour(0))
-            m_colour->setText(QStringLiteral("0"));
+            showColour(0);
     });
     connect(m_firstScreen, &QComboBox::activated, this,
             [this](int) { m_changes.setFirstScreen(m_firstScreen->currentText()); });
@@ -309,8 +320,8 @@ void SettingsWindow::showStored()
     m_music->setText(v.music);
     m_musicSwitch->setText(v.musicOn ? QStringLiteral("开启") : QStringLiteral("关闭"));
     m_wallpaper->setText(v.wallpaper);
-    m_font->setText(v.font);
-    m_colour->setText(QString::number(v.colour));
+    showFont(v.font);
+    showColour(v.colour);
     const int first = m_firstScreen->findText(v.firstScreen.trimmed());
     m_firstScreen->setCurrentIndex(first >= 0 ? first : m_firstScreen->findText(QStringLiteral("浏览")));
     m_notes->setChecked(v.printNotes);
@@ -356,23 +367,59 @@ void SettingsWindow::browseWallpaper()
 
 void SettingsWindow::browseFont()
 {
-    const auto f = chooseFont ? chooseFont(shell::fontFor(shell::parseFontSetting(m_font->text()))) : std::nullopt;
+    const auto f = chooseFont ? chooseFont(shell::fontFor(shell::parseFontSetting(m_fontSetting))) : std::nullopt;
     if (!f)
         return;
     const QString setting = fontSetting(*f);
     if (m_changes.setFont(setting))
-        m_font->setText(setting);
+        showFont(setting);
 }
 
 void SettingsWindow::browseColour()
 {
     // A cancelled colour dialog answers no colour: nothing changes.
-    const auto c = chooseColour ? chooseColour(shell::colourFromNumber(m_colour->text().toLongLong())) : std::nullopt;
+    const auto c = chooseColour ? chooseColour(shell::colourFromNumber(m_colourNumber)) : std::nullopt;
     if (!c)
         return;
     const qint64 n = shell::colourNumber(*c);
     if (m_changes.setColour(n))
-        m_colour->setText(QString::number(n));
+        showColour(n);
+}
+
+void SettingsWindow::showFont(const QString &setting)
+{
+    m_fontSetting = setting;
+    m_font->setText(shell::fontSettingText(setting));
+    m_font->setCursorPosition(0);
+    m_font->setToolTip(setting);
+}
+
+void SettingsWindow::showColour(qint64 n)
+{
+    m_colourNumber = n;
+    m_colour->setText(shell::colourText(n));
+    m_colour->setCursorPosition(0);  // the colour's code first, when the box is narrow
+    const QColor c = shell::colourFromNumber(n);
+    m_colourSwatch->setStyleSheet(QStringLiteral("QLabel{background:%1;border:1px solid #808080;}")
+                                      .arg(c.isValid() ? c.name() : QStringLiteral("transparent")));
+}
+
+void showChineseSample(QFontDialog &dialog)
+{
+    // Qt's own dialog: its writing-system box set to simplified Chinese
+    // lists the fonts that have the characters, its sample a line of verse.
+    const QString chinese = QFontDatabase::writingSystemName(QFontDatabase::SimplifiedChinese);
+    for (QComboBox *box : dialog.findChildren<QComboBox *>()) {
+        const int i = box->findText(chinese);
+        if (i < 0)
+            continue;
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+        break;
+    }
+    for (QGroupBox *sample : dialog.findChildren<QGroupBox *>())
+        for (QLineEdit *line : sample->findChildren<QLineEdit *>())
+            line->setText(QStringLiteral("床前明月光，疑是地上霜。"));
 }
 
 void SettingsWindow::setNotes(bool on)

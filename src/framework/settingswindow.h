@@ -14,7 +14,9 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QFontDialog;
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -41,6 +43,7 @@ public:
     QPushButton *fontBrowseButton() const { return m_fontBrowse; }
     QPushButton *fontDefaultButton() const { return m_fontDefault; }
     QLineEdit *colourBox() const { return m_colour; }
+    QLabel *colourSwatch() const { return m_colourSwatch; }
     QPushButton *colourBrowseButton() const { return m_colourBrowse; }
     QPushButton *colourDefaultButton() const { return m_colourDefault; }
     QComboBox *firstScreenBox() const { return m_firstScreen; }
@@ -74,11 +77,16 @@ private:
     void browseColour();
     void setNotes(bool on);
     void setImpressions(bool on);
+    void showFont(const QString &setting);
+    void showColour(qint64 n);
 
     shell::Context &m_ctx;
     SettingsChanges m_changes;
     bool m_loading = false;
     QLineEdit *m_music, *m_wallpaper, *m_font, *m_colour;
+    QLabel *m_colourSwatch = nullptr;
+    QString m_fontSetting;  // as stored
+    qint64 m_colourNumber = 0;
     QPushButton *m_musicBrowse, *m_musicSwitch, *m_wallpaperBrowse, *m_wallpaperOff;
     QPushButton *m_fontBrowse, *m_fontDefault, *m_colourBrowse, *m_colourDefault;
     QComboBox *m_firstScreen;
@@ -90,6 +98,9 @@ private:
     QSpinBox *m_delay;
     QToolButton *m_exit;
 };
+
+// The font dialog of the settings window: Chinese fonts, a Chinese sample.
+void showChineseSample(QFontDialog &dialog);
 
 // The menu's 系统设置 and the right-click 系统设置(X).
 void openSettings(shell::Context &ctx, QWidget *parent = nullptr);

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "framework/areagrid.h"
+#include "framework/gridcolumns.h"
 #include "framework/gridsync.h"
 #include "framework/recordtoolbar.h"
 #include "framework/soundplayer.h"
@@ -56,7 +57,7 @@ ReadingsWindow::ReadingsWindow(shell::Context &ctx, QWidget *parent)
                                       {store::fields::title, store::fields::author}, false, this);
     m_grid = new QTableView(split);
     m_sync = std::make_unique<framework::GridSync>(*this, m_grid, m_model);
-    m_grid->setColumnWidth(0, 200);
+    framework::fitColumnsToContents(m_grid);
 
     auto *page = new QWidget(split);
     auto *form = new QFormLayout(page);

@@ -85,6 +85,14 @@ QString closingMessage(store::BackupMode mode, const QList<store::TableResult> &
                            .arg(done);
 }
 
+// The closing message: a success is told as information, a failure as a warning.
+void tellClosing(store::Prompt &p, const QString &closing)
+{
+    const bool success = closing == store::kBackupDone || closing == store::kRestoreDone;
+    p.show(success ? store::Message::info(closing, store::kBackupConfirmTitle)
+                   : store::Message::warning(closing, store::kBackupConfirmTitle));
+}
+
 }  // namespace
 
 void BackupWindow::start()
@@ -99,7 +107,7 @@ void BackupWindow::start()
             if (r.outcome != store::TableResult::Done)
                 p.warning(r.message());
         const QString closing = closingMessage(m_mode, results);
-        p.warning(closing, store::kBackupConfirmTitle);
+        tellClosing(p, closing);
         // The items that failed keep their tick: the window stays to try again.
         if (closing != store::kBackupDone) {
             m_model->reload();
@@ -122,7 +130,7 @@ void BackupWindow::start()
                 p.warning(r.message());
             }
         }
-        p.warning(closingMessage(m_mode, results), store::kBackupConfirmTitle);
+        tellClosing(p, closingMessage(m_mode, results));
     }
     accept();
 }

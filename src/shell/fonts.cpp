@@ -60,10 +60,17 @@ QFont fontFor(const FontSetting &s, const QFont &base)
     return f;
 }
 
+QStringList rareCharacterFamilies() { return {QStringLiteral("HanaMinA"), QStringLiteral("HanaMinB")}; }
+
 void installFontSubstitutions()
 {
-    for (const Mapping &m : kMappings)
+    for (const Mapping &m : kMappings) {
         QFont::insertSubstitution(QString::fromUtf8(m.stored), QString::fromUtf8(m.family));
+        QFont::insertSubstitutions(QString::fromUtf8(m.stored), rareCharacterFamilies());
+    }
+    for (const QString &family : {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC"),
+                                  QStringLiteral("Noto Sans Mono CJK SC")})
+        QFont::insertSubstitutions(family, rareCharacterFamilies());
 }
 
 QColor colourFromNumber(qint64 n)
@@ -78,6 +85,31 @@ qint64 colourNumber(const QColor &c)
     if (!c.isValid())
         return -1;
     return qint64(c.red()) + qint64(c.green()) * 256 + qint64(c.blue()) * 65536;
+}
+
+QString fontSettingText(const QString &setting)
+{
+    const FontSetting s = parseFontSetting(setting);
+    QStringList parts{s.name};
+    if (s.size > 0)
+        parts << QString::number(s.size) + QStringLiteral(" 磅");
+    if (s.style.contains(QLatin1Char('B'), Qt::CaseInsensitive))
+        parts << QStringLiteral("粗体");
+    if (s.style.contains(QLatin1Char('I'), Qt::CaseInsensitive))
+        parts << QStringLiteral("斜体");
+    return parts.join(QLatin1Char(' '));
+}
+
+QString colourText(qint64 n)
+{
+    const QColor c = colourFromNumber(n);
+    if (!c.isValid())
+        return QString::number(n);
+    return QStringLiteral("%1（红 %2，绿 %3，蓝 %4）")
+        .arg(c.name().toUpper())
+        .arg(c.red())
+        .arg(c.green())
+        .arg(c.blue());
 }
 
 }  // namespace qinvera::shell

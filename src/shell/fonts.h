@@ -22,11 +22,23 @@ FontSetting parseFontSetting(const QString &setting);
 QString displayFamily(const QString &storedName);
 // A QFont for a setting (family mapped, size applied when given).
 QFont fontFor(const FontSetting &s, const QFont &base = QFont());
+// The families that hold the rare characters of the corpus (CJK
+// extensions B and later) the Noto CJK fonts lack: 花園明朝 A and B.
+QStringList rareCharacterFamilies();
 // Registers the mapped families as font substitutions, so that every QFont
-// naming "宋体" and its kin renders with the installed font.
+// naming "宋体" and its kin renders with the installed font, and the rare
+// character families behind every CJK family, so that a character the
+// font lacks shows from them and not as a box.
 void installFontSubstitutions();
 
 QColor colourFromNumber(qint64 n);
 qint64 colourNumber(const QColor &c);
+
+// A stored font setting as the settings window shows it: "宋体 11 磅",
+// "楷体 14 磅 粗体 斜体"; the name alone when it gives no size.
+QString fontSettingText(const QString &setting);
+// A stored colour number as the settings window shows it beside its
+// swatch: "#RRGGBB（红 r，绿 g，蓝 b）".
+QString colourText(qint64 n);
 
 }  // namespace qinvera::shell

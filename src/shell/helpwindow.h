@@ -1,6 +1,7 @@
 #pragma once
 // The help window: the HTML help pages in a browser window of their own,
 // beside the screens (it is not modal).
+#include <QRect>
 #include <QWidget>
 
 class QTextBrowser;
@@ -25,5 +26,9 @@ private:
 void openHelp(Context &ctx);
 // The first page shown.
 QUrl helpStartPage(const QString &home);
+// Where the help window goes (its frame): where it is, unless that covers
+// the main menu bar (`menuBar`, in screen coordinates); then right under
+// the bar, made shorter where the free area `area` ends.
+QRect helpWindowPlace(const QRect &frame, const QRect &menuBar, const QRect &area);
 
 }  // namespace qinvera::shell

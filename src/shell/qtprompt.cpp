@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -286,31 +287,48 @@ void QtPrompt::hideNotice()
         m_notice->dismiss();
 }
 
-QString fileChooserStart(const store::FileRequest &r, bool withName)
+QString fileChooserStart(const store::FileRequest &r, bool withName, const QString &lastFolder)
 {
-    // Not the working folder the program happened to start in.
-    QString start = r.directory.isEmpty() ? QDir::homePath() : r.directory;
+    // Not the working folder the program happened to start in: a relative
+    // folder would be read against it.
+    QString start = QDir::homePath();
+    if (!r.directory.isEmpty() && QDir::isAbsolutePath(r.directory))
+        start = r.directory;
+    else if (!lastFolder.isEmpty() && QDir::isAbsolutePath(lastFolder))
+        start = lastFolder;
     if (withName && !r.suggestedName.isEmpty())
         start = QDir(start).filePath(r.suggestedName);
     return start;
 }
 
+QString QtPrompt::chosen(const QString &path, bool isFolder)
+{
+    if (!path.isEmpty())
+        m_lastFolder = isFolder ? path : QFileInfo(path).absolutePath();
+    return path;
+}
+
 QString QtPrompt::openFile(const store::FileRequest &r)
 {
     hideNotice();
-    return QFileDialog::getOpenFileName(parentWindow(), r.title, fileChooserStart(r, false), r.filter);
+    return chosen(
+        QFileDialog::getOpenFileName(parentWindow(), r.title, fileChooserStart(r, false, m_lastFolder), r.filter),
+        false);
 }
 
 QString QtPrompt::saveFile(const store::FileRequest &r)
 {
     hideNotice();
-    return QFileDialog::getSaveFileName(parentWindow(), r.title, fileChooserStart(r, true), r.filter);
+    return chosen(
+        QFileDialog::getSaveFileName(parentWindow(), r.title, fileChooserStart(r, true, m_lastFolder), r.filter),
+        false);
 }
 
 QString QtPrompt::chooseDirectory(const store::FileRequest &r)
 {
     hideNotice();
-    return QFileDialog::getExistingDirectory(parentWindow(), r.title, fileChooserStart(r, false));
+    return chosen(QFileDialog::getExistingDirectory(parentWindow(), r.title, fileChooserStart(r, false, m_lastFolder)),
+                  true);
 }
 
 }  // namespace qinvera::shell

@@ -14,9 +14,11 @@ namespace qinvera::shell {
 
 class CornerNotice;
 
-// Where a file chooser opens: the request's folder, else the user's home
-// folder; with `withName` the suggested file name in it.
-QString fileChooserStart(const store::FileRequest &r, bool withName);
+// Where a file chooser opens: the request's folder when it is a whole
+// path, else the folder of the last file chosen in the run (`lastFolder`),
+// else the user's home folder, never the working folder; with `withName`
+// the suggested file name in it.
+QString fileChooserStart(const store::FileRequest &r, bool withName, const QString &lastFolder = QString());
 
 class QtPrompt : public store::Prompt {
 public:
@@ -46,7 +48,10 @@ public:
 private:
     QWidget *parentWindow() const;
     CornerNotice *notice();
+    // Remembers the folder of a chosen file or folder; answers `path`.
+    QString chosen(const QString &path, bool isFolder);
     QPointer<CornerNotice> m_notice;
+    QString m_lastFolder;  // of the last file or folder chosen in the run
 };
 
 }  // namespace qinvera::shell

@@ -23,6 +23,29 @@ QString &printedPage()
 }
 }  // namespace
 
+ValueScale valueScale(qint64 top)
+{
+    if (top <= 0)
+        return {};
+    // The smallest step of 1, 2 or 5 times a power of ten that covers the
+    // bars in eight steps; one step more above the largest.
+    qint64 step = 1;
+    for (qint64 power = 1;; power *= 10) {
+        const qint64 fits = [&] {
+            for (qint64 f : {1, 2, 5})
+                if (f * power * 8 >= top)
+                    return f * power;
+            return qint64(0);
+        }();
+        if (fits) {
+            step = fits;
+            break;
+        }
+    }
+    const qint64 max = (top / step + 1) * step;
+    return {max, int(max / step) + 1};
+}
+
 QChartView *makeBarChart(const QString &title, const QStringList &labels, const QList<qint64> &values, QWidget *parent)
 {
     QStringList shown;
@@ -67,12 +90,20 @@ QChartView *makeBarChart(const QString &title, const QStringList &labels, const 
     categories->setLabelsFont(small);
     auto *scale = new QValueAxis;
     scale->setLabelFormat(QStringLiteral("%d"));
-    scale->setRange(0, double(std::max<qint64>(1, top)) * 1.05);
-    scale->applyNiceNumbers();
+    const ValueScale range = valueScale(top);
+    scale->setRange(0, double(range.max));
+    scale->setTickCount(range.ticks);
+    scale->setMinorTickCount(0);
     chart->addAxis(categories, lying ? Qt::AlignLeft : Qt::AlignBottom);
     chart->addAxis(scale, lying ? Qt::AlignBottom : Qt::AlignLeft);
     series->attachAxis(categories);
     series->attachAxis(scale);
+    if (n == 0) {
+        // Nothing counted: no axes to read, the chart says so.
+        chart->setTitle(title.isEmpty() ? QStringLiteral("没有数据") : title + QStringLiteral("：没有数据"));
+        categories->hide();
+        scale->hide();
+    }
     auto *view = new QChartView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(360, 240);

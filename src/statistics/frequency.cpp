@@ -225,6 +225,16 @@ bool saveResult(store::Store &store, const FrequencyResult &result, QString *err
     return tx.commit();
 }
 
+QString runDescription(const QString &chosen, const QString &condition)
+{
+    const QString all = QStringLiteral("全部记录");
+    const QString name = store::text::trimBlanks(chosen);
+    if (!name.isEmpty() && name != all)
+        return chosen;
+    const QString test = store::text::trimBlanks(condition);
+    return test.isEmpty() ? all : QStringLiteral("条件：") + test;
+}
+
 QString characterCondition(const QString &remembered, const QString &character)
 {
     const QString test = store::conditionLiteral(character) + QStringLiteral("$Poem.内容");

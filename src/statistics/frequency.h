@@ -101,6 +101,12 @@ QString resultTable(const FrequencyResult &result);
 // saved under the same description (whole-text equality).  One transaction.
 bool saveResult(store::Store &store, const FrequencyResult &result, QString *error = nullptr);
 
+// The description a run is saved and shown under: the saved condition
+// chosen last when there is one (`chosen`, "全部记录" when none was);
+// otherwise the condition in force ("条件：" and its text); "全部记录" for
+// the whole library.
+QString runDescription(const QString &chosen, const QString &condition);
+
 // The condition selecting the poems whose text holds `character`, within
 // the condition `remembered` when there is one.
 QString characterCondition(const QString &remembered, const QString &character);

@@ -36,31 +36,32 @@ void runCharacterFrequency(shell::Context &ctx, browser::BrowserWindow *browser)
         return;
     }
 
-    framework::WaitWindow wait(browser);
-    wait.setWindowTitle(QStringLiteral("正在统计，请稍候......"));
-    wait.progressLine->clear();
-    wait.show();
+    // A child of the browser, which the result screen may close and delete
+    // while this run waits for it: gone before the result screen opens.
+    auto wait = std::make_unique<framework::WaitWindow>(browser);
+    wait->setWindowTitle(QStringLiteral("正在统计，请稍候......"));
+    wait->progressLine->clear();
+    wait->show();
     int shown = 0;
     FrequencyResult result = countRecordSet(poem, expected, [&](qint64, int blocks) {
         if (blocks != shown) {
             shown = blocks;
-            wait.progressLine->setText(QString(blocks, QChar(0x25A0)));
-            wait.progressLine->repaint();
+            wait->progressLine->setText(QString(blocks, QChar(0x25A0)));
+            wait->progressLine->repaint();
         }
     });
     if (!result.error.isEmpty()) {
-        wait.hide();
+        wait.reset();
         ctx.prompt().warning(QStringLiteral("统计中断：%1").arg(result.error));
         backToRemembered();
         return;
     }
-    result.description = browser ? browser->session().conditionDescription() : QStringLiteral("全部记录");
-    if (result.description.isEmpty())
-        result.description = QStringLiteral("全部记录");
+    result.description = runDescription(browser ? browser->session().conditionDescription() : QString(),
+                                        poem.hasFilter() ? poem.filter() : QString());
     QString err;
     if (!fillWorkTable(ctx.store(), result, &err))
         ctx.prompt().warning(QStringLiteral("统计表未能建立：%1").arg(err));
-    wait.hide();
+    wait.reset();
 
     QPointer<browser::BrowserWindow> guard(browser);
     // The result screen may outlive this call (a runner that does not wait):

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "framework/areagrid.h"
+#include "framework/gridcolumns.h"
 #include "framework/gridsync.h"
 #include "framework/intextsearch.h"
 #include "framework/printlayout.h"
@@ -72,7 +73,7 @@ SavedResultsWindow::SavedResultsWindow(shell::Context &ctx, QWidget *parent)
                                       false, this);
     m_grid = new QTableView(split);
     m_sync = std::make_unique<framework::GridSync>(*this, m_grid, m_model);
-    m_grid->setColumnWidth(0, 200);
+    framework::fitColumnsToContents(m_grid);
 
     auto *right = new QWidget(split);
     auto *rl = new QVBoxLayout(right);

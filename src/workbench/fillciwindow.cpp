@@ -145,7 +145,14 @@ QString FillCiWindow::tuneForSave() const { return m_tune->currentText(); }
 
 void FillCiWindow::metreCheck()
 {
-    const QString tune = checkTuneOfTitle(titleBox()->text());
+    // The tune of the title box; a title that names no tune with a pattern
+    // (a new ci's own title, before it is saved as "tune·title") is checked
+    // against the tune chosen in the tune box, whose pattern is shown.
+    QString tune = checkTuneOfTitle(titleBox()->text());
+    const TuneChoice named = workbench::chooseTune(ctx().store(), store::text::trimBlanks(tune));
+    if ((named.kind == TuneChoice::Unknown || store::text::trimBlanks(named.pattern).isEmpty()) &&
+        !genreOrTune().isEmpty() && !m_pattern->toPlainText().trimmed().isEmpty())
+        tune = genreOrTune();
     ctx().prompt().show(
         composition::checkCi(ctx().store(), store::text::trimBlanks(writingBox()->toPlainText()), tune));
 }

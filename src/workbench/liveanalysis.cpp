@@ -23,7 +23,7 @@ LiveAnalyser defaultAnalyser()
         }
         v.verdict = composition::verdictName(a.verdict);
         for (const composition::Finding &f : a.findings)
-            v.findings.append({f.kind, f.line, f.position, f.ch, f.note});
+            v.findings.append({f.kind, f.line, f.position, f.ch, f.note, f.severity == composition::Severity::Fault});
         return v;
     };
 }
@@ -32,6 +32,21 @@ LiveAnalyser &analyserSlot()
 {
     static LiveAnalyser a = defaultAnalyser();
     return a;
+}
+
+// 【kind】 and the note, or without one the place and the character.
+QString findingText(const LiveFinding &f)
+{
+    QString s = QStringLiteral("【%1】").arg(f.kind);
+    if (!f.note.isEmpty()) {
+        s += f.note;
+    } else {
+        if (f.position > 0)
+            s += QStringLiteral("第%1字").arg(f.position);
+        if (!f.character.isEmpty())
+            s += QStringLiteral("“%1”").arg(f.character);
+    }
+    return s;
 }
 
 bool endsClause(char32_t c) { return c == U'，' || c == U'。' || c == U'？' || c == U'！' || c == U'；' || c == U'\n'; }
@@ -68,20 +83,20 @@ QString liveFindingsText(const LiveVerdict &v, int verseLine)
         lines << QStringLiteral("详细分析：%1").arg(v.message);
     if (!v.verdict.isEmpty())
         lines << QStringLiteral("详细分析：%1").arg(v.verdict);
+    bool faultShown = false;
     for (const LiveFinding &f : v.findings) {
         if (f.line != 0 && f.line != verseLine)
             continue;
-        // The note says it all; without one, the place and the character.
-        QString s = QStringLiteral("【%1】").arg(f.kind);
-        if (!f.note.isEmpty()) {
-            s += f.note;
-        } else {
-            if (f.position > 0)
-                s += QStringLiteral("第%1字").arg(f.position);
-            if (!f.character.isEmpty())
-                s += QStringLiteral("“%1”").arg(f.character);
-        }
-        lines << s;
+        lines << findingText(f);
+        faultShown = faultShown || f.fault;
+    }
+    if (!faultShown && v.verdict == composition::verdictName(composition::Verdict::Irregular)) {
+        // The reason lies in another line: the first one, with its place.
+        const auto first =
+            std::find_if(v.findings.cbegin(), v.findings.cend(), [](const LiveFinding &f) { return f.fault; });
+        if (first != v.findings.cend())
+            lines.insert(1, (first->line > 0 ? QStringLiteral("第%1句：").arg(first->line) : QString()) +
+                                findingText(*first));
     }
     return lines.join(QLatin1Char('\n'));
 }

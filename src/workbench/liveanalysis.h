@@ -19,7 +19,8 @@ struct LiveFinding {
     int line = 0;      // 1-based verse line (clause) of the finding; 0: the whole poem
     int position = 0;  // 1-based character in that line, 0 when none
     QString character;
-    QString note;  // a one-line explanation
+    QString note;        // a one-line explanation
+    bool fault = false;  // one of the reasons of 不合律
 };
 
 struct LiveVerdict {
@@ -45,7 +46,9 @@ const LiveAnalyser &liveAnalyser();
 int verseLineAt(const QString &text, int cursorChars);
 
 // The text shown under the strip: the verdict and the findings of the
-// given verse line (and those of the whole poem), one per line.
+// given verse line (and those of the whole poem), one per line.  A verdict
+// of 不合律 never stands alone: when no fault of that line is shown, the
+// first fault of the poem follows it with its place ("第2句：…").
 QString liveFindingsText(const LiveVerdict &v, int verseLine);
 
 }  // namespace qinvera::workbench

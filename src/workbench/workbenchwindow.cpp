@@ -26,6 +26,7 @@
 
 #include "browser/poemgridmodel.h"
 #include "composition/lookups.h"
+#include "framework/gridcolumns.h"
 #include "framework/printlayout.h"
 #include "framework/recordtoolbar.h"
 #include "shell/context.h"
@@ -159,6 +160,7 @@ void WorkbenchWindow::buildPoemList(QSplitter *split, QVBoxLayout *outer)
     m_model = new browser::PoemGridModel(*area(), this);
     m_grid = new QTableView(listPage);
     browser::setUpPoemGridView(m_grid, m_model, 170);
+    framework::fitColumnsToContents(m_grid, 12);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &cur, const QModelIndex &) { rowChanged(cur); });
     connect(m_grid, &QTableView::clicked, this, &WorkbenchWindow::gridClicked);

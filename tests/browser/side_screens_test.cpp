@@ -359,9 +359,9 @@ TEST_F(SideScreens, SinglePageLocateMetreAndClose)
     view.metreButton()->click();
     ASSERT_NE(prompt.lastMessage(), nullptr);
     // The ci is checked against its tune, named by the title up to the blank.
-    EXPECT_EQ(prompt.lastMessage()->text,
-              QStringLiteral("韵脚分别是：【有、天】\n韵脚【有】的韵部是：\n韵脚【天】的韵部是：\n\n"
-                             "平仄未发现有不合律的地方。"));
+    EXPECT_EQ(prompt.lastMessage()->text, QStringLiteral("韵脚分别是：【有、天】\n韵脚【有】的韵部是：（韵表中没有此字"
+                                                         "的韵部）\n韵脚【天】的韵部是：（韵表中没有此字的韵部）\n\n"
+                                                         "平仄未发现有不合律的地方。"));
     // 详细分析 beside it: no character of the ci is in the table, so there
     // is nothing to analyse.
     view.detailedButton()->click();

@@ -15,7 +15,7 @@ namespace {
 
 const QString kHead = QStringLiteral("本分析结果依据的是平水韵，仅供参考：\n\n");
 
-// 东 风 are level, 月 雪 oblique, 看 has both readings.
+// 东 风 are level, 月 雪 oblique, 看 has both readings; 啼 is stored without its shi group.
 struct Checks : ::testing::Test {
     fx::TempStore st;
     void SetUp() override
@@ -24,7 +24,8 @@ struct Checks : ::testing::Test {
                             {"风", "平", "上平声一东", "平", "第一部"},
                             {"月", "仄", "入声六月", "仄", "第十八部"},
                             {"雪", "仄", "入声九屑", "仄", "第十八部"},
-                            {"看", "重", "上平声十四寒", "平", "第七部"}});
+                            {"看", "重", "上平声十四寒", "平", "第七部"},
+                            {"啼", "平", "", "平", "第三部"}});
     }
 };
 
@@ -113,6 +114,10 @@ TEST_F(Checks, StartRhymesAndVerdicts)
          QStringLiteral(
              "难以确定是\"平起\"还是\"仄起\"！\n韵脚分别是\"看雪\"，押的是仄声韵。\n看 韵部是：上平声十四寒\n"
              "雪 韵部是：入声九屑\n韵部\"第十八部\"可通押。\n\n") +
+             allClear},
+        {"a rhyme stored without its group says so", poem(20, 5, {{10, "啼"}}), "五绝",
+         QStringLiteral("难以确定是\"平起\"还是\"仄起\"！\n韵脚分别是\"啼\"，押的是平声韵。\n"
+                        "啼 韵部是：（韵表中没有此字的韵部）\n韵部\"第三部\"可通押。\n\n") +
              allClear},
         {"a level-start 七律 whose 41st character is level gives one verdict",
          [] {
@@ -214,9 +219,11 @@ TEST_F(CiChecks, FindsTheTuneByNameCutOrDescription)
                                 QStringLiteral("测调/春思"), QStringLiteral("测调·春思"), QStringLiteral("试调")}) {
         const store::Message m = checkCi(*st, ci, tune);
         EXPECT_EQ(m.title, QStringLiteral("系统提示")) << qPrintable(tune);
-        EXPECT_EQ(m.icon, store::Icon::Exclamation);
+        EXPECT_EQ(m.icon, store::Icon::Information);  // all clear: no warning
         EXPECT_EQ(m.text, expected) << qPrintable(tune);
     }
+    // A report with faults keeps the exclamation icon.
+    EXPECT_EQ(checkCi(*st, QStringLiteral("月月东。甲，雪。"), QStringLiteral("测调")).icon, store::Icon::Exclamation);
 }
 
 TEST_F(CiChecks, Refusals)
@@ -246,8 +253,8 @@ TEST_F(CiChecks, PairsCharactersWithSymbols)
                         "第1字应为平声,\"月\"为仄声，不合律！\n第2字应为仄声,\"东\"为平声，不合律！\n"
                         "第3字应为平声,\"月\"为仄声，不合律！\n第5字应为仄声,\"花\"为平声，不合律！\n")},
         {"characters of either tone and unknown ones give no verdict; unknown rhymes have no group", "重重甲。甲，乙。",
-         QStringLiteral(
-             "韵脚分别是：【甲、乙】\n韵脚【甲】的韵部是：\n韵脚【乙】的韵部是：\n\n平仄未发现有不合律的地方。")},
+         QStringLiteral("韵脚分别是：【甲、乙】\n韵脚【甲】的韵部是：（韵表中没有此字的韵部）\n韵脚【乙】的韵部是：（韵"
+                        "表中没有此字的韵部）\n\n平仄未发现有不合律的地方。")},
     };
     for (const Case &c : cases)
         EXPECT_EQ(checkCi(*st, QString::fromUtf8(c.ci), QStringLiteral("测调")).text, c.expected) << c.what;

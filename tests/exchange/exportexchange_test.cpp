@@ -212,7 +212,7 @@ TEST(ExchangeTables, ExportAddsOrReplaces)
     EXPECT_EQ(exportToExchange(*s, poem, {}, &n).text, QStringLiteral("生成完毕！"));
     exportToExchange(*s, poem, {}, &n);
     EXPECT_EQ(countOf(*s, "poemexch"), 1);  // the same poem twice: one record
-    EXPECT_EQ(exportToExchange(*s, poem, {false, true}, &n).kind, Notice::Kind::Exclamation);
+    EXPECT_EQ(exportToExchange(*s, poem, {false, true}, &n).kind, Notice::Kind::Information);
     EXPECT_EQ(n, 2);
     EXPECT_EQ(countOf(*s, "poemexch"), 2);  // different first lines: two records
     // Changed locally and exported again: the earlier copy is overwritten.

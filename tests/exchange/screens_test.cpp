@@ -95,7 +95,7 @@ TEST_F(Screens, ClassicalTextImport)
     w->startButton->click();
     ASSERT_NE(prompt.lastMessage(), nullptr);
     EXPECT_EQ(prompt.lastMessage()->text, QStringLiteral("成功引入作品2首"));
-    EXPECT_EQ(prompt.lastMessage()->icon, store::Icon::Exclamation);
+    EXPECT_EQ(prompt.lastMessage()->icon, store::Icon::Information);  // a success is no warning
     EXPECT_TRUE(prompt.texts().contains(QStringLiteral("正在处理，请稍候......")));
     EXPECT_EQ(countOf(*store, "poem"), 2);
     EXPECT_TRUE(w->startButton->isEnabled());
@@ -156,7 +156,7 @@ TEST_F(Screens, RightClickBarsOpenTheExports)
     text->catalogue->setChecked(true);
     text->startButton->click();
     EXPECT_EQ(prompt.lastMessage()->text, QStringLiteral("生成完毕！"));
-    EXPECT_EQ(prompt.lastMessage()->icon, store::Icon::Exclamation);
+    EXPECT_EQ(prompt.lastMessage()->icon, store::Icon::Information);
     EXPECT_EQ(qinvera::testing::readBytes(dir.filePath(QStringLiteral("out.txt"))).count("\r\n"), 3);
     text->fileName->setText(dir.path());  // a folder cannot be written
     text->startButton->click();
@@ -168,6 +168,7 @@ TEST_F(Screens, RightClickBarsOpenTheExports)
     EXPECT_EQ(dbf->windowTitle(), QStringLiteral("引出到交换数据库"));
     dbf->startButton->click();
     EXPECT_EQ(prompt.lastMessage()->text, QStringLiteral("生成完毕！"));
+    EXPECT_EQ(prompt.lastMessage()->icon, store::Icon::Information);
     EXPECT_EQ(countOf(*store, "poemexch"), 1);
 
     QUrl opened;
@@ -209,6 +210,7 @@ TEST_F(Screens, ExchangeTableScreen)
     EXPECT_FALSE(w->rightMenuOpen());  // no right-click menu here
     w->importButton->click();
     EXPECT_EQ(prompt.lastMessage()->text, QStringLiteral("交接数据库数据已成功引入！"));
+    EXPECT_EQ(prompt.lastMessage()->icon, store::Icon::Information);
 
     // A record typed in: saved with the author number of poet and its first line.
     ASSERT_GT(store->area("poet").append({{"作者", "李白"}}), 0);

@@ -43,7 +43,7 @@ TEST_F(ClassicalImport, StoresPoemsAndAuthors)
 {
     const TextImportResult r = importClassical(kJingyesi + kChunxiao);
     ASSERT_TRUE(r.stored) << r.notice.text.toStdString();
-    EXPECT_EQ(r.notice.kind, Notice::Kind::Exclamation);
+    EXPECT_EQ(r.notice.kind, Notice::Kind::Information);
     EXPECT_EQ(r.notice.text, QStringLiteral("成功引入作品2首"));
     const QList<QVariantMap> ps = records(*store, QStringLiteral("poem"));
     ASSERT_EQ(ps.size(), 2);

@@ -2,9 +2,15 @@
 // reads it; music, wallpaper, font and colour act at once.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -70,7 +76,7 @@ TEST_F(SettingsWindowTest, EveryControlStoresAtOnceAndTheNextStartReadsIt)
     EXPECT_FALSE(w.windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
     EXPECT_EQ(w.exitButton()->text(), "退出");
     // The defaults as shown.
-    EXPECT_EQ(w.fontBox()->text(), "宋体,11,");
+    EXPECT_EQ(w.fontBox()->text(), "宋体 11 磅");
     EXPECT_EQ(w.musicButton()->text(), "关闭");
     EXPECT_EQ(w.firstScreenBox()->currentText(), "浏览");
     EXPECT_TRUE(w.printNotesBox()->isChecked());
@@ -181,7 +187,7 @@ TEST_F(SettingsWindowTest, FontAndColourDialogsAndTheirDefaults)
     w.chooseFont = [&](const QFont &) { return std::optional<QFont>(chosen); };
     w.fontBrowseButton()->click();
     EXPECT_EQ(stored().font, "楷体,14,B");
-    EXPECT_EQ(w.fontBox()->text(), "楷体,14,B");
+    EXPECT_EQ(w.fontBox()->text(), "楷体 14 磅 粗体");
     w.fontDefaultButton()->click();
     EXPECT_EQ(stored().font, "宋体,11,");
 
@@ -192,9 +198,42 @@ TEST_F(SettingsWindowTest, FontAndColourDialogsAndTheirDefaults)
     w.chooseColour = [](const QColor &) { return std::optional<QColor>(); };
     w.colourBrowseButton()->click();
     EXPECT_EQ(stored().colour, 1 + 2 * 256 + 3 * 65536);
-    EXPECT_EQ(w.colourBox()->text(), QString::number(1 + 2 * 256 + 3 * 65536));
+    // Shown as a swatch of the colour and its parts, stored as its number.
+    EXPECT_EQ(w.colourBox()->text(), QStringLiteral("#010203（红 1，绿 2，蓝 3）"));
+    w.show();
+    QApplication::processEvents();
+    EXPECT_LE(w.colourBox()->fontMetrics().horizontalAdvance(w.colourBox()->text()),
+              w.colourBox()->contentsRect().width())
+        << "the whole colour text is in view";
+    const QImage swatch = w.colourSwatch()->grab().toImage();
+    EXPECT_EQ(swatch.pixelColor(swatch.rect().center()), QColor(1, 2, 3));
+    // The dialog opens on the colour stored, not on the text shown.
+    QColor offered;
+    w.chooseColour = [&](const QColor &c) {
+        offered = c;
+        return std::optional<QColor>();
+    };
+    w.colourBrowseButton()->click();
+    EXPECT_EQ(offered, QColor(1, 2, 3));
     w.colourDefaultButton()->click();
     EXPECT_EQ(stored().colour, 0);
+    EXPECT_EQ(w.colourBox()->text(), QStringLiteral("#000000（红 0，绿 0，蓝 0）"));
+}
+
+TEST(SettingsFontDialog, ListsChineseFontsWithAChineseSample)
+{
+    QFontDialog dialog(QFont(QStringLiteral("Noto Serif CJK SC"), 11));
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    framework::showChineseSample(dialog);
+    QStringList samples;
+    for (QGroupBox *g : dialog.findChildren<QGroupBox *>())
+        for (QLineEdit *line : g->findChildren<QLineEdit *>())
+            samples << line->text();
+    EXPECT_EQ(samples, QStringList{QStringLiteral("床前明月光，疑是地上霜。")});
+    bool chinese = false;
+    for (QComboBox *box : dialog.findChildren<QComboBox *>())
+        chinese = chinese || box->currentText() == QFontDatabase::writingSystemName(QFontDatabase::SimplifiedChinese);
+    EXPECT_TRUE(chinese);
 }
 
 TEST_F(SettingsWindowTest, TheDelayArrowsStayWithinTheirBoundsAndATypedValueIsStoredAsTyped)

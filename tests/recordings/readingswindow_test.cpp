@@ -2,8 +2,10 @@
 // played round and round, the background music on closing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QStyle>
 #include <QTableView>
 
 #include "fakesound.h"
@@ -104,4 +106,32 @@ TEST_F(ReadingsWindowTest, PlaysTheRecordingsInTableOrderAndStartsAgainWithTheFi
     w.reject();
     EXPECT_EQ(background.log, (QStringList{"stop", "restart"}));
     EXPECT_FALSE(sound->open_);
+}
+
+TEST_F(ReadingsWindowTest, TheAuthorColumnIsNotCutOffByALongTitle)
+{
+    // Enough recordings for the list to scroll, one of them with a long title.
+    Readings readings(*ts);
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_GT(ts->poem().append({{"作者", "欧阳修"},
+                                     {"题目", i ? QStringLiteral("生查子%1").arg(i)
+                                                : QStringLiteral("生查子 元夕去年元夜时花市灯如昼月上柳梢头")}}),
+                  0);
+        files << ts.dir.filePath(QStringLiteral("元夕%1.wav").arg(i));
+        QFile f(files.last());
+        f.open(QIODevice::WriteOnly);
+        readings.attach(ts->poem(), files.last());
+    }
+    ReadingsWindow w(ctx);
+    w.show();
+    QApplication::processEvents();
+    QTableView *grid = w.grid();
+    ASSERT_EQ(grid->model()->rowCount(), 43);
+    const QFontMetrics fm = grid->fontMetrics();
+    EXPECT_GE(grid->columnWidth(0), fm.horizontalAdvance(QStringLiteral("静夜思")));
+    // The author's cell in view holds the name with the cell's text margins.
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    const QRect cell = grid->visualRect(grid->model()->index(0, 1));
+    EXPECT_LE(cell.right(), grid->viewport()->width());
+    EXPECT_GE(cell.width(), fm.horizontalAdvance(QStringLiteral("欧阳修")) + 2 * margin);
 }

@@ -103,3 +103,17 @@ TEST(HelpPages, OpenOnTheBuiltInContentsAndFollowTheirLinks)
     EXPECT_EQ(windows, 1);
     w->close();
 }
+
+TEST(HelpPages, TheWindowKeepsOffTheMainMenuBar)
+{
+    const QRect area(0, 0, 1600, 970);
+    const QRect bar(0, 0, 1600, 24);  // rows 0 to 23
+    // Over the bar: moved right under it, its width and left edge kept.
+    EXPECT_EQ(helpWindowPlace(QRect(100, 0, 720, 560), bar, area), QRect(100, 24, 720, 560));
+    // Too tall for the room under the bar: shortened to it.
+    EXPECT_EQ(helpWindowPlace(QRect(100, 10, 720, 1000), bar, area), QRect(100, 24, 720, 946));
+    // Clear of the bar: left where it is.
+    EXPECT_EQ(helpWindowPlace(QRect(100, 24, 720, 560), bar, area), QRect(100, 24, 720, 560));
+    // No menu bar shown: left where it is.
+    EXPECT_EQ(helpWindowPlace(QRect(100, 0, 720, 560), QRect(), area), QRect(100, 0, 720, 560));
+}

@@ -83,7 +83,7 @@ TEST_F(BackupWindowTest, BackingUpShowsTheCompletionAndTheTime)
     ASSERT_NE(prompt.lastMessage(), nullptr);
     EXPECT_EQ(prompt.lastMessage()->text, "   系统备份完成！  ");
     EXPECT_EQ(prompt.lastMessage()->title, "确认");
-    EXPECT_EQ(prompt.lastMessage()->icon, store::Icon::Exclamation);
+    EXPECT_EQ(prompt.lastMessage()->icon, store::Icon::Information);  // a success is no warning
     EXPECT_TRUE(QFile::exists(home + "/databack/poem_back.db"));
     EXPECT_EQ(ticked(), 0);
     shell::BackupWindow again(ctx, BackupMode::Backup);
@@ -129,6 +129,7 @@ TEST_F(BackupWindowTest, RestoreWithoutBackupWaitsOnTheNoticeThenCompletes)
     ASSERT_NE(prompt.lastMessage(), nullptr);
     EXPECT_EQ(prompt.lastMessage()->text, "   系统恢复备份完成！  ");
     EXPECT_EQ(prompt.lastMessage()->title, "确认");
+    EXPECT_EQ(prompt.lastMessage()->icon, store::Icon::Information);
     EXPECT_EQ(ticked(), 0);
 }
 
@@ -173,6 +174,7 @@ TEST_F(BackupWindowTest, AFailedRestoreIsReportedAsSuchAndLeavesTheTable)
     EXPECT_FALSE(prompt.texts().contains("   系统恢复备份完成！  "));
     ASSERT_NE(prompt.lastMessage(), nullptr);
     EXPECT_EQ(prompt.lastMessage()->text, "恢复没有完成：古典诗词未能恢复，仍是原来的数据，原因见前面的提示。");
+    EXPECT_EQ(prompt.lastMessage()->icon, store::Icon::Exclamation);
     EXPECT_EQ(ts->db().scalar("SELECT 作者 FROM main.poem").toString(), "李白");
 }
 

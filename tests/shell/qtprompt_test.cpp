@@ -155,7 +155,17 @@ TEST(FileChoosers, OpenInTheRequestsFolderElseTheHomeFolderNeverTheWorkingFolder
         {{QStringLiteral("选择目录"), QStringLiteral("/tmp/x"), QString(), QStringLiteral("不用")},
          false,
          QStringLiteral("/tmp/x")},
+        // A folder given relative to nothing would be the working folder's.
+        {{QStringLiteral("选择文本文件:"), QStringLiteral("诗稿"), QString(), QString()}, false, home},
     };
     for (const auto &c : cases)
         EXPECT_EQ(fileChooserStart(c.request, c.withName), c.start) << c.request.title.toStdString();
+    // The folder used last in the run comes before the home folder, not before the request's own.
+    const QString last = QStringLiteral("/tmp/last");
+    EXPECT_EQ(fileChooserStart({QStringLiteral("a"), QString(), QString(), QString()}, false, last), last);
+    EXPECT_EQ(fileChooserStart({QStringLiteral("b"), QStringLiteral("诗稿"), QString(), QStringLiteral("静夜思.txt")},
+                               true, last),
+              QStringLiteral("/tmp/last/静夜思.txt"));
+    EXPECT_EQ(fileChooserStart({QStringLiteral("c"), QStringLiteral("/tmp/x"), QString(), QString()}, false, last),
+              QStringLiteral("/tmp/x"));
 }

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -79,6 +81,34 @@ TEST(FontSetting, ParsedAndMappedToInstalledFonts)
         EXPECT_EQ(colourNumber(c.c), c.n);
     }
     EXPECT_FALSE(colourFromNumber(-1).isValid());
+}
+
+TEST(FontSetting, ShownAsNameSizeAndStyleAndColoursAsTheirParts)
+{
+    const struct {
+        const char *setting, *shown;
+    } fonts[] = {{"宋体,11,", "宋体 11 磅"},
+                 {"楷体,14,B", "楷体 14 磅 粗体"},
+                 {"隶书,10.5,BI", "隶书 10.5 磅 粗体 斜体"},
+                 {"黑体", "黑体"}};
+    for (const auto &f : fonts)
+        EXPECT_EQ(fontSettingText(QString::fromUtf8(f.setting)), QString::fromUtf8(f.shown)) << f.setting;
+    // 8323072 = 127·65536: blue 127.
+    EXPECT_EQ(colourText(8323072), QStringLiteral("#00007F（红 0，绿 0，蓝 127）"));
+    EXPECT_EQ(colourText(255 + 128 * 256), QStringLiteral("#FF8000（红 255，绿 128，蓝 0）"));
+}
+
+TEST(FontSetting, RareCharactersFallBackToAFontThatHasThem)
+{
+    installFontSubstitutions();
+    for (const char *family : {"宋体", "Noto Serif CJK SC", "Noto Sans CJK SC", "Noto Sans Mono CJK SC"})
+        EXPECT_TRUE(
+            QFont::substitutes(QString::fromUtf8(family)).contains(QStringLiteral("HanaMinB"), Qt::CaseInsensitive))
+            << family;
+    if (!QFontDatabase::hasFamily(QStringLiteral("HanaMinB")))
+        GTEST_SKIP() << "fonts-hanazono is not installed";
+    // 𠀀 (U+20000, the first of extension B) is in no Noto CJK font.
+    EXPECT_TRUE(QFontMetrics(QFont(QStringLiteral("Noto Serif CJK SC"))).inFontUcs4(0x20000));
 }
 
 TEST(FontAndColourCommands, OnlyEntryControlsDirectlyOnThePages)

@@ -94,7 +94,8 @@ TEST(SidePage, MetreCheckChoosesCiCheckForCi)
     // two rhyme positions are listed (the library has no rhyme table, so no
     // tone is judged).
     const store::Message ciReport = checkPageMetre(*lib, ci);
-    EXPECT_EQ(ciReport.text, QStringLiteral("韵脚分别是：【有、天】\n韵脚【有】的韵部是：\n韵脚【天】的韵部是：\n\n"
+    EXPECT_EQ(ciReport.text, QStringLiteral("韵脚分别是：【有、天】\n韵脚【有】的韵部是：（韵表中没有此字的韵部）\n韵脚"
+                                            "【天】的韵部是：（韵表中没有此字的韵部）\n\n"
                                             "平仄未发现有不合律的地方。"));
     // A genre with a trailing blank is still 五绝.
     PagePoem shi = ci;

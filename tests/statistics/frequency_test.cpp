@@ -220,3 +220,20 @@ TEST_F(StatisticsFixture, CharacterConditionRestrictsTheWholeRememberedCondition
     ASSERT_TRUE(poem().setFilter(combined, &err)) << err.toStdString();
     EXPECT_EQ(poem().count(), 2);  // 静夜思 and the poem titled 李; not 旅夜, not 山中
 }
+
+TEST(FrequencyRunDescription, TheChosenConditionElseTheConditionInForceElseTheWholeLibrary)
+{
+    const struct {
+        const char *chosen, *condition, *expected;
+    } cases[] = {
+        {"月诗", "\"月\"$内容", "月诗"},
+        {"全部记录", "\"月\"$内容", "条件：\"月\"$内容"},
+        {"", " \"月\"$内容 ", "条件：\"月\"$内容"},
+        {"全部记录", "", "全部记录"},
+        {"", "", "全部记录"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(runDescription(QString::fromUtf8(c.chosen), QString::fromUtf8(c.condition)),
+                  QString::fromUtf8(c.expected))
+            << c.chosen << " / " << c.condition;
+}

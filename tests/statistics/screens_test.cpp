@@ -1,19 +1,24 @@
 // The statistics screens driven as a user drives them: the frequency run
 // and its result screen, the saved results, the count statistics.
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QValueAxis>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "browser/browserwindow.h"
 #include "fixture.h"
 #include "framework/twolistchooser.h"
+#include "statistics/barchart.h"
 #include "statistics/countresultwindow.h"
 #include "statistics/countsetupwindow.h"
 #include "statistics/frequencyrun.h"
@@ -102,6 +107,49 @@ TEST_F(StatisticsScreens, RunFromTheBrowserAndItsFirstClosing)
     EXPECT_NE(second, browser.data());
 }
 
+// The program waits for the result screen in an event loop of its own, in
+// which the browser closed by 相应诗词一览 is deleted while the run is still
+// waiting: nothing of the run may be left inside that browser.
+TEST_F(StatisticsScreens, TheBrowserClosedWhileTheResultScreenIsWaitedForGoesCleanly)
+{
+    addPoem(QStringLiteral("李白"), QStringLiteral("明月光"));
+    addPoem(QStringLiteral("杜甫"), QStringLiteral("江月"));
+    browser::openBrowser(ctx, 2);
+    QPointer<browser::BrowserWindow> browser = runner.last<browser::BrowserWindow>();
+    ASSERT_NE(browser, nullptr);
+    browser->setAttribute(Qt::WA_DeleteOnClose);
+    runner.handlers << [this](QDialog *screen) {
+        auto *w = dynamic_cast<FrequencyResultWindow *>(screen);
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            return int(QDialog::Rejected);
+        w->grid()->setCurrentIndex(w->grid()->model()->index(0, 0));  // 月
+        w->showPoems();
+        // What the waiting event loop does next: deletes the closed browser.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return int(QDialog::Rejected);
+    };
+    runCharacterFrequency(ctx, browser);
+    EXPECT_TRUE(browser.isNull());
+    EXPECT_EQ(poem().filter(), QStringLiteral("\"月\"$Poem.内容"));
+}
+
+TEST_F(StatisticsScreens, AFilteredRunIsNamedByItsConditionUnlessASavedOneWasChosen)
+{
+    addPoem(QStringLiteral("李白"), QStringLiteral("明月光"));
+    addPoem(QStringLiteral("杜甫"), QStringLiteral("江水"));
+    browser::openBrowser(ctx, 1);
+    auto *browser = runner.last<browser::BrowserWindow>();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(poem().setFilter(QStringLiteral("\"月\"$内容")));
+    runCharacterFrequency(ctx, browser);
+    auto *w = runner.last<FrequencyResultWindow>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->result().poems, 1);
+    EXPECT_EQ(w->result().description, QStringLiteral("条件：\"月\"$内容"));
+    EXPECT_TRUE(w->pageHtml().contains(QStringLiteral("用字频率统计：条件：&quot;月&quot;$内容")));
+}
+
 TEST_F(StatisticsScreens, ManyPoemsAskFirst)
 {
     store::Transaction tx(store->db());
@@ -140,6 +188,12 @@ TEST_F(StatisticsScreens, SaveAndBrowseTheSavedResults)
     EXPECT_EQ(cell(m, 0, 0), QStringLiteral("全部记录"));
     EXPECT_EQ(m->headerData(3, Qt::Horizontal).toString(), QStringLiteral("不同字数"));
     EXPECT_EQ(cell(m, 0, 3), QStringLiteral("3"));
+    // Every column, the last one too, shows its whole header inside the list.
+    QApplication::processEvents();
+    for (int c = 0; c < 4; ++c)
+        EXPECT_LE(saved.grid()->columnViewportPosition(c) + saved.grid()->horizontalHeader()->sectionSizeHint(c),
+                  saved.grid()->viewport()->width())
+            << c;
     EXPECT_TRUE(
         saved.detailBox()->toPlainText().contains(QStringLiteral("   1 明     2   40.00|   2 月     2   40.00")));
     saved.searchBox()->setText(QStringLiteral("光"));
@@ -222,4 +276,36 @@ TEST_F(StatisticsScreens, EmptyRowShowsTheNoDataMessage)
     ASSERT_EQ(prompt.entries.size(), 1);
     EXPECT_EQ(prompt.entries[0].message.text, QStringLiteral("很遗憾！库中没有您所要的数据。"));
     EXPECT_EQ(runner.last<browser::BrowserWindow>(), nullptr);
+}
+
+TEST(BarChartAxis, WholeNumberStepsAboveTheLargestBar)
+{
+    // Steps of 1, 2 or 5 times a power of ten, at most eight of them up to
+    // the largest bar, one step more above it.
+    const struct {
+        qint64 top, max;
+        int ticks;
+    } cases[] = {{1, 2, 3}, {8, 9, 10}, {9, 10, 6}, {40, 45, 10}, {100, 120, 7}, {1234, 1400, 8}};
+    for (const auto &c : cases) {
+        const ValueScale s = valueScale(c.top);
+        EXPECT_EQ(s.max, c.max) << c.top;
+        EXPECT_EQ(s.ticks, c.ticks) << c.top;
+    }
+}
+
+TEST(BarChartAxis, AnEmptyResultSaysSoWithoutAxes)
+{
+    std::unique_ptr<QChartView> empty(makeBarChart(QStringLiteral("用字次数（前0字）"), {}, {}));
+    EXPECT_EQ(empty->chart()->title(), QStringLiteral("用字次数（前0字）：没有数据"));
+    for (QAbstractAxis *a : empty->chart()->axes())
+        EXPECT_FALSE(a->isVisible());
+    // With bars the value axis counts in whole steps from 0.
+    std::unique_ptr<QChartView> one(makeBarChart(QStringLiteral("t"), {QStringLiteral("月")}, {1}));
+    const auto values = one->chart()->axes(Qt::Vertical);
+    ASSERT_EQ(values.size(), 1);
+    auto *axis = qobject_cast<QValueAxis *>(values.first());
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->min(), 0);
+    EXPECT_EQ(axis->max(), 2);
+    EXPECT_EQ(axis->tickCount(), 3);
 }

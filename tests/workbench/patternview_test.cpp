@@ -108,3 +108,20 @@ TEST(LiveAnalysis, FindingsOfTheVerseLineBeingWritten)
     refused.message = QStringLiteral("字数不合");
     EXPECT_EQ(liveFindingsText(refused, 1), QStringLiteral("详细分析：字数不合"));
 }
+
+TEST(LiveAnalysis, AnIrregularVerdictNamesItsFirstReasonWhereverItLies)
+{
+    LiveVerdict v;
+    v.verdict = QStringLiteral("不合律");
+    v.findings = {{QStringLiteral("两读"), 1, 3, QStringLiteral("看"), QStringLiteral("看读平声"), false},
+                  {QStringLiteral("平仄"), 2, 4, QStringLiteral("酒"), QStringLiteral("此处当平"), true},
+                  {QStringLiteral("出韵"), 4, 7, QStringLiteral("杯"), QStringLiteral("与同段韵脚不同部"), true}};
+    // Writing line 1 or 3, whose findings are no faults: the first fault of the poem, with its place.
+    EXPECT_EQ(liveFindingsText(v, 1), QStringLiteral("详细分析：不合律\n第2句：【平仄】此处当平\n【两读】看读平声"));
+    EXPECT_EQ(liveFindingsText(v, 3), QStringLiteral("详细分析：不合律\n第2句：【平仄】此处当平"));
+    // A fault of the line being written is the reason shown; nothing is repeated.
+    EXPECT_EQ(liveFindingsText(v, 4), QStringLiteral("详细分析：不合律\n【出韵】与同段韵脚不同部"));
+    // A regular verdict adds nothing.
+    v.verdict = QStringLiteral("拗而能救");
+    EXPECT_EQ(liveFindingsText(v, 3), QStringLiteral("详细分析：拗而能救"));
+}

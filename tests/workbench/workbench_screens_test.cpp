@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextCursor>
 
 #include "../composition/metrefixture.h"
 #include "composition/rhymetable.h"
@@ -407,6 +408,25 @@ TEST_F(Workbenches, FillCiTuneConventionLivePromptAndPatternView)
     EXPECT_TRUE(prompt.lastMessage()->text.startsWith(QStringLiteral("韵脚分别是：")));
 }
 
+TEST_F(Workbenches, FillCiChecksANewCiAgainstTheChosenTuneWhenItsTitleNamesNone)
+{
+    FillCiWindow w(ctx, QString());
+    w.show();
+    w.chooseTune(QStringLiteral("浣溪沙"));
+    auto *title = child<QLineEdit>(w, "题目1");
+    title->setText(QStringLiteral("春恨"));
+    type(writing(w), kHuanxisha);
+    child<QPushButton>(w, "metreCheck")->click();
+    ASSERT_NE(prompt.lastMessage(), nullptr);
+    // The pattern shown is the one checked against: the rhymes of 浣溪沙, no refusal.
+    EXPECT_TRUE(prompt.lastMessage()->text.startsWith(QStringLiteral("韵脚分别是：【杯、台、回、来、徊】")))
+        << prompt.lastMessage()->text.toStdString();
+    // A title that names a tune with a pattern keeps it.
+    title->setText(QStringLiteral("试调·春"));
+    child<QPushButton>(w, "metreCheck")->click();
+    EXPECT_EQ(prompt.lastMessage()->text, QStringLiteral("您的作品有42字，该词牌要求5字。字数不合，请检查后再校验"));
+}
+
 TEST_F(Workbenches, FillCiTypedOnOneLineStillPairsEveryCharacterWithItsSymbol)
 {
     FillCiWindow w(ctx, QString());
@@ -651,4 +671,69 @@ TEST_F(Workbenches, FillCiTuneBoxFindsATuneByAnyPartOfItsName)
     for (int i = 0; c->setCurrentRow(i); ++i)
         found << c->currentCompletion();
     EXPECT_TRUE(found.contains(QStringLiteral("浣溪沙"))) << found.join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(Workbenches, TheListShowsTheWholeAuthorBesideALongTitle)
+{
+    addPoem(QStringLiteral("春日登楼远望怀古兼寄故园诸友人二十韵"), QStringLiteral("七律"), QStringLiteral("东风"));
+    addPoem(QStringLiteral("春晓"), QStringLiteral("五绝"), QStringLiteral("春眠不觉晓"));
+    ComposePoemWindow w(ctx, QString());
+    w.show();
+    QApplication::processEvents();
+    QTableView *g = grid(w);
+    ASSERT_EQ(g->model()->rowCount(), 2);
+    const QFontMetrics fm = g->fontMetrics();
+    EXPECT_GE(g->columnWidth(1), fm.horizontalAdvance(QStringLiteral("春晓")));
+    EXPECT_LE(g->columnViewportPosition(2) + fm.horizontalAdvance(kMember), g->viewport()->width());
+}
+
+TEST_F(Workbenches, AWorkSavedIntoAnEmptyListShowsItsWholeTitle)
+{
+    FillCiWindow w(ctx, QString());
+    w.show();
+    QApplication::processEvents();
+    ASSERT_EQ(grid(w)->model()->rowCount(), 0);
+    w.chooseTune(QStringLiteral("浣溪沙"));
+    child<QLineEdit>(w, "题目1")->setText(QStringLiteral("一曲新词"));
+    type(writing(w), kHuanxisha);
+    w.recordToolbar()->saveButton->click();
+    QApplication::processEvents();
+    QTableView *g = grid(w);
+    ASSERT_EQ(g->model()->rowCount(), 1);
+    EXPECT_EQ(g->model()->index(0, 1).data().toString(), QStringLiteral("浣溪沙·一曲新词"));
+    EXPECT_GE(g->columnWidth(1), g->fontMetrics().horizontalAdvance(QStringLiteral("浣溪沙·一曲新词")));
+    EXPECT_LE(g->columnViewportPosition(2) + g->fontMetrics().horizontalAdvance(kMember), g->viewport()->width());
+}
+
+// With the metre engine's own analysis: a verdict of 不合律 under the strip
+// never stands without its reason, wherever the cursor is.
+TEST_F(Workbenches, TheLiveVerdictOfTheRealAnalysisAlwaysCarriesItsReason)
+{
+    FillCiWindow w(ctx, QString());
+    w.show();
+    w.chooseTune(QStringLiteral("浣溪沙"));
+    // 晏殊's ci, and the same with the oblique 曲 of its first line (● in the
+    // tune) changed to the level 东.
+    QString broken = kHuanxisha;
+    broken.replace(1, 1, QStringLiteral("东"));
+    for (const QString &text : {kHuanxisha, broken}) {
+        writing(w)->selectAll();
+        paste(writing(w), text);
+        for (const int at : {3, 20, int(text.size())}) {
+            QTextCursor c = writing(w)->textCursor();
+            c.setPosition(at);
+            writing(w)->setTextCursor(c);
+            w.runLiveAnalysis();
+            const QString live = child<QLabel>(w, "liveFindings")->text();
+            if (live.contains(QStringLiteral("不合律")))
+                EXPECT_TRUE(live.contains(QStringLiteral("【"))) << live.toStdString();
+            if (text == broken) {
+                // The fault is 东 of the first line; written further on, the line is named.
+                EXPECT_TRUE(live.startsWith(QStringLiteral("详细分析：不合律\n"))) << live.toStdString();
+                EXPECT_TRUE(live.contains(QStringLiteral("东"))) << live.toStdString();
+                if (at > 7)
+                    EXPECT_TRUE(live.contains(QStringLiteral("第1句：【"))) << at << ": " << live.toStdString();
+            }
+        }
+    }
 }
