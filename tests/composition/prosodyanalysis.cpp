@@ -426,6 +426,51 @@ TEST_F(DetailedAnalysis, CiRhymesOfNeighbouringSectionsAreMixedNotOutOfRhyme)
     EXPECT_EQ(ci(QStringLiteral("浣溪沙"), QString::fromUtf8(cases[0].text)).verdict, Verdict::Licensed);
 }
 
+TEST_F(DetailedAnalysis, CiEnteringToneStandsForTheObliqueOfItsSectionOnly)
+{
+    struct Case {
+        const char *name, *tune, *text, *ch;
+        bool licensed;  // 通押 (入声作三声); otherwise 出韵
+    };
+    const Case cases[] = {
+        // 卜 (屋, 第十五部) among 辅梦睹举部主… (第四部): 屋沃 went to 鱼虞.
+        {"晁补之 西平乐", "西平乐",
+         "凤诏传来绛阙，当宁思贤辅。淮海甘棠惠化，霖雨商岩吉梦，熊虎周郊旧卜。千秋盛际，催促朝天归去。动离绪。\n"
+         "空眷恋，难暂驻。新植双亭临水，风月佳名未睹。准拟金尊时举。况乐府、风流一部。妍歌妙舞，萦云回雪，"
+         "亲教与，恨难诉。争欲攀辕借住。功成绣衮，重与江山作主。",
+         "卜", true},
+        // The run is of 入声 (歇叶月, 第十八部) and 也 (马, 第十部) stands with it: 屑叶 went to 车遮.
+        {"张可久 寿阳曲", "寿阳曲", "弹初罢，酒暂歇。醉诗人、满山红叶。问山中、许由何处也。剩猿啼、冷泉秋月。", "也",
+         true},
+        // 色 (职, 第十七部) went to 支微齐, not to 鱼虞: among the 第四部 still out of rhyme.
+        {"晁补之 西平乐, 卜 written 色", "西平乐",
+         "凤诏传来绛阙，当宁思贤辅。淮海甘棠惠化，霖雨商岩吉梦，熊虎周郊旧色。千秋盛际，催促朝天归去。动离绪。\n"
+         "空眷恋，难暂驻。新植双亭临水，风月佳名未睹。准拟金尊时举。况乐府、风流一部。妍歌妙舞，萦云回雪，"
+         "亲教与，恨难诉。争欲攀辕借住。功成绣衮，重与江山作主。",
+         "色", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Analysis a = ci(QString::fromUtf8(c.tune), QString::fromUtf8(c.text));
+        ASSERT_NE(a.verdict, Verdict::Refused) << a.message.toStdString();
+        const QString ch = QString::fromUtf8(c.ch);
+        QStringList kinds;
+        for (const Finding &f : a.findings)
+            if (f.ch == ch && (f.kind == QStringLiteral("通押") || f.kind == QStringLiteral("出韵")))
+                kinds << f.kind;
+        EXPECT_EQ(kinds, QStringList{c.licensed ? QStringLiteral("通押") : QStringLiteral("出韵")})
+            << analysisText(a, RhymeScheme::Pingshui).toStdString();
+    }
+    // In a level run an entering tone is out of rhyme whatever its 部: 白
+    // (陌, 第十七部) among the 第三部 level rhymes of 浣溪沙.
+    const Analysis level =
+        ci(QStringLiteral("浣溪沙"), QStringLiteral("一曲新词酒一杯，去年天气旧亭台。夕阳西下几时白。\n"
+                                                    "无可奈何花落去，似曾相识燕归来。小园香径独徘徊。"));
+    const Finding *out = findingOf(level, QStringLiteral("出韵"));
+    ASSERT_NE(out, nullptr) << analysisText(level, RhymeScheme::Pingshui).toStdString();
+    EXPECT_EQ(out->ch, QStringLiteral("白"));
+}
+
 TEST_F(DetailedAnalysis, CiRhymedOnEnteringTonesTakesAnObliqueForm)
 {
     // 霜天晓角 of 郑域, rhymed 叶屑洁绝说别月 (入声, 第十八部): the tune has
