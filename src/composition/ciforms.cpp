@@ -380,11 +380,37 @@ namespace {
 
 bool hasFreeTones(const TuneForm &f) { return f.symbols.contains(U'⊙'); }
 
-// Marks ⊙ in `form` where `donor` has it, clause by clause: the clauses of
-// the two taken in order and paired where their lengths agree (the longest
-// such pairing), a rhyme never made free.
+// Where the sentences of a form end (at ，。 and the stanza's end, not at
+// 、, which the two books mark differently) and where it rhymes (negative):
+// two forms of one length and shape are one 体 as the two books read it.
+QList<int> sentenceShape(const TuneForm &f)
+{
+    QList<int> shape;
+    int n = 0;
+    for (QChar ch : f.pattern) {
+        const char32_t c = ch.unicode();
+        if (c == U'○' || c == U'●' || c == U'⊙')
+            ++n;
+        else if (c == U'△' || c == U'▲')
+            shape << -(++n);
+        else if ((c == U'，' || c == U'。' || c == U'\n') && (shape.isEmpty() || shape.last() != n))
+            shape << n;
+    }
+    return shape;
+}
+
+// Marks ⊙ in `form` where `donor` has it: place by place when the two are
+// of one length and shape, otherwise clause by clause (the clauses of the
+// two taken in order and paired where their lengths agree, the longest such
+// pairing); a rhyme is never made free.
 void lendFreeTones(const TuneForm &donor, TuneForm &form)
 {
+    if (donor.symbols.size() == form.symbols.size() && sentenceShape(donor) == sentenceShape(form)) {
+        for (qsizetype k = 0; k < form.symbols.size(); ++k)
+            if (donor.symbols[k] == U'⊙' && (form.symbols[k] == U'○' || form.symbols[k] == U'●'))
+                form.symbols[k] = U'⊙';
+        return;
+    }
     const qsizetype n = form.clauses.size(), m = donor.clauses.size();
     QList<int> best((n + 1) * (m + 1), 0);
     const auto at = [&](qsizetype i, qsizetype j) -> int & { return best[i * (m + 1) + j]; };

@@ -443,6 +443,10 @@ TEST(TuneBookFreePlaces, AFormTakesTheFreePlacesOfTheOtherFormsOfItsTune)
           {"丁调", "双调十字", "○⊙●●，●●●○△。"},
           {"丙调慢", "双调十字", "○○⊙●，●●●○△。"}},
          {"○⊙●●●●●○△", "○⊙●●●●●○△", "○○⊙●●●●○△"}},
+        {"a form of the same length and sentences takes them place by place, though the other book splits a "
+         "sentence with 、 (虞美人)",
+         {{"己调", "单调九字", "⊙●⊙○⊙●、●○△。"}, {"己调", "单调九字", "⊙●⊙○○●●○△。"}},
+         {"⊙●⊙○⊙●●○△", "⊙●⊙○⊙●●○△"}},
         {"a rhyme is never made free",
          {{"戊调", "双调四字", "⊙⊙⊙⊙。"}, {"戊调", "双调四字", "○●○△。"}},
          {"⊙⊙⊙⊙", "⊙⊙⊙△"}},
