@@ -107,5 +107,5 @@ TEST(CiFormExamples, EveryExampleFitsItsOwnFormAndTheChosenOne)
     // against its pattern and a few readings of rare words: set
     // QINVERA_LIST_EXCEPTIONS to list them.
     EXPECT_GE(ownFits * 1000, all.size() * 977) << ownExceptions.join(QLatin1Char('\n')).toStdString();
-    EXPECT_GE(chosenFits * 1000, all.size() * 985) << chosenExceptions.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GE(chosenFits * 1000, all.size() * 986) << chosenExceptions.join(QLatin1Char('\n')).toStdString();
 }
