@@ -655,10 +655,47 @@ TEST_F(DetailedAnalysis, AWordFixesTheToneOfACharacterOfTwoReadings)
     EXPECT_TRUE(f->note.contains(QStringLiteral("zhēng"))) << f->note.toStdString();
     EXPECT_FALSE(f->note.contains(QStringLiteral("此处当读仄声"))) << f->note.toStdString();
 
-    // Without the word the place decides and the note says which tone it wants.
+    // Without the word 正 takes its usual tone, 仄 (level only as 正月 and
+    // 正朔 in the book), the one the place wants: nothing left to note.
     const Analysis free = analyzeRegulatedVerse(table(), text, QStringLiteral("五绝"));
-    ASSERT_NE(findingOf(free, QStringLiteral("两读")), nullptr);
-    EXPECT_TRUE(findingOf(free, QStringLiteral("两读"))->note.contains(QStringLiteral("此处当读仄声")));
+    EXPECT_EQ(free.verdict, Verdict::Regular);
+    EXPECT_EQ(findingOf(free, QStringLiteral("两读")), nullptr)
+        << analysisText(free, RhymeScheme::Pingshui).toStdString();
+}
+
+TEST_F(DetailedAnalysis, ACharacterOfTwoReadingsTakesTheReadingOfItsWordOrOfTheBook)
+{
+    struct Case {
+        const char *name, *genre, *text;
+        int line, position;
+        bool fault;  // a 平仄 fault at the place
+    };
+    const Case cases[] = {
+        // 乘 is level as a verb (乘 = 驾, 下平声十蒸): against the fourth place of 平平仄仄平平仄.
+        {"崔颢 黄鹤楼", "七律",
+         "昔人已乘黄鹤去，此地空余黄鹤楼。\n黄鹤一去不复返，白云千载空悠悠。\n晴川历历汉阳树，芳草萋萋鹦鹉洲。\n"
+         "日暮乡关何处是？烟波江上使人愁。",
+         1, 4, true},
+        // 万乘 is 车乘 (去声二十五径), oblique where 仄仄平平平仄仄 wants it.
+        {"刘禹锡 郡内书情献裴侍中留守", "七律",
+         "功成频献乞身章，摆落襄阳镇洛阳。\n万乘旌旗分一半，八方风雨会中央。\n兵符今奉黄公略，书殿曾随翠凤翔。\n"
+         "心寄华亭一双鹤，日陪高步绕池塘。",
+         3, 2, false},
+        // 花正开: 正 = 正在 is oblique (去声二十四敬), against the sixth place of 平平仄仄仄平平.
+        {"韦应物 酬柳郎中春日归扬州南郭见别之作", "七绝",
+         "广陵三月花正开，花里逢君醉一回。\n南北相过殊不远，暮潮从去早潮来。", 1, 6, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QString::fromUtf8(c.text);
+        const Analysis a =
+            analyzeRegulatedVerse(table(), text, QString::fromUtf8(c.genre), reference().words.readingsOf(text));
+        bool fault = false;
+        for (const Finding &f : a.findings)
+            fault = fault || (f.kind == QStringLiteral("平仄") && f.line == c.line && f.position == c.position &&
+                              f.severity == Severity::Fault);
+        EXPECT_EQ(fault, c.fault) << analysisText(a, RhymeScheme::Pingshui).toStdString();
+    }
 }
 
 TEST_F(DetailedAnalysis, VersesThatAreNotRegulatedAreAncient)
