@@ -235,6 +235,17 @@ TEST_F(DetailedAnalysis, CiIsCheckedAgainstTheFormThatFits)
     const Analysis stored =
         ci(QStringLiteral("江神子·江城子"), replaced(kJiangchengzi, QStringLiteral("肠断"), QStringLiteral("断肠")));
     EXPECT_EQ(significant(stored), sorted({QStringLiteral("平仄@14.5"), QStringLiteral("平仄@14.6")}));
+
+    // 姜夔's 庆宫春, titled with 高阳台 after "·" in the anthology: 庆宫春 is
+    // 庆春宫 (王沂孙's 庆宫春 is its oblique form), not 高阳台 (庆春泽).
+    const Analysis qgc = ci(QStringLiteral("庆宫春·高阳台"),
+                            QStringLiteral("双桨莼波，一蓑松雨，暮愁渐满空阔。呼我盟鸥，翩翩欲下，背人还过木末。"
+                                           "那回归去，荡云雪、孤舟夜发。伤心重见，依约眉山，黛痕低压。\n"
+                                           "采香径里春寒，老子婆娑，自歌谁答。垂虹西望，飘然引去，此兴平生难遏。"
+                                           "酒醒波远，政凝想、明珰素袜。如今安在，唯有阑干，伴人一霎。"));
+    EXPECT_TRUE(qgc.form.startsWith(QStringLiteral("庆春宫（双调一百二字")));
+    EXPECT_EQ(findingOf(qgc, QStringLiteral("平仄")), nullptr)
+        << analysisText(qgc, RhymeScheme::Pingshui).toStdString();
 }
 
 TEST_F(DetailedAnalysis, CiClausesAlignOneByOne)
