@@ -106,6 +106,6 @@ TEST(CiFormExamples, EveryExampleFitsItsOwnFormAndTheChosenOne)
     // tone class (an 入声 among 上去 rhymes), single odd tones of an example
     // against its pattern and a few readings of rare words: set
     // QINVERA_LIST_EXCEPTIONS to list them.
-    EXPECT_GE(ownFits * 1000, all.size() * 977) << ownExceptions.join(QLatin1Char('\n')).toStdString();
-    EXPECT_GE(chosenFits * 1000, all.size() * 986) << chosenExceptions.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GE(ownFits * 1000, all.size() * 979) << ownExceptions.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GE(chosenFits * 1000, all.size() * 988) << chosenExceptions.join(QLatin1Char('\n')).toStdString();
 }
