@@ -586,6 +586,31 @@ TEST_F(DetailedAnalysis, TheRhymeTableHasTheReadingsOfTheBook)
     EXPECT_EQ(table().find(U'乡')->ci, Tone::Level);
     EXPECT_EQ(table().find(U'乡')->shi, Tone::Level);
     EXPECT_EQ(table().find(U'龙')->ci, Tone::Level);
+
+    // The ci readings the rhyme books and the tune books' examples give
+    // beyond 词林正韵's lists (CHANGELOG.md, 词韵订正).
+    const struct {
+        char32_t ch;
+        Tone ci;
+        std::initializer_list<int> sections;  // 部 it must have
+        const char *why;
+    } ciCases[] = {
+        {U'这', Tone::Oblique, {}, "這 去声; not in the shi book"},
+        {U'凝', Tone::Either, {11}, "去声二十五径 (凝伫), oblique in nine examples"},
+        {U'阿', Tone::Either, {9}, "集韵 上声哿韵 (阿谁, 阿母)"},
+        {U'祇', Tone::Either, {3}, "as 只, 上声纸韵"},
+        {U'靥', Tone::Oblique, {14, 18}, "上声二十八琰 beside 入声十六叶"},
+        {U'燠', Tone::Oblique, {8, 15}, "入声一屋 beside 去声二十号"},
+        {U'泞', Tone::Oblique, {4, 11}, "淡泞 rhymes in 第四部 in four examples"},
+    };
+    for (const auto &c : ciCases) {
+        const CharProsody *p = table().find(c.ch);
+        ASSERT_NE(p, nullptr) << c.why;
+        EXPECT_EQ(p->ci, c.ci) << c.why;
+        for (int s : c.sections)
+            EXPECT_TRUE(p->ciGroups & (1u << s)) << c.why << ": 部 " << s;
+    }
+    EXPECT_EQ(table().find(U'这')->shi, Tone::Oblique);
 }
 
 TEST_F(DetailedAnalysis, ReadingsAreDecidedByTheWordAndTheBooks)
