@@ -380,11 +380,39 @@ namespace {
 
 bool hasFreeTones(const TuneForm &f) { return f.symbols.contains(U'⊙'); }
 
-// Marks ⊙ in `form` where `donor` has it, clause by clause: the clauses of
-// the two taken in order and paired where their lengths agree (the longest
-// such pairing), a rhyme never made free.
-void lendFreeTones(const TuneForm &donor, TuneForm &form)
+// Where the sentences of a form end (at ，。 and the stanza's end, not at
+// 、, which the two books mark differently) and where it rhymes (negative):
+// two forms of one length and shape are one 体 as the two books read it.
+QList<int> sentenceShape(const TuneForm &f)
 {
+    QList<int> shape;
+    int n = 0;
+    for (QChar ch : f.pattern) {
+        const char32_t c = ch.unicode();
+        if (c == U'○' || c == U'●' || c == U'⊙')
+            ++n;
+        else if (c == U'△' || c == U'▲')
+            shape << -(++n);
+        else if ((c == U'，' || c == U'。' || c == U'\n') && (shape.isEmpty() || shape.last() != n))
+            shape << n;
+    }
+    return shape;
+}
+
+// Marks ⊙ in `form` where `donor` has it: place by place when the two are
+// of one length and shape, otherwise clause by clause (the clauses of the
+// two taken in order and paired where their lengths agree, the longest such
+// pairing); a rhyme is never made free.  Marks in `paired` the clauses of
+// `form` a clause of the donor was paired with.
+void lendFreeTones(const TuneForm &donor, TuneForm &form, QList<bool> &paired)
+{
+    if (donor.symbols.size() == form.symbols.size() && sentenceShape(donor) == sentenceShape(form)) {
+        for (qsizetype k = 0; k < form.symbols.size(); ++k)
+            if (donor.symbols[k] == U'⊙' && (form.symbols[k] == U'○' || form.symbols[k] == U'●'))
+                form.symbols[k] = U'⊙';
+        paired.fill(true);
+        return;
+    }
     const qsizetype n = form.clauses.size(), m = donor.clauses.size();
     QList<int> best((n + 1) * (m + 1), 0);
     const auto at = [&](qsizetype i, qsizetype j) -> int & { return best[i * (m + 1) + j]; };
@@ -400,6 +428,7 @@ void lendFreeTones(const TuneForm &donor, TuneForm &form)
                 if (donor.symbols[dc.start + k] == U'⊙' && (mine == U'○' || mine == U'●'))
                     mine = U'⊙';
             }
+            paired[i] = true;
             ++i;
             ++j;
         } else if (at(i + 1, j) >= at(i, j + 1)) {
@@ -411,13 +440,14 @@ void lendFreeTones(const TuneForm &donor, TuneForm &form)
 }
 
 // A form that is only its example's tones, with no form of its tune to
-// lend it free places: the first, third … character of a clause of four or
-// more (not its last) are taken as free, as the example's tones there
-// prescribe nothing.
-void freeOddPlaces(TuneForm &form)
+// lend it free places in a clause (`paired` false): the first, third …
+// character of such a clause of four or more (not its last) are taken as
+// free, as the example's tones there prescribe nothing.
+void freeOddPlaces(TuneForm &form, const QList<bool> &paired)
 {
-    for (const FormClause &fc : std::as_const(form.clauses)) {
-        if (fc.length < 4)
+    for (qsizetype c = 0; c < form.clauses.size(); ++c) {
+        const FormClause &fc = form.clauses[c];
+        if (fc.length < 4 || paired[c])
             continue;
         for (int k = 0; k + 1 < fc.length; k += 2) {
             char32_t &s = form.symbols[fc.start + k];
@@ -447,14 +477,17 @@ void TuneBook::lendFreeTones()
         for (int i : it.value()) {
             // A form that marks its own takes those of the forms of its
             // length (the same 体 as the other book reads it); a form that
-            // marks none, those of every form.
+            // marks none, those of every form, and the odd places in the
+            // clauses none of them pairs with (in all when none lent any).
+            QList<bool> paired(m_forms[i].clauses.size(), false);
             for (int d : std::as_const(donors))
                 if (d != i && (!marked[i] || asMarked[d].symbols.size() == asMarked[i].symbols.size()))
-                    composition::lendFreeTones(asMarked[d], m_forms[i]);
+                    composition::lendFreeTones(asMarked[d], m_forms[i], paired);
             if (marked[i])
                 continue;
             if (!hasFreeTones(m_forms[i]))
-                freeOddPlaces(m_forms[i]);
+                paired.fill(false);
+            freeOddPlaces(m_forms[i], paired);
         }
     }
 }

@@ -1049,6 +1049,12 @@ const std::array<std::pair<int, int>, kMixedSectionPairs> kMixedSections{{{6, 11
                                                                           {16, 18},
                                                                           {16, 17}}};
 
+// 戈载's examples of 入声作三声 rhyme 曲 玉 谷 竹 with 鱼虞, 寂 掷 碧 with
+// 支微齐; the examples of the tune books add 月 雪 歇 with 麻 (车遮) and
+// 掠 with 歌.
+const std::array<std::pair<int, int>, kEnteringAsOtherTonesPairs> kEnteringAsOtherTones{
+    {{15, 4}, {17, 3}, {18, 10}, {16, 9}}};
+
 namespace {
 
 bool isRhymeSymbol(char32_t s) { return s == U'△' || s == U'▲'; }
@@ -1674,11 +1680,23 @@ int mixedSectionOf(int section, quint32 sections)
     return 0;
 }
 
+int enteringStandInOf(int section, quint32 sections)
+{
+    for (const auto &[entering, other] : kEnteringAsOtherTones) {
+        if (section == entering && (sections & (1u << other)))
+            return other;
+        if (section == other && (sections & (1u << entering)))
+            return entering;
+    }
+    return 0;
+}
+
 RunJudgement judgeRhymeRun(const ProsodyTable &table, const CiText &text, const TuneForm &form,
                            const QList<RhymeAt> &rhymes, const RhymeRun &run)
 {
     RunJudgement j;
     const int group = runGroup(text, rhymes, run);
+    const bool level = form.symbols[rhymes[run.begin].symbol] == U'△';
     QString chars;
     for (int r = run.begin; r < run.end; ++r) {
         const CountedChar &c = text.characters[rhymes[r].poemIndex];
@@ -1699,13 +1717,23 @@ RunJudgement judgeRhymeRun(const ProsodyTable &table, const CiText &text, const 
                         .arg(charText(c.character), table.ciGroupName(mixed), table.ciGroupName(group)));
                 continue;
             }
+            if (const int other = level ? 0 : enteringStandInOf(group, c.prosody->ciGroups); other > 0) {
+                const bool enteringHere = other > group;
+                j.findings << makeFinding(
+                    QStringLiteral("通押"), Severity::Licence, place.clause, place.position, &c,
+                    table.ciGroupName(group),
+                    enteringHere ? QStringLiteral("韵脚「%1」是入声（%2），词中入声可作上去声，与同段韵脚（%3）相押")
+                                       .arg(charText(c.character), table.ciGroupName(other), table.ciGroupName(group))
+                                 : QStringLiteral("同段韵脚是入声（%1），词中入声可作上去声，与韵脚「%2」（%3）相押")
+                                       .arg(table.ciGroupName(group), charText(c.character), table.ciGroupName(other)));
+                continue;
+            }
         }
         j.findings << makeFinding(QStringLiteral("出韵"), Severity::Fault, place.clause, place.position, &c,
                                   table.ciGroupName(group),
                                   QStringLiteral("韵脚「%1」属%2，与同段韵脚（%3）不同部")
                                       .arg(charText(c.character), own.join(QChar(u'、')), table.ciGroupName(group)));
     }
-    const bool level = form.symbols[rhymes[run.begin].symbol] == U'△';
     j.summary = chars + (group >= 0 ? QStringLiteral("（%1%2）")
                                           .arg(table.ciGroupName(group),
                                                level ? QStringLiteral("平声") : QStringLiteral("仄声"))

@@ -254,9 +254,19 @@ constexpr int kMixedSectionPairs = 14;
 extern const std::array<std::pair<int, int>, kMixedSectionPairs> kMixedSections;
 // The 部 among `sections` (bits by 部 number) mixed with `section`, 0 for none.
 int mixedSectionOf(int section, quint32 sections);
+// 入声作三声 (词林正韵): in an oblique run an entering tone stands for the
+// 上去 of the 部 its tone went to in the northern speech of the Song (屋沃 →
+// 鱼虞, 质陌锡职缉 → 支微齐, 物月屑叶 → 车遮, 觉药 → 歌戈), as pairs
+// (入声部, 舒声部).
+constexpr int kEnteringAsOtherTonesPairs = 4;
+extern const std::array<std::pair<int, int>, kEnteringAsOtherTonesPairs> kEnteringAsOtherTones;
+// The 部 among `sections` that `section` stands for or is stood for by
+// under 入声作三声 (one of them entering, the other not), 0 for none.
+int enteringStandInOf(int section, quint32 sections);
 
 struct RunJudgement {
     QList<Finding> findings;  // 出韵: a rhyme outside the run's group and its mixed 部; 通押: one in a mixed 部
+                              // or an entering tone standing for 上去 (oblique runs)
     QString summary;          // the run's characters and group: "更鸣声（第十一部平声）"
 };
 RunJudgement judgeRhymeRun(const ProsodyTable &table, const CiText &text, const TuneForm &form,

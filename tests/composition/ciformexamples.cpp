@@ -102,10 +102,10 @@ TEST(CiFormExamples, EveryExampleFitsItsOwnFormAndTheChosenOne)
             std::cout << "chosen\t" << x.toStdString() << '\n';
     }
     std::cout << "own form " << ownFits << "/" << all.size() << ", by name " << chosenFits << "/" << all.size() << '\n';
-    // The aim is 99% and 97%.  What is left are readings the rhyme table
-    // lacks (阿 and 祇 read oblique, about thirty examples), single rhymes of
-    // another tone class (an 入声 among 上去 rhymes) and single odd tones of
-    // an example against its pattern: set QINVERA_LIST_EXCEPTIONS to list them.
-    EXPECT_GE(ownFits * 1000, all.size() * 945) << ownExceptions.join(QLatin1Char('\n')).toStdString();
-    EXPECT_GE(chosenFits * 1000, all.size() * 960) << chosenExceptions.join(QLatin1Char('\n')).toStdString();
+    // The aim is 99% and 97%.  What is left are single rhymes of another
+    // tone class (an 入声 among 上去 rhymes), single odd tones of an example
+    // against its pattern and a few readings of rare words: set
+    // QINVERA_LIST_EXCEPTIONS to list them.
+    EXPECT_GE(ownFits * 1000, all.size() * 979) << ownExceptions.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GE(chosenFits * 1000, all.size() * 988) << chosenExceptions.join(QLatin1Char('\n')).toStdString();
 }

@@ -235,6 +235,17 @@ TEST_F(DetailedAnalysis, CiIsCheckedAgainstTheFormThatFits)
     const Analysis stored =
         ci(QStringLiteral("江神子·江城子"), replaced(kJiangchengzi, QStringLiteral("肠断"), QStringLiteral("断肠")));
     EXPECT_EQ(significant(stored), sorted({QStringLiteral("平仄@14.5"), QStringLiteral("平仄@14.6")}));
+
+    // 姜夔's 庆宫春, titled with 高阳台 after "·" in the anthology: 庆宫春 is
+    // 庆春宫 (王沂孙's 庆宫春 is its oblique form), not 高阳台 (庆春泽).
+    const Analysis qgc = ci(QStringLiteral("庆宫春·高阳台"),
+                            QStringLiteral("双桨莼波，一蓑松雨，暮愁渐满空阔。呼我盟鸥，翩翩欲下，背人还过木末。"
+                                           "那回归去，荡云雪、孤舟夜发。伤心重见，依约眉山，黛痕低压。\n"
+                                           "采香径里春寒，老子婆娑，自歌谁答。垂虹西望，飘然引去，此兴平生难遏。"
+                                           "酒醒波远，政凝想、明珰素袜。如今安在，唯有阑干，伴人一霎。"));
+    EXPECT_TRUE(qgc.form.startsWith(QStringLiteral("庆春宫（双调一百二字")));
+    EXPECT_EQ(findingOf(qgc, QStringLiteral("平仄")), nullptr)
+        << analysisText(qgc, RhymeScheme::Pingshui).toStdString();
 }
 
 TEST_F(DetailedAnalysis, CiClausesAlignOneByOne)
@@ -426,6 +437,51 @@ TEST_F(DetailedAnalysis, CiRhymesOfNeighbouringSectionsAreMixedNotOutOfRhyme)
     EXPECT_EQ(ci(QStringLiteral("浣溪沙"), QString::fromUtf8(cases[0].text)).verdict, Verdict::Licensed);
 }
 
+TEST_F(DetailedAnalysis, CiEnteringToneStandsForTheObliqueOfItsSectionOnly)
+{
+    struct Case {
+        const char *name, *tune, *text, *ch;
+        bool licensed;  // 通押 (入声作三声); otherwise 出韵
+    };
+    const Case cases[] = {
+        // 卜 (屋, 第十五部) among 辅梦睹举部主… (第四部): 屋沃 went to 鱼虞.
+        {"晁补之 西平乐", "西平乐",
+         "凤诏传来绛阙，当宁思贤辅。淮海甘棠惠化，霖雨商岩吉梦，熊虎周郊旧卜。千秋盛际，催促朝天归去。动离绪。\n"
+         "空眷恋，难暂驻。新植双亭临水，风月佳名未睹。准拟金尊时举。况乐府、风流一部。妍歌妙舞，萦云回雪，"
+         "亲教与，恨难诉。争欲攀辕借住。功成绣衮，重与江山作主。",
+         "卜", true},
+        // The run is of 入声 (歇叶月, 第十八部) and 也 (马, 第十部) stands with it: 屑叶 went to 车遮.
+        {"张可久 寿阳曲", "寿阳曲", "弹初罢，酒暂歇。醉诗人、满山红叶。问山中、许由何处也。剩猿啼、冷泉秋月。", "也",
+         true},
+        // 色 (职, 第十七部) went to 支微齐, not to 鱼虞: among the 第四部 still out of rhyme.
+        {"晁补之 西平乐, 卜 written 色", "西平乐",
+         "凤诏传来绛阙，当宁思贤辅。淮海甘棠惠化，霖雨商岩吉梦，熊虎周郊旧色。千秋盛际，催促朝天归去。动离绪。\n"
+         "空眷恋，难暂驻。新植双亭临水，风月佳名未睹。准拟金尊时举。况乐府、风流一部。妍歌妙舞，萦云回雪，"
+         "亲教与，恨难诉。争欲攀辕借住。功成绣衮，重与江山作主。",
+         "色", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Analysis a = ci(QString::fromUtf8(c.tune), QString::fromUtf8(c.text));
+        ASSERT_NE(a.verdict, Verdict::Refused) << a.message.toStdString();
+        const QString ch = QString::fromUtf8(c.ch);
+        QStringList kinds;
+        for (const Finding &f : a.findings)
+            if (f.ch == ch && (f.kind == QStringLiteral("通押") || f.kind == QStringLiteral("出韵")))
+                kinds << f.kind;
+        EXPECT_EQ(kinds, QStringList{c.licensed ? QStringLiteral("通押") : QStringLiteral("出韵")})
+            << analysisText(a, RhymeScheme::Pingshui).toStdString();
+    }
+    // In a level run an entering tone is out of rhyme whatever its 部: 白
+    // (陌, 第十七部) among the 第三部 level rhymes of 浣溪沙.
+    const Analysis level =
+        ci(QStringLiteral("浣溪沙"), QStringLiteral("一曲新词酒一杯，去年天气旧亭台。夕阳西下几时白。\n"
+                                                    "无可奈何花落去，似曾相识燕归来。小园香径独徘徊。"));
+    const Finding *out = findingOf(level, QStringLiteral("出韵"));
+    ASSERT_NE(out, nullptr) << analysisText(level, RhymeScheme::Pingshui).toStdString();
+    EXPECT_EQ(out->ch, QStringLiteral("白"));
+}
+
 TEST_F(DetailedAnalysis, CiRhymedOnEnteringTonesTakesAnObliqueForm)
 {
     // 霜天晓角 of 郑域, rhymed 叶屑洁绝说别月 (入声, 第十八部): the tune has
@@ -530,6 +586,31 @@ TEST_F(DetailedAnalysis, TheRhymeTableHasTheReadingsOfTheBook)
     EXPECT_EQ(table().find(U'乡')->ci, Tone::Level);
     EXPECT_EQ(table().find(U'乡')->shi, Tone::Level);
     EXPECT_EQ(table().find(U'龙')->ci, Tone::Level);
+
+    // The ci readings the rhyme books and the tune books' examples give
+    // beyond 词林正韵's lists (CHANGELOG.md, 词韵订正).
+    const struct {
+        char32_t ch;
+        Tone ci;
+        std::initializer_list<int> sections;  // 部 it must have
+        const char *why;
+    } ciCases[] = {
+        {U'这', Tone::Oblique, {}, "這 去声; not in the shi book"},
+        {U'凝', Tone::Either, {11}, "去声二十五径 (凝伫), oblique in nine examples"},
+        {U'阿', Tone::Either, {9}, "集韵 上声哿韵 (阿谁, 阿母)"},
+        {U'祇', Tone::Either, {3}, "as 只, 上声纸韵"},
+        {U'靥', Tone::Oblique, {14, 18}, "上声二十八琰 beside 入声十六叶"},
+        {U'燠', Tone::Oblique, {8, 15}, "入声一屋 beside 去声二十号"},
+        {U'泞', Tone::Oblique, {4, 11}, "淡泞 rhymes in 第四部 in four examples"},
+    };
+    for (const auto &c : ciCases) {
+        const CharProsody *p = table().find(c.ch);
+        ASSERT_NE(p, nullptr) << c.why;
+        EXPECT_EQ(p->ci, c.ci) << c.why;
+        for (int s : c.sections)
+            EXPECT_TRUE(p->ciGroups & (1u << s)) << c.why << ": 部 " << s;
+    }
+    EXPECT_EQ(table().find(U'这')->shi, Tone::Oblique);
 }
 
 TEST_F(DetailedAnalysis, ReadingsAreDecidedByTheWordAndTheBooks)
@@ -610,10 +691,47 @@ TEST_F(DetailedAnalysis, AWordFixesTheToneOfACharacterOfTwoReadings)
     EXPECT_TRUE(f->note.contains(QStringLiteral("zhēng"))) << f->note.toStdString();
     EXPECT_FALSE(f->note.contains(QStringLiteral("此处当读仄声"))) << f->note.toStdString();
 
-    // Without the word the place decides and the note says which tone it wants.
+    // Without the word 正 takes its usual tone, 仄 (level only as 正月 and
+    // 正朔 in the book), the one the place wants: nothing left to note.
     const Analysis free = analyzeRegulatedVerse(table(), text, QStringLiteral("五绝"));
-    ASSERT_NE(findingOf(free, QStringLiteral("两读")), nullptr);
-    EXPECT_TRUE(findingOf(free, QStringLiteral("两读"))->note.contains(QStringLiteral("此处当读仄声")));
+    EXPECT_EQ(free.verdict, Verdict::Regular);
+    EXPECT_EQ(findingOf(free, QStringLiteral("两读")), nullptr)
+        << analysisText(free, RhymeScheme::Pingshui).toStdString();
+}
+
+TEST_F(DetailedAnalysis, ACharacterOfTwoReadingsTakesTheReadingOfItsWordOrOfTheBook)
+{
+    struct Case {
+        const char *name, *genre, *text;
+        int line, position;
+        bool fault;  // a 平仄 fault at the place
+    };
+    const Case cases[] = {
+        // 乘 is level as a verb (乘 = 驾, 下平声十蒸): against the fourth place of 平平仄仄平平仄.
+        {"崔颢 黄鹤楼", "七律",
+         "昔人已乘黄鹤去，此地空余黄鹤楼。\n黄鹤一去不复返，白云千载空悠悠。\n晴川历历汉阳树，芳草萋萋鹦鹉洲。\n"
+         "日暮乡关何处是？烟波江上使人愁。",
+         1, 4, true},
+        // 万乘 is 车乘 (去声二十五径), oblique where 仄仄平平平仄仄 wants it.
+        {"刘禹锡 郡内书情献裴侍中留守", "七律",
+         "功成频献乞身章，摆落襄阳镇洛阳。\n万乘旌旗分一半，八方风雨会中央。\n兵符今奉黄公略，书殿曾随翠凤翔。\n"
+         "心寄华亭一双鹤，日陪高步绕池塘。",
+         3, 2, false},
+        // 花正开: 正 = 正在 is oblique (去声二十四敬), against the sixth place of 平平仄仄仄平平.
+        {"韦应物 酬柳郎中春日归扬州南郭见别之作", "七绝",
+         "广陵三月花正开，花里逢君醉一回。\n南北相过殊不远，暮潮从去早潮来。", 1, 6, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QString::fromUtf8(c.text);
+        const Analysis a =
+            analyzeRegulatedVerse(table(), text, QString::fromUtf8(c.genre), reference().words.readingsOf(text));
+        bool fault = false;
+        for (const Finding &f : a.findings)
+            fault = fault || (f.kind == QStringLiteral("平仄") && f.line == c.line && f.position == c.position &&
+                              f.severity == Severity::Fault);
+        EXPECT_EQ(fault, c.fault) << analysisText(a, RhymeScheme::Pingshui).toStdString();
+    }
 }
 
 TEST_F(DetailedAnalysis, VersesThatAreNotRegulatedAreAncient)

@@ -443,6 +443,14 @@ TEST(TuneBookFreePlaces, AFormTakesTheFreePlacesOfTheOtherFormsOfItsTune)
           {"丁调", "双调十字", "○⊙●●，●●●○△。"},
           {"丙调慢", "双调十字", "○○⊙●，●●●○△。"}},
          {"○⊙●●●●●○△", "○⊙●●●●●○△", "○○⊙●●●●○△"}},
+        {"a 又一体 that marks nothing takes the odd places in a clause no form pairs with (朝中措's seven "
+         "where the 正体 has four and four), the lent ones in the others",
+         {{"庚调", "双调八字", "⊙○⊙●，⊙●○△。"}, {"庚调", "双调十三字", "○○●●，●○●●○○●，○△。"}},
+         {"⊙○⊙●⊙●○△", "⊙○⊙●⊙○⊙●⊙○●○△"}},
+        {"a form of the same length and sentences takes them place by place, though the other book splits a "
+         "sentence with 、 (虞美人)",
+         {{"己调", "单调九字", "⊙●⊙○⊙●、●○△。"}, {"己调", "单调九字", "⊙●⊙○○●●○△。"}},
+         {"⊙●⊙○⊙●●○△", "⊙●⊙○⊙●●○△"}},
         {"a rhyme is never made free",
          {{"戊调", "双调四字", "⊙⊙⊙⊙。"}, {"戊调", "双调四字", "○●○△。"}},
          {"⊙⊙⊙⊙", "⊙⊙⊙△"}},
