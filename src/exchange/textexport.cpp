@@ -136,7 +136,7 @@ TextExportResult exportText(store::WorkArea &source, const TextExportOptions &o)
                 return;
             const QString text = joinForFile(lines);
             const QByteArray bytes = store::encodeText(text, utf8);
-            if (lossless && !utf8 && store::decodeText(bytes) != text) {
+            if (lossless && !utf8 && store::decodeTextAs(bytes, store::TextEncoding::Gb18030) != text) {
                 needsUtf8 = true;
                 return;
             }
