@@ -430,6 +430,30 @@ QByteArray encodeText(const QString &text, bool utf8)
     return convert(u, "UTF-8", "GB18030", QByteArray("?"));
 }
 
+QByteArray encodeTextAs(const QString &text, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return encodeText(text, true);
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE: {
+        const bool big = encoding == TextEncoding::Utf16BE;
+        QByteArray out;
+        out.reserve(text.size() * 2);
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            out += char(big ? u >> 8 : u & 0xFF);
+            out += char(big ? u & 0xFF : u >> 8);
+        }
+        return out;
+    }
+    case TextEncoding::Big5:
+    case TextEncoding::Gb18030:
+        break;
+    }
+    return encodeText(text, false);
+}
+
 QByteArray encodeTextLosslessly(const QString &text, bool utf8, bool *switched)
 {
     if (switched)

@@ -38,6 +38,10 @@ QString decodeTextAs(const QByteArray &bytes, TextEncoding encoding);
 bool isUtf8(const QByteArray &bytes);
 // Encodes text for a file: UTF-8 (without byte-order mark) or GB18030.
 QByteArray encodeText(const QString &text, bool utf8);
+// Encodes text in one of the encodings a file is read in, without a
+// byte-order mark; Big5 (which does not hold every character) is written
+// as GB18030.
+QByteArray encodeTextAs(const QString &text, TextEncoding encoding);
 // As encodeText, but GB18030 only when the file reads back as the same text:
 // a character it does not hold the same way (some private-use characters)
 // makes the file UTF-8, and *switched says so.
