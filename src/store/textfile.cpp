@@ -247,12 +247,15 @@ bool readsAsUtf16(const QByteArray &bytes, bool bigEndian)
 // white space of a text: the common file, told without a second look.
 bool isPlainUtf8(const QByteArray &bytes)
 {
+    // isUtf8 first: it stops at the first byte of a GB18030 or Big5 file.
+    if (!isUtf8(bytes))
+        return false;
     for (const char c : bytes) {
         const uchar b = uchar(c);
         if (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != '\v' && b != 0x1A)
             return false;
     }
-    return isUtf8(bytes);
+    return true;
 }
 
 // The charset the detector names for the bytes ("" when it is unsure).  It
@@ -314,21 +317,20 @@ constexpr const char *kBig5 = "BIG5-HKSCS";
 QString decodeUtf16(const QByteArray &bytes, bool bigEndian)
 {
     const qsizetype from = hasUtf16Bom(bytes, bigEndian) ? 2 : 0;
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const qsizetype n = bytes.size();
-    QString out;
-    out.reserve((n - from) / 2 + 1);
-    for (qsizetype i = from; i + 1 < n; i += 2) {
-        const char16_t u = unitAt(p + i, bigEndian);
-        if (QChar::isHighSurrogate(u) && i + 3 < n && QChar::isLowSurrogate(unitAt(p + i + 2, bigEndian))) {
-            out += QChar(u);
-            out += QChar(unitAt(p + i + 2, bigEndian));
-            i += 2;
-        } else {
-            out += QChar::isSurrogate(u) ? QChar(0xFFFD) : QChar(u);
-        }
+    const qsizetype units = (bytes.size() - from) / 2;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData()) + from;
+    QString out(units, Qt::Uninitialized);
+    char16_t *o = reinterpret_cast<char16_t *>(out.data());
+    for (qsizetype i = 0; i < units; ++i)
+        o[i] = unitAt(p + 2 * i, bigEndian);
+    // A surrogate without its partner is no character.
+    for (qsizetype i = 0; i < units; ++i) {
+        if (QChar::isHighSurrogate(o[i]) && i + 1 < units && QChar::isLowSurrogate(o[i + 1]))
+            ++i;
+        else if (QChar::isSurrogate(o[i]))
+            o[i] = 0xFFFD;
     }
-    if ((n - from) % 2 != 0)
+    if ((bytes.size() - from) % 2 != 0)
         out += QChar(0xFFFD);
     return out;
 }

@@ -361,6 +361,10 @@ TEST(TextFiles, EveryEncodingIsToldAndReadAlike)
         {"UTF-16LE with its mark", "\xFF\xFE" + encodedWith(poem, "UTF-16LE"), poem, TextEncoding::Utf16LE, "UTF-16LE"},
         {"UTF-16BE with its mark", "\xFE\xFF" + encodedWith(poem, "UTF-16BE"), poem, TextEncoding::Utf16BE, "UTF-16BE"},
         {"UTF-16LE", encodedWith(poem, "UTF-16LE"), poem, TextEncoding::Utf16LE, "UTF-16LE"},
+        // U+20000 as its pair, 床, a high half without its low one, 前.
+        {"UTF-16BE with its mark, a pair and a lone half",
+         QByteArray("\xFE\xFF\xD8\x40\xDC\x00\x5E\x8A\xD8\x00\x52\x4D", 12), QString::fromUcs4(U"\U00020000床\uFFFD前"),
+         TextEncoding::Utf16BE, "UTF-16BE"},
         {"UTF-16BE", encodedWith(poem, "UTF-16BE"), poem, TextEncoding::Utf16BE, "UTF-16BE"},
         {"UTF-16LE, a line without a zero byte", encodedWith(line, "UTF-16LE"), line, TextEncoding::Utf16LE,
          "UTF-16LE"},
