@@ -109,40 +109,22 @@ bool readContent(const QString &path, QString &content)
         err(QStringLiteral("文件“%1”太大：一首诗词最多 %2 字节（1 MiB）\n").arg(path).arg(kMaxPoemBytes));
         return false;
     }
-    // A poem to check is text in GB18030 (GBK) or UTF-8: UTF-16 or a binary
-    // file would decode to characters that are not there.
-    // (A stray zero byte in a poem is no reason to refuse it: the page is
+    // A poem to check is text, in whichever encoding its bytes are; a
+    // binary file decodes to control characters that are no poem's.  (A
+    // stray zero byte in a poem is no reason to refuse it: the page is
     // printed past it.)
+    store::TextEncoding encoding = store::TextEncoding::Utf8;
+    content = store::decodeText(bytes, &encoding);
     qsizetype controls = 0;
-    for (const char c : bytes)
-        if (uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+    for (const QChar c : std::as_const(content))
+        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
             ++controls;
-    if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff") ||
-        (controls >= 4 && controls * 100 >= bytes.size())) {
-        // Without a mark: the bytes read as UTF-16 (either order) give
-        // text — Chinese characters, punctuation, printable ASCII, line
-        // breaks — where a binary file gives control characters.
-        const auto readsAsUtf16 = [&](bool bigEndian) {
-            if (bytes.size() % 2 != 0)
-                return false;
-            qsizetype good = 0;
-            for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
-                const char16_t u = bigEndian ? char16_t(uchar(bytes[i]) << 8 | uchar(bytes[i + 1]))
-                                             : char16_t(uchar(bytes[i + 1]) << 8 | uchar(bytes[i]));
-                const QChar c(u);
-                if (c.script() == QChar::Script_Han || c.isPunct() || c.isSurrogate() || (u >= 0x20 && u < 0x7f) ||
-                    u == '\n' || u == '\r' || u == '\t' || u == 0x3000)
-                    ++good;
-            }
-            return good * 10 >= (bytes.size() / 2) * 9;
-        };
-        const bool utf16 =
-            bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff") || readsAsUtf16(false) || readsAsUtf16(true);
-        err(utf16 ? QStringLiteral("文件“%1”是 UTF-16 编码，请另存为 UTF-8 或 GB18030 后再校验\n").arg(path)
-                  : QStringLiteral("文件“%1”不是文本文件（其中有 %2 个控制字符），没有校验\n").arg(path).arg(controls));
+    if (controls >= 4 && controls * 100 >= content.size()) {
+        err(QStringLiteral("文件“%1”不是文本文件（其中有 %2 个控制字符），没有校验\n").arg(path).arg(controls));
         return false;
     }
-    content = store::text::normalizeLineBreaks(store::decodeText(bytes));
+    err(store::readInEncoding(encoding) + QLatin1Char('\n'));
+    content = store::text::normalizeLineBreaks(content);
     if (store::text::trimBlanks(content).trimmed().isEmpty()) {
         err(QStringLiteral("文件“%1”中没有诗词：它是空的，或只有空白\n").arg(path));
         return false;

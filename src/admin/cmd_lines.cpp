@@ -53,7 +53,7 @@ int cmdLines(const QStringList &args)
         return 2;
     }
     store::Store st;
-    if (!st.openReadOnly(store::defaultHomeDir(), &e)) {
+    if (!st.openReadOnly(store::defaultHomeDir(), &e, store::Store::Scratch::None)) {
         err(QStringLiteral("无法打开数据库：%1\n").arg(e));
         return 1;
     }

@@ -167,10 +167,10 @@ int cmdImportText(const QStringList &argsIn)
     if (fromStdin)
         nameTheStream(notice, o.fileName, QStringLiteral("标准输入"));
     if (r.stored)
-        out(QStringLiteral("新增 %1 首，替换 %2 首，新增作者 %3 位\n")
-                .arg(r.added)
-                .arg(r.replaced)
-                .arg(r.authorsAdded));
+        out(r.readIn + QStringLiteral("\n新增 %1 首，替换 %2 首，新增作者 %3 位\n")
+                           .arg(r.added)
+                           .arg(r.replaced)
+                           .arg(r.authorsAdded));
     return report(notice, r.stored);
 }
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <optional>
 
 #include "store/text.h"
 #include "store/textfile.h"
@@ -79,6 +80,8 @@ TextExportResult exportText(store::WorkArea &source, const TextExportOptions &o)
     }
     bool utf8 = o.utf8;
     qint64 oldSize = 0;
+    // A UTF-16 file appended to stays UTF-16, in its byte order.
+    std::optional<store::TextEncoding> utf16;
     const bool appendsToFile = o.append && QFileInfo(name).isFile();
     if (appendsToFile) {
         // Appending keeps the file in one encoding.
@@ -87,8 +90,18 @@ TextExportResult exportText(store::WorkArea &source, const TextExportOptions &o)
             const QByteArray old = f.readAll();
             oldSize = old.size();
             f.close();
-            if (!utf8 && store::text::hasDoubleByte(QString::fromUtf8(old)) && store::isUtf8(old))
+            const store::TextEncoding was = store::detectEncoding(old);
+            if (was == store::TextEncoding::Utf16LE || was == store::TextEncoding::Utf16BE) {
+                utf16 = was;
+            } else if (was == store::TextEncoding::Big5) {
+                // Big5 holds no simplified character: the poems would go in
+                // in another encoding than the text before them.
+                r.notice = cannotWrite(name, QStringLiteral("它是 Big5 编码的文本，追加的诗词无法用同一编码写入，"
+                                                            "文件保持原样。请另选文件，或覆盖它。"));
+                return r;
+            } else if (!utf8 && store::text::hasDoubleByte(QString::fromUtf8(old)) && store::isUtf8(old)) {
                 utf8 = true;
+            }
         }
     }
     if (QFileInfo(name).isDir()) {
@@ -98,7 +111,7 @@ TextExportResult exportText(store::WorkArea &source, const TextExportOptions &o)
     // Appending to a file with text keeps its encoding; a new file is
     // GB18030 only when it holds every character, else it is written again
     // in UTF-8.
-    const bool lossless = !utf8 && oldSize == 0;
+    const bool lossless = !utf8 && !utf16 && oldSize == 0;
     bool switched = false;
     QString readError;
     enum class Pass { Written, NeedsUtf8, Failed };
@@ -135,8 +148,8 @@ TextExportResult exportText(store::WorkArea &source, const TextExportOptions &o)
             if (!ok || needsUtf8 || lines.isEmpty())
                 return;
             const QString text = joinForFile(lines);
-            const QByteArray bytes = store::encodeText(text, utf8);
-            if (lossless && !utf8 && store::decodeText(bytes) != text) {
+            const QByteArray bytes = utf16 ? store::encodeTextAs(text, *utf16) : store::encodeText(text, utf8);
+            if (lossless && !utf8 && store::decodeTextAs(bytes, store::TextEncoding::Gb18030) != text) {
                 needsUtf8 = true;
                 return;
             }

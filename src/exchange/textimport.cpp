@@ -539,7 +539,7 @@ int progressMarks(qsizetype line, qsizetype lines, int shown)
     return (line * 50 / lines == shown + 1) ? shown + 1 : shown;
 }
 
-bool readImportFile(const QString &fileName, QString *text, Notice *refusal)
+bool readImportFile(const QString &fileName, QString *text, Notice *refusal, store::TextEncoding *encoding)
 {
     const QFileInfo info(fileName);
     QFile f(fileName);
@@ -550,17 +550,22 @@ bool readImportFile(const QString &fileName, QString *text, Notice *refusal)
     }
     // Read in pieces up to a bound, so that a file without end (a pipe, a
     // device) or a huge one is refused with its reason instead of taking the
-    // memory; a line without end, or a zero byte, stops the read at once.
+    // memory; a line without end, or a zero byte in a file that is not
+    // UTF-16, stops the read at once.
     QByteArray bytes;
     qsizetype lineStart = 0;
+    bool utf16 = false;
     for (;;) {
         const QByteArray part = f.read(kImportReadPiece);
         if (part.isEmpty())
             break;
-        if (part.contains('\0') && !bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF") &&
-            !(bytes.isEmpty() && (part.startsWith("\xFF\xFE") || part.startsWith("\xFE\xFF")))) {
+        if (bytes.isEmpty()) {
+            const store::TextEncoding e = store::detectEncoding(part.left(64 * 1024));
+            utf16 = e == store::TextEncoding::Utf16LE || e == store::TextEncoding::Utf16BE;
+        }
+        if (!utf16 && part.contains('\0')) {
             bytes += part.left(qMin<qsizetype>(part.size(), 4096));
-            break;  // told below: UTF-16, or not a text file
+            break;  // told below: not a text file
         }
         const qsizetype base = bytes.size();
         bytes += part;
@@ -586,34 +591,30 @@ bool readImportFile(const QString &fileName, QString *text, Notice *refusal)
         *refusal = notice(Notice::Kind::Exclamation, QStringLiteral("无法读取文件“%1”：读取中途出错。").arg(fileName));
         return false;
     }
-    // UTF-16: a byte-order mark, or zero bytes standing in every other place.
-    const bool bom16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-    qsizetype zeros[2] = {0, 0}, controls = 0;
-    const qsizetype probe = qMin<qsizetype>(bytes.size(), 4096);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const uchar c = uchar(bytes[i]);
-        if (c == 0) {
-            if (i < probe)
-                ++zeros[i & 1];
+    store::TextEncoding read = store::TextEncoding::Utf8;
+    *text = store::decodeText(bytes, &read);
+    if (encoding)
+        *encoding = read;
+    bytes = QByteArray();
+    // A text file has line breaks and tabs, but few other control
+    // characters and no zero: a binary file decodes to many.
+    qsizetype controls = 0;
+    bool zero = false;
+    for (const QChar c : std::as_const(*text)) {
+        const char16_t u = c.unicode();
+        if (u == 0) {
+            zero = true;
             ++controls;
-        } else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v' && c != 0x1a) {
+        } else if (u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\f' && u != '\v' && u != 0x1a) {
             ++controls;
         }
     }
-    if (bom16 ||
-        (probe >= 2 && qMax(zeros[0], zeros[1]) * 3 >= probe / 2 && qMin(zeros[0], zeros[1]) * 10 < probe / 2)) {
-        *refusal = notice(
-            Notice::Kind::Exclamation,
-            QStringLiteral("文件“%1”是 UTF-16 编码的文本，无法引入。请先把它另存为 UTF-8 或 GBK（GB18030）编码。")
-                .arg(fileName));
-        return false;
-    }
-    if (controls > 0 && (controls * 200 > bytes.size() || bytes.contains('\0'))) {
+    if (controls > 0 && (controls * 200 > text->size() || zero)) {
+        *text = QString();
         *refusal = notice(Notice::Kind::Exclamation,
                           QStringLiteral("文件“%1”不是文本文件（含有二进制数据），无法引入。").arg(fileName));
         return false;
     }
-    *text = store::decodeText(bytes);
     bool blank = true;
     for (QChar c : *text)
         if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\r') && c != QLatin1Char('\n') &&
@@ -640,7 +641,8 @@ TextImportResult importClassicalPoems(store::Store &store, const TextImportOptio
     QElapsedTimer clock;
     clock.start();
     QString text;
-    if (!readImportFile(o.fileName, &text, &r.notice) || !checkTitleMarker(text, o, true, &r.notice))
+    store::TextEncoding encoding = store::TextEncoding::Utf8;
+    if (!readImportFile(o.fileName, &text, &r.notice, &encoding) || !checkTitleMarker(text, o, true, &r.notice))
         return r;
     const double readSeconds = clock.nsecsElapsed() / 1e9;
     double writeSeconds = 0, indexSeconds = 0;
@@ -692,6 +694,7 @@ TextImportResult importClassicalPoems(store::Store &store, const TextImportOptio
             r.notice = failed(error.isEmpty() ? QStringLiteral("数据库写入出错") : error);
         } else {
             r.stored = true;
+            r.readIn = store::readInEncoding(encoding);
             r.notice = notice(Notice::Kind::Information,
                               QStringLiteral("成功引入%1作品%2首").arg(chosenPrefix(o.chosenName)).arg(r.poems));
         }
@@ -711,7 +714,8 @@ TextImportResult importMemberPoems(store::Store &store, const TextImportOptions 
     store::WorkArea &userpoem = store.area(QStringLiteral("userpoem"));
     userpoem.clearFilter();
     QString text;
-    if (!readImportFile(o.fileName, &text, &r.notice) || !checkTitleMarker(text, o, false, &r.notice))
+    store::TextEncoding encoding = store::TextEncoding::Utf8;
+    if (!readImportFile(o.fileName, &text, &r.notice, &encoding) || !checkTitleMarker(text, o, false, &r.notice))
         return r;
     (void)userpoem.setOrder(QStringLiteral("作者题目"));  // a tag of userpoem: always known
     QString error;
@@ -738,6 +742,7 @@ TextImportResult importMemberPoems(store::Store &store, const TextImportOptions 
         r.notice = failed(error.isEmpty() ? QStringLiteral("数据库写入出错") : error);
     } else {
         r.stored = true;
+        r.readIn = store::readInEncoding(encoding);
         r.added = writer.added();
         r.replaced = writer.replaced();
         r.notice = notice(Notice::Kind::Plain,

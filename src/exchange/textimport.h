@@ -1,7 +1,8 @@
 #pragma once
 // Importing poems from text files: classical poems into poem (adding the
 // authors met to poet) and members' poems into userpoem.  The file is read
-// whole and decoded (UTF-8 or GB18030), refused when it is not text, parsed
+// whole and decoded (UTF-8, UTF-16, Big5 or GB18030, as its bytes are),
+// refused when it is not text, parsed
 // by the readers of poemtext.h and stored in one transaction: a failure
 // half-way leaves every table as it was.
 //
@@ -11,6 +12,7 @@
 #include <functional>
 
 #include "exchange/poemtext.h"
+#include "store/textfile.h"
 
 namespace qinvera::store {
 class Store;
@@ -65,6 +67,9 @@ struct TextImportResult {
     qint64 replaced = 0;
     qint64 authorsAdded = 0;
     Notice notice;  // what to tell the user
+    // The encoding the file was read in, once the import is stored, as the
+    // report says it: 按 Big5 编码读入.
+    QString readIn;
     // Where the time went, in seconds: reading and decoding the file,
     // parsing and writing the poems, building the tags and the character
     // index after a bulk write, and the commit.
@@ -78,9 +83,10 @@ inline const QString kProgressMark = QStringLiteral("\u25A0");
 // i × 50 ÷ n reaches the number shown plus one.
 int progressMarks(qsizetype line, qsizetype lines, int shown);
 
-// Reads a text file for an import: the decoded text, or a notice saying
-// why it cannot be imported (cannot be read, empty, UTF-16, binary).
-bool readImportFile(const QString &fileName, QString *text, Notice *refusal);
+// Reads a text file for an import: the decoded text and the encoding it was
+// read in, or a notice saying why it cannot be imported (cannot be read,
+// too large, a line too long, binary, empty).
+bool readImportFile(const QString &fileName, QString *text, Notice *refusal, store::TextEncoding *encoding = nullptr);
 
 TextImportResult importClassicalPoems(store::Store &store, const TextImportOptions &options);
 TextImportResult importMemberPoems(store::Store &store, const TextImportOptions &options);

@@ -190,7 +190,10 @@ void TextImportWindow::start()
         m_ctx.prompt().endTransient(store::kProcessingNotice);
     waitWindow->hide();
     startButton->setEnabled(true);
-    m_ctx.prompt().show(messageOf(r.notice));
+    store::Message report = messageOf(r.notice);
+    if (r.stored)
+        report.text += QLatin1Char('\n') + r.readIn;  // which encoding the file was read in
+    m_ctx.prompt().show(report);
 }
 
 void TextImportWindow::closeEvent(QCloseEvent *e)

@@ -128,7 +128,11 @@ QString ReadingWindow::displayedText() { return area() ? area()->text(store::fie
 
 void ReadingWindow::updateCaption()
 {
-    const QString title = area() ? area()->text(store::fields::articleTitle).trimmed() : QString();
+    // An article's title; the readers of other tables name their own
+    // caption (this runs from the constructor too, before theirs is there).
+    const QString title = area() && area()->def().field(store::fields::articleTitle)
+                              ? area()->text(store::fields::articleTitle).trimmed()
+                              : QString();
     setWindowTitle(title.isEmpty() ? QStringLiteral("阅读") : title);
 }
 

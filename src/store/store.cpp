@@ -295,6 +295,10 @@ bool Store::openReadOnly(const QString &homeDir, QString *error, Scratch scratch
         return false;
     if (!m_db.openReadOnly(databasePath(), error))
         return false;
+    // A read-only run answers one question and ends: a small page cache
+    // whose buffers are used again costs less than the 64 MiB of a writing
+    // connection, every page of which would be fresh memory to fault in.
+    (void)m_db.exec(QStringLiteral("PRAGMA cache_size=-2048"));
     if (!checkCatalogue(m_db.handle(), databasePath(), error)) {
         m_db.close();
         return false;

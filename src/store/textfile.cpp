@@ -1,7 +1,9 @@
 #include "store/textfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
+#include <uchardet.h>
 #include <vector>
 
 namespace qinvera::store {
@@ -9,9 +11,13 @@ namespace qinvera::store {
 namespace {
 
 // Converts with iconv; invalid or incomplete input sequences are replaced
-// (one replacement per bad byte) so that a damaged file still reads.
-QByteArray convert(const QByteArray &in, const char *from, const char *to, const QByteArray &replacement)
+// (one replacement per bad byte) so that a damaged file still reads, and
+// counted in *bad.
+QByteArray convert(const QByteArray &in, const char *from, const char *to, const QByteArray &replacement,
+                   qsizetype *bad = nullptr)
 {
+    if (bad)
+        *bad = 0;
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1))
         return {};
@@ -30,6 +36,8 @@ QByteArray convert(const QByteArray &in, const char *from, const char *to, const
                 continue;
             // EILSEQ or EINVAL: skip one byte of input.
             out.append(replacement);
+            if (bad)
+                ++*bad;
             ++src;
             --srcLeft;
         }
@@ -170,13 +178,249 @@ QString decodeGb18030(const QByteArray &bytes)
 
 }  // namespace
 
-QString decodeText(const QByteArray &bytes)
+namespace {
+
+bool hasUtf16Bom(const QByteArray &bytes, bool bigEndian)
+{
+    return bytes.startsWith(bigEndian ? "\xFE\xFF" : "\xFF\xFE");
+}
+
+char16_t unitAt(const unsigned char *p, bool bigEndian)
+{
+    return bigEndian ? char16_t(p[0] << 8 | p[1]) : char16_t(p[1] << 8 | p[0]);
+}
+
+// A two-byte unit that a Chinese text is made of: a Chinese character (or
+// half of a surrogate pair, judged with its partner), CJK or general
+// punctuation, a full-width form, the squares and circles that stand for
+// lost characters, printable ASCII or a line break.
+bool isTextUnit(char16_t u)
+{
+    return (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0x3400 && u <= 0x4DBF) || (u >= 0x3000 && u <= 0x303F) ||
+           (u >= 0xFF00 && u <= 0xFFEF) || (u >= 0x2000 && u <= 0x206F) || (u >= 0x25A0 && u <= 0x25FF) ||
+           (u >= 0x20 && u < 0x7F) || u == '\n' || u == '\r' || u == '\t' || u == 0xB7;
+}
+
+// The fewest units of a UTF-16 text without a zero byte that are taken as
+// one.
+constexpr qsizetype kUtf16WithoutZero = 8;
+
+// True when the bytes read as UTF-16 in that order give a text: an even
+// number of bytes, the surrogates in pairs (a pair may be cut at the end of
+// the bytes, which may be the start of a file), nine units in ten text
+// units, or every unit when there is no zero byte.
+bool readsAsUtf16(const QByteArray &bytes, bool bigEndian)
+{
+    const qsizetype n = bytes.size();
+    if (n < 2 || n % 2 != 0)
+        return false;
+    // Without a zero byte there is no ASCII, not even a line break: a line
+    // of GB18030 or Big5 would pass too often unless every unit is text.
+    const bool zero = bytes.contains('\0');
+    if (!zero && n < 2 * kUtf16WithoutZero)
+        return false;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    // More units than this that are no text units, and it is no text.
+    const qsizetype allowed = zero ? (n / 2) / 10 : 0;
+    qsizetype good = 0, other = 0;
+    for (qsizetype i = 0; i < n; i += 2) {
+        const char16_t u = unitAt(p + i, bigEndian);
+        if (QChar::isHighSurrogate(u) && i + 2 == n) {
+            ++other;  // the last unit: a pair cut where the bytes end
+        } else if (QChar::isHighSurrogate(u)) {
+            if (!QChar::isLowSurrogate(unitAt(p + i + 2, bigEndian)))
+                return false;
+            good += 2;
+            i += 2;
+        } else if (QChar::isLowSurrogate(u)) {
+            return false;
+        } else if (isTextUnit(u)) {
+            ++good;
+        } else if (++other > allowed) {
+            return false;
+        }
+    }
+    return good * 10 >= (n / 2) * 9;
+}
+
+// Strict UTF-8 that has no zero byte and no control character but the
+// white space of a text: the common file, told without a second look.
+bool isPlainUtf8(const QByteArray &bytes)
+{
+    // isUtf8 first: it stops at the first byte of a GB18030 or Big5 file.
+    if (!isUtf8(bytes))
+        return false;
+    for (const char c : bytes) {
+        const uchar b = uchar(c);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != '\v' && b != 0x1A)
+            return false;
+    }
+    return true;
+}
+
+// The charset the detector names for the bytes ("" when it is unsure).  It
+// is given the first 4 MiB, far more than it needs to be sure.
+QByteArray detectorCharset(const QByteArray &bytes)
+{
+    uchardet_t detector = uchardet_new();
+    if (!detector)
+        return {};
+    const size_t len = size_t(qMin<qsizetype>(bytes.size(), 4 << 20));
+    QByteArray charset;
+    if (uchardet_handle_data(detector, bytes.constData(), len) == 0) {
+        uchardet_data_end(detector);
+        charset = QByteArray(uchardet_get_charset(detector)).toUpper();
+    }
+    uchardet_delete(detector);
+    return charset;
+}
+
+// The first 64 KiB of the bytes, cut after a line break (a byte that is
+// no part of a two-byte code in Big5 or GB18030) when there is one.
+QByteArray textSample(const QByteArray &bytes)
+{
+    constexpr qsizetype kSample = 64 * 1024;
+    if (bytes.size() <= kSample)
+        return bytes;
+    const qsizetype cut = bytes.lastIndexOf('\n', kSample - 1);
+    return bytes.left(cut > 0 ? cut + 1 : kSample);
+}
+
+// True when every character of the text is one a Chinese text is made of
+// (see isTextUnit; a character outside the basic plane counts).
+bool readsAsText(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (!isTextUnit(u) && u != '\f' && u != '\v' && u != 0x1A)
+            return false;
+    }
+    return true;
+}
+
+// The fewest two-byte characters of a text the detector is unsure of that
+// are enough to tell Big5 from GB18030 by the characters they read as.
+constexpr qsizetype kFewestToTell = 4;
+
+// The bytes above ASCII.
+qsizetype doubleBytes(const QByteArray &bytes)
+{
+    return std::count_if(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) >= 0x80; });
+}
+
+// Big5 as Taiwan and Hong Kong write it: the Hong Kong supplement holds
+// every code of Big5 and the characters added to it.
+constexpr const char *kBig5 = "BIG5-HKSCS";
+
+QString decodeUtf16(const QByteArray &bytes, bool bigEndian)
+{
+    const qsizetype from = hasUtf16Bom(bytes, bigEndian) ? 2 : 0;
+    const qsizetype units = (bytes.size() - from) / 2;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData()) + from;
+    QString out(units, Qt::Uninitialized);
+    char16_t *o = reinterpret_cast<char16_t *>(out.data());
+    for (qsizetype i = 0; i < units; ++i)
+        o[i] = unitAt(p + 2 * i, bigEndian);
+    // A surrogate without its partner is no character.
+    for (qsizetype i = 0; i < units; ++i) {
+        if (QChar::isHighSurrogate(o[i]) && i + 1 < units && QChar::isLowSurrogate(o[i + 1]))
+            ++i;
+        else if (QChar::isSurrogate(o[i]))
+            o[i] = 0xFFFD;
+    }
+    if ((bytes.size() - from) % 2 != 0)
+        out += QChar(0xFFFD);
+    return out;
+}
+
+}  // namespace
+
+QString encodingName(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return QStringLiteral("UTF-8");
+    case TextEncoding::Utf16LE:
+        return QStringLiteral("UTF-16LE");
+    case TextEncoding::Utf16BE:
+        return QStringLiteral("UTF-16BE");
+    case TextEncoding::Big5:
+        return QStringLiteral("Big5");
+    case TextEncoding::Gb18030:
+        break;
+    }
+    return QStringLiteral("GB18030");
+}
+
+QString readInEncoding(TextEncoding encoding) { return QStringLiteral("按 %1 编码读入").arg(encodingName(encoding)); }
+
+TextEncoding detectEncoding(const QByteArray &bytes)
 {
     if (hasBom(bytes))
-        return QString::fromUtf8(bytes.mid(3));
+        return TextEncoding::Utf8;
+    if (hasUtf16Bom(bytes, false))
+        return TextEncoding::Utf16LE;
+    if (hasUtf16Bom(bytes, true))
+        return TextEncoding::Utf16BE;
+    if (isPlainUtf8(bytes))
+        return TextEncoding::Utf8;
+    const bool le = readsAsUtf16(bytes, false), be = readsAsUtf16(bytes, true);
+    if (le != be)
+        return le ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
+    if (le) {
+        // Both orders read as text (ASCII does: "Z" is 5A 00, and 5A00 a
+        // Chinese character): the zero bytes of the ASCII say which.
+        qsizetype odd = 0, even = 0;
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            if (bytes[i] == '\0')
+                ++(i % 2 ? odd : even);
+        if (odd != even)
+            return odd > even ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
+    }
     if (isUtf8(bytes))
-        return QString::fromUtf8(bytes);
+        return TextEncoding::Utf8;
+    const QByteArray charset = detectorCharset(bytes);
+    if (charset == "GB18030")
+        return TextEncoding::Gb18030;
+    // Big5 when the detector says so and the bytes are valid Big5; a text
+    // the detector is unsure of (a line or two) is Big5 when it reads
+    // as a Chinese text in Big5 and not in GB18030 — Big5's punctuation
+    // and commonest characters are private-use codes, kana or Greek there —
+    // and has enough characters to tell.
+    const QByteArray sample = textSample(bytes);
+    qsizetype bad = 0;
+    const QString big5 = QString::fromUtf8(convert(sample, kBig5, "UTF-8", QByteArray("\xEF\xBF\xBD"), &bad));
+    if (bad == 0 && (charset == "BIG5" || (doubleBytes(sample) >= 2 * kFewestToTell && readsAsText(big5) &&
+                                           !readsAsText(decodeGb18030(sample)))))
+        return TextEncoding::Big5;
+    return TextEncoding::Gb18030;
+}
+
+QString decodeTextAs(const QByteArray &bytes, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return QString::fromUtf8(hasBom(bytes) ? bytes.mid(3) : bytes);
+    case TextEncoding::Utf16LE:
+        return decodeUtf16(bytes, false);
+    case TextEncoding::Utf16BE:
+        return decodeUtf16(bytes, true);
+    case TextEncoding::Big5:
+        return QString::fromUtf8(convert(bytes, kBig5, "UTF-8", QByteArray("\xEF\xBF\xBD")));
+    case TextEncoding::Gb18030:
+        break;
+    }
     return decodeGb18030(bytes);
+}
+
+QString decodeText(const QByteArray &bytes, TextEncoding *encoding)
+{
+    const TextEncoding e = detectEncoding(bytes);
+    if (encoding)
+        *encoding = e;
+    return decodeTextAs(bytes, e);
 }
 
 QByteArray encodeText(const QString &text, bool utf8)
@@ -188,6 +432,30 @@ QByteArray encodeText(const QString &text, bool utf8)
     return convert(u, "UTF-8", "GB18030", QByteArray("?"));
 }
 
+QByteArray encodeTextAs(const QString &text, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return encodeText(text, true);
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE: {
+        const bool big = encoding == TextEncoding::Utf16BE;
+        QByteArray out;
+        out.reserve(text.size() * 2);
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            out += char(big ? u >> 8 : u & 0xFF);
+            out += char(big ? u & 0xFF : u >> 8);
+        }
+        return out;
+    }
+    case TextEncoding::Big5:
+    case TextEncoding::Gb18030:
+        break;
+    }
+    return encodeText(text, false);
+}
+
 QByteArray encodeTextLosslessly(const QString &text, bool utf8, bool *switched)
 {
     if (switched)
@@ -195,7 +463,7 @@ QByteArray encodeTextLosslessly(const QString &text, bool utf8, bool *switched)
     if (utf8)
         return encodeText(text, true);
     QByteArray bytes = encodeText(text, false);
-    if (decodeText(bytes) == text)
+    if (decodeTextAs(bytes, TextEncoding::Gb18030) == text)
         return bytes;
     if (switched)
         *switched = true;

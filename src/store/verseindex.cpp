@@ -84,16 +84,25 @@ void forEachLine(const QString &content, F &&f)
 }
 
 // The same over UTF-8 bytes as SQLite hands them (no conversion of the
-// whole text).
+// whole text); only the lines whose number `wanted` holds (all when null)
+// are gathered and handed to f, the others only counted.
 template <typename F>
-void forEachLineUtf8(const unsigned char *p, const unsigned char *end, F &&f)
+void forEachLineUtf8(const unsigned char *p, const unsigned char *end, const std::vector<int> *wanted, F &&f)
 {
     std::u32string cur;
     int number = 0;
+    bool any = false;  // the line has a character
+    auto keeps = [&] { return !wanted || std::binary_search(wanted->begin(), wanted->end(), number); };
+    bool keep = keeps();
     auto flush = [&] {
-        if (!cur.empty())
-            f(number++, cur);
+        if (any) {
+            if (keep)
+                f(number, cur);
+            ++number;
+            keep = keeps();
+        }
         cur.clear();
+        any = false;
     };
     while (p < end) {
         char32_t c = *p++;
@@ -103,10 +112,13 @@ void forEachLineUtf8(const unsigned char *p, const unsigned char *end, F &&f)
             for (; more > 0 && p < end; --more)
                 c = (c << 6) | (*p++ & 0x3F);
         }
-        if (isBreak(c))
+        if (isBreak(c)) {
             flush();
-        else if (text::isHan(c) || c == U'□')
-            cur += c;
+        } else if (text::isHan(c) || c == U'□') {
+            any = true;
+            if (keep)
+                cur += c;
+        }
     }
     flush();
 }
@@ -253,9 +265,7 @@ void matchPoem(qint64 rowid, const QString &title, const QString &author, const 
                const unsigned char *content, int bytes, const std::u32string &text, const Query &q,
                const std::vector<int> *wanted, QList<Hit> &hits)
 {
-    forEachLineUtf8(content, content + bytes, [&](int number, const std::u32string &line) {
-        if (wanted && !std::binary_search(wanted->begin(), wanted->end(), number))
-            return;
+    forEachLineUtf8(content, content + bytes, wanted, [&](int number, const std::u32string &line) {
         if (holds(line, text, q.position, q.length))
             hits.append(
                 {rowid, number, QString::fromUcs4(line.data(), qsizetype(line.size())), title, author, era, source});

@@ -67,7 +67,7 @@ TEST_F(ImportTextCommand, ABulkFileGoesInWholeAndReplacesTheDuplicateAsAsked)
     // stream carries it.
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.find("共有20910行"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out, "新增 5099 首，替换 1 首，新增作者 50 位\n成功引入作品5100首\n");
+    EXPECT_EQ(r.out, "按 UTF-8 编码读入\n新增 5099 首，替换 1 首，新增作者 50 位\n成功引入作品5100首\n");
 
     EXPECT_EQ(ts->db().scalar(QStringLiteral("SELECT count(*) FROM poem")).toLongLong(), 5100);
     EXPECT_EQ(ts->db().scalar(QStringLiteral("SELECT 内容 FROM poem WHERE rowid = 1")).toString(),

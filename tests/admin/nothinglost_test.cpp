@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "admin/commands.h"
+#include "encodedtext.h"
 #include "fixtures.h"
 #include "store/store.h"
 #include "store/workarea.h"
@@ -240,16 +241,12 @@ TEST(ExchangeFiles, AGoodFileIsKept)
 
 class BadInput : public HomeTest {};
 
-TEST_F(BadInput, CheckRefusesUtf16AndBinary)
+// A poem file in UTF-16, with its mark or without, is read (and the
+// encoding named); a binary file is refused.
+TEST_F(BadInput, CheckReadsUtf16AndRefusesBinary)
 {
     addPoems(1);
     const QString poem = QStringLiteral("白日依山尽，黄河入海流。\n欲穷千里目，更上一层楼。\n");
-    QByteArray utf16("\xff\xfe", 2);
-    for (QChar c : poem) {
-        utf16 += char(c.unicode() & 0xff);
-        utf16 += char(c.unicode() >> 8);
-    }
-    QByteArray noBom = utf16.mid(2);
     QByteArray binary = poem.toUtf8();
     binary.insert(10, QByteArray("\0\0\x01\x02", 4));
     const struct {
@@ -257,8 +254,8 @@ TEST_F(BadInput, CheckRefusesUtf16AndBinary)
         QByteArray bytes;
         const char *says;
     } cases[] = {
-        {"UTF-16 with its mark", utf16, "UTF-16"},
-        {"UTF-16 without a mark", noBom, "UTF-16"},
+        {"UTF-16 with its mark", "\xff\xfe" + qinvera::testing::encodedWith(poem, "UTF-16LE"), "按 UTF-16LE 编码读入"},
+        {"UTF-16 without a mark", qinvera::testing::encodedWith(poem, "UTF-16BE"), "按 UTF-16BE 编码读入"},
         {"binary", binary, "不是文本文件"},
     };
     for (const auto &c : cases) {
@@ -266,7 +263,7 @@ TEST_F(BadInput, CheckRefusesUtf16AndBinary)
         const QString file = dir.filePath(QStringLiteral("poem.txt"));
         writeFile(file, c.bytes);
         const CommandRun r = runCommand(admin::cmdCheck, {QStringLiteral("--genre"), QStringLiteral("五绝"), file});
-        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.code, 1);  // no rhyme table here: the text is read, the check refused
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
         EXPECT_FALSE(r.out.contains(QStringLiteral("平仄"))) << r.out.toStdString();
     }

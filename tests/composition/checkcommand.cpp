@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include "encodedtext.h"
 #include "metrefixture.h"
 #include "store/textfile.h"
 
@@ -118,6 +119,52 @@ TEST_F(CheckCommand, PrintsToneMarksAndRefusesBadArguments)
          QStringLiteral("浣溪沙")},
         QStringLiteral("甲"), false, &code);
     EXPECT_EQ(code, 2);
+}
+
+// A poem file in any encoding gets the report its UTF-8 copy gets, and the
+// encoding it was read in is named on standard error.
+TEST_F(CheckCommand, APoemFileInAnyEncodingGetsTheSameReport)
+{
+    const QString simplified = QStringLiteral("床前明月光，疑是地上霜。\n举头望明月，低头思故乡。\n");
+    const QString traditional = QStringLiteral("床前明月光，疑是地上霜。\n舉頭望明月，低頭思故鄉。\n");
+    const QString file = st.dir.filePath(QStringLiteral("poem.txt"));
+    const auto check = [&](const QByteArray &bytes, QString *error) {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QINVERA_HOME"), st.dir.path());
+        p.setProcessEnvironment(env);
+        p.start(admin, {QStringLiteral("check"), QStringLiteral("--genre"), QStringLiteral("五绝"), file});
+        EXPECT_TRUE(p.waitForFinished(20000));
+        EXPECT_EQ(p.exitCode(), 0);
+        *error = QString::fromUtf8(p.readAllStandardError());
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    QString error;
+    const QString report = check(simplified.toUtf8(), &error);
+    EXPECT_TRUE(report.contains(kHeadOfJys())) << qPrintable(report);
+    EXPECT_EQ(error, QStringLiteral("按 UTF-8 编码读入\n"));
+    const QString traditionalReport = check(traditional.toUtf8(), &error);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const QString &report;
+        const char *readIn;
+    } cases[] = {
+        {"GB18030", fx::encodedWith(simplified, "GB18030"), report, "按 GB18030 编码读入\n"},
+        {"UTF-16LE with its mark", "\xFF\xFE" + fx::encodedWith(simplified, "UTF-16LE"), report,
+         "按 UTF-16LE 编码读入\n"},
+        {"UTF-16BE without a mark", fx::encodedWith(simplified, "UTF-16BE"), report, "按 UTF-16BE 编码读入\n"},
+        {"Big5", fx::encodedWith(traditional, "BIG5"), traditionalReport, "按 Big5 编码读入\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(check(c.bytes, &error), c.report);
+        EXPECT_EQ(error, QString::fromUtf8(c.readIn));
+    }
 }
 
 // Inputs that are no poem: each is refused with exit code 1 and a reason on

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "encodedtext.h"
 #include "exchange/exchangetables.h"
 #include "exchange/textexport.h"
 #include "exchange/textimport.h"
@@ -70,6 +71,46 @@ TEST(TextExport, AppendOverwriteAndCurrentPoem)
     o.append = true;
     ASSERT_TRUE(exportText(poem, o).written);
     EXPECT_TRUE(store::isUtf8(readBytes(o.fileName)));
+}
+
+// Appending keeps a UTF-16 file UTF-16 in its byte order (it reads back
+// whole); a Big5 file, which cannot hold the simplified poems, is refused
+// and left as it was.
+TEST(TextExport, AppendingToAUtf16OrBig5File)
+{
+    using qinvera::testing::encodedWith;
+    using qinvera::testing::writeBytes;
+    TempStore s;
+    QTemporaryDir dir;
+    addPoem(*s, kPoem);
+    store::WorkArea &poem = s->poem();
+    poem.goFirst();
+    const QString before = QStringLiteral("已有的文字\n");
+    // What the poem adds to a file: as a new file has it.
+    TextExportOptions fresh;
+    fresh.fileName = dir.filePath(QStringLiteral("new.txt"));
+    ASSERT_TRUE(exportText(poem, fresh).written);
+    const QString added = store::decodeTextAs(readBytes(fresh.fileName), store::TextEncoding::Gb18030);
+    ASSERT_TRUE(added.contains(QStringLiteral("床前明月光，疑是地上霜。")));
+    for (const char *order : {"UTF-16LE", "UTF-16BE"}) {
+        SCOPED_TRACE(order);
+        TextExportOptions o;
+        o.fileName = writeBytes(dir, QStringLiteral("u16.txt"), encodedWith(before, order));
+        ASSERT_TRUE(exportText(poem, o).written);
+        store::TextEncoding read = store::TextEncoding::Gb18030;
+        const QString text = store::decodeText(readBytes(o.fileName), &read);
+        EXPECT_EQ(store::encodingName(read), QLatin1String(order));
+        EXPECT_EQ(text, before + added);
+    }
+    TextExportOptions o;
+    const QByteArray big5 = encodedWith(QStringLiteral("床前明月光，疑是地上霜。舉頭望明月，低頭思故鄉。\n"), "BIG5");
+    o.fileName = writeBytes(dir, QStringLiteral("big5.txt"), big5);
+    const TextExportResult r = exportText(poem, o);
+    EXPECT_FALSE(r.written);
+    EXPECT_EQ(r.notice.text, QStringLiteral("无法写入文件“%1”：它是 Big5 编码的文本，追加的诗词无法用同一编码写入，"
+                                            "文件保持原样。请另选文件，或覆盖它。")
+                                 .arg(o.fileName));
+    EXPECT_EQ(readBytes(o.fileName), big5);
 }
 
 TEST(TextExport, WholeSelectionInOrderWithTrailer)

@@ -94,7 +94,8 @@ TEST_F(Screens, ClassicalTextImport)
     w->chooseButton->click();
     w->startButton->click();
     ASSERT_NE(prompt.lastMessage(), nullptr);
-    EXPECT_EQ(prompt.lastMessage()->text, QStringLiteral("成功引入作品2首"));
+    // The report names the encoding the file was read in (the test files are GB18030).
+    EXPECT_EQ(prompt.lastMessage()->text, QStringLiteral("成功引入作品2首\n按 GB18030 编码读入"));
     EXPECT_EQ(prompt.lastMessage()->icon, store::Icon::Information);  // a success is no warning
     EXPECT_TRUE(prompt.texts().contains(QStringLiteral("正在处理，请稍候......")));
     EXPECT_EQ(countOf(*store, "poem"), 2);
@@ -131,7 +132,7 @@ TEST_F(Screens, MemberTextImport)
     w->fileName->setText(writeText(dir, QStringLiteral("m.txt"), QStringLiteral("一二三。\n>甲\n")));
     w->startButton->click();
     ASSERT_NE(prompt.lastMessage(), nullptr);
-    EXPECT_EQ(prompt.lastMessage()->text, QStringLiteral("成功引入张三的作品1首"));
+    EXPECT_EQ(prompt.lastMessage()->text, QStringLiteral("成功引入张三的作品1首\n按 GB18030 编码读入"));
     EXPECT_EQ(prompt.lastMessage()->icon, store::Icon::None);
     const QList<QVariantMap> ps = records(*store, "userpoem");
     ASSERT_EQ(ps.size(), 1);

@@ -2,6 +2,7 @@
 // genre from the shape, and the three written layouts.
 #include <gtest/gtest.h>
 
+#include "encodedtext.h"
 #include "exchange/poemtext.h"
 #include "store/textfile.h"
 
@@ -320,10 +321,68 @@ TEST(TextFiles, Gb18030Decoding)
         {"\x80x", QStringLiteral("\uFFFDx")},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(qinvera::store::decodeText(c.bytes), c.text) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(qinvera::store::decodeTextAs(c.bytes, qinvera::store::TextEncoding::Gb18030), c.text)
+            << c.bytes.toHex().toStdString();
     // UTF-8 is told by its bytes, overlong forms and surrogates are not UTF-8.
     EXPECT_TRUE(qinvera::store::isUtf8(QStringLiteral("床前明月光").toUtf8()));
     EXPECT_FALSE(qinvera::store::isUtf8(QByteArray("\xC0\xAF")));
     EXPECT_FALSE(qinvera::store::isUtf8(QByteArray("\xED\xA0\x80")));
     EXPECT_FALSE(qinvera::store::isUtf8(QByteArray("\xE5\xBA")));
+}
+
+// The same poem in each encoding a file may come in: the same text, and the
+// encoding it was read in.  Big5 holds the traditional text, GB18030 both.
+TEST(TextFiles, EveryEncodingIsToldAndReadAlike)
+{
+    using qinvera::store::TextEncoding;
+    using qinvera::testing::decodedWith;
+    using qinvera::testing::encodedWith;
+    const QString poem =
+        QStringLiteral(">五絕·靜夜思\nZZ唐·李白\n床前明月光，疑是地上霜。\n舉頭望明月，低頭思故鄉。\n");
+    const QString simplified =
+        QStringLiteral(">五绝·静夜思\nZZ唐·李白\n床前明月光，疑是地上霜。\n举头望明月，低头思故乡。\n");
+    const QString line = QStringLiteral("床前明月光，疑是地上霜。");
+    const QString ascii = QStringLiteral("ZZ Li Bai\n");
+    // Two characters the detector cannot place: read as GB18030, as the
+    // bytes are in GB18030.
+    const QByteArray twoInBig5 = encodedWith(QStringLiteral("李白"), "BIG5");
+    const QByteArray strayZero =
+        QByteArray("\xE5\xBA\x8A\xE5\x89\x8D\0\xE6\x98\x8E\xE6\x9C\x88\xE5\x85\x89\xE3\x80\x82\n", 20);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString text;
+        TextEncoding encoding;
+        const char *named;
+    } cases[] = {
+        {"UTF-8", encodedWith(poem, "UTF-8"), poem, TextEncoding::Utf8, "UTF-8"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + encodedWith(poem, "UTF-8"), poem, TextEncoding::Utf8, "UTF-8"},
+        {"UTF-8 with a stray zero byte", strayZero, QString::fromUtf8(strayZero), TextEncoding::Utf8, "UTF-8"},
+        {"UTF-16LE with its mark", "\xFF\xFE" + encodedWith(poem, "UTF-16LE"), poem, TextEncoding::Utf16LE, "UTF-16LE"},
+        {"UTF-16BE with its mark", "\xFE\xFF" + encodedWith(poem, "UTF-16BE"), poem, TextEncoding::Utf16BE, "UTF-16BE"},
+        {"UTF-16LE", encodedWith(poem, "UTF-16LE"), poem, TextEncoding::Utf16LE, "UTF-16LE"},
+        // U+20000 as its pair, 床, a high half without its low one, 前.
+        {"UTF-16BE with its mark, a pair and a lone half",
+         QByteArray("\xFE\xFF\xD8\x40\xDC\x00\x5E\x8A\xD8\x00\x52\x4D", 12), QString::fromUcs4(U"\U00020000床\uFFFD前"),
+         TextEncoding::Utf16BE, "UTF-16BE"},
+        {"UTF-16BE", encodedWith(poem, "UTF-16BE"), poem, TextEncoding::Utf16BE, "UTF-16BE"},
+        {"UTF-16LE, a line without a zero byte", encodedWith(line, "UTF-16LE"), line, TextEncoding::Utf16LE,
+         "UTF-16LE"},
+        {"UTF-16LE, ASCII only", encodedWith(ascii, "UTF-16LE"), ascii, TextEncoding::Utf16LE, "UTF-16LE"},
+        {"UTF-16BE, ASCII only", encodedWith(ascii, "UTF-16BE"), ascii, TextEncoding::Utf16BE, "UTF-16BE"},
+        {"Big5", encodedWith(poem, "BIG5"), poem, TextEncoding::Big5, "Big5"},
+        {"Big5, one line", encodedWith(line, "BIG5"), line, TextEncoding::Big5, "Big5"},
+        {"Big5, too short to tell", twoInBig5, decodedWith(twoInBig5, "GB18030"), TextEncoding::Gb18030, "GB18030"},
+        {"GB18030, traditional", encodedWith(poem, "GB18030"), poem, TextEncoding::Gb18030, "GB18030"},
+        {"GB18030, simplified", encodedWith(simplified, "GB18030"), simplified, TextEncoding::Gb18030, "GB18030"},
+        {"GB18030, one line", encodedWith(line, "GB18030"), line, TextEncoding::Gb18030, "GB18030"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TextEncoding read = c.encoding == TextEncoding::Utf8 ? TextEncoding::Big5 : TextEncoding::Utf8;
+        EXPECT_EQ(qinvera::store::decodeText(c.bytes, &read), c.text);
+        EXPECT_EQ(read, c.encoding);
+        EXPECT_EQ(qinvera::store::detectEncoding(c.bytes), c.encoding);
+        EXPECT_EQ(qinvera::store::readInEncoding(read), QStringLiteral("按 %1 编码读入").arg(QLatin1String(c.named)));
+    }
 }

@@ -2,6 +2,7 @@
 // options, the progress, refused files and the one transaction.
 #include <gtest/gtest.h>
 
+#include "encodedtext.h"
 #include "exchange/textimport.h"
 #include "exchangefixture.h"
 
@@ -196,12 +197,10 @@ TEST_F(ClassicalImport, BadInputTable)
     QByteArray binary;
     for (int i = 0; i < 2048; ++i)
         binary += char((i * 37 + 11) & 0xFF);
-    QByteArray utf16("\xFF\xFE");
-    for (QChar c : QStringLiteral(">题\n句。\n"))
-        utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
-    QByteArray utf16NoBom;
-    for (QChar c : QStringLiteral(">title\nline\n"))
-        utf16NoBom += char(c.unicode() & 0xFF), utf16NoBom += char(0);
+    // Zero bytes in every other place but no text in either order.
+    QByteArray zeros;
+    for (int i = 0; i < 512; ++i)
+        zeros += char(i % 7 + 1), zeros += char(0);
     const QByteArray wide = QByteArray(100 * 1024, 'x') + "\n";
     const struct {
         const char *name;
@@ -213,12 +212,8 @@ TEST_F(ClassicalImport, BadInputTable)
     } cases[] = {
         {"binary", "bin.txt", binary, true, "文件“%1”不是文本文件（含有二进制数据），无法引入。",
          Notice::Kind::Exclamation},
-        {"UTF-16", "u16.txt", utf16, true,
-         "文件“%1”是 UTF-16 编码的文本，无法引入。请先把它另存为 UTF-8 或 GBK（GB18030）编码。",
-         Notice::Kind::Exclamation},
-        {"UTF-16 without mark", "u16b.txt", utf16NoBom, true,
-         "文件“%1”是 UTF-16 编码的文本，无法引入。请先把它另存为 UTF-8 或 GBK（GB18030）编码。",
-         Notice::Kind::Exclamation},
+        {"control characters between zero bytes", "zeros.txt", zeros, true,
+         "文件“%1”不是文本文件（含有二进制数据），无法引入。", Notice::Kind::Exclamation},
         {"a 100 kB line without a title", "wide.txt", wide, true, "题目分隔符：> 在文件：\"%1\"中不存在，请重新设定",
          Notice::Kind::Exclamation},
         {"no title separator", "none.txt", QStringLiteral("床前明月光。\n").toUtf8(), true,
@@ -280,6 +275,57 @@ TEST_F(ClassicalImport, Utf8AndGbkFilesReadAlike)
     const QList<QVariantMap> ps = records(*store, QStringLiteral("poem"));
     ASSERT_EQ(ps.size(), 1);
     EXPECT_EQ(ps[0].value("内容").toString(), QStringLiteral("床前明月光，疑是地上霜。\n举头望明月，低头思故乡。\n"));
+}
+
+// A file in any encoding stores the same poem, and the report names the
+// encoding.  A UTF-16 file without its mark has zero bytes from the start:
+// it is read whole all the same, past the first MiB.
+TEST_F(ClassicalImport, EveryEncodingStoresTheSamePoem)
+{
+    using qinvera::testing::encodedWith;
+    const QString poem =
+        QStringLiteral(">五絕·靜夜思\nZZ唐·李白\n床前明月光，疑是地上霜。\n舉頭望明月，低頭思故鄉。\n");
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *readIn;
+    } cases[] = {
+        {"UTF-8", encodedWith(poem, "UTF-8"), "按 UTF-8 编码读入"},
+        {"UTF-16LE with its mark", "\xFF\xFE" + encodedWith(poem, "UTF-16LE"), "按 UTF-16LE 编码读入"},
+        {"UTF-16BE", encodedWith(poem, "UTF-16BE"), "按 UTF-16BE 编码读入"},
+        {"Big5", encodedWith(poem, "BIG5"), "按 Big5 编码读入"},
+        {"GB18030", encodedWith(poem, "GB18030"), "按 GB18030 编码读入"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TextImportOptions o;
+        o.fileName = writeBytes(dir, QStringLiteral("poem.txt"), c.bytes);
+        const TextImportResult r = importClassicalPoems(*store, o);
+        ASSERT_TRUE(r.stored) << r.notice.text.toStdString();
+        EXPECT_EQ(r.notice.text, QStringLiteral("成功引入作品1首"));
+        EXPECT_EQ(r.readIn, QString::fromUtf8(c.readIn));
+        // The same poem again: a duplicate, not a second poem.
+        const QList<QVariantMap> ps = records(*store, QStringLiteral("poem"));
+        ASSERT_EQ(ps.size(), 1);
+        EXPECT_EQ(ps[0].value("题目").toString(), QStringLiteral("靜夜思"));
+        EXPECT_EQ(ps[0].value("作者").toString(), QStringLiteral("李白"));
+        EXPECT_EQ(ps[0].value("内容").toString(),
+                  QStringLiteral("床前明月光，疑是地上霜。\n舉頭望明月，低頭思故鄉。\n"));
+    }
+
+    QString many;
+    const QString line = QStringLiteral("春眠不觉晓，处处闻啼鸟。夜来风雨声，花落知多少。");
+    for (int i = 0; i < 6000; ++i)
+        many += QStringLiteral(">题%1\n").arg(i) + line + line + line + line + QLatin1Char('\n');
+    const QByteArray bytes = encodedWith(many, "UTF-16LE");
+    ASSERT_GT(bytes.size(), 1 << 20);
+    TextImportOptions o;
+    o.fileName = writeBytes(dir, QStringLiteral("many.txt"), bytes);
+    const TextImportResult r = importClassicalPoems(*store, o);
+    ASSERT_TRUE(r.stored) << r.notice.text.toStdString();
+    EXPECT_EQ(r.poems, 6000);
+    EXPECT_EQ(r.readIn, QStringLiteral("按 UTF-16LE 编码读入"));
+    EXPECT_EQ(countOf(*store, "poem"), 6001);
 }
 
 using MemberImport = Fixture;
