@@ -44,6 +44,10 @@ const PoemBox kPlainBoxes[] = {PoemBox::Title,      PoemBox::Category,    PoemBo
 PoemEntryWindow::PoemEntryWindow(shell::Context &ctx, QWidget *parent)
     : EntryListWindow(ctx, QStringLiteral("poem"), QStringLiteral("poemlr"), QStringLiteral("新增或修改"), parent)
 {
+    // The screen opens on every poem in record order, whatever condition a
+    // closed screen left on the poems (closing puts them back the same way).
+    area()->clearFilter();
+    (void)area()->setOrder(QString());
     resize(1000, 640);
     printLayout = QStringLiteral("reports\\poemmain");
     buildList();

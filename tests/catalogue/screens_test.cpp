@@ -120,6 +120,21 @@ TEST(PoemEntryScreen, UncheckedClearingLeadsToTheSameTitleDialogAndItsAnswers)
     EXPECT_EQ(s.count(QStringLiteral("poem")), 3);
 }
 
+// A condition left on the poems by a closed screen (the statistics' result
+// screen puts its run's condition back after its browser is gone) must not
+// filter the entry screen silently.
+TEST(PoemEntryScreen, OpensOnEveryPoemWhateverConditionWasLeftBehind)
+{
+    Screens s;
+    store::WorkArea &poem = s.store->poem();
+    ASSERT_TRUE(poem.setFilter(QStringLiteral("作者=\"杜甫\"")));
+    const qint64 all = s.count(QStringLiteral("poem"));
+    ASSERT_LT(poem.count(), all);
+    auto w = s.open<PoemEntryWindow>();
+    EXPECT_TRUE(poem.filter().isEmpty());
+    EXPECT_EQ(w->listModel()->rowCount(), all);
+}
+
 TEST(PoemEntryScreen, UnknownAuthorWithoutEraLeftIsStoredWithNumberZero)
 {
     Screens s;
