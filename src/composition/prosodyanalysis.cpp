@@ -1827,6 +1827,11 @@ QString analysisText(const Analysis &a, RhymeScheme scheme)
 
 QString analysisJson(const Analysis &a)
 {
+    return QString::fromUtf8(QJsonDocument(analysisJsonObject(a)).toJson(QJsonDocument::Compact));
+}
+
+QJsonObject analysisJsonObject(const Analysis &a)
+{
     QJsonObject o;
     o.insert(QStringLiteral("verdict"), verdictName(a.verdict));
     o.insert(QStringLiteral("form"), a.form);
@@ -1852,7 +1857,7 @@ QString analysisJson(const Analysis &a)
         list.append(x);
     }
     o.insert(QStringLiteral("findings"), list);
-    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+    return o;
 }
 
 // ---------------------------------------------------------------- store
@@ -1891,7 +1896,8 @@ void mapPositions(Analysis &a, const QString &converted, const QString &given)
 Analysis detailedAnalysisWith(store::Store &store, const ProsodyTable &table, const QString &content,
                               const QString &genre, const QString &tuneOrTitle,
                               const std::function<QList<TuneForm>(const QString &)> &formsOf,
-                              const std::function<const ProsodyTable &(const QString &)> &tableFor)
+                              const std::function<const ProsodyTable &(const QString &)> &tableFor,
+                              const store::WordReadings *words)
 {
     const QString g = store::text::trimBlanks(genre);
     const bool ci = g == QStringLiteral("词") || (g.isEmpty() && !store::text::trimBlanks(tuneOrTitle).isEmpty());
@@ -1923,7 +1929,8 @@ Analysis detailedAnalysisWith(store::Store &store, const ProsodyTable &table, co
     else if (ci)
         a = analyzeCi(*t, text, formsOf(tuneOrTitle));
     else
-        a = analyzeRegulatedVerse(*t, text, g, store::WordReadings::loadFor(store, text).readingsOf(text));
+        a = analyzeRegulatedVerse(
+            *t, text, g, words ? words->readingsOf(text) : store::WordReadings::loadFor(store, text).readingsOf(text));
     if (text != content) {
         a.converted = QStringLiteral("原文含繁体字，已按导入诗词时的规则（OpenCC 繁体转简体）转为简体字后分析。");
         mapPositions(a, text, content);
@@ -1938,6 +1945,21 @@ Analysis detailedAnalysis(store::Store &store, const QString &content, const QSt
     return detailedAnalysisWith(
         store, table, content, genre, tuneOrTitle,
         [&store](const QString &tune) { return TuneBook::of(store).forms(tune); }, nullptr);
+}
+
+DetailedAnalyser::DetailedAnalyser(store::Store &store, RhymeScheme scheme)
+    : m_store(store), m_scheme(scheme),
+      m_words(std::make_unique<store::WordReadings>(store::WordReadings::loadForAnyText(store)))
+{}
+
+DetailedAnalyser::~DetailedAnalyser() = default;
+
+Analysis DetailedAnalyser::analyse(const QString &content, const QString &genre, const QString &tuneOrTitle)
+{
+    const ProsodyTable &table = ProsodyTable::of(m_store, m_scheme);
+    return detailedAnalysisWith(
+        m_store, table, content, genre, tuneOrTitle,
+        [this](const QString &tune) { return TuneBook::of(m_store).forms(tune); }, nullptr, m_words.get());
 }
 
 }  // namespace qinvera::composition
