@@ -167,6 +167,9 @@ bool openStore(store::Store &st)
         err(QStringLiteral("无法打开数据库：%1\n").arg(e));
         return false;
     }
+    // Read through a mapping of the file: a check reads a few hundred pages
+    // once, and mapped they are neither read by a call each nor copied.
+    (void)st.db().exec(QStringLiteral("PRAGMA mmap_size=268435456"));
     // Without the rhyme table every character would pass as unknown and a
     // check would find nothing wrong: refused instead.
     if (composition::RhymeTable::isEmptyIn(st)) {

@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -67,7 +68,8 @@ QStringList tuneNamesOf(const QString &title)
     QString t = store::text::trimBlanks(title);
     // A name in brackets after the tune ("念奴娇（赤壁怀古）") is a title.
     static const QRegularExpression brackets(QStringLiteral("[（(【［].*$"));
-    for (const QString &part : t.split(QRegularExpression(QStringLiteral("[·•・ ./／]")), Qt::SkipEmptyParts)) {
+    static const QRegularExpression separators(QStringLiteral("[·•・ ./／]"));
+    for (const QString &part : t.split(separators, Qt::SkipEmptyParts)) {
         QString n = part;
         n.remove(brackets);
         n = store::text::trimBlanks(n);
@@ -274,9 +276,12 @@ bool namesOfLine(std::string_view line, std::vector<std::string_view> &names)
     if (nameEnd == std::string_view::npos)
         return false;
     names.push_back(line.substr(nameStart, nameEnd - nameStart));
-    const size_t a = line.find(aliasKey, nameEnd);
-    if (a == std::string_view::npos || a > nameEnd + 8)
+    // The other names follow the name at once, or not at all: only there
+    // are they looked for (a line is long, and most have none).
+    const size_t near = line.substr(nameEnd, 8 + aliasKey.size()).find(aliasKey);
+    if (near == std::string_view::npos)
         return true;
+    const size_t a = nameEnd + near;
     const size_t close = line.find(']', a);
     if (close == std::string_view::npos)
         return false;
@@ -350,28 +355,38 @@ TuneBook TuneBook::fromFormsFile(const QString &path, const QString &title, cons
         book.lendFreeTones();
         return book;
     }
-    // The lines of the title's names, then those of the names these lines give.
-    std::set<std::string, std::less<>> wanted;
+    // The lines of the title's names, then those of the names these lines
+    // give: every line's names read once, in one pass over the file.
+    std::vector<std::string> asked;
     for (const QByteArray &n : namesFor(title) + moreNames)
-        wanted.insert(n.toStdString());
-    std::set<std::string, std::less<>> further;
-    std::vector<std::string_view> names;
-    const auto mentions = [&](const std::set<std::string, std::less<>> &set) {
-        for (std::string_view n : names)
-            if (set.find(n) != set.end())
+        asked.push_back(n.toStdString());
+    std::unordered_set<std::string_view> wanted(asked.cbegin(), asked.cend());
+    struct Line {
+        std::string_view text;
+        bool named = false;   // the line opens with its names
+        size_t namesEnd = 0;  // its names: lineNames[namesBegin, namesEnd)
+    };
+    std::vector<Line> lines;
+    std::vector<std::string_view> lineNames, names;
+    eachLine([&](std::string_view line) {
+        const bool named = namesOfLine(line, names);
+        lineNames.insert(lineNames.end(), names.cbegin(), names.cend());
+        lines.push_back({line, named, lineNames.size()});
+    });
+    const auto mentions = [&](size_t begin, size_t end, const std::unordered_set<std::string_view> &set) {
+        for (size_t i = begin; i < end; ++i)
+            if (set.count(lineNames[i]))
                 return true;
         return false;
     };
-    eachLine([&](std::string_view line) {
-        if (namesOfLine(line, names) && mentions(wanted))
-            for (std::string_view n : names)
-                further.insert(std::string(n));
-    });
+    std::unordered_set<std::string_view> further;
+    for (size_t l = 0, begin = 0; l < lines.size(); begin = lines[l].namesEnd, ++l)
+        if (lines[l].named && mentions(begin, lines[l].namesEnd, wanted))
+            further.insert(lineNames.cbegin() + qsizetype(begin), lineNames.cbegin() + qsizetype(lines[l].namesEnd));
     wanted.merge(further);
-    eachLine([&](std::string_view line) {
-        if (!namesOfLine(line, names) || mentions(wanted))
-            add(line);
-    });
+    for (size_t l = 0, begin = 0; l < lines.size(); begin = lines[l].namesEnd, ++l)
+        if (!lines[l].named || mentions(begin, lines[l].namesEnd, wanted))
+            add(lines[l].text);
     book.lendFreeTones();
     return book;
 }
@@ -536,8 +551,15 @@ QList<StoredTune> storedTunes(store::Store &st, const QSet<QByteArray> *names)
             marks << QStringLiteral("?");
             values << QString::fromUtf8(n);
         }
-        conditions << QStringLiteral("(trim(\"词牌名\") IN (%1) OR instr(\"说明\", '又名') > 0)")
-                          .arg(marks.join(QLatin1Char(',')));
+        // A description can only give one of the names as another name
+        // when it holds that name.
+        QStringList holds;
+        for (const QByteArray &n : *names) {
+            holds << QStringLiteral("instr(\"说明\", ?) > 0");
+            values << QString::fromUtf8(n);
+        }
+        conditions << QStringLiteral("(trim(\"词牌名\") IN (%1) OR (instr(\"说明\", '又名') > 0 AND (%2)))")
+                          .arg(marks.join(QLatin1Char(',')), holds.join(QStringLiteral(" OR ")));
     }
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));

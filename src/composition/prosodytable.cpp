@@ -118,19 +118,18 @@ void ProsodyTable::computeNeighbours()
                                       QStringLiteral("鱼虞"),     QStringLiteral("佳灰"),   QStringLiteral("真文元"),
                                       QStringLiteral("元寒删先"), QStringLiteral("萧肴豪"), QStringLiteral("庚青蒸"),
                                       QStringLiteral("覃盐咸")};
+    // The families each level group's rhyme word is in (bit k: families[k]).
+    QList<quint32> inFamilies(t.shiGroupCount(), 0);
     for (int a = 0; a < t.shiGroupCount(); ++a) {
-        if (!t.m_shiLevel[a])
-            continue;
-        const QString wa = rhymeWord(t.m_shiNames[a]);
-        for (int b = 0; b < t.shiGroupCount(); ++b) {
-            if (a == b || !t.m_shiLevel[b])
-                continue;
-            const QString wb = rhymeWord(t.m_shiNames[b]);
-            for (const QString &f : families)
-                if (wa.size() == 1 && wb.size() == 1 && f.contains(wa) && f.contains(wb))
-                    t.m_neighbours[a].set(size_t(b));
-        }
+        const QString w = t.m_shiLevel[a] ? rhymeWord(t.m_shiNames[a]) : QString();
+        for (int k = 0; w.size() == 1 && k < families.size(); ++k)
+            if (families[k].contains(w))
+                inFamilies[a] |= 1u << k;
     }
+    for (int a = 0; a < t.shiGroupCount(); ++a)
+        for (int b = 0; inFamilies[a] && b < t.shiGroupCount(); ++b)
+            if (a != b && (inFamilies[a] & inFamilies[b]))
+                t.m_neighbours[a].set(size_t(b));
 }
 
 void ProsodyTable::addShiBook(const QString &article)

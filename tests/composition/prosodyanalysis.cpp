@@ -764,3 +764,45 @@ TEST(DetailedAnalyser, GivesEachPoemTheAnalysisOfDetailedAnalysis)
         EXPECT_TRUE(f->note.contains(QStringLiteral("zhēng"))) << f->note.toStdString();
     }
 }
+
+// One check reads only the records of its poem's characters and its tune's
+// rows; the analysis is the one the whole tables give.  The notes of poemld
+// count in record order (a later note on a character overrides an earlier
+// one), whether the name has a blank before it or not, deleted ones never;
+// a tune is found by the other name another record's description gives it.
+TEST(DetailedAnalysisOfOne, GivesTheAnalysisOfTheWholeTables)
+{
+    fx::TempStore st;
+    if (!fx::loadRealRhymes(*st))
+        GTEST_SKIP() << "reference pack not found";
+    ASSERT_TRUE(st->db().run(QStringLiteral("INSERT INTO poemld (字名, 今音, 今音平仄, 常读, 僻读韵部) VALUES "
+                                            "(' 中', 'zhōng', '重', '仄', ''), ('中', 'zhōng', '重', '平', ''), "
+                                            "('正', 'zhèng', '重', '', ''), ('空 ', 'kōng', '重', '仄', '')")));
+    ASSERT_TRUE(st->db().run(QStringLiteral("UPDATE poemld SET _del = 1 WHERE 字名 = '空 '")));
+    ASSERT_TRUE(st->db().run(QStringLiteral("INSERT INTO poemcy (词语, 拼音) VALUES ('正月', 'zhēng yuè')")));
+    fx::addTune(*st, QStringLiteral("浣溪沙"), QStringLiteral("双调四十二字。"),
+                QStringLiteral("⊙●⊙○⊙●△，⊙○⊙●●○△。⊙○⊙●●○△。\n⊙●⊙○○●●，⊙○⊙●●○△。⊙○⊙●●○△。"));
+    fx::addTune(*st, QStringLiteral("摊破浣溪沙"), QStringLiteral("又名山花子。"),
+                QStringLiteral("⊙●○○●●△，⊙○⊙●●○△。⊙●⊙○○●●，●○△。"));
+    fx::addTune(*st, QStringLiteral("小庭花"), QStringLiteral("又名浣沙溪、减字浣溪沙。"),
+                QStringLiteral("⊙●⊙○⊙●△，⊙○⊙●●○△。⊙○⊙●●○△。\n⊙●⊙○○●●，⊙○⊙●●○△。⊙○⊙●●○△。"));
+    const struct {
+        const char16_t *text, *genre, *tune;
+    } poems[] = {
+        {u"空山新雨后，天气晚来秋。\n明月松间照，清泉石上流。\n竹喧归浣女，莲动下渔舟。\n随意春芳歇，王孙自可留。",
+         u"五律", u""},
+        {u"白日依山尽，黄河入海流。\n欲穷千正月，更上一层楼。", u"五绝", u""},
+        {u"山中相送罢，日暮掩柴扉。\n春草明年绿，王孙归不归。", u"五绝", u""},  // 中 where the chain reads it
+        {u"一曲新词酒一杯，去年天气旧亭台。夕阳西下几时回？\n无可奈何花落去，似曾相识燕归来。小园香径独徘徊。", u"词",
+         u"浣沙溪"},
+    };
+    for (const auto &p : poems) {
+        const QString text = QString::fromUtf16(p.text), genre = QString::fromUtf16(p.genre),
+                      tune = QString::fromUtf16(p.tune);
+        SCOPED_TRACE(text.toStdString() + " " + tune.toStdString());
+        const Analysis one = detailedAnalysisOfOne(*st, text, genre, tune);
+        const Analysis whole = detailedAnalysis(*st, text, genre, tune);
+        EXPECT_EQ(analysisJson(one), analysisJson(whole));
+        EXPECT_EQ(analysisText(one, RhymeScheme::Pingshui), analysisText(whole, RhymeScheme::Pingshui));
+    }
+}
