@@ -536,39 +536,40 @@ struct StoredTune {
 QList<StoredTune> storedTunes(store::Store &st, const QSet<QByteArray> *names)
 {
     QList<StoredTune> out;
+    if (names && names->isEmpty())
+        return out;
     QString sql = QStringLiteral("SELECT \"词牌名\", \"说明\", \"格律\" FROM poemcp");
-    QStringList conditions;
     if (!st.settings().showDeleted())
-        conditions << QStringLiteral("_del = 0");
-    QStringList values;
-    if (names) {
-        // Only the records that may belong to the names: of one of them, or
-        // with other names in the description (sorted out below).
-        if (names->isEmpty())
-            return out;
-        QStringList marks;
-        for (const QByteArray &n : *names) {
-            marks << QStringLiteral("?");
-            values << QString::fromUtf8(n);
-        }
-        // A description can only give one of the names as another name
-        // when it holds that name.
-        QStringList holds;
-        for (const QByteArray &n : *names) {
-            holds << QStringLiteral("instr(\"说明\", ?) > 0");
-            values << QString::fromUtf8(n);
-        }
-        conditions << QStringLiteral("(trim(\"词牌名\") IN (%1) OR (instr(\"说明\", '又名') > 0 AND (%2)))")
-                          .arg(marks.join(QLatin1Char(',')), holds.join(QStringLiteral(" OR ")));
-    }
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+        sql += QStringLiteral(" WHERE _del = 0");
     sql += QStringLiteral(" ORDER BY rowid");
     store::Statement s = st.db().prepare(sql, nullptr, false);
     if (!s.isValid())
         return out;
-    for (int i = 0; i < values.size(); ++i)
-        s.bind(i + 1, values[i]);
+    // Only the records that may belong to the names: of one of them (the
+    // name without blanks at either end), or with other names in the
+    // description ("又名"), which can only give one of the names when it
+    // holds that name; the texts are looked at as they are stored (UTF-8).
+    std::vector<std::string_view> wanted;
+    if (names)
+        for (const QByteArray &n : *names)
+            wanted.emplace_back(n.constData(), size_t(n.size()));
+    const auto mayBelong = [&] {
+        int bytes = 0;
+        const char *raw = s.rawText(0, &bytes);
+        std::string_view name(raw ? raw : "", size_t(bytes));
+        while (!name.empty() && name.front() == ' ')
+            name.remove_prefix(1);
+        while (!name.empty() && name.back() == ' ')
+            name.remove_suffix(1);
+        if (names->contains(QByteArray(name.data(), qsizetype(name.size()))))
+            return true;
+        raw = s.rawText(1, &bytes);
+        const std::string_view description(raw ? raw : "", size_t(bytes));
+        if (description.find("又名") == std::string_view::npos)
+            return false;
+        return std::any_of(wanted.cbegin(), wanted.cend(),
+                           [&](std::string_view n) { return description.find(n) != std::string_view::npos; });
+    };
     const auto belongs = [&](const StoredTune &t) {
         if (!names || names->contains(store::text::trimBlanks(t.name).toUtf8()))
             return true;
@@ -579,6 +580,8 @@ QList<StoredTune> storedTunes(store::Store &st, const QSet<QByteArray> *names)
     };
     // A read that fails part way gives none of the stored tunes rather than some.
     if (s.forEachRow([&] {
+             if (names && !mayBelong())
+                 return;
              StoredTune t{s.text(0), s.text(1), s.text(2)};
              if (belongs(t))
                  out << t;

@@ -136,6 +136,11 @@ void ProsodyTable::addShiBook(const QString &article)
 {
     int group = -1;
     const QList<char32_t> cs = store::text::chars(article);
+    // The low 16 bits of the characters held: most characters of the book
+    // are not in a table of one poem, and are passed over without a look-up.
+    std::vector<bool> held(0x10000, false);
+    for (auto it = m_chars.cbegin(); it != m_chars.cend(); ++it)
+        held[it.key() & 0xFFFF] = true;
     for (int i = 0; i < cs.size(); ++i) {
         if (cs[i] == U'［') {
             const int close = int(cs.indexOf(U'］', i));
@@ -147,7 +152,7 @@ void ProsodyTable::addShiBook(const QString &article)
             i = close;
             continue;
         }
-        if (group < 0 || !store::text::isHan(cs[i]))
+        if (group < 0 || !held[cs[i] & 0xFFFF] || !store::text::isHan(cs[i]))
             continue;
         const auto it = m_chars.find(cs[i]);
         if (it != m_chars.end())
