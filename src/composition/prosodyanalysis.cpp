@@ -1957,9 +1957,18 @@ DetailedAnalyser::~DetailedAnalyser() = default;
 Analysis DetailedAnalyser::analyse(const QString &content, const QString &genre, const QString &tuneOrTitle)
 {
     const ProsodyTable &table = ProsodyTable::of(m_store, m_scheme);
-    return detailedAnalysisWith(
-        m_store, table, content, genre, tuneOrTitle,
-        [this](const QString &tune) { return TuneBook::of(m_store).forms(tune); }, nullptr, m_words.get());
+    // A batch names the same tunes again and again: their forms are kept
+    // here, which spares asking the book whether the store changed.
+    const auto formsOf = [this](const QString &tune) {
+        auto it = m_forms.constFind(tune);
+        if (it == m_forms.cend()) {
+            if (m_forms.size() > 4000)
+                m_forms.clear();
+            it = m_forms.insert(tune, TuneBook::of(m_store).forms(tune));
+        }
+        return it.value();
+    };
+    return detailedAnalysisWith(m_store, table, content, genre, tuneOrTitle, formsOf, nullptr, m_words.get());
 }
 
 }  // namespace qinvera::composition

@@ -20,6 +20,7 @@
 // more or less does not shift the rest; rhymes are checked within one 部 per
 // run of rhymes of one tone (and again after a stanza break where the form
 // changes rhyme).
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -127,6 +128,7 @@ private:
     store::Store &m_store;
     RhymeScheme m_scheme;
     std::unique_ptr<store::WordReadings> m_words;
+    QHash<QString, QList<TuneForm>> m_forms;  // by the title asked for, as the book first gave them
 };
 // The same for a process that analyses one poem only: under 平水韵 it reads
 // only the rhyme records of the poem's characters and the forms of its one
