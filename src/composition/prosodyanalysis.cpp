@@ -1602,19 +1602,26 @@ namespace {
 // table and form, as a batch meets the same forms again and again.
 QList<bool> keptRhymeChangesOf(const ProsodyTable &table, const TuneForm &form)
 {
+    // Found by where the example's and the pattern's texts are held, not by
+    // hashing them: each entry holds the texts too, so while it is kept no
+    // other text can be held there, and the same place is the same text.
+    struct Entry {
+        QString example, pattern;
+        QList<bool> changes;
+    };
     struct Kept {
         std::mutex mutex;
-        QHash<const ProsodyTable *, QHash<std::pair<QString, QString>, QList<bool>>> changes;
+        QHash<const ProsodyTable *, QHash<std::pair<const QChar *, const QChar *>, Entry>> changes;
     };
     static Kept kept;
     const std::lock_guard lock(kept.mutex);
     auto &ofTable = kept.changes[&table];
-    const std::pair key{form.example, form.pattern};
+    const std::pair key{form.example.constData(), form.pattern.constData()};
     if (const auto it = ofTable.constFind(key); it != ofTable.cend())
-        return *it;
+        return it->changes;
     if (ofTable.size() > 20000)
         ofTable.clear();
-    return *ofTable.insert(key, rhymeChangesOf(table, form));
+    return ofTable.insert(key, Entry{form.example, form.pattern, rhymeChangesOf(table, form)})->changes;
 }
 
 }  // namespace
