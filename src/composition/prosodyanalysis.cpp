@@ -1444,8 +1444,13 @@ QString formChoiceNote(const FormChoice &choice, const TuneForm &form, qsizetype
 
 CiText ciText(const ProsodyTable &table, const QString &content)
 {
+    return ciTextOf(countedClauses(table, content, true));
+}
+
+CiText ciTextOf(QList<Clause> clauses)
+{
     CiText text;
-    text.clauses = countedClauses(table, content, true);
+    text.clauses = std::move(clauses);
     for (int i = 0; i < text.clauses.size(); ++i) {
         text.clauseLengths << int(text.clauses[i].size());
         for (int k = 0; k < text.clauses[i].size(); ++k) {
@@ -1760,13 +1765,18 @@ CiFit fitForm(const ProsodyTable &table, const CiText &text, const TuneForm &for
 
 Analysis analyzeCi(const ProsodyTable &table, const QString &content, const QList<TuneForm> &forms)
 {
+    return forms.isEmpty() ? analyzeCiText(table, prosody::CiText(), forms)
+                           : analyzeCiText(table, prosody::ciText(table, content), forms);
+}
+
+Analysis analyzeCiText(const ProsodyTable &table, const prosody::CiText &text, const QList<TuneForm> &forms)
+{
     using namespace prosody;
     Analysis a;
     if (forms.isEmpty()) {
         a.message = QStringLiteral("词谱中没有找到这个词牌，无法作详细分析。");
         return a;
     }
-    const CiText text = ciText(table, content);
     if (text.characters.isEmpty()) {
         a.message = QStringLiteral("没有可分析的文字。");
         return a;
@@ -1934,7 +1944,7 @@ Analysis detailedAnalysisWith(store::Store &store, const ProsodyTable &table, co
     if (!clauses.isEmpty() && !known)
         a.message = QStringLiteral("文中没有一个字在韵表中（韵表尚未填入，或不是汉字诗文），无法作详细分析。");
     else if (ci)
-        a = analyzeCi(*t, text, formsOf(tuneOrTitle));
+        a = analyzeCiText(*t, prosody::ciTextOf(std::move(clauses)), formsOf(tuneOrTitle));
     else
         a = analyzeRegulatedVerse(
             *t, text, g, words ? words->readingsOf(text) : store::WordReadings::loadFor(store, text).readingsOf(text));

@@ -171,6 +171,8 @@ struct CiText {
     QList<PlaceInPoem> places;
 };
 CiText ciText(const ProsodyTable &table, const QString &content);
+// The same from the text's clauses as countedClauses reads them with ci tones.
+CiText ciTextOf(QList<Clause> clauses);
 
 // Runs of clauses aligned with each other: poem clauses [poemBegin,
 // poemEnd) with form clauses [formBegin, formEnd).  One side may be empty
@@ -277,4 +279,8 @@ CiFit fitForm(const ProsodyTable &table, const CiText &text, const TuneForm &for
 CiFit fitForm(const ProsodyTable &table, const CiText &text, const TuneForm &form, const ClauseAlignment &alignment);
 
 }  // namespace prosody
+
+// analyzeCi() of a text already read (prosody::ciText).
+Analysis analyzeCiText(const ProsodyTable &table, const prosody::CiText &text, const QList<TuneForm> &forms);
+
 }  // namespace qinvera::composition
