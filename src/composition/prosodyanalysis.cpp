@@ -1964,16 +1964,19 @@ Analysis detailedAnalysis(store::Store &store, const QString &content, const QSt
         [&store](const QString &tune) { return TuneBook::of(store).forms(tune); }, nullptr);
 }
 
-DetailedAnalyser::DetailedAnalyser(store::Store &store, RhymeScheme scheme)
-    : m_store(store), m_scheme(scheme),
-      m_words(std::make_unique<store::WordReadings>(store::WordReadings::loadForAnyText(store)))
-{}
+DetailedAnalyser::DetailedAnalyser(store::Store &store, RhymeScheme scheme) : m_store(store), m_scheme(scheme) {}
 
 DetailedAnalyser::~DetailedAnalyser() = default;
 
 Analysis DetailedAnalyser::analyse(const QString &content, const QString &genre, const QString &tuneOrTitle)
 {
     const ProsodyTable &table = ProsodyTable::of(m_store, m_scheme);
+    // The word readings serve regulated verse only: read at the first poem
+    // that is not a ci (as detailedAnalysisWith tells them apart).
+    const QString g = store::text::trimBlanks(genre);
+    const bool ci = g == QStringLiteral("词") || (g.isEmpty() && !store::text::trimBlanks(tuneOrTitle).isEmpty());
+    if (!ci && !m_words)
+        m_words = std::make_unique<store::WordReadings>(store::WordReadings::loadForAnyText(m_store));
     // A batch names the same tunes again and again: their forms are kept
     // here, which spares asking the book whether the store changed.
     const auto formsOf = [this](const QString &tune) {

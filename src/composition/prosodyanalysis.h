@@ -115,7 +115,8 @@ Analysis detailedAnalysisWith(store::Store &store, const ProsodyTable &table, co
                               const store::WordReadings *words = nullptr);
 // detailedAnalysis() for many poems of one store, as check --batch runs it:
 // the tables are read once and whole (the tones, every form of the tunes,
-// every word reading), and each poem's result is detailedAnalysis()'s.
+// every word reading, each when first needed), and each poem's result is
+// detailedAnalysis()'s.
 class DetailedAnalyser {
 public:
     DetailedAnalyser(store::Store &store, RhymeScheme scheme);
