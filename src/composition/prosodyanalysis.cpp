@@ -1250,7 +1250,7 @@ public:
     }
     // Tells the run (if any) at the poem's character `nextPoem`, or at its
     // last one when the run ends the poem (`nextPoem` -1).
-    void flush(const CiText &text, int nextPoem, QList<Finding> &findings)
+    void flush(const CiText &text, int nextPoem, QList<Finding> &findings, bool notes = true)
     {
         if (m_count == 0)
             return;
@@ -1260,7 +1260,8 @@ public:
         const int index = inPoem ? nextPoem : int(poem.size()) - 1;
         findings << makeFinding(QStringLiteral("少字"), Severity::Fault, index >= 0 ? text.places[index].clause : 0,
                                 index >= 0 ? text.places[index].position : 0, c, m_symbols,
-                                QStringLiteral("此处比词谱少%1字（谱作%2）").arg(m_count).arg(m_symbols));
+                                notes ? QStringLiteral("此处比词谱少%1字（谱作%2）").arg(m_count).arg(m_symbols)
+                                      : QString());
         m_count = 0;
         m_symbols.clear();
     }
@@ -1273,21 +1274,22 @@ private:
 // Judges a character paired with a symbol: its tone, and the tone taken
 // from the shi book.
 void judgePairedCharacter(const ProsodyTable &table, const CiText &text, const TuneForm &form, const Pairing &pair,
-                          PairJudgement &j)
+                          PairJudgement &j, bool notes)
 {
     const CountedChar &c = text.characters[pair.poemIndex];
     const PlaceInPoem &place = text.places[pair.poemIndex];
     const char32_t symbol = form.symbols[pair.symbol];
     const Tone want = symbolTone(symbol);
     if (want != Tone::Either) {
-        const QString ch = charText(c.character);
-        if (c.prosody && !c.prosody->ciOwn && table.scheme() == RhymeScheme::Pingshui && !j.borrowed.contains(ch))
+        const QString ch = notes ? charText(c.character) : QString();
+        if (notes && c.prosody && !c.prosody->ciOwn && table.scheme() == RhymeScheme::Pingshui &&
+            !j.borrowed.contains(ch))
             j.borrowed += ch;
         if (!fits(c.tone, want)) {
             ++j.toneFaults;
-            j.findings << makeFinding(QStringLiteral("平仄"), Severity::Fault, place.clause, place.position, &c,
-                                      toneWord(want),
-                                      QStringLiteral("「%1」应%2而%3").arg(ch, toneWord(want), toneWord(c.tone)));
+            j.findings << makeFinding(
+                QStringLiteral("平仄"), Severity::Fault, place.clause, place.position, &c, toneWord(want),
+                notes ? QStringLiteral("「%1」应%2而%3").arg(ch, toneWord(want), toneWord(c.tone)) : QString());
         }
     }
     if (isRhymeSymbol(symbol))
@@ -1378,15 +1380,21 @@ FormChoice bestFittingForm(const ProsodyTable &table, const CiText &text, const 
     std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate &x, const Candidate &y) {
         return x.alignment.division < y.alignment.division;
     });
+    // The forms are compared by what their fits cost, without the notes'
+    // texts; the one chosen is fitted again with them.
+    const Candidate *chosen = nullptr;
     for (const Candidate &c : candidates) {
         if (choice.index >= 0 && c.alignment.division > std::get<1>(key(choice.fit, choice.index)))
             break;
-        CiFit fit = fitForm(table, text, forms[c.index], c.alignment);
+        CiFit fit = fitForm(table, text, forms[c.index], c.alignment, false);
         if (choice.index < 0 || key(fit, c.index) < key(choice.fit, choice.index)) {
             choice.fit = std::move(fit);
             choice.index = c.index;
+            chosen = &c;
         }
     }
+    if (chosen)
+        choice.fit = fitForm(table, text, forms[chosen->index], chosen->alignment);
     return choice;
 }
 
@@ -1525,7 +1533,7 @@ QList<Pairing> pairCharacters(const CiText &text, const TuneForm &form, const QL
 }
 
 PairJudgement judgePairs(const ProsodyTable &table, const CiText &text, const TuneForm &form,
-                         const QList<Pairing> &pairs)
+                         const QList<Pairing> &pairs, bool notes)
 {
     PairJudgement j;
     MissingRun missing;
@@ -1534,18 +1542,19 @@ PairJudgement judgePairs(const ProsodyTable &table, const CiText &text, const Tu
             missing.add(form.symbols[pair.symbol]);
             continue;
         }
-        missing.flush(text, pair.poemIndex, j.findings);
+        missing.flush(text, pair.poemIndex, j.findings, notes);
         if (pair.symbol < 0) {
             const CountedChar &c = text.characters[pair.poemIndex];
             const PlaceInPoem &place = text.places[pair.poemIndex];
             j.findings << makeFinding(
                 QStringLiteral("多字"), Severity::Fault, place.clause, place.position, &c, QString(),
-                QStringLiteral("「%1」比词谱多出（疑为衬字、领字或衍文）").arg(charText(c.character)));
+                notes ? QStringLiteral("「%1」比词谱多出（疑为衬字、领字或衍文）").arg(charText(c.character))
+                      : QString());
             continue;
         }
-        judgePairedCharacter(table, text, form, pair, j);
+        judgePairedCharacter(table, text, form, pair, j, notes);
     }
-    missing.flush(text, -1, j.findings);
+    missing.flush(text, -1, j.findings, notes);
     return j;
 }
 
@@ -1687,18 +1696,19 @@ int mixedSectionOf(int section, quint32 sections)
 }
 
 RunJudgement judgeRhymeRun(const ProsodyTable &table, const CiText &text, const TuneForm &form,
-                           const QList<RhymeAt> &rhymes, const RhymeRun &run)
+                           const QList<RhymeAt> &rhymes, const RhymeRun &run, bool notes)
 {
     RunJudgement j;
     const int group = runGroup(text, rhymes, run);
     QString chars;
     for (int r = run.begin; r < run.end; ++r) {
         const CountedChar &c = text.characters[rhymes[r].poemIndex];
-        chars += charText(c.character);
+        if (notes)
+            chars += charText(c.character);
         if (group < 0 || !c.prosody || c.prosody->ciGroups == 0 || (c.prosody->ciGroups & (1u << group)))
             continue;
         QStringList own;
-        for (int bit = 0; bit < 32; ++bit)
+        for (int bit = 0; notes && bit < 32; ++bit)
             if (c.prosody->ciGroups & (1u << bit))
                 own << table.ciGroupName(bit);
         const PlaceInPoem &place = text.places[rhymes[r].poemIndex];
@@ -1707,16 +1717,20 @@ RunJudgement judgeRhymeRun(const ProsodyTable &table, const CiText &text, const 
                 j.findings << makeFinding(
                     QStringLiteral("通押"), Severity::Licence, place.clause, place.position, &c,
                     table.ciGroupName(group),
-                    QStringLiteral("韵脚「%1」属%2，与同段韵脚（%3）邻部通押，宋词常见")
-                        .arg(charText(c.character), table.ciGroupName(mixed), table.ciGroupName(group)));
+                    notes ? QStringLiteral("韵脚「%1」属%2，与同段韵脚（%3）邻部通押，宋词常见")
+                                .arg(charText(c.character), table.ciGroupName(mixed), table.ciGroupName(group))
+                          : QString());
                 continue;
             }
         }
-        j.findings << makeFinding(QStringLiteral("出韵"), Severity::Fault, place.clause, place.position, &c,
-                                  table.ciGroupName(group),
-                                  QStringLiteral("韵脚「%1」属%2，与同段韵脚（%3）不同部")
-                                      .arg(charText(c.character), own.join(QChar(u'、')), table.ciGroupName(group)));
+        j.findings << makeFinding(
+            QStringLiteral("出韵"), Severity::Fault, place.clause, place.position, &c, table.ciGroupName(group),
+            notes ? QStringLiteral("韵脚「%1」属%2，与同段韵脚（%3）不同部")
+                        .arg(charText(c.character), own.join(QChar(u'、')), table.ciGroupName(group))
+                  : QString());
     }
+    if (!notes)
+        return j;
     const bool level = form.symbols[rhymes[run.begin].symbol] == U'△';
     j.summary = chars + (group >= 0 ? QStringLiteral("（%1%2）")
                                           .arg(table.ciGroupName(group),
@@ -1730,19 +1744,20 @@ CiFit fitForm(const ProsodyTable &table, const CiText &text, const TuneForm &for
     return fitForm(table, text, form, alignClauses(text.clauseLengths, form, &text));
 }
 
-CiFit fitForm(const ProsodyTable &table, const CiText &text, const TuneForm &form, const ClauseAlignment &alignment)
+CiFit fitForm(const ProsodyTable &table, const CiText &text, const TuneForm &form, const ClauseAlignment &alignment,
+              bool notes)
 {
     CiFit fit;
     fit.countDiff = std::abs(int(text.characters.size()) - int(form.symbols.size()));
     fit.division = alignment.division;
-    const PairJudgement pairs = judgePairs(table, text, form, pairCharacters(text, form, alignment.groups));
+    const PairJudgement pairs = judgePairs(table, text, form, pairCharacters(text, form, alignment.groups), notes);
     fit.findings = pairs.findings;
     fit.toneFaults = pairs.toneFaults;
 
     // Rhymes: each run of one tone in one group.
     QStringList summaries;
     for (const RhymeRun &run : rhymeRuns(form, pairs.rhymes, keptRhymeChangesOf(table, form))) {
-        const RunJudgement judged = judgeRhymeRun(table, text, form, pairs.rhymes, run);
+        const RunJudgement judged = judgeRhymeRun(table, text, form, pairs.rhymes, run, notes);
         fit.findings += judged.findings;
         for (const Finding &f : judged.findings)
             fit.rhymeMisses += f.severity == Severity::Fault ? 1 : 0;
