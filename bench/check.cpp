@@ -5,8 +5,8 @@
 // checks called in a loop inside one process (the engine alone: no
 // process, no reading, no JSON).  Each process figure is the median of
 // several runs, with the fastest run and the machine's load beside it.
-// The detailed analysis likewise: one ci as a whole process beside
-// `--help`, and `check --batch --detailed` over the same poems and over
+// The detailed analysis likewise: one ci and one 五律 as whole processes
+// beside `--help`, and `check --batch --detailed` over the same poems and over
 // 2,000 ci of 全宋词, as processes and in a loop inside one process.
 // The library is a temporary home seeded with the reference pack, made
 // before any timing.
@@ -57,7 +57,7 @@ QString adminProgram()
 
 struct Fixture {
     QTemporaryDir home;
-    QString onePoem, oneCi, batch, ciBatch;
+    QString onePoem, oneShi, oneCi, batch, ciBatch;
     QList<std::pair<QString, QString>> poems;  // (text, genre) of the batch, for the in-process loop
     QList<std::pair<QString, QString>> ci;     // (text, tune) of the ci batch
 } *g_fx = nullptr;
@@ -120,6 +120,7 @@ void alternate(int runs, const std::vector<std::string> &a, const std::vector<st
 
 Runs g_poem, g_poemHelp, g_ci, g_ciHelp, g_batch, g_engine;
 Runs g_detailedCi, g_detailedHelp, g_detailedBatch, g_detailedEngine, g_ciBatch, g_ciEngine;
+Runs g_detailedShi, g_detailedShiHelp;
 
 void BM_CheckOnePoem(benchmark::State &state)
 {
@@ -181,18 +182,28 @@ void BM_DetailedOneCi(benchmark::State &state)
     }
 }
 
-// The detailed analyses of a batch inside this process, the tables read once.
+void BM_DetailedOneShi(benchmark::State &state)
+{
+    for (auto _ : state) {
+        alternate(31, {"check", "--genre", "五律", "--detailed", g_fx->oneShi.toStdString()}, {"--help"}, g_detailedShi,
+                  g_detailedShiHelp);
+        state.SetIterationTime(g_detailedShi.median / 1000);
+    }
+}
+
+// The detailed analyses of a batch inside this process as check --batch
+// runs them, the tables read once (before the timing).
 double detailedLoopMs(store::Store &st, const QList<std::pair<QString, QString>> &poems, bool ci)
 {
-    composition::detailedAnalysis(st, poems.first().first, ci ? QStringLiteral("词") : poems.first().second,
-                                  ci ? poems.first().second : QString());
+    composition::DetailedAnalyser analyser(st, composition::RhymeScheme::Pingshui);
+    analyser.analyse(poems.first().first, ci ? QStringLiteral("词") : poems.first().second,
+                     ci ? poems.first().second : QString());
     QElapsedTimer t;
     t.start();
     qsizetype findings = 0;
     for (const auto &p : poems)
         findings +=
-            composition::detailedAnalysis(st, p.first, ci ? QStringLiteral("词") : p.second, ci ? p.second : QString())
-                .findings.size();
+            analyser.analyse(p.first, ci ? QStringLiteral("词") : p.second, ci ? p.second : QString()).findings.size();
     benchmark::DoNotOptimize(findings);
     return double(t.nsecsElapsed()) / 1e6;
 }
@@ -224,6 +235,7 @@ BENCHMARK(BM_CheckOnePoem)->Unit(benchmark::kMillisecond)->Iterations(1)->UseMan
 BENCHMARK(BM_CheckOneCi)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_CheckBatch)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_DetailedOneCi)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_DetailedOneShi)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_DetailedBatch)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 // Ci of 全宋词 (simplified in the package) with their tunes, from the first files on.
@@ -329,6 +341,8 @@ bool prepare(Fixture &fx)
         return f.fileName();
     };
     fx.onePoem = write(QStringLiteral("poem.txt"), "床前明月光，疑是地上霜。\n举头望明月，低头思故乡。\n");
+    fx.oneShi = write(QStringLiteral("shi.txt"), "国破山河在，城春草木深。\n感时花溅泪，恨别鸟惊心。\n"
+                                                 "烽火连三月，家书抵万金。\n白头搔更短，浑欲不胜簪。\n");
     fx.oneCi = write(QStringLiteral("ci.txt"), "一曲新词酒一杯，去年天气旧亭台。夕阳西下几时回？\n"
                                                "无可奈何花落去，似曾相识燕归来。小园香径独徘徊。\n");
     fx.batch = fx.home.filePath(QStringLiteral("poems.jsonl"));
@@ -391,15 +405,22 @@ int main(int argc, char **argv)
                     rate, engine, rate / engine, kBatchPoems / (g_batch.min / 1000),
                     kBatchPoems / (g_engine.min / 1000), load);
     }
-    printPair("check_detailed_one_ci_process", g_detailedCi, g_detailedHelp, "qinvera-admin --help", "<= 12 ms", load);
+    printPair("check_detailed_one_ci_process", g_detailedCi, g_detailedHelp, "qinvera-admin --help",
+              "<= 12 ms, ratio <= 1.5", load);
+    printPair("check_detailed_one_shi_process", g_detailedShi, g_detailedShiHelp, "qinvera-admin --help",
+              "<= 12 ms, ratio <= 1.5", load);
+    // Beside each rate, the exact checks of the same 10,000 poems in one
+    // process, measured in the same run.
     const auto rate = [](const char *figure, int poems, const Runs &process, const Runs &engine, double load) {
-        if (process.median <= 0 || engine.median <= 0) {
+        if (process.median <= 0 || engine.median <= 0 || g_engine.median <= 0) {
             std::printf("figure %s: not measured (a run failed)\n", figure);
             return;
         }
-        std::printf("figure %s: %.0f poems/s in one process | %.0f poems/s as check --batch --detailed | goal >= "
-                    "20000 poems/s in one process | load %.2f\n",
-                    figure, poems / (engine.median / 1000), poems / (process.median / 1000), load);
+        const double inProcess = poems / (engine.median / 1000), exact = kBatchPoems / (g_engine.median / 1000);
+        std::printf("figure %s: %.0f poems/s in one process | baseline %.0f poems/s (the exact checks in one "
+                    "process) | ratio %.2f | %.0f poems/s as check --batch --detailed | goal >= 20000 poems/s in one "
+                    "process | load %.2f\n",
+                    figure, inProcess, exact, inProcess / exact, poems / (process.median / 1000), load);
     };
     rate("check_detailed_batch_rate_shi", kBatchPoems, g_detailedBatch, g_detailedEngine, load);
     rate("check_detailed_batch_rate_ci", kBatchCi, g_ciBatch, g_ciEngine, load);

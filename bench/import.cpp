@@ -93,7 +93,8 @@ void BM_ReadAndConvertCorpus(benchmark::State &state)
         QTemporaryDir dir;
         store::Store st;
         prepareLibrary(st, dir.path(), 0);
-        tones = admin::loadTones(st);
+        if (!admin::loadTones(st, &tones, nullptr))
+            std::abort();
     }
     for (auto _ : state) {
         resetPeakMemory();

@@ -50,16 +50,19 @@ void fillRhymeTable(store::Store &st)
         in.readLine();
         while (!in.atEnd()) {
             const QStringList c = in.readLine().split(QLatin1Char('\t'));
-            if (c.size() >= 5)
-                st.db().run(sql, {c[0], c[1], c[2], c[3], c[4]});
+            if (c.size() >= 5 && !st.db().run(sql, {c[0], c[1], c[2], c[3], c[4]}))
+                std::abort();
         }
     } else {
         static const char *tones[] = {"平", "仄", "重"};
         for (int i = 0; i < 8334; ++i)
-            st.db().run(sql, {QString(QChar(0x4E00 + i)), QString::fromUtf8(tones[i % 3]), QStringLiteral("上平声一东"),
-                              QString::fromUtf8(tones[i % 2]), QStringLiteral("第一部")});
+            if (!st.db().run(sql,
+                             {QString(QChar(0x4E00 + i)), QString::fromUtf8(tones[i % 3]), QStringLiteral("上平声一东"),
+                              QString::fromUtf8(tones[i % 2]), QStringLiteral("第一部")}))
+                std::abort();
     }
-    tx.commit();
+    if (!tx.commit())
+        std::abort();
     st.touchRhymeTable();
 }
 

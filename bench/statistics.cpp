@@ -29,11 +29,14 @@ struct Fixture {
     sqlite3 *raw = nullptr;
     Fixture()
     {
-        st.open(dir.path());
+        if (!st.open(dir.path()))
+            std::abort();
         bench::generateLibrary(st, kPoems);
         // One poem in a hundred carries the deletion mark, as in a library in use.
-        st.db().exec(QStringLiteral("UPDATE poem SET _del = 1 WHERE rowid % 100 = 0"));
-        st.db().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        if (!st.db().exec(QStringLiteral("UPDATE poem SET _del = 1 WHERE rowid % 100 = 0")))
+            std::abort();
+        if (!st.db().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
+            std::abort();
         {
             store::Statement plan = st.db().prepare(QStringLiteral("SELECT count(*) FROM poem WHERE _del <> 0"));
             bool found = false;

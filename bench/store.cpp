@@ -20,7 +20,8 @@ struct Fixture {
     sqlite3 *raw = nullptr;
     Fixture()
     {
-        st.open(dir.path());
+        if (!st.open(dir.path()))
+            std::abort();
         bench::generateLibrary(st, kPoems);
         sqlite3_open_v2(st.databasePath().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
         store::gbk::registerCollation(raw);
@@ -57,7 +58,8 @@ void BM_OpenAll_WorkArea(benchmark::State &state)
     store::WorkArea &poem = fx().st.poem();
     for (auto _ : state) {
         poem.clearFilter();
-        poem.setOrder(QString());
+        if (!poem.setOrder(QString()))
+            std::abort();
         poem.goFirst();
         benchmark::DoNotOptimize(poem.countAll());
     }
@@ -80,7 +82,8 @@ void BM_QuickSearch_WorkArea(benchmark::State &state)
 {
     store::WorkArea &poem = fx().st.poem();
     for (auto _ : state) {
-        poem.setFilter(kQuick);
+        if (!poem.setFilter(kQuick))
+            std::abort();
         benchmark::DoNotOptimize(poem.count());
     }
     poem.clearFilter();
@@ -101,14 +104,16 @@ void BM_Walk10000_WorkArea(benchmark::State &state)
 {
     store::WorkArea &poem = fx().st.poem();
     poem.clearFilter();
-    poem.setOrder(QStringLiteral("作者"));
+    if (!poem.setOrder(QStringLiteral("作者")))
+        std::abort();
     for (auto _ : state) {
         poem.goFirst();
         for (int i = 0; i < 10000; ++i)
             poem.next();
         benchmark::DoNotOptimize(poem.recno());
     }
-    poem.setOrder(QString());
+    if (!poem.setOrder(QString()))
+        std::abort();
 }
 
 void BM_Walk10000_Direct(benchmark::State &state)

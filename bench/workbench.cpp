@@ -64,16 +64,19 @@ void fillRhymeTable(store::Store &st)
         while (!in.atEnd()) {
             const QStringList c = in.readLine().split(QLatin1Char('\t'));
             if (c.size() >= 5)
-                st.db().run(sql, {c[0], c[1], c[2], c[3], c[4]});
+                if (!st.db().run(sql, {c[0], c[1], c[2], c[3], c[4]}))
+                    std::abort();
         }
     } else {
         const QString &cs = bench::commonChars();
         for (int i = 0; i < cs.size(); ++i)
-            st.db().run(sql,
-                        {QString(cs[i]), i % 3 ? QStringLiteral("平") : QStringLiteral("仄"), QStringLiteral("一东"),
-                         i % 2 ? QStringLiteral("平") : QStringLiteral("仄"), QStringLiteral("第一部")});
+            if (!st.db().run(sql, {QString(cs[i]), i % 3 ? QStringLiteral("平") : QStringLiteral("仄"),
+                                   QStringLiteral("一东"), i % 2 ? QStringLiteral("平") : QStringLiteral("仄"),
+                                   QStringLiteral("第一部")}))
+                std::abort();
     }
-    tx.commit();
+    if (!tx.commit())
+        std::abort();
     st.touchRhymeTable();
 }
 

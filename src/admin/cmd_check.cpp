@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "admin/commands.h"
@@ -148,6 +149,9 @@ bool openStore(store::Store &st)
         err(QStringLiteral("无法打开数据库：%1\n").arg(e));
         return false;
     }
+    // Read through a mapping of the file: a check reads a few hundred pages
+    // once, and mapped they are neither read by a call each nor copied.
+    (void)st.db().exec(QStringLiteral("PRAGMA mmap_size=268435456"));
     // Without the rhyme table every character would pass as unknown and a
     // check would find nothing wrong: refused instead.
     if (composition::RhymeTable::isEmptyIn(st)) {
@@ -199,6 +203,8 @@ int checkBatch(const Options &o)
                                                                                    : composition::RhymeScheme::Pingshui;
     const store::TextEquality equality = st.settings().equality();
     QHash<QString, QString> patterns;
+    // The detailed analyses read their tables whole, at the first poem.
+    std::unique_ptr<composition::DetailedAnalyser> analyser;
     bool allReports = true;
     qint64 lineNo = 0;
     // Each result goes out as soon as it is made: the run keeps no more than
@@ -258,15 +264,15 @@ int checkBatch(const Options &o)
             continue;
         }
         if (o.detailed) {
+            if (!analyser)
+                analyser = std::make_unique<composition::DetailedAnalyser>(st, scheme);
             const composition::Analysis a =
-                hasGenre ? composition::detailedAnalysis(
-                               st, text, store::text::trimBlanks(in.value(QLatin1String("genre")).toString()),
-                               QString(), scheme)
-                         : composition::detailedAnalysis(st, text, QStringLiteral("词"),
-                                                         in.value(QLatin1String("tune")).toString(), scheme);
+                hasGenre ? analyser->analyse(text, store::text::trimBlanks(in.value(QLatin1String("genre")).toString()),
+                                             QString())
+                         : analyser->analyse(text, QStringLiteral("词"), in.value(QLatin1String("tune")).toString());
             const bool report = a.verdict != composition::Verdict::Refused;
             allReports = allReports && report;
-            const QJsonObject analysis = QJsonDocument::fromJson(composition::analysisJson(a).toUtf8()).object();
+            const QJsonObject analysis = composition::analysisJsonObject(a);
             for (auto it = analysis.begin(); it != analysis.end(); ++it)
                 result.insert(it.key(), it.value());
             result.insert(QStringLiteral("report"), composition::analysisText(a, scheme));

@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -67,7 +68,8 @@ QStringList tuneNamesOf(const QString &title)
     QString t = store::text::trimBlanks(title);
     // A name in brackets after the tune ("念奴娇（赤壁怀古）") is a title.
     static const QRegularExpression brackets(QStringLiteral("[（(【［].*$"));
-    for (const QString &part : t.split(QRegularExpression(QStringLiteral("[·•・ ./／]")), Qt::SkipEmptyParts)) {
+    static const QRegularExpression separators(QStringLiteral("[·•・ ./／]"));
+    for (const QString &part : t.split(separators, Qt::SkipEmptyParts)) {
         QString n = part;
         n.remove(brackets);
         n = store::text::trimBlanks(n);
@@ -274,9 +276,12 @@ bool namesOfLine(std::string_view line, std::vector<std::string_view> &names)
     if (nameEnd == std::string_view::npos)
         return false;
     names.push_back(line.substr(nameStart, nameEnd - nameStart));
-    const size_t a = line.find(aliasKey, nameEnd);
-    if (a == std::string_view::npos || a > nameEnd + 8)
+    // The other names follow the name at once, or not at all: only there
+    // are they looked for (a line is long, and most have none).
+    const size_t near = line.substr(nameEnd, 8 + aliasKey.size()).find(aliasKey);
+    if (near == std::string_view::npos)
         return true;
+    const size_t a = nameEnd + near;
     const size_t close = line.find(']', a);
     if (close == std::string_view::npos)
         return false;
@@ -350,28 +355,38 @@ TuneBook TuneBook::fromFormsFile(const QString &path, const QString &title, cons
         book.lendFreeTones();
         return book;
     }
-    // The lines of the title's names, then those of the names these lines give.
-    std::set<std::string, std::less<>> wanted;
+    // The lines of the title's names, then those of the names these lines
+    // give: every line's names read once, in one pass over the file.
+    std::vector<std::string> asked;
     for (const QByteArray &n : namesFor(title) + moreNames)
-        wanted.insert(n.toStdString());
-    std::set<std::string, std::less<>> further;
-    std::vector<std::string_view> names;
-    const auto mentions = [&](const std::set<std::string, std::less<>> &set) {
-        for (std::string_view n : names)
-            if (set.find(n) != set.end())
+        asked.push_back(n.toStdString());
+    std::unordered_set<std::string_view> wanted(asked.cbegin(), asked.cend());
+    struct Line {
+        std::string_view text;
+        bool named = false;   // the line opens with its names
+        size_t namesEnd = 0;  // its names: lineNames[namesBegin, namesEnd)
+    };
+    std::vector<Line> lines;
+    std::vector<std::string_view> lineNames, names;
+    eachLine([&](std::string_view line) {
+        const bool named = namesOfLine(line, names);
+        lineNames.insert(lineNames.end(), names.cbegin(), names.cend());
+        lines.push_back({line, named, lineNames.size()});
+    });
+    const auto mentions = [&](size_t begin, size_t end, const std::unordered_set<std::string_view> &set) {
+        for (size_t i = begin; i < end; ++i)
+            if (set.count(lineNames[i]))
                 return true;
         return false;
     };
-    eachLine([&](std::string_view line) {
-        if (namesOfLine(line, names) && mentions(wanted))
-            for (std::string_view n : names)
-                further.insert(std::string(n));
-    });
+    std::unordered_set<std::string_view> further;
+    for (size_t l = 0, begin = 0; l < lines.size(); begin = lines[l].namesEnd, ++l)
+        if (lines[l].named && mentions(begin, lines[l].namesEnd, wanted))
+            further.insert(lineNames.cbegin() + qsizetype(begin), lineNames.cbegin() + qsizetype(lines[l].namesEnd));
     wanted.merge(further);
-    eachLine([&](std::string_view line) {
-        if (!namesOfLine(line, names) || mentions(wanted))
-            add(line);
-    });
+    for (size_t l = 0, begin = 0; l < lines.size(); begin = lines[l].namesEnd, ++l)
+        if (!lines[l].named || mentions(begin, lines[l].namesEnd, wanted))
+            add(lines[l].text);
     book.lendFreeTones();
     return book;
 }
@@ -554,32 +569,40 @@ struct StoredTune {
 QList<StoredTune> storedTunes(store::Store &st, const QSet<QByteArray> *names)
 {
     QList<StoredTune> out;
+    if (names && names->isEmpty())
+        return out;
     QString sql = QStringLiteral("SELECT \"词牌名\", \"说明\", \"格律\" FROM poemcp");
-    QStringList conditions;
     if (!st.settings().showDeleted())
-        conditions << QStringLiteral("_del = 0");
-    QStringList values;
-    if (names) {
-        // Only the records that may belong to the names: of one of them, or
-        // with other names in the description (sorted out below).
-        if (names->isEmpty())
-            return out;
-        QStringList marks;
-        for (const QByteArray &n : *names) {
-            marks << QStringLiteral("?");
-            values << QString::fromUtf8(n);
-        }
-        conditions << QStringLiteral("(trim(\"词牌名\") IN (%1) OR instr(\"说明\", '又名') > 0)")
-                          .arg(marks.join(QLatin1Char(',')));
-    }
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+        sql += QStringLiteral(" WHERE _del = 0");
     sql += QStringLiteral(" ORDER BY rowid");
     store::Statement s = st.db().prepare(sql, nullptr, false);
     if (!s.isValid())
         return out;
-    for (int i = 0; i < values.size(); ++i)
-        s.bind(i + 1, values[i]);
+    // Only the records that may belong to the names: of one of them (the
+    // name without blanks at either end), or with other names in the
+    // description ("又名"), which can only give one of the names when it
+    // holds that name; the texts are looked at as they are stored (UTF-8).
+    std::vector<std::string_view> wanted;
+    if (names)
+        for (const QByteArray &n : *names)
+            wanted.emplace_back(n.constData(), size_t(n.size()));
+    const auto mayBelong = [&] {
+        int bytes = 0;
+        const char *raw = s.rawText(0, &bytes);
+        std::string_view name(raw ? raw : "", size_t(bytes));
+        while (!name.empty() && name.front() == ' ')
+            name.remove_prefix(1);
+        while (!name.empty() && name.back() == ' ')
+            name.remove_suffix(1);
+        if (names->contains(QByteArray(name.data(), qsizetype(name.size()))))
+            return true;
+        raw = s.rawText(1, &bytes);
+        const std::string_view description(raw ? raw : "", size_t(bytes));
+        if (description.find("又名") == std::string_view::npos)
+            return false;
+        return std::any_of(wanted.cbegin(), wanted.cend(),
+                           [&](std::string_view n) { return description.find(n) != std::string_view::npos; });
+    };
     const auto belongs = [&](const StoredTune &t) {
         if (!names || names->contains(store::text::trimBlanks(t.name).toUtf8()))
             return true;
@@ -590,6 +613,8 @@ QList<StoredTune> storedTunes(store::Store &st, const QSet<QByteArray> *names)
     };
     // A read that fails part way gives none of the stored tunes rather than some.
     if (s.forEachRow([&] {
+             if (names && !mayBelong())
+                 return;
              StoredTune t{s.text(0), s.text(1), s.text(2)};
              if (belongs(t))
                  out << t;

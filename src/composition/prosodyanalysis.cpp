@@ -1256,7 +1256,7 @@ public:
     }
     // Tells the run (if any) at the poem's character `nextPoem`, or at its
     // last one when the run ends the poem (`nextPoem` -1).
-    void flush(const CiText &text, int nextPoem, QList<Finding> &findings)
+    void flush(const CiText &text, int nextPoem, QList<Finding> &findings, bool notes = true)
     {
         if (m_count == 0)
             return;
@@ -1266,7 +1266,8 @@ public:
         const int index = inPoem ? nextPoem : int(poem.size()) - 1;
         findings << makeFinding(QStringLiteral("少字"), Severity::Fault, index >= 0 ? text.places[index].clause : 0,
                                 index >= 0 ? text.places[index].position : 0, c, m_symbols,
-                                QStringLiteral("此处比词谱少%1字（谱作%2）").arg(m_count).arg(m_symbols));
+                                notes ? QStringLiteral("此处比词谱少%1字（谱作%2）").arg(m_count).arg(m_symbols)
+                                      : QString());
         m_count = 0;
         m_symbols.clear();
     }
@@ -1279,21 +1280,22 @@ private:
 // Judges a character paired with a symbol: its tone, and the tone taken
 // from the shi book.
 void judgePairedCharacter(const ProsodyTable &table, const CiText &text, const TuneForm &form, const Pairing &pair,
-                          PairJudgement &j)
+                          PairJudgement &j, bool notes)
 {
     const CountedChar &c = text.characters[pair.poemIndex];
     const PlaceInPoem &place = text.places[pair.poemIndex];
     const char32_t symbol = form.symbols[pair.symbol];
     const Tone want = symbolTone(symbol);
     if (want != Tone::Either) {
-        const QString ch = charText(c.character);
-        if (c.prosody && !c.prosody->ciOwn && table.scheme() == RhymeScheme::Pingshui && !j.borrowed.contains(ch))
+        const QString ch = notes ? charText(c.character) : QString();
+        if (notes && c.prosody && !c.prosody->ciOwn && table.scheme() == RhymeScheme::Pingshui &&
+            !j.borrowed.contains(ch))
             j.borrowed += ch;
         if (!fits(c.tone, want)) {
             ++j.toneFaults;
-            j.findings << makeFinding(QStringLiteral("平仄"), Severity::Fault, place.clause, place.position, &c,
-                                      toneWord(want),
-                                      QStringLiteral("「%1」应%2而%3").arg(ch, toneWord(want), toneWord(c.tone)));
+            j.findings << makeFinding(
+                QStringLiteral("平仄"), Severity::Fault, place.clause, place.position, &c, toneWord(want),
+                notes ? QStringLiteral("「%1」应%2而%3").arg(ch, toneWord(want), toneWord(c.tone)) : QString());
         }
     }
     if (isRhymeSymbol(symbol))
@@ -1384,15 +1386,21 @@ FormChoice bestFittingForm(const ProsodyTable &table, const CiText &text, const 
     std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate &x, const Candidate &y) {
         return x.alignment.division < y.alignment.division;
     });
+    // The forms are compared by what their fits cost, without the notes'
+    // texts; the one chosen is fitted again with them.
+    const Candidate *chosen = nullptr;
     for (const Candidate &c : candidates) {
         if (choice.index >= 0 && c.alignment.division > std::get<1>(key(choice.fit, choice.index)))
             break;
-        CiFit fit = fitForm(table, text, forms[c.index], c.alignment);
+        CiFit fit = fitForm(table, text, forms[c.index], c.alignment, false);
         if (choice.index < 0 || key(fit, c.index) < key(choice.fit, choice.index)) {
             choice.fit = std::move(fit);
             choice.index = c.index;
+            chosen = &c;
         }
     }
+    if (chosen)
+        choice.fit = fitForm(table, text, forms[chosen->index], chosen->alignment);
     return choice;
 }
 
@@ -1450,8 +1458,13 @@ QString formChoiceNote(const FormChoice &choice, const TuneForm &form, qsizetype
 
 CiText ciText(const ProsodyTable &table, const QString &content)
 {
+    return ciTextOf(countedClauses(table, content, true));
+}
+
+CiText ciTextOf(QList<Clause> clauses)
+{
     CiText text;
-    text.clauses = countedClauses(table, content, true);
+    text.clauses = std::move(clauses);
     for (int i = 0; i < text.clauses.size(); ++i) {
         text.clauseLengths << int(text.clauses[i].size());
         for (int k = 0; k < text.clauses[i].size(); ++k) {
@@ -1526,7 +1539,7 @@ QList<Pairing> pairCharacters(const CiText &text, const TuneForm &form, const QL
 }
 
 PairJudgement judgePairs(const ProsodyTable &table, const CiText &text, const TuneForm &form,
-                         const QList<Pairing> &pairs)
+                         const QList<Pairing> &pairs, bool notes)
 {
     PairJudgement j;
     MissingRun missing;
@@ -1535,18 +1548,19 @@ PairJudgement judgePairs(const ProsodyTable &table, const CiText &text, const Tu
             missing.add(form.symbols[pair.symbol]);
             continue;
         }
-        missing.flush(text, pair.poemIndex, j.findings);
+        missing.flush(text, pair.poemIndex, j.findings, notes);
         if (pair.symbol < 0) {
             const CountedChar &c = text.characters[pair.poemIndex];
             const PlaceInPoem &place = text.places[pair.poemIndex];
             j.findings << makeFinding(
                 QStringLiteral("多字"), Severity::Fault, place.clause, place.position, &c, QString(),
-                QStringLiteral("「%1」比词谱多出（疑为衬字、领字或衍文）").arg(charText(c.character)));
+                notes ? QStringLiteral("「%1」比词谱多出（疑为衬字、领字或衍文）").arg(charText(c.character))
+                      : QString());
             continue;
         }
-        judgePairedCharacter(table, text, form, pair, j);
+        judgePairedCharacter(table, text, form, pair, j, notes);
     }
-    missing.flush(text, -1, j.findings);
+    missing.flush(text, -1, j.findings, notes);
     return j;
 }
 
@@ -1608,19 +1622,26 @@ namespace {
 // table and form, as a batch meets the same forms again and again.
 QList<bool> keptRhymeChangesOf(const ProsodyTable &table, const TuneForm &form)
 {
+    // Found by where the example's and the pattern's texts are held, not by
+    // hashing them: each entry holds the texts too, so while it is kept no
+    // other text can be held there, and the same place is the same text.
+    struct Entry {
+        QString example, pattern;
+        QList<bool> changes;
+    };
     struct Kept {
         std::mutex mutex;
-        QHash<const ProsodyTable *, QHash<std::pair<QString, QString>, QList<bool>>> changes;
+        QHash<const ProsodyTable *, QHash<std::pair<const QChar *, const QChar *>, Entry>> changes;
     };
     static Kept kept;
     const std::lock_guard lock(kept.mutex);
     auto &ofTable = kept.changes[&table];
-    const std::pair key{form.example, form.pattern};
+    const std::pair key{form.example.constData(), form.pattern.constData()};
     if (const auto it = ofTable.constFind(key); it != ofTable.cend())
-        return *it;
+        return it->changes;
     if (ofTable.size() > 20000)
         ofTable.clear();
-    return *ofTable.insert(key, rhymeChangesOf(table, form));
+    return ofTable.insert(key, Entry{form.example, form.pattern, rhymeChangesOf(table, form)})->changes;
 }
 
 }  // namespace
@@ -1692,7 +1713,7 @@ int enteringStandInOf(int section, quint32 sections)
 }
 
 RunJudgement judgeRhymeRun(const ProsodyTable &table, const CiText &text, const TuneForm &form,
-                           const QList<RhymeAt> &rhymes, const RhymeRun &run)
+                           const QList<RhymeAt> &rhymes, const RhymeRun &run, bool notes)
 {
     RunJudgement j;
     const int group = runGroup(text, rhymes, run);
@@ -1700,11 +1721,12 @@ RunJudgement judgeRhymeRun(const ProsodyTable &table, const CiText &text, const 
     QString chars;
     for (int r = run.begin; r < run.end; ++r) {
         const CountedChar &c = text.characters[rhymes[r].poemIndex];
-        chars += charText(c.character);
+        if (notes)
+            chars += charText(c.character);
         if (group < 0 || !c.prosody || c.prosody->ciGroups == 0 || (c.prosody->ciGroups & (1u << group)))
             continue;
         QStringList own;
-        for (int bit = 0; bit < 32; ++bit)
+        for (int bit = 0; notes && bit < 32; ++bit)
             if (c.prosody->ciGroups & (1u << bit))
                 own << table.ciGroupName(bit);
         const PlaceInPoem &place = text.places[rhymes[r].poemIndex];
@@ -1713,8 +1735,9 @@ RunJudgement judgeRhymeRun(const ProsodyTable &table, const CiText &text, const 
                 j.findings << makeFinding(
                     QStringLiteral("通押"), Severity::Licence, place.clause, place.position, &c,
                     table.ciGroupName(group),
-                    QStringLiteral("韵脚「%1」属%2，与同段韵脚（%3）邻部通押，宋词常见")
-                        .arg(charText(c.character), table.ciGroupName(mixed), table.ciGroupName(group)));
+                    notes ? QStringLiteral("韵脚「%1」属%2，与同段韵脚（%3）邻部通押，宋词常见")
+                                .arg(charText(c.character), table.ciGroupName(mixed), table.ciGroupName(group))
+                          : QString());
                 continue;
             }
             if (const int other = level ? 0 : enteringStandInOf(group, c.prosody->ciGroups); other > 0) {
@@ -1729,11 +1752,14 @@ RunJudgement judgeRhymeRun(const ProsodyTable &table, const CiText &text, const 
                 continue;
             }
         }
-        j.findings << makeFinding(QStringLiteral("出韵"), Severity::Fault, place.clause, place.position, &c,
-                                  table.ciGroupName(group),
-                                  QStringLiteral("韵脚「%1」属%2，与同段韵脚（%3）不同部")
-                                      .arg(charText(c.character), own.join(QChar(u'、')), table.ciGroupName(group)));
+        j.findings << makeFinding(
+            QStringLiteral("出韵"), Severity::Fault, place.clause, place.position, &c, table.ciGroupName(group),
+            notes ? QStringLiteral("韵脚「%1」属%2，与同段韵脚（%3）不同部")
+                        .arg(charText(c.character), own.join(QChar(u'、')), table.ciGroupName(group))
+                  : QString());
     }
+    if (!notes)
+        return j;
     j.summary = chars + (group >= 0 ? QStringLiteral("（%1%2）")
                                           .arg(table.ciGroupName(group),
                                                level ? QStringLiteral("平声") : QStringLiteral("仄声"))
@@ -1746,19 +1772,20 @@ CiFit fitForm(const ProsodyTable &table, const CiText &text, const TuneForm &for
     return fitForm(table, text, form, alignClauses(text.clauseLengths, form, &text));
 }
 
-CiFit fitForm(const ProsodyTable &table, const CiText &text, const TuneForm &form, const ClauseAlignment &alignment)
+CiFit fitForm(const ProsodyTable &table, const CiText &text, const TuneForm &form, const ClauseAlignment &alignment,
+              bool notes)
 {
     CiFit fit;
     fit.countDiff = std::abs(int(text.characters.size()) - int(form.symbols.size()));
     fit.division = alignment.division;
-    const PairJudgement pairs = judgePairs(table, text, form, pairCharacters(text, form, alignment.groups));
+    const PairJudgement pairs = judgePairs(table, text, form, pairCharacters(text, form, alignment.groups), notes);
     fit.findings = pairs.findings;
     fit.toneFaults = pairs.toneFaults;
 
     // Rhymes: each run of one tone in one group.
     QStringList summaries;
     for (const RhymeRun &run : rhymeRuns(form, pairs.rhymes, keptRhymeChangesOf(table, form))) {
-        const RunJudgement judged = judgeRhymeRun(table, text, form, pairs.rhymes, run);
+        const RunJudgement judged = judgeRhymeRun(table, text, form, pairs.rhymes, run, notes);
         fit.findings += judged.findings;
         for (const Finding &f : judged.findings)
             fit.rhymeMisses += f.severity == Severity::Fault ? 1 : 0;
@@ -1781,13 +1808,18 @@ CiFit fitForm(const ProsodyTable &table, const CiText &text, const TuneForm &for
 
 Analysis analyzeCi(const ProsodyTable &table, const QString &content, const QList<TuneForm> &forms)
 {
+    return forms.isEmpty() ? analyzeCiText(table, prosody::CiText(), forms)
+                           : analyzeCiText(table, prosody::ciText(table, content), forms);
+}
+
+Analysis analyzeCiText(const ProsodyTable &table, const prosody::CiText &text, const QList<TuneForm> &forms)
+{
     using namespace prosody;
     Analysis a;
     if (forms.isEmpty()) {
         a.message = QStringLiteral("词谱中没有找到这个词牌，无法作详细分析。");
         return a;
     }
-    const CiText text = ciText(table, content);
     if (text.characters.isEmpty()) {
         a.message = QStringLiteral("没有可分析的文字。");
         return a;
@@ -1855,6 +1887,11 @@ QString analysisText(const Analysis &a, RhymeScheme scheme)
 
 QString analysisJson(const Analysis &a)
 {
+    return QString::fromUtf8(QJsonDocument(analysisJsonObject(a)).toJson(QJsonDocument::Compact));
+}
+
+QJsonObject analysisJsonObject(const Analysis &a)
+{
     QJsonObject o;
     o.insert(QStringLiteral("verdict"), verdictName(a.verdict));
     o.insert(QStringLiteral("form"), a.form);
@@ -1880,7 +1917,7 @@ QString analysisJson(const Analysis &a)
         list.append(x);
     }
     o.insert(QStringLiteral("findings"), list);
-    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+    return o;
 }
 
 // ---------------------------------------------------------------- store
@@ -1919,7 +1956,8 @@ void mapPositions(Analysis &a, const QString &converted, const QString &given)
 Analysis detailedAnalysisWith(store::Store &store, const ProsodyTable &table, const QString &content,
                               const QString &genre, const QString &tuneOrTitle,
                               const std::function<QList<TuneForm>(const QString &)> &formsOf,
-                              const std::function<const ProsodyTable &(const QString &)> &tableFor)
+                              const std::function<const ProsodyTable &(const QString &)> &tableFor,
+                              const store::WordReadings *words)
 {
     const QString g = store::text::trimBlanks(genre);
     const bool ci = g == QStringLiteral("词") || (g.isEmpty() && !store::text::trimBlanks(tuneOrTitle).isEmpty());
@@ -1949,9 +1987,10 @@ Analysis detailedAnalysisWith(store::Store &store, const ProsodyTable &table, co
     if (!clauses.isEmpty() && !known)
         a.message = QStringLiteral("文中没有一个字在韵表中（韵表尚未填入，或不是汉字诗文），无法作详细分析。");
     else if (ci)
-        a = analyzeCi(*t, text, formsOf(tuneOrTitle));
+        a = analyzeCiText(*t, prosody::ciTextOf(std::move(clauses)), formsOf(tuneOrTitle));
     else
-        a = analyzeRegulatedVerse(*t, text, g, store::WordReadings::loadFor(store, text).readingsOf(text));
+        a = analyzeRegulatedVerse(
+            *t, text, g, words ? words->readingsOf(text) : store::WordReadings::loadFor(store, text).readingsOf(text));
     if (text != content) {
         a.converted = QStringLiteral("原文含繁体字，已按导入诗词时的规则（OpenCC 繁体转简体）转为简体字后分析。");
         mapPositions(a, text, content);
@@ -1966,6 +2005,33 @@ Analysis detailedAnalysis(store::Store &store, const QString &content, const QSt
     return detailedAnalysisWith(
         store, table, content, genre, tuneOrTitle,
         [&store](const QString &tune) { return TuneBook::of(store).forms(tune); }, nullptr);
+}
+
+DetailedAnalyser::DetailedAnalyser(store::Store &store, RhymeScheme scheme) : m_store(store), m_scheme(scheme) {}
+
+DetailedAnalyser::~DetailedAnalyser() = default;
+
+Analysis DetailedAnalyser::analyse(const QString &content, const QString &genre, const QString &tuneOrTitle)
+{
+    const ProsodyTable &table = ProsodyTable::of(m_store, m_scheme);
+    // The word readings serve regulated verse only: read at the first poem
+    // that is not a ci (as detailedAnalysisWith tells them apart).
+    const QString g = store::text::trimBlanks(genre);
+    const bool ci = g == QStringLiteral("词") || (g.isEmpty() && !store::text::trimBlanks(tuneOrTitle).isEmpty());
+    if (!ci && !m_words)
+        m_words = std::make_unique<store::WordReadings>(store::WordReadings::loadForAnyText(m_store));
+    // A batch names the same tunes again and again: their forms are kept
+    // here, which spares asking the book whether the store changed.
+    const auto formsOf = [this](const QString &tune) {
+        auto it = m_forms.constFind(tune);
+        if (it == m_forms.cend()) {
+            if (m_forms.size() > 4000)
+                m_forms.clear();
+            it = m_forms.insert(tune, TuneBook::of(m_store).forms(tune));
+        }
+        return it.value();
+    };
+    return detailedAnalysisWith(m_store, table, content, genre, tuneOrTitle, formsOf, nullptr, m_words.get());
 }
 
 }  // namespace qinvera::composition

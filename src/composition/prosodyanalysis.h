@@ -20,12 +20,19 @@
 // more or less does not shift the rest; rhymes are checked within one 部 per
 // run of rhymes of one tone (and again after a stanza break where the form
 // changes rhyme).
+#include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "composition/prosodytable.h"
+
+namespace qinvera::store {
+class WordReadings;
+}
 
 namespace qinvera::composition {
 
@@ -99,10 +106,31 @@ Analysis detailedAnalysis(store::Store &store, const QString &content, const QSt
 // detailedAnalysis() over a given table and forms: `formsOf` gives a tune's
 // forms; `tableFor`, when given, gives the table for the text converted to
 // simplified characters (else `table` is used for it too).
+// `words`, when given, holds the word readings for any text
+// (store::WordReadings::loadForAnyText), else the text's are read from the store.
 Analysis detailedAnalysisWith(store::Store &store, const ProsodyTable &table, const QString &content,
                               const QString &genre, const QString &tuneOrTitle,
                               const std::function<QList<TuneForm>(const QString &)> &formsOf,
-                              const std::function<const ProsodyTable &(const QString &)> &tableFor);
+                              const std::function<const ProsodyTable &(const QString &)> &tableFor,
+                              const store::WordReadings *words = nullptr);
+// detailedAnalysis() for many poems of one store, as check --batch runs it:
+// the tables are read once and whole (the tones, every form of the tunes,
+// every word reading, each when first needed), and each poem's result is
+// detailedAnalysis()'s.
+class DetailedAnalyser {
+public:
+    DetailedAnalyser(store::Store &store, RhymeScheme scheme);
+    ~DetailedAnalyser();
+    DetailedAnalyser(const DetailedAnalyser &) = delete;
+    DetailedAnalyser &operator=(const DetailedAnalyser &) = delete;
+    Analysis analyse(const QString &content, const QString &genre, const QString &tuneOrTitle);
+
+private:
+    store::Store &m_store;
+    RhymeScheme m_scheme;
+    std::unique_ptr<store::WordReadings> m_words;
+    QHash<QString, QList<TuneForm>> m_forms;  // by the title asked for, as the book first gave them
+};
 // The same for a process that analyses one poem only: under 平水韵 it reads
 // only the rhyme records of the poem's characters and the forms of its one
 // tune, not the whole tables (the result is the same).
@@ -117,5 +145,7 @@ QString findingPlace(const Finding &f);
 // The analysis as one JSON object:
 // {"verdict", "form", "formNote", "rhymes", "findings": [{"kind", "line", "position", "char", "expected", "note"}]}
 QString analysisJson(const Analysis &a);
+// The same object, for a caller that adds to it.
+QJsonObject analysisJsonObject(const Analysis &a);
 
 }  // namespace qinvera::composition

@@ -171,6 +171,8 @@ struct CiText {
     QList<PlaceInPoem> places;
 };
 CiText ciText(const ProsodyTable &table, const QString &content);
+// The same from the text's clauses as countedClauses reads them with ci tones.
+CiText ciTextOf(QList<Clause> clauses);
 
 // Runs of clauses aligned with each other: poem clauses [poemBegin,
 // poemEnd) with form clauses [formBegin, formEnd).  One side may be empty
@@ -223,8 +225,10 @@ struct PairJudgement {
 // Judges the pairs in order: an extra character (多字), a run of missing
 // ones (少字, told at the character after the run), a tone against its
 // symbol (平仄); collects the rhymes.
+// Without `notes` the findings have no note text (and no borrowed
+// characters are collected): what a fit costs, for comparing forms.
 PairJudgement judgePairs(const ProsodyTable &table, const CiText &text, const TuneForm &form,
-                         const QList<Pairing> &pairs);
+                         const QList<Pairing> &pairs, bool notes = true);
 
 // A run of rhymes that share one 部: rhymes [begin, end) of the list.
 struct RhymeRun {
@@ -269,8 +273,9 @@ struct RunJudgement {
                               // or an entering tone standing for 上去 (oblique runs)
     QString summary;          // the run's characters and group: "更鸣声（第十一部平声）"
 };
+// Without `notes`, findings without note text and no summary.
 RunJudgement judgeRhymeRun(const ProsodyTable &table, const CiText &text, const TuneForm &form,
-                           const QList<RhymeAt> &rhymes, const RhymeRun &run);
+                           const QList<RhymeAt> &rhymes, const RhymeRun &run, bool notes = true);
 
 // The poem against one form: how well it fits (compared in this order)
 // and what is wrong.
@@ -284,7 +289,14 @@ struct CiFit {
 };
 CiFit fitForm(const ProsodyTable &table, const CiText &text, const TuneForm &form);
 // The same with the clauses already aligned (alignClauses with the text).
-CiFit fitForm(const ProsodyTable &table, const CiText &text, const TuneForm &form, const ClauseAlignment &alignment);
+// Without `notes` only what the fit costs is sure (countDiff, division,
+// rhymeMisses, toneFaults): the findings have no note text, no rhymes.
+CiFit fitForm(const ProsodyTable &table, const CiText &text, const TuneForm &form, const ClauseAlignment &alignment,
+              bool notes = true);
 
 }  // namespace prosody
+
+// analyzeCi() of a text already read (prosody::ciText).
+Analysis analyzeCiText(const ProsodyTable &table, const prosody::CiText &text, const QList<TuneForm> &forms);
+
 }  // namespace qinvera::composition

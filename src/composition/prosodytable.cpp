@@ -118,25 +118,29 @@ void ProsodyTable::computeNeighbours()
                                       QStringLiteral("鱼虞"),     QStringLiteral("佳灰"),   QStringLiteral("真文元"),
                                       QStringLiteral("元寒删先"), QStringLiteral("萧肴豪"), QStringLiteral("庚青蒸"),
                                       QStringLiteral("覃盐咸")};
+    // The families each level group's rhyme word is in (bit k: families[k]).
+    QList<quint32> inFamilies(t.shiGroupCount(), 0);
     for (int a = 0; a < t.shiGroupCount(); ++a) {
-        if (!t.m_shiLevel[a])
-            continue;
-        const QString wa = rhymeWord(t.m_shiNames[a]);
-        for (int b = 0; b < t.shiGroupCount(); ++b) {
-            if (a == b || !t.m_shiLevel[b])
-                continue;
-            const QString wb = rhymeWord(t.m_shiNames[b]);
-            for (const QString &f : families)
-                if (wa.size() == 1 && wb.size() == 1 && f.contains(wa) && f.contains(wb))
-                    t.m_neighbours[a].set(size_t(b));
-        }
+        const QString w = t.m_shiLevel[a] ? rhymeWord(t.m_shiNames[a]) : QString();
+        for (int k = 0; w.size() == 1 && k < families.size(); ++k)
+            if (families[k].contains(w))
+                inFamilies[a] |= 1u << k;
     }
+    for (int a = 0; a < t.shiGroupCount(); ++a)
+        for (int b = 0; inFamilies[a] && b < t.shiGroupCount(); ++b)
+            if (a != b && (inFamilies[a] & inFamilies[b]))
+                t.m_neighbours[a].set(size_t(b));
 }
 
 void ProsodyTable::addShiBook(const QString &article)
 {
     int group = -1;
     const QList<char32_t> cs = store::text::chars(article);
+    // The low 16 bits of the characters held: most characters of the book
+    // are not in a table of one poem, and are passed over without a look-up.
+    std::vector<bool> held(0x10000, false);
+    for (auto it = m_chars.cbegin(); it != m_chars.cend(); ++it)
+        held[it.key() & 0xFFFF] = true;
     for (int i = 0; i < cs.size(); ++i) {
         if (cs[i] == U'［') {
             const int close = int(cs.indexOf(U'］', i));
@@ -148,7 +152,7 @@ void ProsodyTable::addShiBook(const QString &article)
             i = close;
             continue;
         }
-        if (group < 0 || !store::text::isHan(cs[i]))
+        if (group < 0 || !held[cs[i] & 0xFFFF] || !store::text::isHan(cs[i]))
             continue;
         const auto it = m_chars.find(cs[i]);
         if (it != m_chars.end())

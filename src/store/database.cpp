@@ -466,6 +466,19 @@ bool Database::begin()
     return ok;
 }
 
+ReadTransaction::ReadTransaction(Database &db) : m_db(db)
+{
+    m_active = db.handle() && db.transactionDepth() == 0 && sqlite3_get_autocommit(db.handle()) &&
+               db.exec(QStringLiteral("BEGIN"));
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    // Only read: the end of the snapshot cannot lose anything.
+    if (m_active && !sqlite3_get_autocommit(m_db.handle()))
+        (void)m_db.exec(QStringLiteral("COMMIT"));
+}
+
 bool Database::beginMain(const QString &table)
 {
     if (m_depth > 0)

@@ -253,6 +253,21 @@ private:
     bool m_active = false;
 };
 
+// Scoped read: the statements run inside it read one snapshot of the file
+// and take its locks once, where each statement alone takes them anew.
+// Writes nothing; within an open transaction it does nothing.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database &db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction &) = delete;
+    ReadTransaction &operator=(const ReadTransaction &) = delete;
+
+private:
+    Database &m_db;
+    bool m_active = false;
+};
+
 // Double quotes an identifier for SQL text (identifiers only come from the
 // schema, never from user input).
 QString quoteIdent(const QString &name);

@@ -27,6 +27,11 @@ public:
     // Only the words that occur in `text`: the substrings of the text up to
     // the longest word length are looked up by the 词语 index.
     static WordReadings loadFor(Store &s, QStringView text);
+    // The words loadFor() can find for any text, read in one pass: the
+    // words written in Han characters alone (loadFor looks a word up as the
+    // text has it).  For every text, readingsOf() then answers what
+    // loadFor(s, text).readingsOf(text) answers; for a run over many texts.
+    static WordReadings loadForAnyText(Store &s);
     // From rows given directly (word, syllables separated by blanks); rows
     // whose syllable count is not the word's length are left out.
     static WordReadings fromRows(const QList<QPair<QString, QString>> &rows);
@@ -34,7 +39,7 @@ public:
     bool isEmpty() const { return m_words.isEmpty(); }
     qsizetype size() const { return m_words.size(); }
     // The syllables of a listed word, empty when it is not listed.
-    QStringList readingOf(const QString &word) const { return m_words.value(word); }
+    QStringList readingOf(const QString &word) const { return syllablesOf(m_words.value(word)); }
 
     // One entry per character of `text` (a character is one code point; a
     // surrogate pair counts once): the syllable with tone marks a covering
@@ -46,8 +51,14 @@ public:
 
 private:
     void add(const QString &word, const QString &syllables);
-    QHash<QString, QStringList> m_words;
-    int m_longest = 0;
+    static QStringList syllablesOf(const QString &joined) { return joined.split(QLatin1Char(' '), Qt::SkipEmptyParts); }
+    // Each word's syllables as stored (one text, blanks between), split
+    // when a text holds the word: a table of forty thousand words is three
+    // times fewer blocks to make and free.
+    QHash<QString, QString> m_words;
+    // The longest word that opens with two given characters (the first in
+    // the high half): no longer one is looked up at a place that opens so.
+    QHash<quint64, int> m_longestFrom;
 };
 
 }  // namespace qinvera::store

@@ -836,3 +836,91 @@ TEST_F(DetailedAnalysis, CiLostCharactersAreNeverFaults)
         }
     }
 }
+
+// check --batch reads the tables once and whole; each poem still gets the
+// analysis detailedAnalysis gives it, the words that fix readings included
+// (a row whose word the store holds with a blank before it is one no text
+// looks up, so it decides nothing).
+TEST(DetailedAnalyser, GivesEachPoemTheAnalysisOfDetailedAnalysis)
+{
+    fx::TempStore st;
+    if (!fx::loadRealRhymes(*st))
+        GTEST_SKIP() << "reference pack not found";
+    ASSERT_TRUE(st->db().run(QStringLiteral(
+        "INSERT INTO poemcy (词语, 拼音) VALUES (' 正月', 'zhèng yuè'), ('正月', 'zhēng yuè'), ('白日', 'bái rì')")));
+    ASSERT_TRUE(st->db().run(QStringLiteral(
+        "INSERT INTO poemld (字名, 今音, 今音平仄, 常读, 僻读韵部) VALUES ('正', 'zhèng', '重', '', '')")));
+    fx::addTune(*st, QStringLiteral("浣溪沙"), QStringLiteral("又名浣沙溪"),
+                QStringLiteral("⊙●⊙○⊙●△，⊙○⊙●●○△。⊙○⊙●●○△。\n⊙●⊙○○●●，⊙○⊙●●○△。⊙○⊙●●○△。"));
+    const struct {
+        const char16_t *text, *genre, *tune;
+    } poems[] = {
+        {u"白日依山尽，黄河入海流。\n欲穷千正月，更上一层楼。", u"五绝", u""},
+        {u"寥落古行宮，宮花寂寞紅。\n白頭宮女在，閒坐說玄宗。", u"五绝", u""},  // converted first
+        {u"一曲新词酒一杯，去年天气旧亭台。夕阳西下几时回？\n无可奈何花落去，似曾相识燕归来。小园香径独徘徊。", u"词",
+         u"浣沙溪"},
+        {u"明月几时有", u"词", u"没有这个词牌"},
+        {u"床前明月光", u"七律", u""},
+    };
+    for (const RhymeScheme scheme : {RhymeScheme::Pingshui, RhymeScheme::NewRhyme}) {
+        DetailedAnalyser analyser(*st, scheme);
+        for (const auto &p : poems) {
+            const QString text = QString::fromUtf16(p.text), genre = QString::fromUtf16(p.genre),
+                          tune = QString::fromUtf16(p.tune);
+            SCOPED_TRACE(text.toStdString());
+            const Analysis batch = analyser.analyse(text, genre, tune);
+            const Analysis one = detailedAnalysis(*st, text, genre, tune, scheme);
+            EXPECT_EQ(analysisJson(batch), analysisJson(one));
+            EXPECT_EQ(analysisText(batch, scheme), analysisText(one, scheme));
+        }
+        if (scheme != RhymeScheme::Pingshui)
+            continue;
+        // 正 of 正月 is read zhēng, as the word's first row as a text has it says.
+        const Analysis a = analyser.analyse(QString::fromUtf16(poems[0].text), QStringLiteral("五绝"), QString());
+        const Finding *f = findingOf(a, QStringLiteral("两读"));
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->note.contains(QStringLiteral("zhēng"))) << f->note.toStdString();
+    }
+}
+
+// One check reads only the records of its poem's characters and its tune's
+// rows; the analysis is the one the whole tables give.  The notes of poemld
+// count in record order (a later note on a character overrides an earlier
+// one), whether the name has a blank before it or not, deleted ones never;
+// a tune is found by the other name another record's description gives it.
+TEST(DetailedAnalysisOfOne, GivesTheAnalysisOfTheWholeTables)
+{
+    fx::TempStore st;
+    if (!fx::loadRealRhymes(*st))
+        GTEST_SKIP() << "reference pack not found";
+    ASSERT_TRUE(st->db().run(QStringLiteral("INSERT INTO poemld (字名, 今音, 今音平仄, 常读, 僻读韵部) VALUES "
+                                            "(' 中', 'zhōng', '重', '仄', ''), ('中', 'zhōng', '重', '平', ''), "
+                                            "('正', 'zhèng', '重', '', ''), ('空 ', 'kōng', '重', '仄', '')")));
+    ASSERT_TRUE(st->db().run(QStringLiteral("UPDATE poemld SET _del = 1 WHERE 字名 = '空 '")));
+    ASSERT_TRUE(st->db().run(QStringLiteral("INSERT INTO poemcy (词语, 拼音) VALUES ('正月', 'zhēng yuè')")));
+    fx::addTune(*st, QStringLiteral("浣溪沙"), QStringLiteral("双调四十二字。"),
+                QStringLiteral("⊙●⊙○⊙●△，⊙○⊙●●○△。⊙○⊙●●○△。\n⊙●⊙○○●●，⊙○⊙●●○△。⊙○⊙●●○△。"));
+    fx::addTune(*st, QStringLiteral("摊破浣溪沙"), QStringLiteral("又名山花子。"),
+                QStringLiteral("⊙●○○●●△，⊙○⊙●●○△。⊙●⊙○○●●，●○△。"));
+    fx::addTune(*st, QStringLiteral("小庭花"), QStringLiteral("又名浣沙溪、减字浣溪沙。"),
+                QStringLiteral("⊙●⊙○⊙●△，⊙○⊙●●○△。⊙○⊙●●○△。\n⊙●⊙○○●●，⊙○⊙●●○△。⊙○⊙●●○△。"));
+    const struct {
+        const char16_t *text, *genre, *tune;
+    } poems[] = {
+        {u"空山新雨后，天气晚来秋。\n明月松间照，清泉石上流。\n竹喧归浣女，莲动下渔舟。\n随意春芳歇，王孙自可留。",
+         u"五律", u""},
+        {u"白日依山尽，黄河入海流。\n欲穷千正月，更上一层楼。", u"五绝", u""},
+        {u"山中相送罢，日暮掩柴扉。\n春草明年绿，王孙归不归。", u"五绝", u""},  // 中 where the chain reads it
+        {u"一曲新词酒一杯，去年天气旧亭台。夕阳西下几时回？\n无可奈何花落去，似曾相识燕归来。小园香径独徘徊。", u"词",
+         u"浣沙溪"},
+    };
+    for (const auto &p : poems) {
+        const QString text = QString::fromUtf16(p.text), genre = QString::fromUtf16(p.genre),
+                      tune = QString::fromUtf16(p.tune);
+        SCOPED_TRACE(text.toStdString() + " " + tune.toStdString());
+        const Analysis one = detailedAnalysisOfOne(*st, text, genre, tune);
+        const Analysis whole = detailedAnalysis(*st, text, genre, tune);
+        EXPECT_EQ(analysisJson(one), analysisJson(whole));
+        EXPECT_EQ(analysisText(one, RhymeScheme::Pingshui), analysisText(whole, RhymeScheme::Pingshui));
+    }
+}

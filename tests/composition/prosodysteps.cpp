@@ -400,6 +400,16 @@ TEST_F(ProsodySteps, APoemAgainstOneForm)
     EXPECT_EQ(faults.rhymeMisses, 1);
     EXPECT_EQ(placesOf(faults.findings, true),
               sorted({QStringLiteral("平仄@2.3"), QStringLiteral("多字@4.4"), QStringLiteral("出韵@4.6")}));
+
+    // Forms are compared without the notes' texts: the same costs and places.
+    const CiText text = ciText(table(), QStringLiteral("天。休使月蟾照客眠。人何在，桂影自婵婵东。"));
+    const CiFit costs = fitForm(table(), text, form, alignClauses(text.clauseLengths, form, &text), false);
+    EXPECT_EQ(costs.countDiff, 1);
+    EXPECT_DOUBLE_EQ(costs.division, 2);
+    EXPECT_EQ(costs.toneFaults, 1);
+    EXPECT_EQ(costs.rhymeMisses, 1);
+    EXPECT_EQ(placesOf(costs.findings, true),
+              sorted({QStringLiteral("平仄@2.3"), QStringLiteral("多字@4.4"), QStringLiteral("出韵@4.6")}));
 }
 
 TEST_F(ProsodySteps, AClauseEndingOnItsRhymeKeepsTheRhymeWhenACharacterIsMissing)

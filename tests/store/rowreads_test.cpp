@@ -2,6 +2,7 @@
 // how the read ended: a read that fails part way is a failure with
 // SQLite's reason (and the reason in Chinese for the user), never the end of
 // the rows; a walk the reader stops is a clean end.
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -101,4 +102,37 @@ TEST_F(RowReads, OneRowAndNoneAndARefusal)
     EXPECT_FALSE(found);
     EXPECT_TRUE(r.message().contains(QStringLiteral("nowhere"))) << r.message().toStdString();
     EXPECT_TRUE(bad.forEachRow([] {}).failed());
+}
+
+// A read transaction: its statements see one snapshot of the file (a write
+// of another connection shows only after it), and inside an open
+// transaction it neither ends nor commits that transaction.
+TEST(ReadTransaction, OneSnapshotAndLeavesAnOpenTransactionAlone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.db"));
+    Database reader, writer;
+    ASSERT_TRUE(writer.open(path));
+    ASSERT_TRUE(writer.exec(QStringLiteral("CREATE TABLE t (x INTEGER); INSERT INTO t VALUES (1)")));
+    ASSERT_TRUE(reader.open(path));
+    const auto count = [](Database &db) { return db.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(); };
+    {
+        const ReadTransaction read(reader);
+        EXPECT_EQ(count(reader), 1);
+        ASSERT_TRUE(writer.exec(QStringLiteral("INSERT INTO t VALUES (2)")));
+        EXPECT_EQ(count(reader), 1);  // still the snapshot the first read took
+    }
+    EXPECT_EQ(count(reader), 2);
+
+    {
+        Transaction tx(reader);
+        ASSERT_TRUE(reader.exec(QStringLiteral("INSERT INTO t VALUES (3)")));
+        {
+            const ReadTransaction read(reader);
+            EXPECT_EQ(count(reader), 3);
+        }
+        EXPECT_EQ(reader.transactionDepth(), 1);
+    }  // rolled back: the read did not commit it
+    EXPECT_EQ(count(reader), 2);
+    EXPECT_EQ(count(writer), 2);
 }

@@ -75,3 +75,38 @@ TEST(WordReadings, LoadForReadsOnlyTheWordsOfTheTextAndSkipsDeletedRows)
     EXPECT_TRUE(all.readingOf(QStringLiteral("重阳")).isEmpty());
     EXPECT_TRUE(WordReadings::loadFor(s, u"重阳").isEmpty());
 }
+
+TEST(WordReadings, LoadForAnyTextAnswersEveryTextAsLoadForDoes)
+{
+    qinvera::testing::TempStore ts;
+    Store &s = *ts;
+    const QList<QPair<QString, QString>> stored = {
+        {QStringLiteral(" 正月"), QStringLiteral("zhèng yuè")},  // not as a text has it: never looked up
+        {QStringLiteral("正月"), QStringLiteral("zhēng yuè")},
+        {QStringLiteral("正月"), QStringLiteral("zhèng yuè")},         // a second row of a word: the first counts
+        {QStringLiteral("一剪梅"), QStringLiteral(" yī  jiǎn méi ")},  // blanks about the syllables; 一剪 is no word
+        {QStringLiteral("卡拉OK"), QStringLiteral("kǎ lā ōu kèi")},    // not all Han: a text's runs never hold it
+        {QStringLiteral("重阳"), QStringLiteral("chóng yáng")},        // deleted below
+        {QStringLiteral("长安"), QStringLiteral("cháng ān")},
+    };
+    for (const auto &r : stored)
+        ASSERT_TRUE(s.db().run(QStringLiteral("INSERT INTO poemcy (词语, 拼音) VALUES (?, ?)"), {r.first, r.second}));
+    ASSERT_TRUE(s.db().run(QStringLiteral("UPDATE poemcy SET _del = 1 WHERE 词语 = '重阳'")));
+
+    const WordReadings any = WordReadings::loadForAnyText(s);
+    const struct {
+        const char16_t *text, *expected;
+    } cases[] = {
+        {u"正月看一剪梅", u"zhēng|yuè||yī|jiǎn|méi"},
+        {u"卡拉OK重阳", u"|||||"},
+        {u"长安 正月", u"cháng|ān||zhēng|yuè"},
+    };
+    for (const auto &c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(joined(any.readingsOf(text)), QString::fromUtf16(c.expected)) << qPrintable(text);
+        EXPECT_EQ(joined(WordReadings::loadFor(s, text).readingsOf(text)), QString::fromUtf16(c.expected))
+            << qPrintable(text);
+    }
+    EXPECT_EQ(any.readingOf(QStringLiteral("一剪梅")),
+              (QStringList{QStringLiteral("yī"), QStringLiteral("jiǎn"), QStringLiteral("méi")}));
+}
