@@ -303,6 +303,7 @@ TEST_F(DetailedAnalysis, TuneNamesThroughAliasesSpellingsAndRelatedTunes)
         {"薄幸", "薄倖"},                  // 幸/倖
         {"一翦梅", "一剪梅"},              // 翦/剪
         {"念奴娇（赤壁怀古）", "念奴娇"},  // a title in brackets
+        {"三台（大曲）", "三台（大曲）"},  // a tune whose own name has brackets
         {"酹江月", "念奴娇"},              // an other name in the description
         {"谢池春", "谢池春"},
     };
