@@ -248,6 +248,24 @@ TEST_F(DetailedAnalysis, CiIsCheckedAgainstTheFormThatFits)
         << analysisText(qgc, RhymeScheme::Pingshui).toStdString();
 }
 
+TEST_F(DetailedAnalysis, CiFormChoiceWeighsAMissingCharacterAgainstTones)
+{
+    // A form of the poem's thirteen characters that its tones break in
+    // every clause, and one of fourteen that they keep but for a character
+    // the poem lacks (照 of 月明千里照楼台): a character missing costs about
+    // two tones, so the longer form is the one the poem is judged by.
+    const QList<TuneForm> forms = {
+        TuneForm::parse(QStringLiteral("测调"), QStringLiteral("双调十三字。"), QStringLiteral("●●○○●●△。○●●○○△。")),
+        TuneForm::parse(QStringLiteral("测调"), QStringLiteral("双调十四字。"), QStringLiteral("○○●●○○△。●○○●●○△。")),
+    };
+    const Analysis a = analyzeCi(table(), QStringLiteral("千山万水人归来。月明千里楼台。"), forms);
+    EXPECT_TRUE(a.form.startsWith(QStringLiteral("测调（双调十四字"))) << a.form.toStdString();
+    const QStringList found = significant(a);
+    ASSERT_EQ(found.size(), 1) << analysisText(a, RhymeScheme::Pingshui).toStdString();
+    EXPECT_TRUE(found.first().startsWith(QStringLiteral("少字@2."))) << found.first().toStdString();
+    EXPECT_TRUE(a.formNote.contains(QStringLiteral("1体字数相合"))) << a.formNote.toStdString();
+}
+
 TEST_F(DetailedAnalysis, CiClausesAlignOneByOne)
 {
     // Two clauses written as one: the division differs, nothing is wrong.
