@@ -246,6 +246,13 @@ TEST_F(DetailedAnalysis, CiIsCheckedAgainstTheFormThatFits)
     EXPECT_TRUE(qgc.form.startsWith(QStringLiteral("庆春宫（双调一百二字")));
     EXPECT_EQ(findingOf(qgc, QStringLiteral("平仄")), nullptr)
         << analysisText(qgc, RhymeScheme::Pingshui).toStdString();
+    // 贺铸 names his 忆秦娥 子夜歌, a name of 菩萨蛮 and of a long tune too:
+    // his 46 characters, line for line 李白's 忆秦娥, are judged by that tune.
+    const Analysis zyg =
+        ci(QStringLiteral("子夜歌"), QStringLiteral("三更月。中庭恰照梨花雪。梨花雪。不胜凄断，杜鹃啼血。\n"
+                                                    "王孙何许音尘绝。柔桑陌上吞声别。吞声别。陇头流水，替人呜咽。"));
+    EXPECT_TRUE(zyg.form.startsWith(QStringLiteral("忆秦娥（双调四十六字"))) << zyg.form.toStdString();
+    EXPECT_EQ(zyg.verdict, Verdict::Regular) << analysisText(zyg, RhymeScheme::Pingshui).toStdString();
 }
 
 TEST_F(DetailedAnalysis, CiFormChoiceWeighsAMissingCharacterAgainstTones)
