@@ -1377,9 +1377,18 @@ FormChoice bestFittingForm(const ProsodyTable &table, const CiText &text, const 
         int index;
         ClauseAlignment alignment;
     };
+    // A form a fifth longer or shorter than the poem is another form (see
+    // tooFarFromForm): it is weighed only when no form is nearer, and then
+    // only those nearest in count.
+    const auto withinReach = [&](const TuneForm &f) { return countDiffOf(f) * 5 <= int(f.symbols.size()); };
+    bool anyWithinReach = false;
+    for (const TuneForm &f : forms)
+        if ((!byRhymeTone || rhymeToneAllows(text, f)) && withinReach(f))
+            anyWithinReach = true;
     QList<int> order;
     for (int i = 0; i < forms.size(); ++i)
-        if (!byRhymeTone || rhymeToneAllows(text, forms[i]))
+        if ((!byRhymeTone || rhymeToneAllows(text, forms[i])) &&
+            (anyWithinReach ? withinReach(forms[i]) : countDiffOf(forms[i]) == nearest))
             order << i;
     std::stable_sort(order.begin(), order.end(),
                      [&](int x, int y) { return countDiffOf(forms[x]) < countDiffOf(forms[y]); });

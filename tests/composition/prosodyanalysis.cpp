@@ -271,6 +271,19 @@ TEST_F(DetailedAnalysis, CiFormChoiceWeighsAMissingCharacterAgainstTones)
     ASSERT_EQ(found.size(), 1) << analysisText(a, RhymeScheme::Pingshui).toStdString();
     EXPECT_TRUE(found.first().startsWith(QStringLiteral("少字@2."))) << found.first().toStdString();
     EXPECT_TRUE(a.formNote.contains(QStringLiteral("1体字数相合"))) << a.formNote.toStdString();
+
+    // A form a fifth longer is another form, never weighed against one the
+    // poem's length has: eight tones against the form of eight characters
+    // are told, not a refusal for the eleven-character form whose three
+    // missing characters would cost less.
+    const QList<TuneForm> twoLengths = {
+        TuneForm::parse(QStringLiteral("测调"), QStringLiteral("双调八字。"), QStringLiteral("●●○○，●●●○。")),
+        TuneForm::parse(QStringLiteral("测调"), QStringLiteral("双调十一字。"), QStringLiteral("○○●●，○○○●，○○○。")),
+    };
+    const Analysis near = analyzeCi(table(), QStringLiteral("千山万水，人归来去。"), twoLengths);
+    EXPECT_TRUE(near.form.startsWith(QStringLiteral("测调（双调八字"))) << near.message.toStdString();
+    EXPECT_EQ(near.verdict, Verdict::Irregular);
+    EXPECT_EQ(significant(near).size(), 8) << analysisText(near, RhymeScheme::Pingshui).toStdString();
 }
 
 TEST_F(DetailedAnalysis, CiClausesAlignOneByOne)
