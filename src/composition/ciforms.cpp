@@ -71,6 +71,10 @@ QStringList tuneNamesOf(const QString &title)
     static const QRegularExpression separators(QStringLiteral("[·•・ ./／]"));
     for (const QString &part : t.split(separators, Qt::SkipEmptyParts)) {
         QString n = part;
+        // A few tunes are named with brackets themselves (三台（大曲）): the
+        // whole part is tried first.
+        if (brackets.match(n).hasMatch() && !names.contains(n))
+            names << n;
         n.remove(brackets);
         n = store::text::trimBlanks(n);
         if (!n.isEmpty() && !names.contains(n))

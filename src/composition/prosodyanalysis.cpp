@@ -9,6 +9,7 @@
 #include <array>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -1325,6 +1326,7 @@ struct FormChoice {
     int index = -1;
     CiFit fit;
     int sameCount = 0;  // forms fitted with the poem's character count
+    int nearest = 0;    // the least count difference of the forms looked at
 };
 
 // The tone a form ends its rhymes on (the tone of its last rhyme), Either
@@ -1353,54 +1355,77 @@ FormChoice bestFittingForm(const ProsodyTable &table, const CiText &text, const 
 {
     FormChoice choice;
     const qsizetype characters = text.characters.size();
-    // The character count comes first: only the forms nearest in count are
-    // fitted, among those whose rhyme tone is the poem's.
+    const auto countDiffOf = [&](const TuneForm &f) { return int(std::abs(characters - f.symbols.size())); };
     int nearest = std::numeric_limits<int>::max();
     for (const TuneForm &f : forms)
         if (!byRhymeTone || rhymeToneAllows(text, f))
-            nearest = std::min(nearest, int(std::abs(characters - f.symbols.size())));
-    // After the count, the division and the faults weigh together: a clause
-    // the poem's text punctuates otherwise (0.5) is less than a tone against
-    // the form (1) or a rhyme out of its 部 (2), for the punctuation of a
-    // text is its editor's.
+            nearest = std::min(nearest, countDiffOf(f));
+    choice.nearest = nearest;
+    // The division and the faults weigh together: a clause the poem's text
+    // punctuates otherwise (0.5) is less than a tone against the form (1),
+    // a character more or fewer than the form (2, within the division) or
+    // a rhyme out of its 部 (2), for the punctuation of a text is its
+    // editor's.  So a form a character longer with one tone against it
+    // beats a form of the poem's count with many; of equal costs the form
+    // nearer in count wins.
     const auto key = [&](const CiFit &f, int index) {
-        return std::make_tuple(f.countDiff, f.division + f.toneFaults + 2.0 * f.rhymeMisses, f.division, f.rhymeMisses,
+        return std::make_tuple(f.division + f.toneFaults + 2.0 * f.rhymeMisses, f.countDiff, f.division, f.rhymeMisses,
                                f.toneFaults, forms[index].priority, index);
     };
-    // The division alone is the least a form can cost: the forms are
-    // aligned first and judged in order of division, and none whose
-    // division is beyond the best cost found so far is judged.
+    // The division alone is the least a form can cost, and it is at least
+    // twice the count difference: the forms are aligned in order of count
+    // difference and judged in order of division, and none whose least
+    // cost is beyond the best cost found so far is aligned or judged.
     struct Candidate {
         int index;
         ClauseAlignment alignment;
     };
-    std::vector<Candidate> candidates;
-    for (int i = 0; i < forms.size(); ++i) {
-        if (std::abs(characters - forms[i].symbols.size()) != nearest ||
-            (byRhymeTone && !rhymeToneAllows(text, forms[i])))
-            continue;
-        candidates.push_back({i, alignClauses(text.clauseLengths, forms[i], &text)});
-        if (nearest == 0)
-            ++choice.sameCount;
-    }
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate &x, const Candidate &y) {
-        return x.alignment.division < y.alignment.division;
-    });
+    // A form a fifth longer or shorter than the poem is another form (see
+    // tooFarFromForm): it is weighed only when no form is nearer, and then
+    // only those nearest in count.
+    const auto withinReach = [&](const TuneForm &f) { return countDiffOf(f) * 5 <= int(f.symbols.size()); };
+    bool anyWithinReach = false;
+    for (const TuneForm &f : forms)
+        if ((!byRhymeTone || rhymeToneAllows(text, f)) && withinReach(f))
+            anyWithinReach = true;
+    QList<int> order;
+    for (int i = 0; i < forms.size(); ++i)
+        if ((!byRhymeTone || rhymeToneAllows(text, forms[i])) &&
+            (anyWithinReach ? withinReach(forms[i]) : countDiffOf(forms[i]) == nearest))
+            order << i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int x, int y) { return countDiffOf(forms[x]) < countDiffOf(forms[y]); });
     // The forms are compared by what their fits cost, without the notes'
     // texts; the one chosen is fitted again with them.
-    const Candidate *chosen = nullptr;
-    for (const Candidate &c : candidates) {
-        if (choice.index >= 0 && c.alignment.division > std::get<1>(key(choice.fit, choice.index)))
+    std::optional<ClauseAlignment> chosenAlignment;
+    for (qsizetype from = 0; from < order.size();) {
+        const int diff = countDiffOf(forms[order[from]]);
+        if (choice.index >= 0 && 2.0 * diff > std::get<0>(key(choice.fit, choice.index)))
             break;
-        CiFit fit = fitForm(table, text, forms[c.index], c.alignment, false);
-        if (choice.index < 0 || key(fit, c.index) < key(choice.fit, choice.index)) {
-            choice.fit = std::move(fit);
-            choice.index = c.index;
-            chosen = &c;
+        std::vector<Candidate> candidates;
+        qsizetype to = from;
+        for (; to < order.size() && countDiffOf(forms[order[to]]) == diff; ++to) {
+            candidates.push_back({order[to], alignClauses(text.clauseLengths, forms[order[to]], &text)});
+            if (diff == nearest && nearest == 0)
+                ++choice.sameCount;
+        }
+        from = to;
+        std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate &x, const Candidate &y) {
+            return x.alignment.division < y.alignment.division;
+        });
+        for (const Candidate &c : candidates) {
+            if (choice.index >= 0 && c.alignment.division > std::get<0>(key(choice.fit, choice.index)))
+                break;
+            CiFit fit = fitForm(table, text, forms[c.index], c.alignment, false);
+            if (choice.index < 0 || key(fit, c.index) < key(choice.fit, choice.index)) {
+                choice.fit = std::move(fit);
+                choice.index = c.index;
+                chosenAlignment = c.alignment;
+            }
         }
     }
-    if (chosen)
-        choice.fit = fitForm(table, text, forms[chosen->index], chosen->alignment);
+    if (chosenAlignment)
+        choice.fit = fitForm(table, text, forms[choice.index], *chosenAlignment);
     return choice;
 }
 
@@ -1441,11 +1466,21 @@ QString formChoiceNote(const FormChoice &choice, const TuneForm &form, qsizetype
               : choice.sameCount == 1
                   ? QStringLiteral("词谱存%1体，只有此体字数相合").arg(formCount)
                   : QStringLiteral("词谱存%1体，%2体字数相合，此体句读与韵位最合").arg(formCount).arg(choice.sameCount);
+    } else if (choice.sameCount > 0) {
+        why =
+            QStringLiteral("词谱存%1体，%2体字数相合，但此体（%3字）多字少字与平仄、韵脚合起来不合之处最少（本作%4字）")
+                .arg(formCount)
+                .arg(choice.sameCount)
+                .arg(form.symbols.size())
+                .arg(characters);
     } else {
-        why = QStringLiteral("词谱存%1体，没有字数相合的（本作%2字，此体%3字），取最接近的一体")
+        why = QStringLiteral("词谱存%1体，没有字数相合的（本作%2字，此体%3字），%4")
                   .arg(formCount)
                   .arg(characters)
-                  .arg(form.symbols.size());
+                  .arg(form.symbols.size())
+                  .arg(choice.fit.countDiff == choice.nearest
+                           ? QStringLiteral("取最接近的一体")
+                           : QStringLiteral("此体多字少字与平仄、韵脚合起来不合之处最少"));
     }
     if (form.priority == 1)
         why += QStringLiteral("；此体在词谱中名「%1」，与所给词牌同调异名").arg(form.name);

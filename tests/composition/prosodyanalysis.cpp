@@ -246,6 +246,44 @@ TEST_F(DetailedAnalysis, CiIsCheckedAgainstTheFormThatFits)
     EXPECT_TRUE(qgc.form.startsWith(QStringLiteral("庆春宫（双调一百二字")));
     EXPECT_EQ(findingOf(qgc, QStringLiteral("平仄")), nullptr)
         << analysisText(qgc, RhymeScheme::Pingshui).toStdString();
+    // 贺铸 names his 忆秦娥 子夜歌, a name of 菩萨蛮 and of a long tune too:
+    // his 46 characters, line for line 李白's 忆秦娥, are judged by that tune.
+    const Analysis zyg =
+        ci(QStringLiteral("子夜歌"), QStringLiteral("三更月。中庭恰照梨花雪。梨花雪。不胜凄断，杜鹃啼血。\n"
+                                                    "王孙何许音尘绝。柔桑陌上吞声别。吞声别。陇头流水，替人呜咽。"));
+    EXPECT_TRUE(zyg.form.startsWith(QStringLiteral("忆秦娥（双调四十六字"))) << zyg.form.toStdString();
+    EXPECT_EQ(zyg.verdict, Verdict::Regular) << analysisText(zyg, RhymeScheme::Pingshui).toStdString();
+}
+
+TEST_F(DetailedAnalysis, CiFormChoiceWeighsAMissingCharacterAgainstTones)
+{
+    // A form of the poem's thirteen characters that its tones break in
+    // every clause, and one of fourteen that they keep but for a character
+    // the poem lacks (照 of 月明千里照楼台): a character missing costs about
+    // two tones, so the longer form is the one the poem is judged by.
+    const QList<TuneForm> forms = {
+        TuneForm::parse(QStringLiteral("测调"), QStringLiteral("双调十三字。"), QStringLiteral("●●○○●●△。○●●○○△。")),
+        TuneForm::parse(QStringLiteral("测调"), QStringLiteral("双调十四字。"), QStringLiteral("○○●●○○△。●○○●●○△。")),
+    };
+    const Analysis a = analyzeCi(table(), QStringLiteral("千山万水人归来。月明千里楼台。"), forms);
+    EXPECT_TRUE(a.form.startsWith(QStringLiteral("测调（双调十四字"))) << a.form.toStdString();
+    const QStringList found = significant(a);
+    ASSERT_EQ(found.size(), 1) << analysisText(a, RhymeScheme::Pingshui).toStdString();
+    EXPECT_TRUE(found.first().startsWith(QStringLiteral("少字@2."))) << found.first().toStdString();
+    EXPECT_TRUE(a.formNote.contains(QStringLiteral("1体字数相合"))) << a.formNote.toStdString();
+
+    // A form a fifth longer is another form, never weighed against one the
+    // poem's length has: eight tones against the form of eight characters
+    // are told, not a refusal for the eleven-character form whose three
+    // missing characters would cost less.
+    const QList<TuneForm> twoLengths = {
+        TuneForm::parse(QStringLiteral("测调"), QStringLiteral("双调八字。"), QStringLiteral("●●○○，●●●○。")),
+        TuneForm::parse(QStringLiteral("测调"), QStringLiteral("双调十一字。"), QStringLiteral("○○●●，○○○●，○○○。")),
+    };
+    const Analysis near = analyzeCi(table(), QStringLiteral("千山万水，人归来去。"), twoLengths);
+    EXPECT_TRUE(near.form.startsWith(QStringLiteral("测调（双调八字"))) << near.message.toStdString();
+    EXPECT_EQ(near.verdict, Verdict::Irregular);
+    EXPECT_EQ(significant(near).size(), 8) << analysisText(near, RhymeScheme::Pingshui).toStdString();
 }
 
 TEST_F(DetailedAnalysis, CiClausesAlignOneByOne)
@@ -303,6 +341,7 @@ TEST_F(DetailedAnalysis, TuneNamesThroughAliasesSpellingsAndRelatedTunes)
         {"薄幸", "薄倖"},                  // 幸/倖
         {"一翦梅", "一剪梅"},              // 翦/剪
         {"念奴娇（赤壁怀古）", "念奴娇"},  // a title in brackets
+        {"三台（大曲）", "三台（大曲）"},  // a tune whose own name has brackets
         {"酹江月", "念奴娇"},              // an other name in the description
         {"谢池春", "谢池春"},
     };
