@@ -115,10 +115,10 @@ inline void generateLibrary(store::Store &st, int count, quint32 seed = 7)
         if (ins.execute().failed())
             std::abort();
     }
-    tx.commit();
-    store::buildPoemIndexes(st);
+    if (!tx.commit() || !store::buildPoemIndexes(st))
+        std::abort();
     // Measurements start from a settled file, not from a large journal.
-    st.db().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    (void)st.db().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
 // Collects the runs and prints "figure NAME: X | baseline Y | ratio R" for
