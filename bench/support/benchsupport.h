@@ -42,6 +42,14 @@ inline QString referenceDir()
     return QFileInfo::exists(d + QStringLiteral("/poemyl.tsv")) ? d : QString();
 }
 
+// Stops the benchmark when a step of its setup fails: a figure measured on
+// a half-built library would mislead.
+inline void must(bool ok)
+{
+    if (!ok)
+        std::abort();
+}
+
 // The machine's load average over 1, 5 and 15 minutes.
 inline QString loadAverage()
 {
