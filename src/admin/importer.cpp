@@ -16,6 +16,7 @@
 #include "store/fields.h"
 #include "store/maintenance.h"
 #include "store/namepinyin.h"
+#include "store/pinyin.h"
 #include "store/schema.h"
 #include "store/store.h"
 #include "store/verseindex.h"
@@ -27,6 +28,8 @@ namespace qinvera::admin {
 struct CorpusReader::Work {
     QList<CorpusFile> files;
     ToneMap tones;
+    QHash<char32_t, QChar> initials;
+    bool haveInitials = false;
     std::vector<std::optional<PreparedFile>> results;
     std::mutex mx;
     std::condition_variable ready, room;
@@ -59,7 +62,7 @@ struct CorpusReader::Work {
             r.file = readCorpusFile(files.at(i), conv, tones);
             r.poems.reserve(r.file.poems.size());
             for (const Poem &p : std::as_const(r.file.poems))
-                r.poems << preparePoem(p);
+                r.poems << preparePoem(p, haveInitials ? &initials : nullptr);
             r.file.poems.clear();
             std::lock_guard lk(mx);
             results[i] = std::move(r);
@@ -68,7 +71,8 @@ struct CorpusReader::Work {
     }
 };
 
-CorpusReader::CorpusReader(const QList<CorpusFile> &files, const QString &corpusDir, const ToneMap &tones, int threads)
+CorpusReader::CorpusReader(const QList<CorpusFile> &files, const QString &corpusDir, const ToneMap &tones, int threads,
+                           const QHash<char32_t, QChar> *initialsOutsideGb2312)
     : m_work(std::make_unique<Work>())
 {
     {
@@ -81,6 +85,10 @@ CorpusReader::CorpusReader(const QList<CorpusFile> &files, const QString &corpus
     Work &w = *m_work;
     w.files = files;
     w.tones = tones;
+    if (initialsOutsideGb2312) {
+        w.initials = *initialsOutsideGb2312;
+        w.haveInitials = true;
+    }
     w.results.resize(files.size());
     int n = threads > 0 ? threads : int(std::thread::hardware_concurrency()) - 1;
     n = std::clamp(n, 1, 8);
@@ -301,7 +309,13 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
     ToneMap tones;
     if (!loadTones(store, &tones, error))
         return false;
-    CorpusReader reader(files, o.corpusDir, std::move(tones), o.threads);
+    // The poets' initials of characters outside GB2312 from the library's
+    // own readings when it has them: the Han database would be
+    // decompressed first (a fifth of a second) while the readers wait.
+    QHash<char32_t, QChar> initials;
+    if (!store::pinyin::initialsOutsideGb2312(store.db(), &initials, error))
+        return false;
+    CorpusReader reader(files, o.corpusDir, std::move(tones), o.threads, initials.isEmpty() ? nullptr : &initials);
     if (!reader.ok()) {
         if (error)
             *error = reader.error();
