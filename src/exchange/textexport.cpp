@@ -135,11 +135,11 @@ TextExportResult exportText(store::WorkArea &source, const TextExportOptions &o)
             if (!ok || needsUtf8 || lines.isEmpty())
                 return;
             const QString text = joinForFile(lines);
-            const QByteArray bytes = store::encodeText(text, utf8);
-            if (lossless && !utf8 && store::decodeText(bytes) != text) {
+            if (lossless && !utf8 && !store::holdsInGb18030(text)) {
                 needsUtf8 = true;
                 return;
             }
+            const QByteArray bytes = store::encodeText(text, utf8);
             ok = f.write(bytes) == bytes.size();
         };
         if (o.wholeSelection) {
