@@ -5,6 +5,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <deque>
+#include <future>
+#include <thread>
+#include <vector>
+
 #include "store/text.h"
 #include "store/textfile.h"
 #include "store/workarea.h"
@@ -17,6 +23,27 @@ const QStringList kFields{store::fields::genre,       store::fields::title,   st
                           store::fields::author,      store::fields::content, store::fields::notes,
                           store::fields::impressions, store::fields::source};
 
+// A block of the file: its bytes, or held false when GB18030 would not
+// give its text back the same (checked only when `check`).
+struct Block {
+    QByteArray bytes;
+    bool held = true;
+};
+
+Block encodeBlock(const QStringList &lines, bool utf8, bool check)
+{
+    Block b;
+    if (lines.isEmpty())
+        return b;
+    const QString text = joinForFile(lines);
+    if (check && !store::holdsInGb18030(text)) {
+        b.held = false;
+        return b;
+    }
+    b.bytes = store::encodeText(text, utf8);
+    return b;
+}
+
 Notice cannotWrite(const QString &file, const QString &why)
 {
     return Notice{Notice::Kind::Exclamation, QStringLiteral("无法写入文件“%1”：%2").arg(file, why)};
@@ -25,6 +52,14 @@ Notice cannotWrite(const QString &file, const QString &why)
 }  // namespace
 
 store::ReadResult forEachSelectedPoem(store::WorkArea &source, const std::function<void(const PoemFields &)> &poem)
+{
+    return forEachSelectedPoemWhile(source, [&poem](const PoemFields &p) {
+        poem(p);
+        return true;
+    });
+}
+
+store::ReadResult forEachSelectedPoemWhile(store::WorkArea &source, const std::function<bool(const PoemFields &)> &poem)
 {
     QStringList cols;
     for (const QString &f : kFields)
@@ -41,7 +76,7 @@ store::ReadResult forEachSelectedPoem(store::WorkArea &source, const std::functi
         return QString::fromUtf8(t, n);
     };
     return st.forEachRow([&] {
-        poem(PoemFields{text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7)});
+        return poem(PoemFields{text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7)});
     });
 }
 
@@ -144,22 +179,54 @@ TextExportResult exportText(store::WorkArea &source, const TextExportOptions &o)
         };
         if (o.wholeSelection) {
             // The poems go out block by block as they are read: the memory
-            // used does not grow with the selection.
-            QStringList block;
-            qsizetype blockChars = 0;
-            constexpr qsizetype kBlockChars = 1 << 20;
-            const store::ReadResult read = forEachSelectedPoem(source, [&](const PoemFields &p) {
-                for (QString &l : poemLines(p, o.layout)) {
-                    blockChars += l.size();
-                    block << std::move(l);
+            // used does not grow with the selection.  Each block is laid
+            // out, checked and encoded on a thread of its own, a few blocks
+            // at a time, and written in order; the walk stops once the file
+            // cannot be finished (a failed write, a character GB18030 lacks).
+            const int helpers = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+            std::deque<std::future<Block>> pending;
+            std::vector<PoemFields> batch;
+            qsizetype batchChars = 0;
+            constexpr qsizetype kBlockChars = 1 << 16;
+            const bool check = lossless && !utf8;
+            const TextLayout layout = o.layout;
+            const auto writeBlock = [&](Block b) {
+                if (!ok || needsUtf8)
+                    return;
+                if (!b.held) {
+                    needsUtf8 = true;
+                    return;
                 }
+                ok = f.write(b.bytes) == b.bytes.size();
+            };
+            const auto submit = [&] {
+                if (batch.empty())
+                    return;
+                pending.push_back(std::async(std::launch::async, [poems = std::move(batch), layout, check, utf8] {
+                    QStringList lines;
+                    for (const PoemFields &p : poems)
+                        lines += poemLines(p, layout);
+                    return encodeBlock(lines, utf8, check);
+                }));
+                batch = {};
+                batchChars = 0;
+                while (int(pending.size()) >= helpers) {
+                    writeBlock(pending.front().get());
+                    pending.pop_front();
+                }
+            };
+            const store::ReadResult read = forEachSelectedPoemWhile(source, [&](const PoemFields &p) {
+                batchChars += p.content.size() + p.annotation.size() + p.impressions.size() + p.source.size() + 32;
+                batch.push_back(p);
                 ++r.poems;
-                if (blockChars >= kBlockChars) {
-                    write(block);
-                    block.clear();
-                    blockChars = 0;
-                }
+                if (batchChars >= kBlockChars)
+                    submit();
+                return ok && !needsUtf8;
             });
+            submit();
+            for (; !pending.empty(); pending.pop_front())
+                writeBlock(pending.front().get());
+            QStringList block;
             if (!store::readOk(read, &readError)) {
                 giveUp();
                 r.poems = 0;
