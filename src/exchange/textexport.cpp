@@ -215,6 +215,11 @@ TextExportResult exportText(store::WorkArea &source, const TextExportOptions &o)
                     pending.pop_front();
                 }
             };
+            // Each page is read once: the default page cache of a few MiB
+            // does, where the library's 64 MiB would be allocated page by
+            // page for nothing.  The connection's setting comes back after.
+            const QVariant cacheSize = source.db().scalar(QStringLiteral("PRAGMA main.cache_size"));
+            (void)source.db().exec(QStringLiteral("PRAGMA main.cache_size=-2000"));
             const store::ReadResult read = forEachSelectedPoemWhile(source, [&](const PoemFields &p) {
                 batchChars += p.content.size() + p.annotation.size() + p.impressions.size() + p.source.size() + 32;
                 batch.push_back(p);
@@ -223,6 +228,8 @@ TextExportResult exportText(store::WorkArea &source, const TextExportOptions &o)
                     submit();
                 return ok && !needsUtf8;
             });
+            if (cacheSize.isValid())
+                (void)source.db().exec(QStringLiteral("PRAGMA main.cache_size=%1").arg(cacheSize.toLongLong()));
             submit();
             for (; !pending.empty(); pending.pop_front())
                 writeBlock(pending.front().get());
