@@ -14,6 +14,7 @@
 #include "admin/corpus.h"
 #include "admin/importer.h"
 #include "admin/seed.h"
+#include "store/pinyin.h"
 #include "support/benchsupport.h"
 
 using namespace qinvera;
@@ -48,13 +49,15 @@ struct Outcome {
 Outcome g_read, g_empty, g_full;
 
 // A library with the rhyme table (the import tells regulated verse by its
-// tones) and `others` generated poems, all made outside the timing.
+// tones), the characters' readings (table py) and `others` generated poems, all made outside the timing.
 void prepareLibrary(store::Store &st, const QString &home, int others)
 {
     if (!st.open(home))
         return;
     QStringList report;
     admin::seedRhymeTable(st, bench::referenceDir() + QStringLiteral("/poemyl.tsv"), &report, nullptr);
+    // The characters' readings too: the import spells every name it adds.
+    admin::seedPinyin(st, store::pinyin::defaultUnihanPath(), &report, nullptr);
     if (others > 0)
         bench::generateLibrary(st, others, 11);
 }

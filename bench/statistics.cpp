@@ -29,14 +29,11 @@ struct Fixture {
     sqlite3 *raw = nullptr;
     Fixture()
     {
-        if (!st.open(dir.path()))
-            std::abort();
+        bench::must(st.open(dir.path()));
         bench::generateLibrary(st, kPoems);
         // One poem in a hundred carries the deletion mark, as in a library in use.
-        if (!st.db().exec(QStringLiteral("UPDATE poem SET _del = 1 WHERE rowid % 100 = 0")))
-            std::abort();
-        if (!st.db().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
-            std::abort();
+        bench::must(st.db().exec(QStringLiteral("UPDATE poem SET _del = 1 WHERE rowid % 100 = 0")));
+        (void)st.db().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         {
             store::Statement plan = st.db().prepare(QStringLiteral("SELECT count(*) FROM poem WHERE _del <> 0"));
             bool found = false;

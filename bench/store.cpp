@@ -20,8 +20,7 @@ struct Fixture {
     sqlite3 *raw = nullptr;
     Fixture()
     {
-        if (!st.open(dir.path()))
-            std::abort();
+        bench::must(st.open(dir.path()));
         bench::generateLibrary(st, kPoems);
         sqlite3_open_v2(st.databasePath().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
         store::gbk::registerCollation(raw);
@@ -58,8 +57,7 @@ void BM_OpenAll_WorkArea(benchmark::State &state)
     store::WorkArea &poem = fx().st.poem();
     for (auto _ : state) {
         poem.clearFilter();
-        if (!poem.setOrder(QString()))
-            std::abort();
+        bench::must(poem.setOrder(QString()));
         poem.goFirst();
         benchmark::DoNotOptimize(poem.countAll());
     }
@@ -82,8 +80,7 @@ void BM_QuickSearch_WorkArea(benchmark::State &state)
 {
     store::WorkArea &poem = fx().st.poem();
     for (auto _ : state) {
-        if (!poem.setFilter(kQuick))
-            std::abort();
+        bench::must(poem.setFilter(kQuick));
         benchmark::DoNotOptimize(poem.count());
     }
     poem.clearFilter();
@@ -104,16 +101,14 @@ void BM_Walk10000_WorkArea(benchmark::State &state)
 {
     store::WorkArea &poem = fx().st.poem();
     poem.clearFilter();
-    if (!poem.setOrder(QStringLiteral("作者")))
-        std::abort();
+    bench::must(poem.setOrder(QStringLiteral("作者")));
     for (auto _ : state) {
         poem.goFirst();
         for (int i = 0; i < 10000; ++i)
             poem.next();
         benchmark::DoNotOptimize(poem.recno());
     }
-    if (!poem.setOrder(QString()))
-        std::abort();
+    bench::must(poem.setOrder(QString()));
 }
 
 void BM_Walk10000_Direct(benchmark::State &state)

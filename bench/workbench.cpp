@@ -64,19 +64,16 @@ void fillRhymeTable(store::Store &st)
         while (!in.atEnd()) {
             const QStringList c = in.readLine().split(QLatin1Char('\t'));
             if (c.size() >= 5)
-                if (!st.db().run(sql, {c[0], c[1], c[2], c[3], c[4]}))
-                    std::abort();
+                bench::must(st.db().run(sql, {c[0], c[1], c[2], c[3], c[4]}));
         }
     } else {
         const QString &cs = bench::commonChars();
         for (int i = 0; i < cs.size(); ++i)
-            if (!st.db().run(sql, {QString(cs[i]), i % 3 ? QStringLiteral("平") : QStringLiteral("仄"),
-                                   QStringLiteral("一东"), i % 2 ? QStringLiteral("平") : QStringLiteral("仄"),
-                                   QStringLiteral("第一部")}))
-                std::abort();
+            bench::must(st.db().run(sql, {QString(cs[i]), i % 3 ? QStringLiteral("平") : QStringLiteral("仄"),
+                                          QStringLiteral("一东"), i % 2 ? QStringLiteral("平") : QStringLiteral("仄"),
+                                          QStringLiteral("第一部")}));
     }
-    if (!tx.commit())
-        std::abort();
+    bench::must(tx.commit());
     st.touchRhymeTable();
 }
 

@@ -42,6 +42,14 @@ inline QString referenceDir()
     return QFileInfo::exists(d + QStringLiteral("/poemyl.tsv")) ? d : QString();
 }
 
+// Stops the benchmark when a step of its setup fails: a figure measured on
+// a half-built library would mislead.
+inline void must(bool ok)
+{
+    if (!ok)
+        std::abort();
+}
+
 // The machine's load average over 1, 5 and 15 minutes.
 inline QString loadAverage()
 {
@@ -115,9 +123,8 @@ inline void generateLibrary(store::Store &st, int count, quint32 seed = 7)
         if (ins.execute().failed())
             std::abort();
     }
-    if (!tx.commit())
+    if (!tx.commit() || !store::buildPoemIndexes(st))
         std::abort();
-    store::buildPoemIndexes(st);
     // Measurements start from a settled file, not from a large journal.
     (void)st.db().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }

@@ -93,6 +93,10 @@ int cmdSearch(const QStringList &args)
         out(QStringLiteral("%1\n").arg(limit >= 0 ? std::min(n, limit) : n));
         return 0;
     }
+    // The listing reads each page once: the default page cache of a few
+    // MiB does, where the library's own (64 MiB) would be allocated page by
+    // page for nothing (a third of the listing's time on the full library).
+    (void)st.db().exec(QStringLiteral("PRAGMA main.cache_size=-2000"));
     namespace f = store::fields;
     const QStringList columns{f::number, f::title, f::author, f::era};
     // One ordered statement, its texts copied out as they lie (tabs and

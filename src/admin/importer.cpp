@@ -16,6 +16,7 @@
 #include "store/fields.h"
 #include "store/maintenance.h"
 #include "store/namepinyin.h"
+#include "store/pinyin.h"
 #include "store/schema.h"
 #include "store/store.h"
 #include "store/verseindex.h"
@@ -27,6 +28,8 @@ namespace qinvera::admin {
 struct CorpusReader::Work {
     QList<CorpusFile> files;
     ToneMap tones;
+    QHash<char32_t, QChar> initials;
+    bool haveInitials = false;
     std::vector<std::optional<PreparedFile>> results;
     std::mutex mx;
     std::condition_variable ready, room;
@@ -59,7 +62,7 @@ struct CorpusReader::Work {
             r.file = readCorpusFile(files.at(i), conv, tones);
             r.poems.reserve(r.file.poems.size());
             for (const Poem &p : std::as_const(r.file.poems))
-                r.poems << preparePoem(p);
+                r.poems << preparePoem(p, haveInitials ? &initials : nullptr);
             r.file.poems.clear();
             std::lock_guard lk(mx);
             results[i] = std::move(r);
@@ -68,7 +71,8 @@ struct CorpusReader::Work {
     }
 };
 
-CorpusReader::CorpusReader(const QList<CorpusFile> &files, const QString &corpusDir, const ToneMap &tones, int threads)
+CorpusReader::CorpusReader(const QList<CorpusFile> &files, const QString &corpusDir, const ToneMap &tones, int threads,
+                           const QHash<char32_t, QChar> *initialsOutsideGb2312)
     : m_work(std::make_unique<Work>())
 {
     {
@@ -81,6 +85,10 @@ CorpusReader::CorpusReader(const QList<CorpusFile> &files, const QString &corpus
     Work &w = *m_work;
     w.files = files;
     w.tones = tones;
+    if (initialsOutsideGb2312) {
+        w.initials = *initialsOutsideGb2312;
+        w.haveInitials = true;
+    }
     w.results.resize(files.size());
     int n = threads > 0 ? threads : int(std::thread::hardware_concurrency()) - 1;
     n = std::clamp(n, 1, 8);
@@ -224,10 +232,14 @@ void countRejected(const FileResult &r, const QString &name, ImportSummary &sum)
 // Adds the poems of one file in one transaction; false with the error when
 // it fails (the file is rolled back).  The transaction holds the main file
 // only: the exchange files stay out of its commit.  The texts of the poems
-// added go with their file to the index's thread, which also frees them.
+// added go with their file to the index's thread, which also frees them;
+// their names go to the pinyin index's.
 bool writeFile(store::Database &db, LibraryWriter &writer, std::shared_ptr<PreparedFile> file,
-               store::charindex::Builder *builder, QString *error, store::verseindex::Builder *lineBuilder = nullptr)
+               store::charindex::Builder *builder, QString *error, store::verseindex::Builder *lineBuilder,
+               store::namepinyin::Builder &names)
 {
+    std::vector<store::namepinyin::Builder::Name> added;
+    QStringList renamed;
     std::vector<store::verseindex::Builder::Row> lineRows;
     std::vector<store::charindex::Builder::Row> rows;
     if (builder)
@@ -237,18 +249,31 @@ bool writeFile(store::Database &db, LibraryWriter &writer, std::shared_ptr<Prepa
     for (const PreparedPoem &p : std::as_const(file->poems)) {
         if (!ok)
             break;
+        const qint64 completed = writer.authorsCompleted();
         const LibraryWriter::Result res = writer.add(p, error);
         if (res == LibraryWriter::Result::Failed)
             ok = false;
         else if (res == LibraryWriter::Result::Added && builder)
             rows.push_back({writer.lastRowId(), p.title, p.authorUtf8, p.era, p.content});
-        if (res == LibraryWriter::Result::Added && lineBuilder)
+        if (res == LibraryWriter::Result::Duplicate && writer.authorsCompleted() > completed) {
+            renamed << p.authorCutBefore;
+            added.push_back({p.authorUtf8, p.title});
+        }
+        if (res != LibraryWriter::Result::Added)
+            continue;
+        if (lineBuilder)
             lineRows.push_back({writer.lastRowId(), p.content});
+        added.push_back({p.authorUtf8, p.title});
     }
     if (ok && !tx.commit()) {
         ok = false;
         if (error)
             *error = db.lastError().message;
+    }
+    if (ok) {
+        names.add(std::move(added));
+        for (const QString &before : std::as_const(renamed))
+            names.authorRenamed(before);
     }
     if (ok && lineBuilder)
         lineBuilder->add(std::move(lineRows), file);
@@ -284,7 +309,13 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
     ToneMap tones;
     if (!loadTones(store, &tones, error))
         return false;
-    CorpusReader reader(files, o.corpusDir, std::move(tones), o.threads);
+    // The poets' initials of characters outside GB2312 from the library's
+    // own readings when it has them: the Han database would be
+    // decompressed first (a fifth of a second) while the readers wait.
+    QHash<char32_t, QChar> initials;
+    if (!store::pinyin::initialsOutsideGb2312(store.db(), &initials, error))
+        return false;
+    CorpusReader reader(files, o.corpusDir, std::move(tones), o.threads, initials.isEmpty() ? nullptr : &initials);
     if (!reader.ok()) {
         if (error)
             *error = reader.error();
@@ -307,6 +338,9 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
     LibraryWriter writer(store);
     if (!writer.begin(error))
         return false;
+    // Into a library with no poems the names added are all its names.
+    const bool emptyBefore =
+        db.scalar(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM main.poem WHERE _del = 0)")).toBool();
     std::optional<store::charindex::Builder> builder;
     if (bulk && !startBulkWrite(store, builder, error))
         return false;
@@ -338,6 +372,7 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
         (void)db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=16384"));
     writer.setProfiles(&reader.profiles());
 
+    store::namepinyin::Builder names(db);
     bool ok = true;
     qint64 committedAdded = 0, committedAuthors = 0, committedPrinted = 0;
     const int total = reader.count();
@@ -352,7 +387,7 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
         } else {
             countRejected(r, name, sum);
             ok = writeFile(db, writer, std::move(pr), builder ? &*builder : nullptr, error,
-                           lineBuilder ? &*lineBuilder : nullptr);
+                           lineBuilder ? &*lineBuilder : nullptr, names);
             if (ok) {
                 ++sum.files;  // a file rolled back is not counted as read
                 committedAdded = writer.added();
@@ -383,8 +418,10 @@ bool importCorpus(store::Store &store, const ImportOptions &o, ImportSummary *su
         indexed = lineBuilder->install(db, &idxError);
     else if (ok && indexed && !store::verseindex::present(db))
         indexed = store::verseindex::rebuild(db, &idxError);
+    // The names of the poems added join their pinyin index.
+    lineBuilder.reset();
     if (ok && indexed)
-        indexed = store::namepinyin::rebuild(db, &idxError);
+        indexed = names.install(db, emptyBefore, &idxError);
     if (bulk && checkpointPages.isValid())
         (void)db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(checkpointPages.toLongLong()));
     if (ok && !indexed) {

@@ -61,8 +61,12 @@ struct PreparedFile {
 };
 class CorpusReader {
 public:
-    // threads: 0 for one less than the processors, at most 8.
-    CorpusReader(const QList<CorpusFile> &files, const QString &corpusDir, const ToneMap &tones, int threads = 0);
+    // threads: 0 for one less than the processors, at most 8.  The poets'
+    // initials of characters outside GB2312 come from `initialsOutsideGb2312`
+    // when it is given (see store::pinyinInitials), else from the Han
+    // database.
+    CorpusReader(const QList<CorpusFile> &files, const QString &corpusDir, const ToneMap &tones, int threads = 0,
+                 const QHash<char32_t, QChar> *initialsOutsideGb2312 = nullptr);
     ~CorpusReader();
     CorpusReader(const CorpusReader &) = delete;
     CorpusReader &operator=(const CorpusReader &) = delete;

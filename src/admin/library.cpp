@@ -28,7 +28,7 @@ void bindText(sqlite3_stmt *st, int pos, const QByteArray &v)
 
 }  // namespace
 
-PreparedPoem preparePoem(const Poem &p)
+PreparedPoem preparePoem(const Poem &p, const QHash<char32_t, QChar> *initialsOutsideGb2312)
 {
     const QString poem = QStringLiteral("poem");
     PreparedPoem r;
@@ -59,7 +59,9 @@ PreparedPoem preparePoem(const Poem &p)
     r.first = first.toUtf8();
     FieldCuts poet;  // counted only when the poet record is written
     r.poetEra = poet.cut(QStringLiteral("poet"), store::fields::era, p.era).toUtf8();
-    r.poetPinyin = poet.cut(QStringLiteral("poet"), store::fields::initials, store::pinyinInitials(r.author)).toUtf8();
+    r.poetPinyin = poet.cut(QStringLiteral("poet"), store::fields::initials,
+                            store::pinyinInitials(r.author, initialsOutsideGb2312))
+                       .toUtf8();
     r.poetCuts = poet;
     if (p.hasPrintedText()) {
         r.printedTitle = p.printedTitle.toUtf8();

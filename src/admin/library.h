@@ -40,7 +40,7 @@ struct PreparedPoem {
     FieldCuts cuts;      // the values of the poem record shortened to their field
     FieldCuts poetCuts;  // the same for a new poet record
 };
-PreparedPoem preparePoem(const Poem &p);
+PreparedPoem preparePoem(const Poem &p, const QHash<char32_t, QChar> *initialsOutsideGb2312 = nullptr);
 
 class LibraryWriter {
 public:

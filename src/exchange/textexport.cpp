@@ -6,6 +6,12 @@
 #include <QSaveFile>
 #include <optional>
 
+#include <algorithm>
+#include <deque>
+#include <future>
+#include <thread>
+#include <vector>
+
 #include "store/text.h"
 #include "store/textfile.h"
 #include "store/workarea.h"
@@ -18,6 +24,27 @@ const QStringList kFields{store::fields::genre,       store::fields::title,   st
                           store::fields::author,      store::fields::content, store::fields::notes,
                           store::fields::impressions, store::fields::source};
 
+// A block of the file: its bytes, or held false when GB18030 would not
+// give its text back the same (checked only when `check`).
+struct Block {
+    QByteArray bytes;
+    bool held = true;
+};
+
+Block encodeBlock(const QStringList &lines, bool utf8, bool check, std::optional<store::TextEncoding> utf16)
+{
+    Block b;
+    if (lines.isEmpty())
+        return b;
+    const QString text = joinForFile(lines);
+    if (check && !store::holdsInGb18030(text)) {
+        b.held = false;
+        return b;
+    }
+    b.bytes = utf16 ? store::encodeTextAs(text, *utf16) : store::encodeText(text, utf8);
+    return b;
+}
+
 Notice cannotWrite(const QString &file, const QString &why)
 {
     return Notice{Notice::Kind::Exclamation, QStringLiteral("无法写入文件“%1”：%2").arg(file, why)};
@@ -26,6 +53,14 @@ Notice cannotWrite(const QString &file, const QString &why)
 }  // namespace
 
 store::ReadResult forEachSelectedPoem(store::WorkArea &source, const std::function<void(const PoemFields &)> &poem)
+{
+    return forEachSelectedPoemWhile(source, [&poem](const PoemFields &p) {
+        poem(p);
+        return true;
+    });
+}
+
+store::ReadResult forEachSelectedPoemWhile(store::WorkArea &source, const std::function<bool(const PoemFields &)> &poem)
 {
     QStringList cols;
     for (const QString &f : kFields)
@@ -42,7 +77,7 @@ store::ReadResult forEachSelectedPoem(store::WorkArea &source, const std::functi
         return QString::fromUtf8(t, n);
     };
     return st.forEachRow([&] {
-        poem(PoemFields{text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7)});
+        return poem(PoemFields{text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7)});
     });
 }
 
@@ -148,31 +183,70 @@ TextExportResult exportText(store::WorkArea &source, const TextExportOptions &o)
             if (!ok || needsUtf8 || lines.isEmpty())
                 return;
             const QString text = joinForFile(lines);
-            const QByteArray bytes = utf16 ? store::encodeTextAs(text, *utf16) : store::encodeText(text, utf8);
-            if (lossless && !utf8 && store::decodeTextAs(bytes, store::TextEncoding::Gb18030) != text) {
+            if (lossless && !utf8 && !store::holdsInGb18030(text)) {
                 needsUtf8 = true;
                 return;
             }
+            const QByteArray bytes = utf16 ? store::encodeTextAs(text, *utf16) : store::encodeText(text, utf8);
             ok = f.write(bytes) == bytes.size();
         };
         if (o.wholeSelection) {
             // The poems go out block by block as they are read: the memory
-            // used does not grow with the selection.
-            QStringList block;
-            qsizetype blockChars = 0;
-            constexpr qsizetype kBlockChars = 1 << 20;
-            const store::ReadResult read = forEachSelectedPoem(source, [&](const PoemFields &p) {
-                for (QString &l : poemLines(p, o.layout)) {
-                    blockChars += l.size();
-                    block << std::move(l);
+            // used does not grow with the selection.  Each block is laid
+            // out, checked and encoded on a thread of its own, a few blocks
+            // at a time, and written in order; the walk stops once the file
+            // cannot be finished (a failed write, a character GB18030 lacks).
+            const int helpers = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+            std::deque<std::future<Block>> pending;
+            std::vector<PoemFields> batch;
+            qsizetype batchChars = 0;
+            constexpr qsizetype kBlockChars = 1 << 16;
+            const bool check = lossless && !utf8;
+            const TextLayout layout = o.layout;
+            const auto writeBlock = [&](Block b) {
+                if (!ok || needsUtf8)
+                    return;
+                if (!b.held) {
+                    needsUtf8 = true;
+                    return;
                 }
+                ok = f.write(b.bytes) == b.bytes.size();
+            };
+            const auto submit = [&] {
+                if (batch.empty())
+                    return;
+                pending.push_back(std::async(std::launch::async, [poems = std::move(batch), layout, check, utf8, utf16] {
+                    QStringList lines;
+                    for (const PoemFields &p : poems)
+                        lines += poemLines(p, layout);
+                    return encodeBlock(lines, utf8, check, utf16);
+                }));
+                batch = {};
+                batchChars = 0;
+                while (int(pending.size()) >= helpers) {
+                    writeBlock(pending.front().get());
+                    pending.pop_front();
+                }
+            };
+            // Each page is read once: the default page cache of a few MiB
+            // does, where the library's 64 MiB would be allocated page by
+            // page for nothing.  The connection's setting comes back after.
+            const QVariant cacheSize = source.db().scalar(QStringLiteral("PRAGMA main.cache_size"));
+            (void)source.db().exec(QStringLiteral("PRAGMA main.cache_size=-2000"));
+            const store::ReadResult read = forEachSelectedPoemWhile(source, [&](const PoemFields &p) {
+                batchChars += p.content.size() + p.annotation.size() + p.impressions.size() + p.source.size() + 32;
+                batch.push_back(p);
                 ++r.poems;
-                if (blockChars >= kBlockChars) {
-                    write(block);
-                    block.clear();
-                    blockChars = 0;
-                }
+                if (batchChars >= kBlockChars)
+                    submit();
+                return ok && !needsUtf8;
             });
+            if (cacheSize.isValid())
+                (void)source.db().exec(QStringLiteral("PRAGMA main.cache_size=%1").arg(cacheSize.toLongLong()));
+            submit();
+            for (; !pending.empty(); pending.pop_front())
+                writeBlock(pending.front().get());
+            QStringList block;
             if (!store::readOk(read, &readError)) {
                 giveUp();
                 r.poems = 0;

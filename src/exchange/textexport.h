@@ -42,6 +42,9 @@ QStringList selectionLines(store::WorkArea &source, TextLayout layout, qint64 *c
 // The poems of the record set of `source` in its order, one at a time, read
 // from one statement; the result says whether the read failed part way.
 store::ReadResult forEachSelectedPoem(store::WorkArea &source, const std::function<void(const PoemFields &)> &poem);
+// The same while `poem` answers true: false stops the walk (a clean end).
+store::ReadResult forEachSelectedPoemWhile(store::WorkArea &source,
+                                           const std::function<bool(const PoemFields &)> &poem);
 
 TextExportResult exportText(store::WorkArea &source, const TextExportOptions &options);
 

@@ -15,8 +15,10 @@
 #include "store/charindex.h"
 #include "store/database.h"
 #include "store/schema.h"
+#include "store/sourcetext.h"
 #include "store/store.h"
 #include "store/systemsettings.h"
+#include "store/verseindex.h"
 
 namespace qinvera::store {
 
@@ -234,11 +236,43 @@ QList<QPair<QString, QString>> extraIndexes(Database &db, const TableDef &t)
 // transaction.  The fields are the same (backupProblem() saw to it); when
 // the backup lacks a tag, the tags are dropped for the copy and sorted once
 // after it.  The poems' character index is suspended here; the caller builds it.
-bool replaceRecords(Database &db, const TableDef &t, const QString &from, bool suspendCharIndex, QString *error)
+// Their line index is written from `lines` (built from the backup beside
+// the checks) when given, else built again from the poems restored.
+bool replaceRecords(Database &db, const TableDef &t, const QString &from, bool suspendCharIndex, QString *error,
+                    verseindex::Builder *lines = nullptr)
 {
     QString err;
     if (suspendCharIndex && !charindex::suspend(db, &err))
         return fail(error, err);
+    // The poems' companions kept by triggers are done once for the whole
+    // table instead of a trigger's write for every record deleted and
+    // added: the source texts all go (every poem record is replaced), the
+    // line index is built again from the restored poems.
+    const bool poems = t.name == QLatin1String("poem");
+    const bool sourceTexts = poems && db.tableExists(QStringLiteral("poem_original"));
+    const bool lineIndex = poems && verseindex::present(db);
+    if (sourceTexts && (!db.exec(QStringLiteral("DROP TRIGGER IF EXISTS main.poem_original_del"), &err) ||
+                        !db.exec(QStringLiteral("DELETE FROM main.poem_original"), &err)))
+        return fail(error, err);
+    if (lineIndex && !verseindex::suspend(db, &err))
+        return fail(error, err);
+    // The table's other triggers (the guards against writers without the
+    // extension) go for the copy and come back as they were, in the same
+    // transaction: SQLite empties a table without triggers at once and
+    // copies into it page by page, where a trigger makes both a statement a
+    // record.
+    QList<QPair<QString, QString>> triggers;
+    {
+        Statement st = db.prepare(QStringLiteral("SELECT name, sql FROM main.sqlite_master WHERE type = 'trigger' "
+                                                 "AND tbl_name = ? AND sql IS NOT NULL"),
+                                  nullptr, false);
+        st.bindAll({t.name});
+        if (!readOk(st.forEachRow([&] { triggers << qMakePair(st.text(0), st.text(1)); }), &err))
+            return fail(error, err);
+    }
+    for (const auto &tr : std::as_const(triggers))
+        if (!db.exec(QStringLiteral("DROP TRIGGER main.%1").arg(quoteIdent(tr.first)), &err))
+            return fail(error, err);
     // Indexes of the live table alone would stop the page-wise copy.
     const QList<QPair<QString, QString>> extra = extraIndexes(db, t);
     const bool sameTags = backupHasTags(db, t, from);
@@ -260,6 +294,13 @@ bool replaceRecords(Database &db, const TableDef &t, const QString &from, bool s
     for (const auto &ix : extra)
         if (!db.exec(ix.second, &err))
             return fail(error, err);
+    for (const auto &tr : std::as_const(triggers))
+        if (!db.exec(tr.second, &err))
+            return fail(error, err);
+    if (sourceTexts && !sourcetext::ensure(db, &err))
+        return fail(error, err);
+    if (lineIndex && !(lines ? lines->install(db, &err) : verseindex::rebuild(db, &err)))
+        return fail(error, err);
     return true;
 }
 
@@ -556,15 +597,20 @@ QList<TableResult> restoreTicked(Store &store, const BackupFolders &folders)
     for (const Planned &p : plan)
         if (p.def->name == QLatin1String("poem"))
             poems = &p;
-    // Three things at once, none of which changes the library: the backups'
-    // integrity checks, the poems' character index built from their backup,
-    // and the safety copies of the live tables.
+    // Four things at once, none of which changes the library: the backups'
+    // integrity checks, the poems' character index and line index built
+    // from their backup, and the safety copies of the live tables.
     const bool charIndex = poems && charindex::present(*live);
     std::optional<charindex::Builder> builder;
     if (charIndex) {
         builder.emplace(*live);
         if (!builder->startFrom(poems->backup))
             builder.reset();
+    }
+    std::optional<verseindex::Builder> lineBuilder;
+    if (poems && verseindex::present(*live)) {
+        lineBuilder.emplace();
+        lineBuilder->startFrom(poems->backup);
     }
     QStringList damage(plan.size());
     Joined checks;
@@ -618,7 +664,8 @@ QList<TableResult> restoreTicked(Store &store, const BackupFolders &folders)
             Transaction tx(*live, plan.first().def->name);
             for (const Planned &p : plan) {
                 const bool isPoem = &p == poems;
-                if (!replaceRecords(*live, *p.def, isPoem ? kBackAlias : kGatheredAlias, isPoem && charIndex, &err))
+                if (!replaceRecords(*live, *p.def, isPoem ? kBackAlias : kGatheredAlias, isPoem && charIndex, &err,
+                                    isPoem && lineBuilder ? &*lineBuilder : nullptr))
                     break;
             }
             if (err.isEmpty() && !tx.commit())

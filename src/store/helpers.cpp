@@ -9,7 +9,9 @@
 
 namespace qinvera::store {
 
-QString pinyinInitials(const QString &input)
+QString pinyinInitials(const QString &input) { return pinyinInitials(input, nullptr); }
+
+QString pinyinInitials(const QString &input, const QHash<char32_t, QChar> *outsideGb2312)
 {
     // Blanks at both ends are skipped without copying the text.
     qsizetype from = 0, to = input.size();
@@ -41,7 +43,7 @@ QString pinyinInitials(const QString &input)
             continue;
         }
         if (text::isHan(c)) {
-            const QChar l = pinyin::mandarinInitial(c);
+            const QChar l = outsideGb2312 ? outsideGb2312->value(c) : pinyin::mandarinInitial(c);
             if (!l.isNull())
                 out += l;
         }

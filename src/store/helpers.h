@@ -1,6 +1,7 @@
 #pragma once
 // The shared procedure library: pinyin initials and small helpers.
 #include "store/prompt.h"
+#include <QHash>
 #include <QString>
 
 namespace qinvera::store {
@@ -13,6 +14,11 @@ namespace qinvera::store {
 // when it has one, any other character nothing; ASCII characters (Latin
 // letters, digits, inner blanks) are copied unchanged.
 QString pinyinInitials(const QString &text);
+// The same with the initials of the characters outside GB2312 taken from
+// `outsideGb2312` (pinyin::initialsOutsideGb2312: a library's own
+// readings) in place of the Han database; a character it lacks gives
+// nothing.  A null map is the Han database.
+QString pinyinInitials(const QString &text, const QHash<char32_t, QChar> *outsideGb2312);
 
 // True when the text holds at least one double-byte (non-ASCII) character.
 bool isChinese(const QString &text);

@@ -5,9 +5,13 @@
 // pinyin finds a poet or a poem without a scan of the library.  Readings
 // come from the per-character table py (its first reading, and for a
 // character with several readings the others too, a few spellings a name).
-// The index is filled at import, at seed and when the indexes are rebuilt.
+// The index is filled at seed and when the indexes are rebuilt; an import
+// adds the names of the poems it stores.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 namespace qinvera::store {
 
@@ -33,6 +37,34 @@ struct Spelling {
 
 // Fills the whole index again from the poems (one transaction).
 bool rebuild(Database &db, QString *error = nullptr);
+// The names of a bulk write spelt on a thread of their own as the poems
+// are stored, and written into the index at the end.
+class Builder {
+public:
+    struct Name {
+        QByteArray author, title;  // UTF-8, as stored
+    };
+    // Reads the characters' readings and starts the thread.
+    explicit Builder(Database &db);
+    ~Builder();
+    Builder(const Builder &) = delete;
+    Builder &operator=(const Builder &) = delete;
+    // The names of poems stored.
+    void add(std::vector<Name> names);
+    // An author written whole over its cut form: the cut name leaves the
+    // index when no poem holds it any more.
+    void authorRenamed(const QString &before);
+    // Waits for the thread and writes its rows: a new index when `whole`
+    // (the names are those of every poem of the library), else beside the
+    // rows of the index (built whole when there is none).
+    bool install(Database &db, bool whole, QString *error = nullptr);
+
+private:
+    void finish();
+    struct Work;
+    std::unique_ptr<Work> m_work;
+};
+
 // True when the index exists.
 bool present(Database &db);
 // The names whose full pinyin or initials equal the typed pinyin; when

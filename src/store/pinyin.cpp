@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "store/database.h"
 #include "store/gbk.h"
 #include "store/pinyin_level2.h"
 
@@ -212,6 +213,32 @@ QChar mandarinInitial(char32_t c)
         }
     });
     return initials.value(c);
+}
+
+bool initialsOutsideGb2312(Database &db, QHash<char32_t, QChar> *initials, QString *error)
+{
+    initials->clear();
+    Statement q = db.prepare(QStringLiteral("SELECT hz, py FROM main.py WHERE _del = 0"), error, false);
+    if (!q.isValid())
+        return false;
+    const ReadResult read = q.forEachRow([&] {
+        const QString hz = q.text(0);
+        const QList<uint> ch = hz.toUcs4();
+        if (ch.size() != 1 || ch[0] < 0x80)
+            return;
+        const uint16_t code = gbk::codeOf(ch[0]);
+        const int hi = code >> 8, lo = code & 0xFF;
+        if (hi >= 0xA1 && hi <= 0xF7 && lo >= 0xA1 && lo <= 0xFE)
+            return;  // GB2312: the initials table answers
+        const QChar l = initialOf(q.text(1).trimmed());
+        if (!l.isNull())
+            initials->insert(ch[0], l);
+    });
+    if (!readOk(read, error)) {
+        initials->clear();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace qinvera::store::pinyin

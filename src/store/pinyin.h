@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace qinvera::store {
+class Database;
+}
+
 namespace qinvera::store::pinyin {
 
 // The readings file of this machine: $QINVERA_UNIHAN when set, else
@@ -40,5 +44,13 @@ QString levelTwoRows(const QHash<char32_t, QStringList> &readings);
 // GB2312, from the Han database of this machine (read once per run on the
 // first call); a null QChar when there is none.
 QChar mandarinInitial(char32_t c);
+
+// The initials of the Chinese characters outside GB2312 from a library's
+// own readings (the first reading of each character of its table py), in
+// place of the Han database for pinyinInitials: a few thousand rows of the
+// library instead of decompressing the database.  Empty when the table is
+// empty (the Han database is then the only source); false with the error
+// when the read fails.
+bool initialsOutsideGb2312(Database &db, QHash<char32_t, QChar> *initials, QString *error = nullptr);
 
 }  // namespace qinvera::store::pinyin

@@ -1,8 +1,10 @@
 #include "store/textfile.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cerrno>
 #include <iconv.h>
+#include <memory>
 #include <uchardet.h>
 #include <vector>
 
@@ -454,6 +456,80 @@ QByteArray encodeTextAs(const QString &text, TextEncoding encoding)
         break;
     }
     return encodeText(text, false);
+}
+
+namespace {
+
+// The characters of the Basic Multilingual Plane that GB18030 holds: each
+// encoded and decoded again through iconv (the conversions encodeText and
+// the readers' slow path use) and compared.
+const std::bitset<0x10000> &heldInGb18030()
+{
+    static const std::unique_ptr<std::bitset<0x10000>> held = [] {
+        auto t = std::make_unique<std::bitset<0x10000>>();
+        for (int c = 0; c < 0x80; ++c)
+            t->set(size_t(c));
+        iconv_t enc = iconv_open("GB18030", "UTF-16LE");
+        iconv_t dec = iconv_open("UTF-16LE", "GB18030");
+        if (enc == reinterpret_cast<iconv_t>(-1) || dec == reinterpret_cast<iconv_t>(-1)) {
+            if (enc != reinterpret_cast<iconv_t>(-1))
+                iconv_close(enc);
+            if (dec != reinterpret_cast<iconv_t>(-1))
+                iconv_close(dec);
+            return t;  // nothing beyond ASCII is known to be held
+        }
+        for (int c = 0x80; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                continue;
+            char in[2] = {char(c & 0xFF), char(c >> 8)};
+            char code[8], back[8];
+            char *src = in, *dst = code;
+            size_t srcLeft = 2, dstLeft = sizeof code;
+            iconv(enc, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(enc, &src, &srcLeft, &dst, &dstLeft) == size_t(-1) || srcLeft != 0)
+                continue;
+            size_t codeLeft = size_t(dst - code);
+            src = code;
+            dst = back;
+            dstLeft = sizeof back;
+            iconv(dec, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(dec, &src, &codeLeft, &dst, &dstLeft) == size_t(-1) || codeLeft != 0 || dst - back != 2)
+                continue;
+            if ((uchar(back[0]) | (uchar(back[1]) << 8)) == c)
+                t->set(size_t(c));
+        }
+        iconv_close(enc);
+        iconv_close(dec);
+        return t;
+    }();
+    return *held;
+}
+
+}  // namespace
+
+bool holdsInGb18030(QStringView text)
+{
+    const qsizetype n = text.size();
+    const char16_t *p = text.utf16();
+    qsizetype i = 0;
+    while (i < n && p[i] < 0x80)  // ASCII needs no table
+        ++i;
+    if (i == n)
+        return true;
+    const std::bitset<0x10000> &held = heldInGb18030();
+    for (; i < n; ++i) {
+        const char16_t u = p[i];
+        if (QChar::isHighSurrogate(u)) {
+            if (i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+                ++i;  // beyond the plane: a four-byte code
+                continue;
+            }
+            return false;
+        }
+        if (QChar::isLowSurrogate(u) || !held.test(u))
+            return false;
+    }
+    return true;
 }
 
 QByteArray encodeTextLosslessly(const QString &text, bool utf8, bool *switched)

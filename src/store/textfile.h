@@ -6,6 +6,7 @@
 // from GB18030.
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace qinvera::store {
 
@@ -46,5 +47,11 @@ QByteArray encodeTextAs(const QString &text, TextEncoding encoding);
 // a character it does not hold the same way (some private-use characters)
 // makes the file UTF-8, and *switched says so.
 QByteArray encodeTextLosslessly(const QString &text, bool utf8, bool *switched);
+// True when every character of the text comes back the same from GB18030:
+// false for the few private-use characters this system's GB18030 has no
+// code for (U+E817 …) and for a lone surrogate.  One look-up a character
+// (the table of the Basic Multilingual Plane is built once per run); every
+// character beyond it has a four-byte code.
+bool holdsInGb18030(QStringView text);
 
 }  // namespace qinvera::store

@@ -532,6 +532,8 @@ struct Builder::Work {
     std::deque<std::pair<std::vector<Row>, std::shared_ptr<const void>>> queue;
     bool done = false;
     qint64 firstRowid = 0;
+    bool fromFile = false;
+    QString readError;  // of the file read by startFrom()
     std::thread thread;
 
     void run()
@@ -561,6 +563,17 @@ void Builder::start()
     m_work->thread = std::thread([w = m_work.get()] { w->run(); });
 }
 
+void Builder::startFrom(const QString &path)
+{
+    m_work->fromFile = true;
+    m_work->thread = std::thread([w = m_work.get(), path] {
+        Database source;
+        QString err;
+        if (!source.openReadOnly(path, &err) || !readPoems(source, w->acc, 0, &err))
+            w->readError = err.isEmpty() ? QStringLiteral("无法读取“%1”").arg(path) : err;
+    });
+}
+
 void Builder::add(std::vector<Row> rows, std::shared_ptr<const void> owner)
 {
     if (rows.empty())
@@ -586,6 +599,14 @@ void Builder::finish()
 bool Builder::install(Database &db, QString *error)
 {
     finish();
+    if (m_work->fromFile) {
+        if (!m_work->readError.isEmpty()) {
+            if (error)
+                *error = m_work->readError;
+            return false;
+        }
+        return write(db, m_work->acc, error);
+    }
     const qint64 before = db.scalar(QStringLiteral("SELECT min(rowid) FROM main.poem")).toLongLong();
     if (before > 0 && (m_work->firstRowid == 0 || before < m_work->firstRowid) &&
         !readPoems(db, m_work->acc, m_work->firstRowid > 0 ? m_work->firstRowid : 0, error))

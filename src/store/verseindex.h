@@ -80,6 +80,10 @@ public:
     Builder(const Builder &) = delete;
     Builder &operator=(const Builder &) = delete;
     void start();
+    // Instead of start(): the index of the poems of another database file
+    // (a backup about to be restored), read on the thread with a connection
+    // of its own; install() then writes it alone.
+    void startFrom(const QString &path);
     void add(std::vector<Row> rows, std::shared_ptr<const void> owner);
     void finish();
     // Waits for the thread and writes the index in place of the old one.

@@ -9,6 +9,7 @@
 #include "fixtures.h"
 #include "store/charindex.h"
 #include "store/maintenance.h"
+#include "store/pinyin.h"
 #include "store/store.h"
 #include "testsupport.h"
 
@@ -110,6 +111,41 @@ TEST(ImportCorpus, CountsEveryValueCutToItsField)
                     .scalar(QStringLiteral("SELECT 考证 FROM poem WHERE 作者 = '无名氏宦门子弟错立身又一'"))
                     .toString()
                     .startsWith(longTitle));
+}
+
+// A poet's initials of characters outside GB2312 (昉, 翃) come from the
+// library's own readings when it has them — a character they lack gives
+// none — and from the Han database of the machine when it has none.
+TEST(ImportCorpus, PoetInitialsOutsideGb2312FollowTheLibrarysReadings)
+{
+    QTemporaryDir dir;
+    writeJson(dir.filePath(QStringLiteral("dist/quantangshi/poet.tang.0.json")),
+              {shi(QStringLiteral("王昉"), QStringLiteral("春晓"), {QStringLiteral("春眠不觉晓，处处闻啼鸟。")}),
+               shi(QStringLiteral("李翃"), QStringLiteral("静夜思"), {QStringLiteral("举头望明月，低头思故乡。")})});
+    auto initialsOf = [](store::Store &s, const char *poet) {
+        return s.db()
+            .scalar(QStringLiteral("SELECT 拼音码 FROM poet WHERE 作者 = ?"), {QString::fromUtf8(poet)})
+            .toString();
+    };
+    ImportOptions o;
+    o.corpusDir = dir.path();
+    o.threads = 2;
+    QString err;
+    {
+        // The library reads 昉 as bǎi (the Han database: fǎng) and lacks 翃.
+        TempStore ts;
+        ASSERT_TRUE(ts->db().run(QStringLiteral("INSERT INTO py(hz, py, dyz, zs) VALUES ('昉', 'bǎi', '', '')")));
+        ASSERT_TRUE(ts->db().run(QStringLiteral("INSERT INTO py(hz, py, dyz, zs) VALUES ('王', 'wáng', '', '')")));
+        ASSERT_TRUE(importCorpus(*ts, o, nullptr, &err)) << err.toStdString();
+        EXPECT_EQ(initialsOf(*ts, "王昉"), QStringLiteral("WB"));
+        EXPECT_EQ(initialsOf(*ts, "李翃"), QStringLiteral("L"));
+    }
+    if (store::pinyin::defaultUnihanPath().isEmpty())
+        GTEST_SKIP() << "no Han database on this machine";
+    TempStore ts;
+    ASSERT_TRUE(importCorpus(*ts, o, nullptr, &err)) << err.toStdString();
+    EXPECT_EQ(initialsOf(*ts, "王昉"), QStringLiteral("WF"));
+    EXPECT_EQ(initialsOf(*ts, "李翃"), QStringLiteral("LH"));
 }
 
 TEST(ImportCorpus, RefusesAFolderWithoutTheCorpus)

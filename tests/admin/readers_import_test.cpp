@@ -9,6 +9,7 @@
 #include "admin/importer.h"
 #include "fixtures.h"
 #include "store/maintenance.h"
+#include "store/namepinyin.h"
 #include "store/sourcetext.h"
 #include "store/store.h"
 #include "store/verseindex.h"
@@ -72,5 +73,75 @@ TEST(ReadersImport, KeepsTheTraditionalSourceTextAndBuildsTheLineIndex)
         ASSERT_TRUE(s.db().run(QStringLiteral("UPDATE poem SET 内容 = '改过。' WHERE rowid = ?"), {jys}));
         EXPECT_FALSE(store::sourcetext::read(s.db(), jys));
         EXPECT_EQ(store::sourcetext::count(s.db()), 1);
+    }
+}
+
+namespace {
+
+// The rows of the pinyin index of names, in key order.
+QStringList namePinyinRows(store::Database &db)
+{
+    QStringList rows;
+    store::Statement q = db.prepare(
+        QStringLiteral("SELECT kind, name, full, initials FROM name_pinyin ORDER BY kind, full, name, initials"));
+    EXPECT_TRUE(store::readOk(
+        q.forEachRow([&] { rows << QStringLiteral("%1 %2 %3 %4").arg(q.text(0), q.text(1), q.text(2), q.text(3)); })));
+    return rows;
+}
+
+}  // namespace
+
+// Each import adds the names of its poems to the pinyin index, which then
+// holds what a rebuild from the library's poems holds: the names of the
+// imports before it too, and not a cut author name that an import wrote
+// whole again.
+TEST(ReadersImport, NamePinyinOfEachImportEqualsARebuild)
+{
+    QTemporaryDir first, second;
+    // 爱新觉罗 is 爱新觉罗弘历 cut to the author's old width: the same poem
+    // written with the whole name completes it.
+    writeJson(
+        first.filePath(QStringLiteral("dist/quantangshi/poet.tang.0.json")),
+        {shi(QStringLiteral("李白"), QStringLiteral("静夜思"), {QStringLiteral("床前明月光，疑是地上霜。")}),
+         shi(QStringLiteral("爱新觉罗"), QStringLiteral("绝句"), {QStringLiteral("长河落日圆，大漠孤烟直。")}),
+         shi(QStringLiteral("爱新觉罗弘历"), QStringLiteral("绝句"), {QStringLiteral("长河落日圆，大漠孤烟直。")})});
+    writeJson(
+        second.filePath(QStringLiteral("dist/quantangshi/poet.tang.0.json")),
+        {shi(QStringLiteral("杜甫"), QStringLiteral("绝句"), {QStringLiteral("两个黄鹂鸣翠柳，一行白鹭上青天。")}),
+         shi(QStringLiteral("李白"), QStringLiteral("长相思"), {QStringLiteral("长相思，在长安。")})});
+    for (const qint64 bulkBytes : {qint64(4) << 20, qint64(1)}) {  // the small and the bulk path
+        TempStore ts;
+        store::Database &db = ts->db();
+        const char *readings[][3] = {{"李", "lǐ", ""},         {"白", "bái", ""},       {"静", "jìng", ""},
+                                     {"夜", "yè", ""},         {"思", "sī", ""},        {"爱", "ài", ""},
+                                     {"新", "xīn", ""},        {"觉", "jué", "jiào"},   {"罗", "luó", ""},
+                                     {"弘", "hóng", ""},       {"历", "lì", ""},        {"绝", "jué", ""},
+                                     {"句", "jù", ""},         {"杜", "dù", ""},        {"甫", "fǔ", ""},
+                                     {"长", "cháng", "zhǎng"}, {"相", "xiāng", "xiàng"}};
+        for (const auto &r : readings)
+            ASSERT_TRUE(db.run(QStringLiteral("INSERT INTO py(hz, py, dyz, zs) VALUES (?, ?, ?, '')"),
+                               {QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2])}));
+        ASSERT_TRUE(store::buildPoemIndexes(*ts));
+        for (const QTemporaryDir *corpus : {&first, &second}) {
+            ImportOptions o;
+            o.corpusDir = corpus->path();
+            o.threads = 2;
+            o.bulkBytes = bulkBytes;
+            ImportSummary sum;
+            QString err;
+            ASSERT_TRUE(importCorpus(*ts, o, &sum, &err)) << err.toStdString();
+            const QStringList imported = namePinyinRows(db);
+            ASSERT_TRUE(store::namepinyin::rebuild(db, &err)) << err.toStdString();
+            EXPECT_EQ(imported, namePinyinRows(db)) << bulkBytes;
+        }
+        EXPECT_EQ(ts->db().scalar(QStringLiteral("SELECT count(*) FROM poem")).toInt(), 4);
+        using K = store::namepinyin::Kind;
+        // No exact "axjl" any more: the whole name, which begins so.
+        EXPECT_EQ(store::namepinyin::find(db, K::Author, QStringLiteral("axjl")),
+                  QStringList{QStringLiteral("爱新觉罗弘历")});
+        EXPECT_EQ(store::namepinyin::find(db, K::Author, QStringLiteral("dufu")), QStringList{QStringLiteral("杜甫")});
+        EXPECT_EQ(store::namepinyin::find(db, K::Title, QStringLiteral("zhangxiangsi")),
+                  QStringList{QStringLiteral("长相思")});
+        EXPECT_EQ(store::namepinyin::find(db, K::Title, QStringLiteral("jys")), QStringList{QStringLiteral("静夜思")});
     }
 }

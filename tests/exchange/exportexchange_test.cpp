@@ -363,3 +363,36 @@ TEST(ExchangeTables, SavedRecordValuesAndNames)
     EXPECT_EQ(exchangeTableName(" PoemExch "), QStringLiteral("poemexch"));
     EXPECT_EQ(exchangeTableName("poem"), QString());
 }
+
+// A new file is GB18030 unless a character of the selection comes back from
+// it otherwise: one such character in the last poem, past the writer's
+// first block, makes the whole file UTF-8.
+TEST(TextExport, ACharacterGb18030LacksMakesTheWholeFileUtf8)
+{
+    for (const bool lacking : {false, true}) {
+        TempStore s;
+        QTemporaryDir dir;
+        {
+            store::Transaction tx(s->db());
+            for (int i = 0; i < 700; ++i)
+                ASSERT_TRUE(s->db().run(
+                    "INSERT INTO poem (作者, 题目, 内容) VALUES ('李白', ?, ?)",
+                    {QString("题%1").arg(i),
+                     QString(1600, QChar(0x6708)) + (lacking && i == 699 ? QString(QChar(0xE817)) : QString("。"))}));
+            ASSERT_TRUE(tx.commit());
+        }
+        TextExportOptions o;
+        o.fileName = dir.filePath(QStringLiteral("out.txt"));
+        o.wholeSelection = true;
+        o.append = false;
+        const TextExportResult r = exportText(s->poem(), o);
+        ASSERT_TRUE(r.written) << r.notice.text.toStdString();
+        EXPECT_EQ(r.poems, 700);
+        const QByteArray bytes = readBytes(o.fileName);
+        EXPECT_EQ(store::isUtf8(bytes), lacking);
+        const QString text = store::decodeText(bytes);
+        EXPECT_EQ(text.count(QStringLiteral("题")), 700);
+        EXPECT_EQ(text.contains(QChar(0xE817)), lacking);
+        EXPECT_EQ(r.notice.text.contains(QStringLiteral("UTF-8")), lacking);
+    }
+}

@@ -386,3 +386,27 @@ TEST(TextFiles, EveryEncodingIsToldAndReadAlike)
         EXPECT_EQ(qinvera::store::readInEncoding(read), QStringLiteral("按 %1 编码读入").arg(QLatin1String(c.named)));
     }
 }
+
+// Which texts come back the same from GB18030: this system's GB18030 has no
+// code for some private-use characters (U+E817, U+E864), while their
+// neighbours (U+E815) and the characters beyond the Basic Multilingual Plane
+// (four-byte codes) come back whole; a lone surrogate is no character.
+TEST(TextFiles, HoldsInGb18030)
+{
+    const struct {
+        QString text;
+        bool held;
+    } cases[] = {
+        {QString(), true},
+        {QStringLiteral("ZZ abc\r\n"), true},
+        {QStringLiteral("床前明月光，疑是地上霜。€—·"), true},
+        {QStringLiteral("春\uE815\uE5E5"), true},
+        {QStringLiteral("春") + QString::fromUcs4(U"\U00020000\U0002A6D6", 2) + QStringLiteral("秋"), true},
+        {QStringLiteral("床前\uE817明月"), false},
+        {QStringLiteral("abc\uE864"), false},
+        {QStringLiteral("明") + QChar(0xD840), false},
+        {QChar(0xDC00) + QStringLiteral("月"), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(qinvera::store::holdsInGb18030(c.text), c.held) << c.text.toStdString();
+}

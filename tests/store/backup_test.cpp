@@ -11,6 +11,8 @@
 #include "store/backup.h"
 #include "store/database.h"
 #include "store/schema.h"
+#include "store/sourcetext.h"
+#include "store/verseindex.h"
 #include "testsupport.h"
 
 using namespace qinvera;
@@ -508,4 +510,52 @@ TEST_F(BackupTest, SeveralTablesAreRestoredInOneGo)
     EXPECT_EQ(poems(), poemsBefore);
     EXPECT_EQ(snapshot(ts->db(), "poemsc", {"使用者", "编号"}), favouritesBefore);
     EXPECT_TRUE(QFile::exists(safetyFile("poemsc")));
+}
+
+// The poems' companions after a restore: the line index answers as a scan
+// of the restored poems and stays current after it (its triggers are back),
+// the source texts of the replaced records are gone, and the table keeps
+// every trigger it had (the guards against writers without the extension).
+TEST_F(BackupTest, ARestoreOfThePoemsKeepsTheirTriggersLineIndexAndNoStaleSourceText)
+{
+    fill();
+    ASSERT_TRUE(verseindex::rebuild(ts->db()));
+    ASSERT_TRUE(sourcetext::ensure(ts->db()));
+    auto triggers = [&] {
+        QStringList out;
+        Statement st = ts->db().prepare(
+            "SELECT name || ':' || sql FROM main.sqlite_master WHERE type = 'trigger' AND tbl_name = 'poem' "
+            "ORDER BY name",
+            nullptr, false);
+        EXPECT_TRUE(st.forEachRow([&] { out << st.text(0); }).ok());
+        return out;
+    };
+    const QStringList before = triggers();
+    ASSERT_FALSE(before.isEmpty());
+    tick({"poem"});
+    backupTicked(*ts, QDateTime::currentDateTime());
+    const QList<Snapshot> backedUp = poems();
+    // After the backup: a poem added with its source text, a text changed.
+    const qint64 added = addPoem("孟浩然", "春晓", "春眠不觉晓，\n处处闻啼鸟。");
+    ASSERT_TRUE(
+        ts->db().run("INSERT INTO poem_original (poem, 题目, 作者, 内容) VALUES (?, '春曉', '孟浩然', '')", {added}));
+    ASSERT_TRUE(ts->db().exec("UPDATE poem SET 内容 = '明月松间照，\n清泉石上流。' WHERE 作者 = '王维'"));
+
+    tick({"poem"});
+    const QList<TableResult> r = restoreTicked(*ts, BackupFolders::standard(home));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].outcome, TableResult::Done) << r[0].error.toStdString();
+    EXPECT_EQ(poems(), backedUp);
+    EXPECT_EQ(triggers(), before);
+    EXPECT_EQ(sourcetext::count(ts->db()), 0);
+    EXPECT_EQ(verseindex::changedPoems(ts->db()), 0);
+    for (const char *text : {"明月", "空山", "月", "春眠"}) {
+        QList<verseindex::Hit> found, scanned;
+        ASSERT_TRUE(verseindex::find(ts->db(), {QString::fromUtf8(text)}, found));
+        ASSERT_TRUE(verseindex::scan(ts->db(), {QString::fromUtf8(text)}, scanned));
+        EXPECT_EQ(found, scanned) << text;
+    }
+    // An edit after the restore reaches the index again.
+    ASSERT_TRUE(ts->db().exec("UPDATE poem SET 内容 = '春眠不觉晓。' WHERE 作者 = '杜甫'"));
+    EXPECT_EQ(verseindex::changedPoems(ts->db()), 1);
 }
