@@ -159,6 +159,7 @@ void ClassicalReader::startPoem()
 {
     m_poem = TextPoem{};
     m_poem.author = m_chosen;
+    m_poem.ownEra = m_erasAsWritten;
     m_inAnnotation = m_inImpressions = m_inSource = false;
     m_verbatimLines = 0;
 }
@@ -213,6 +214,19 @@ void ClassicalReader::addContent(QStringView line)
 
 bool ClassicalReader::feed(QStringView line, TextPoem *done)
 {
+    if (line == kErasAsWritten) {
+        m_erasAsWritten = m_poem.ownEra = true;
+        return false;
+    }
+    if (line.startsWith(kAuthorNumber)) {
+        m_poem.authorNumber = line.mid(kAuthorNumber.size()).toLongLong();
+        return false;
+    }
+    if (line.startsWith(kExactTitle)) {
+        m_poem.title = line.mid(kExactTitle.size()).toString();
+        m_poem.exactTitle = true;
+        return false;
+    }
     if (line == kNoFinalBreak) {
         if (QString &field = fieldInProgress(); field.endsWith(QLatin1Char('\n')))
             field.chop(1);
@@ -455,7 +469,7 @@ void addVerbatimLines(QStringList &out, const QString &text)
 // Which fields of a poem written plainly come back otherwise when read:
 // content, annotation, impressions, source.
 struct ReadBack {
-    bool content = true, annotation = true, impressions = true, source = true;
+    bool title = true, content = true, annotation = true, impressions = true, source = true;
     // The content reads back plainly but for the line break the re-flow
     // puts after its last "。".
     bool contentBreak = false;
@@ -474,6 +488,7 @@ ReadBack readBack(const PoemFields &p)
     got = reader.finish();
     // A text that starts a second poem (a title marker in it) never reads back.
     ReadBack r;
+    r.title = got.title == p.title;
     r.content = !split && got.content == p.content;
     r.contentBreak = !split && !r.content && got.content.size() == p.content.size() + 1 &&
                      got.content.endsWith(QLatin1Char('\n')) && got.content.startsWith(p.content);
@@ -499,11 +514,15 @@ QStringList poemLines(const PoemFields &p, TextLayout layout)
     // The importable form reads back as stored: a field the plain form
     // would change is written as lines taken as they stand.
     const ReadBack plain = readBack(p);
-    if (plain.content && plain.annotation && plain.impressions && plain.source)
+    if (plain.title && plain.content && plain.annotation && plain.impressions && plain.source && !p.authorNumber)
         return plainLines(p, true);
     QStringList out;
     out << QStringLiteral(">") + QString(13, QLatin1Char(' ')) + genreAndTitle(p, true);
+    if (!plain.title)
+        out << kExactTitle + p.title;
     out << QStringLiteral("ZZ") + QString(38, QLatin1Char(' ')) + eraAndAuthor(p);
+    if (p.authorNumber)
+        out << kAuthorNumber + QString::number(p.authorNumber);
     out << QString();
     if (plain.content || plain.contentBreak) {
         out << p.content;

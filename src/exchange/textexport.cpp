@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 #include "store/text.h"
 #include "store/textfile.h"
@@ -15,7 +16,18 @@ namespace {
 
 const QStringList kFields{store::fields::genre,       store::fields::title,   store::fields::era,
                           store::fields::author,      store::fields::content, store::fields::notes,
-                          store::fields::impressions, store::fields::source};
+                          store::fields::impressions, store::fields::source,  store::fields::authorNumber};
+
+// The author number goes with the first poem of each author in a file: an
+// import that makes the author gives it the same number.  Only poems of
+// the library have authors with numbers (a member's number is no author's).
+void keepFirstAuthorNumber(const store::WorkArea &source, PoemFields &p, QSet<QString> &authors)
+{
+    if (source.def().name != QLatin1String("poem") || p.author.isEmpty() || authors.contains(p.author))
+        p.authorNumber = 0;
+    else
+        authors.insert(p.author);
+}
 
 Notice cannotWrite(const QString &file, const QString &why)
 {
@@ -41,15 +53,20 @@ store::ReadResult forEachSelectedPoem(store::WorkArea &source, const std::functi
         return QString::fromUtf8(t, n);
     };
     return st.forEachRow([&] {
-        poem(PoemFields{text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7)});
+        poem(PoemFields{text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7), st.int64(8)});
     });
 }
 
 QStringList selectionLines(store::WorkArea &source, TextLayout layout, qint64 *count, QString *error)
 {
     QStringList out;
+    if (layout == TextLayout::Importable)
+        out << kErasAsWritten;
     qint64 n = 0;
-    const store::ReadResult read = forEachSelectedPoem(source, [&](const PoemFields &p) {
+    QSet<QString> authors;
+    const store::ReadResult read = forEachSelectedPoem(source, [&](const PoemFields &poem) {
+        PoemFields p = poem;
+        keepFirstAuthorNumber(source, p, authors);
         out += poemLines(p, layout);
         ++n;
     });
@@ -142,13 +159,19 @@ TextExportResult exportText(store::WorkArea &source, const TextExportOptions &o)
             }
             ok = f.write(bytes) == bytes.size();
         };
+        // The poems of an importable file keep their own eras.
+        if (o.layout == TextLayout::Importable)
+            write({kErasAsWritten});
         if (o.wholeSelection) {
             // The poems go out block by block as they are read: the memory
             // used does not grow with the selection.
             QStringList block;
             qsizetype blockChars = 0;
             constexpr qsizetype kBlockChars = 1 << 20;
-            const store::ReadResult read = forEachSelectedPoem(source, [&](const PoemFields &p) {
+            QSet<QString> authors;
+            const store::ReadResult read = forEachSelectedPoem(source, [&](const PoemFields &poem) {
+                PoemFields p = poem;
+                keepFirstAuthorNumber(source, p, authors);
                 for (QString &l : poemLines(p, o.layout)) {
                     blockChars += l.size();
                     block << std::move(l);
@@ -173,9 +196,13 @@ TextExportResult exportText(store::WorkArea &source, const TextExportOptions &o)
             write(block);
         } else {
             QStringList v;
-            for (const QString &field : kFields)
-                v << source.text(field);
-            write(poemLines(PoemFields{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]}, o.layout));
+            for (qsizetype i = 0; i + 1 < kFields.size(); ++i)
+                v << source.text(kFields[i]);
+            write(poemLines(PoemFields{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7],
+                                       source.def().name == QLatin1String("poem") && !v[3].isEmpty()
+                                           ? source.number(store::fields::authorNumber)
+                                           : 0},
+                            o.layout));
             r.poems = 1;
         }
         if (needsUtf8) {
