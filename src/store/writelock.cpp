@@ -21,7 +21,7 @@ QString WriteLock::lockPath(const QString &homeDir)
 
 QString WriteLock::busyMessage()
 {
-    return QStringLiteral("另一个程序正在写入这个诗词库（导入、建库或重建索引），请等它完成后再试。");
+    return QStringLiteral("另一个程序正在写入这个诗词库（导入、备份、恢复、建库或重建索引），请等它完成后再试。");
 }
 
 QString WriteLock::cannotWriteMessage(const QString &homeDir)
