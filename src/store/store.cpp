@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace qinvera::store {
 
@@ -230,7 +231,10 @@ bool Store::open(const QString &homeDir, QString *error)
          {QStringLiteral("/data"), QStringLiteral("/databack"), QStringLiteral("/databack/auto")}) {
         if (!d.mkpath(m_home + sub)) {
             if (error)
-                *error = QStringLiteral("无法建立文件夹“%1”").arg(m_home + sub);
+                *error = QStringLiteral("无法建立文件夹“%1”").arg(m_home + sub) +
+                         (::access(QFile::encodeName(m_home).constData(), W_OK) != 0
+                              ? QStringLiteral("（主目录只读，或没有写入的权限）")
+                              : QString());
             return false;
         }
     }

@@ -350,6 +350,7 @@ TEST_F(Conventions, AReadOnlyHomeAnswersTheReadingCommandsAndRefusesWritingOnes)
          "韵表 poemyl 是空的"},
         {{QStringLiteral("import-text"), QStringLiteral("-")}, ">春晓\n" + poem, 1, "", refused},
         {{QStringLiteral("reindex")}, {}, 1, "", refused},
+        {{QStringLiteral("seed")}, {}, 1, "", refused},
     };
     for (const Case &c : cases) {
         const Outcome r = runAsReader(QStringList{QStringLiteral(QINVERA_ADMIN_PROGRAM)} + c.args, c.input);
