@@ -182,7 +182,9 @@ QList<VerifyCheck> verifyHome(const QString &home)
         store::gbk::registerCollation(db);
         store::charindex::registerTokenizer(db);
         QString e;
-        const QStringList result = rows(db, "PRAGMA integrity_check", &e);
+        QStringList result = rows(db, "PRAGMA integrity_check", &e);
+        if (const QString log = store::Database::unreadableLog(filePath); !e.isEmpty() && !log.isEmpty())
+            e = log;
         const bool ok = e.isEmpty() && result == QStringList{QStringLiteral("ok")};
         out << VerifyCheck{file, QStringLiteral("integrity_check"), ok,
                            !e.isEmpty() ? e : result.mid(0, 3).join(QStringLiteral("；"))};

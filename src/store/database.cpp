@@ -268,6 +268,17 @@ QString Database::readOnlyUri(const QString &path)
     return uri + QStringLiteral("?mode=ro");
 }
 
+QString Database::unreadableLog(const QString &path)
+{
+    const QFileInfo wal(path + QStringLiteral("-wal"));
+    const bool folderWritable = ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) == 0;
+    if (folderWritable || QFileInfo::exists(path + QStringLiteral("-shm")) || !wal.exists() || wal.size() == 0)
+        return {};
+    return QStringLiteral("数据库“%1”旁边有还没写回的日志“%2”，而它的索引文件（-shm）不在、所在的文件夹又不能写入，"
+                          "所以读不出。请在能写入的主目录里启动一次程序或运行 qinvera-admin verify，把日志写回数据库。")
+        .arg(path, wal.fileName());
+}
+
 bool Database::openReadOnly(const QString &path, QString *error)
 {
     // Read-only through the file's URI, not the connection's flags: the

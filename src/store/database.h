@@ -165,6 +165,10 @@ public:
     [[nodiscard]] bool openReadOnly(const QString &path, QString *error = nullptr);
     // The URI that opens `path` for reading only, as openReadOnly() does.
     static QString readOnlyUri(const QString &path);
+    // Why a reader cannot read `path` at all, in Chinese, when the reason
+    // is a -wal with pages and no -shm in a folder that cannot be written;
+    // empty otherwise.
+    static QString unreadableLog(const QString &path);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }

@@ -301,6 +301,8 @@ bool Store::openReadOnly(const QString &homeDir, QString *error, Scratch scratch
         return false;
     if (!checkCatalogue(m_db.handle(), databasePath(), error)) {
         m_db.close();
+        if (const QString log = Database::unreadableLog(databasePath()); !log.isEmpty() && error)
+            *error = log;
         return false;
     }
     m_readOnly = true;

@@ -300,11 +300,12 @@ TEST_F(Conventions, AReadOnlyHomeAnswersTheReadingCommandsAndRefusesWritingOnes)
         asReader = {setpriv, QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                     QStringLiteral("--clear-groups"), QStringLiteral("--")};
     }
+    QString readerHome = home;
     const auto runAsReader = [&](const QStringList &command, const QByteArray &input = {}) {
         const QStringList all = asReader + command;
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QINVERA_HOME"), home);
+        env.insert(QStringLiteral("QINVERA_HOME"), readerHome);
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(work.path());
         p.start(all.first(), all.mid(1));
@@ -364,4 +365,23 @@ TEST_F(Conventions, AReadOnlyHomeAnswersTheReadingCommandsAndRefusesWritingOnes)
     EXPECT_EQ(QDir(home + QStringLiteral("/data")).entryList(QDir::Files), QStringList{QStringLiteral("诗词.db")})
         << "nothing was made beside the library";
     setWritable(true);
+
+    // A -wal with pages but no -shm beside it cannot be read there: said so.
+    readerHome = work.filePath(QStringLiteral("logged"));
+    const QString logged = readerHome + QStringLiteral("/data/诗词.db");
+    ASSERT_TRUE(QDir().mkpath(readerHome + QStringLiteral("/data")));
+    ASSERT_TRUE(ts->db().exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")));
+    ASSERT_TRUE(QFile::copy(ts->databasePath(), logged));
+    ASSERT_TRUE(ts->db().run(QStringLiteral("UPDATE main.poem SET 题目 = '夜思' WHERE 题目 = '静夜思'")));
+    ASSERT_TRUE(QFile::copy(ts->databasePath() + QStringLiteral("-wal"), logged + QStringLiteral("-wal")));
+    const QStringList loggedFiles{logged, logged + QStringLiteral("-wal"), readerHome + QStringLiteral("/data"),
+                                  readerHome};
+    for (const QString &f : loggedFiles)
+        QFile::setPermissions(f, QFile::permissions(f) & ~(QFile::WriteOwner | QFile::WriteUser));
+    const Outcome s = runAsReader({QStringLiteral(QINVERA_ADMIN_PROGRAM), QStringLiteral("search"),
+                                   QStringLiteral("--quick"), QStringLiteral("夜思"), QStringLiteral("--count")});
+    EXPECT_EQ(s.code, 1) << text(s.out);
+    EXPECT_NE(s.err.indexOf(QStringLiteral("还没写回的日志").toUtf8()), -1) << text(s.err);
+    for (const QString &f : loggedFiles)
+        QFile::setPermissions(f, QFile::permissions(f) | QFile::WriteOwner);
 }
