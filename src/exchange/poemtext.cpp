@@ -467,7 +467,7 @@ void addVerbatimLines(QStringList &out, const QString &text)
 }
 
 // Which fields of a poem written plainly come back otherwise when read:
-// content, annotation, impressions, source.
+// title, content, annotation, impressions, source.
 struct ReadBack {
     bool title = true, content = true, annotation = true, impressions = true, source = true;
     // The content reads back plainly but for the line break the re-flow
