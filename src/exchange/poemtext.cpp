@@ -475,9 +475,10 @@ struct ReadBack {
     bool contentBreak = false;
 };
 
-ReadBack readBack(const PoemFields &p)
+// How `written` reads back against the poem it was written from.
+ReadBack readBack(const QStringList &written, const PoemFields &p)
 {
-    const QString text = joinForFile(plainLines(p, true));
+    const QString text = joinForFile(written);
     ClassicalReader reader{Markers{}};
     LineReader lines(text, kClassicalLineWidth);
     QStringView line;
@@ -498,24 +499,12 @@ ReadBack readBack(const PoemFields &p)
     return r;
 }
 
-}  // namespace
+bool whole(const ReadBack &r) { return r.title && r.content && r.annotation && r.impressions && r.source; }
 
-QStringList poemLines(const PoemFields &p, TextLayout layout)
+// The importable lines of a poem: the fields that `plain` says read back
+// written plainly, the others as lines taken as they stand.
+QStringList importableLines(const PoemFields &p, const ReadBack &plain)
 {
-    if (layout == TextLayout::Catalogue) {
-        QString left = genreAndTitle(p, false);
-        const int w = store::text::width(left);
-        if (w < 90)
-            left += QString(90 - w, QLatin1Char(' '));
-        return {left + eraAndAuthor(p)};
-    }
-    if (layout != TextLayout::Importable)
-        return plainLines(p, false);
-    // The importable form reads back as stored: a field the plain form
-    // would change is written as lines taken as they stand.
-    const ReadBack plain = readBack(p);
-    if (plain.title && plain.content && plain.annotation && plain.impressions && plain.source && !p.authorNumber)
-        return plainLines(p, true);
     QStringList out;
     out << QStringLiteral(">") + QString(13, QLatin1Char(' ')) + genreAndTitle(p, true);
     if (!plain.title)
@@ -551,6 +540,36 @@ QStringList poemLines(const PoemFields &p, TextLayout layout)
     }
     out << QString();
     return out;
+}
+
+}  // namespace
+
+QStringList poemLines(const PoemFields &p, TextLayout layout)
+{
+    if (layout == TextLayout::Catalogue) {
+        QString left = genreAndTitle(p, false);
+        const int w = store::text::width(left);
+        if (w < 90)
+            left += QString(90 - w, QLatin1Char(' '));
+        return {left + eraAndAuthor(p)};
+    }
+    if (layout != TextLayout::Importable)
+        return plainLines(p, false);
+    // The importable form reads back as stored: a field the plain form
+    // would change is written as lines taken as they stand.
+    const QStringList plainForm = plainLines(p, true);
+    const ReadBack plain = readBack(plainForm, p);
+    if (whole(plain) && !p.authorNumber)
+        return plainForm;
+    const QStringList out = importableLines(p, plain);
+    // A field left plain may still read otherwise beside one taken as it
+    // stands (a block's line that holds another block's marker): then every
+    // field is taken as it stands.
+    if (whole(readBack(out, p)))
+        return out;
+    ReadBack none;
+    none.title = none.content = none.annotation = none.impressions = none.source = false;
+    return importableLines(p, none);
 }
 
 QStringList catalogueTrailer(const QString &condition, qint64 count)

@@ -48,6 +48,10 @@ QList<Case> cases()
          {{"题目", "反斜"}, {"作者", "己"}, {"内容", "\\=不是标记。\n\\+也不是。\n"}}},
         {"the title and era marks at a line's start",
          {{"题目", "标记行"}, {"作者", "辛"}, {"内容", "\\>不是题目。\n\\@年代照录\n"}}},
+        // The source's line would start the annotation again beside an
+        // annotation taken as it stands.
+        {"another block's marker in a block line",
+         {{"题目", "块中标记"}, {"作者", "癸"}, {"内容", "一句。\n"}, {"考证", "CC注\n二"}, {"出处", "出ZSCC注"}}},
         {"blanks at both ends of a title", {{"题目", " 春 晓 "}, {"作者", "壬"}, {"内容", "春眠不觉晓。\n"}}},
         // One name, three eras: each poem keeps its own, also against the
         // era the library already has for the name.
