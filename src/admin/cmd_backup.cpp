@@ -85,7 +85,10 @@ int cmdAdminLevel(const QStringList &args)
         return 1;
     }
     printOpenNotices(st);
-    store::setAdministratorLevel(st, on);
+    if (!store::setAdministratorLevel(st, on, &e)) {
+        err(e + QLatin1Char('\n'));
+        return 1;
+    }
     out(on ? QStringLiteral("已授予“系统管理员”级别：程序下次启动时“数据恢复”可用。\n")
            : QStringLiteral("已取消“系统管理员”级别。\n"));
     return 0;

@@ -2,6 +2,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 #include "admin/commands.h"
 #include "admin/options.h"
 #include "admin/progress.h"
@@ -37,7 +39,11 @@ int cmdSeed(const QStringList &args)
         QFile mark(unfinished);
         if (!mark.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
             mark.write("seed started; removed when it completes\n") < 0 || !mark.flush()) {
-            err(QStringLiteral("无法在主目录中写入文件“%1”：%2\n").arg(unfinished, mark.errorString()));
+            const QByteArray folder = QFile::encodeName(QFileInfo(unfinished).absolutePath());
+            err((::access(folder.constData(), W_OK) != 0
+                     ? store::WriteLock::cannotWriteMessage(home)
+                     : QStringLiteral("无法在主目录中写入文件“%1”：%2").arg(unfinished, mark.errorString())) +
+                QLatin1Char('\n'));
             return 1;
         }
     }

@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QTemporaryDir>
 #include <sqlite3.h>
 
 #include "store/charindex.h"
+#include "store/database.h"
 #include "store/gbk.h"
 #include "store/schema.h"
 
@@ -37,6 +39,47 @@ QStringList rows(sqlite3 *db, const char *sql, QString *error)
     return out;
 }
 
+// The character index's own check; its detail "ok" or SQLite's reason.
+bool indexSelfCheck(sqlite3 *db, QString *detail)
+{
+    char *msg = nullptr;
+    const int rc =
+        sqlite3_exec(db, "INSERT INTO poem_ci(poem_ci, rank) VALUES ('integrity-check', 1)", nullptr, nullptr, &msg);
+    *detail = rc == SQLITE_OK ? QStringLiteral("ok") : QString::fromUtf8(msg ? msg : sqlite3_errmsg(db));
+    sqlite3_free(msg);
+    return rc == SQLITE_OK;
+}
+
+// The same check for a library that cannot be written (a read-only home):
+// the check is a write statement, so it runs on a copy of the file in the
+// temporary folder.
+bool indexSelfCheckOnACopy(sqlite3 *db, QString *detail)
+{
+    QTemporaryDir dir;
+    sqlite3 *copy = nullptr;
+    const QByteArray path = dir.filePath(QStringLiteral("copy.db")).toUtf8();
+    bool ok = dir.isValid() && sqlite3_open_v2(path.constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                               nullptr) == SQLITE_OK;
+    if (ok) {
+        store::gbk::registerCollation(copy);
+        store::charindex::registerTokenizer(copy);
+        sqlite3_backup *b = sqlite3_backup_init(copy, "main", db, "main");
+        ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+        ok = sqlite3_backup_finish(b) == SQLITE_OK && ok;
+    }
+    if (!ok) {
+        *detail = QStringLiteral("主目录只读，在临时文件夹中建不成检查用的副本：%1")
+                      .arg(copy ? QString::fromUtf8(sqlite3_errmsg(copy)) : dir.errorString());
+        sqlite3_close(copy);
+        return false;
+    }
+    ok = indexSelfCheck(copy, detail);
+    if (ok)
+        *detail = QStringLiteral("ok（主目录只读，在副本上检查）");
+    sqlite3_close(copy);
+    return ok;
+}
+
 void checkCatalogue(sqlite3 *db, const QString &file, QList<VerifyCheck> &out)
 {
     QString e;
@@ -52,12 +95,10 @@ void checkCatalogue(sqlite3 *db, const QString &file, QList<VerifyCheck> &out)
     }
     // The character index checks itself against its content table.
     if (!stale) {
-        char *msg = nullptr;
-        const int rc = sqlite3_exec(db, "INSERT INTO poem_ci(poem_ci, rank) VALUES ('integrity-check', 1)", nullptr,
-                                    nullptr, &msg);
-        out << VerifyCheck{file, QStringLiteral("字符索引 integrity-check"), rc == SQLITE_OK,
-                           rc == SQLITE_OK ? QStringLiteral("ok") : QString::fromUtf8(msg)};
-        sqlite3_free(msg);
+        QString detail;
+        const bool ok =
+            sqlite3_db_readonly(db, "main") == 1 ? indexSelfCheckOnACopy(db, &detail) : indexSelfCheck(db, &detail);
+        out << VerifyCheck{file, QStringLiteral("字符索引 integrity-check"), ok, detail};
     }
     if (!stale) {
         e.clear();
@@ -126,8 +167,14 @@ QList<VerifyCheck> verifyHome(const QString &home)
         out << VerifyCheck{kCatalogue, QStringLiteral("存在"), false, QStringLiteral("主目录中没有诗词库")};
     for (const QString &file : files) {
         sqlite3 *db = nullptr;
-        const QByteArray path = QDir(home).filePath(file).toUtf8();
-        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        // A file in a folder that cannot be written is read as a reader
+        // would (its -shm cannot be made there); otherwise as it is used.
+        const QString filePath = QDir(home).filePath(file);
+        const QString readOnly = store::Database::readOnlyUri(filePath);
+        const bool unchanging = readOnly.endsWith(QLatin1String("immutable=1"));
+        const QByteArray path = (unchanging ? readOnly : filePath).toUtf8();
+        const int flags = unchanging ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE;
+        if (sqlite3_open_v2(path.constData(), &db, flags, nullptr) != SQLITE_OK) {
             out << VerifyCheck{file, QStringLiteral("打开"), false, QString::fromUtf8(sqlite3_errmsg(db))};
             sqlite3_close(db);
             continue;
@@ -135,7 +182,9 @@ QList<VerifyCheck> verifyHome(const QString &home)
         store::gbk::registerCollation(db);
         store::charindex::registerTokenizer(db);
         QString e;
-        const QStringList result = rows(db, "PRAGMA integrity_check", &e);
+        QStringList result = rows(db, "PRAGMA integrity_check", &e);
+        if (const QString log = store::Database::unreadableLog(filePath); !e.isEmpty() && !log.isEmpty())
+            e = log;
         const bool ok = e.isEmpty() && result == QStringList{QStringLiteral("ok")};
         out << VerifyCheck{file, QStringLiteral("integrity_check"), ok,
                            !e.isEmpty() ? e : result.mid(0, 3).join(QStringLiteral("；"))};

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QTimer>
 #include <cstdio>
 #include <cstring>
 
@@ -84,6 +85,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", seedError.toLocal8Bit().constData());
 
     qinvera::shell::QtPrompt prompt;
+    // Places that cannot be written are said, after the window has gone.
+    placement.onWriteFailure = [&prompt](const QString &reason) {
+        QTimer::singleShot(0, qApp, [&prompt, reason] { prompt.warning(reason); });
+    };
     qinvera::shell::StartOptions options;
     options.actions = qinvera::app::commandTable();
     options.music = qinvera::framework::makeSoundPlayerMusicPort(prompt);

@@ -90,9 +90,9 @@ composition::RhymeScheme readRhymeScheme(store::SystemSettings &settings)
                : RhymeScheme::Pingshui;
 }
 
-void writeRhymeScheme(store::SystemSettings &settings, composition::RhymeScheme scheme)
+bool writeRhymeScheme(store::SystemSettings &settings, composition::RhymeScheme scheme)
 {
-    settings.setIniValue(QStringLiteral("metre/rhymes"), composition::rhymeSchemeName(scheme));
+    return settings.setIniValue(QStringLiteral("metre/rhymes"), composition::rhymeSchemeName(scheme));
 }
 
 }  // namespace qinvera::composition

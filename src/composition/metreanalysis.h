@@ -26,6 +26,6 @@ QString analysisHtml(const QString &content, const composition::Analysis &a, com
 // The scheme chosen for the analysis and the tone-mark page ([metre]
 // rhymes=平水韵|中华新韵 in poem.ini; 平水韵 when not set).
 composition::RhymeScheme readRhymeScheme(store::SystemSettings &settings);
-void writeRhymeScheme(store::SystemSettings &settings, composition::RhymeScheme scheme);
+bool writeRhymeScheme(store::SystemSettings &settings, composition::RhymeScheme scheme);
 
 }  // namespace qinvera::composition

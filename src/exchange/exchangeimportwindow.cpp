@@ -26,6 +26,7 @@
 #include "store/schema.h"
 #include "store/store.h"
 #include "store/text.h"
+#include "store/writelock.h"
 
 namespace qinvera::exchange {
 
@@ -294,6 +295,13 @@ void ExchangeImportWindow::importRecords()
 {
     if (!offerToSaveChanges())
         return;
+    // Bringing the records into the library is a bulk write: one writer
+    // at a time, as for every import.
+    store::WriteLock lock;
+    if (QString refusal; !lock.acquire(ctx().store().homeDir(), &refusal)) {
+        ctx().prompt().warning(refusal);
+        return;
+    }
     ctx().prompt().show(messageOf(importExchange(ctx().store(), m_table)));
 }
 

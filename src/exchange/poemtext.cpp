@@ -159,6 +159,7 @@ void ClassicalReader::startPoem()
 {
     m_poem = TextPoem{};
     m_poem.author = m_chosen;
+    m_poem.ownEra = m_erasAsWritten;
     m_inAnnotation = m_inImpressions = m_inSource = false;
     m_verbatimLines = 0;
 }
@@ -213,6 +214,19 @@ void ClassicalReader::addContent(QStringView line)
 
 bool ClassicalReader::feed(QStringView line, TextPoem *done)
 {
+    if (line == kErasAsWritten) {
+        m_erasAsWritten = m_poem.ownEra = true;
+        return false;
+    }
+    if (line.startsWith(kAuthorNumber)) {
+        m_poem.authorNumber = line.mid(kAuthorNumber.size()).toLongLong();
+        return false;
+    }
+    if (line.startsWith(kExactTitle)) {
+        m_poem.title = line.mid(kExactTitle.size()).toString();
+        m_poem.exactTitle = true;
+        return false;
+    }
     if (line == kNoFinalBreak) {
         if (QString &field = fieldInProgress(); field.endsWith(QLatin1Char('\n')))
             field.chop(1);
@@ -453,17 +467,18 @@ void addVerbatimLines(QStringList &out, const QString &text)
 }
 
 // Which fields of a poem written plainly come back otherwise when read:
-// content, annotation, impressions, source.
+// title, content, annotation, impressions, source.
 struct ReadBack {
-    bool content = true, annotation = true, impressions = true, source = true;
+    bool title = true, content = true, annotation = true, impressions = true, source = true;
     // The content reads back plainly but for the line break the re-flow
     // puts after its last "。".
     bool contentBreak = false;
 };
 
-ReadBack readBack(const PoemFields &p)
+// How `written` reads back against the poem it was written from.
+ReadBack readBack(const QStringList &written, const PoemFields &p)
 {
-    const QString text = joinForFile(plainLines(p, true));
+    const QString text = joinForFile(written);
     ClassicalReader reader{Markers{}};
     LineReader lines(text, kClassicalLineWidth);
     QStringView line;
@@ -474,6 +489,7 @@ ReadBack readBack(const PoemFields &p)
     got = reader.finish();
     // A text that starts a second poem (a title marker in it) never reads back.
     ReadBack r;
+    r.title = got.title == p.title;
     r.content = !split && got.content == p.content;
     r.contentBreak = !split && !r.content && got.content.size() == p.content.size() + 1 &&
                      got.content.endsWith(QLatin1Char('\n')) && got.content.startsWith(p.content);
@@ -483,27 +499,19 @@ ReadBack readBack(const PoemFields &p)
     return r;
 }
 
-}  // namespace
+bool whole(const ReadBack &r) { return r.title && r.content && r.annotation && r.impressions && r.source; }
 
-QStringList poemLines(const PoemFields &p, TextLayout layout)
+// The importable lines of a poem: the fields that `plain` says read back
+// written plainly, the others as lines taken as they stand.
+QStringList importableLines(const PoemFields &p, const ReadBack &plain)
 {
-    if (layout == TextLayout::Catalogue) {
-        QString left = genreAndTitle(p, false);
-        const int w = store::text::width(left);
-        if (w < 90)
-            left += QString(90 - w, QLatin1Char(' '));
-        return {left + eraAndAuthor(p)};
-    }
-    if (layout != TextLayout::Importable)
-        return plainLines(p, false);
-    // The importable form reads back as stored: a field the plain form
-    // would change is written as lines taken as they stand.
-    const ReadBack plain = readBack(p);
-    if (plain.content && plain.annotation && plain.impressions && plain.source)
-        return plainLines(p, true);
     QStringList out;
     out << QStringLiteral(">") + QString(13, QLatin1Char(' ')) + genreAndTitle(p, true);
+    if (!plain.title)
+        out << kExactTitle + p.title;
     out << QStringLiteral("ZZ") + QString(38, QLatin1Char(' ')) + eraAndAuthor(p);
+    if (p.authorNumber)
+        out << kAuthorNumber + QString::number(p.authorNumber);
     out << QString();
     if (plain.content || plain.contentBreak) {
         out << p.content;
@@ -532,6 +540,36 @@ QStringList poemLines(const PoemFields &p, TextLayout layout)
     }
     out << QString();
     return out;
+}
+
+}  // namespace
+
+QStringList poemLines(const PoemFields &p, TextLayout layout)
+{
+    if (layout == TextLayout::Catalogue) {
+        QString left = genreAndTitle(p, false);
+        const int w = store::text::width(left);
+        if (w < 90)
+            left += QString(90 - w, QLatin1Char(' '));
+        return {left + eraAndAuthor(p)};
+    }
+    if (layout != TextLayout::Importable)
+        return plainLines(p, false);
+    // The importable form reads back as stored: a field the plain form
+    // would change is written as lines taken as they stand.
+    const QStringList plainForm = plainLines(p, true);
+    const ReadBack plain = readBack(plainForm, p);
+    if (whole(plain) && !p.authorNumber)
+        return plainForm;
+    const QStringList out = importableLines(p, plain);
+    // A field left plain may still read otherwise beside one taken as it
+    // stands (a block's line that holds another block's marker): then every
+    // field is taken as it stands.
+    if (whole(readBack(out, p)))
+        return out;
+    ReadBack none;
+    none.title = none.content = none.annotation = none.impressions = none.source = false;
+    return importableLines(p, none);
 }
 
 QStringList catalogueTrailer(const QString &condition, qint64 count)

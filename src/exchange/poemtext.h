@@ -30,6 +30,19 @@
 // plain form would not read back as it is stored: a ">" or another marker in
 // the text, blanks at a line's end, empty lines, lines not cut after "。".
 //
+// Three more lines keep what the title and author lines cannot: a line that
+// begins with "\>" gives the poem's title exactly (the rest of the line,
+// blanks and all; the title line stands for readers of the file), and the
+// line "\@年代照录" says that from there on every poem keeps the era of its
+// author line, also when its author is already in the library with
+// another era (without it the stored author's era wins); a line
+// "\@作者编号" followed by a number gives the author number the poem had: an
+// author that the import makes takes it while no author in the library has
+// it (an author already there keeps its own).  The importable export begins
+// with "\@年代照录", writes "\>" for a title that the title line would not
+// give back, such as one with a blank at its end, and "\@作者编号" with the
+// first poem of each author.
+//
 // Members' poems (the reduced form): title, author and annotation markers
 // only, no "·" splits, every line trimmed first, every content line stored
 // as one line, and the title may stand before or after its poem.
@@ -51,6 +64,9 @@ inline constexpr int kClassicalLineWidth = 1024;
 inline const QString kVerbatimLine = QStringLiteral("\\=");
 inline const QString kVerbatimMore = QStringLiteral("\\+");
 inline const QString kNoFinalBreak = QStringLiteral("\\-");
+inline const QString kExactTitle = QStringLiteral("\\>");
+inline const QString kErasAsWritten = QStringLiteral("\\@年代照录");
+inline const QString kAuthorNumber = QStringLiteral("\\@作者编号");
 // Widest line the members' form reads as one line (the memo line width).
 inline constexpr int kMemberLineWidth = 120;
 
@@ -86,6 +102,9 @@ struct TextPoem {
     QString impressions;
     QString source;
     QString firstSentence;
+    bool exactTitle = false;  // the title as given, blanks and all
+    bool ownEra = false;      // the era stays, whatever the stored author's
+    qint64 authorNumber = 0;  // the number the author had (0: none given)
 };
 
 struct Markers {
@@ -118,6 +137,7 @@ private:
     bool m_inAnnotation = false, m_inImpressions = false, m_inSource = false;
     // Lines taken as they stand so far in the field in progress.
     int m_verbatimLines = 0;
+    bool m_erasAsWritten = false;
 };
 
 // Reads members' poems.  With the title after its poem, a title line
@@ -156,9 +176,11 @@ enum class TextLayout {
     Catalogue    // 仅有题目，不可引入: one line per poem
 };
 
-// The fields of one poem as the writer takes them (as stored).
+// The fields of one poem as the writer takes them (as stored).  The author
+// number is written (importable layout) when it is not 0.
 struct PoemFields {
     QString genre, title, era, author, content, annotation, impressions, source;
+    qint64 authorNumber = 0;
 };
 
 // The lines one poem is written as, in a layout.  A line may hold line

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <optional>
 
 #include <algorithm>
@@ -22,7 +23,18 @@ namespace {
 
 const QStringList kFields{store::fields::genre,       store::fields::title,   store::fields::era,
                           store::fields::author,      store::fields::content, store::fields::notes,
-                          store::fields::impressions, store::fields::source};
+                          store::fields::impressions, store::fields::source,  store::fields::authorNumber};
+
+// The author number goes with the first poem of each author in a file: an
+// import that makes the author gives it the same number.  Only poems of
+// the library have authors with numbers (a member's number is no author's).
+void keepFirstAuthorNumber(const store::WorkArea &source, PoemFields &p, QSet<QString> &authors)
+{
+    if (source.def().name != QLatin1String("poem") || p.author.isEmpty() || authors.contains(p.author))
+        p.authorNumber = 0;
+    else
+        authors.insert(p.author);
+}
 
 // A block of the file: its bytes, or held false when GB18030 would not
 // give its text back the same (checked only when `check`).
@@ -77,15 +89,20 @@ store::ReadResult forEachSelectedPoemWhile(store::WorkArea &source, const std::f
         return QString::fromUtf8(t, n);
     };
     return st.forEachRow([&] {
-        return poem(PoemFields{text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7)});
+        return poem(PoemFields{text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7), st.int64(8)});
     });
 }
 
 QStringList selectionLines(store::WorkArea &source, TextLayout layout, qint64 *count, QString *error)
 {
     QStringList out;
+    if (layout == TextLayout::Importable)
+        out << kErasAsWritten;
     qint64 n = 0;
-    const store::ReadResult read = forEachSelectedPoem(source, [&](const PoemFields &p) {
+    QSet<QString> authors;
+    const store::ReadResult read = forEachSelectedPoem(source, [&](const PoemFields &poem) {
+        PoemFields p = poem;
+        keepFirstAuthorNumber(source, p, authors);
         out += poemLines(p, layout);
         ++n;
     });
@@ -190,6 +207,9 @@ TextExportResult exportText(store::WorkArea &source, const TextExportOptions &o)
             const QByteArray bytes = utf16 ? store::encodeTextAs(text, *utf16) : store::encodeText(text, utf8);
             ok = f.write(bytes) == bytes.size();
         };
+        // The poems of an importable file keep their own eras.
+        if (o.layout == TextLayout::Importable)
+            write({kErasAsWritten});
         if (o.wholeSelection) {
             // The poems go out block by block as they are read: the memory
             // used does not grow with the selection.  Each block is laid
@@ -215,12 +235,13 @@ TextExportResult exportText(store::WorkArea &source, const TextExportOptions &o)
             const auto submit = [&] {
                 if (batch.empty())
                     return;
-                pending.push_back(std::async(std::launch::async, [poems = std::move(batch), layout, check, utf8, utf16] {
-                    QStringList lines;
-                    for (const PoemFields &p : poems)
-                        lines += poemLines(p, layout);
-                    return encodeBlock(lines, utf8, check, utf16);
-                }));
+                pending.push_back(
+                    std::async(std::launch::async, [poems = std::move(batch), layout, check, utf8, utf16] {
+                        QStringList lines;
+                        for (const PoemFields &p : poems)
+                            lines += poemLines(p, layout);
+                        return encodeBlock(lines, utf8, check, utf16);
+                    }));
                 batch = {};
                 batchChars = 0;
                 while (int(pending.size()) >= helpers) {
@@ -233,9 +254,12 @@ TextExportResult exportText(store::WorkArea &source, const TextExportOptions &o)
             // page for nothing.  The connection's setting comes back after.
             const QVariant cacheSize = source.db().scalar(QStringLiteral("PRAGMA main.cache_size"));
             (void)source.db().exec(QStringLiteral("PRAGMA main.cache_size=-2000"));
-            const store::ReadResult read = forEachSelectedPoemWhile(source, [&](const PoemFields &p) {
+            QSet<QString> authors;
+            const store::ReadResult read = forEachSelectedPoemWhile(source, [&](const PoemFields &poem) {
+                PoemFields p = poem;
+                keepFirstAuthorNumber(source, p, authors);
                 batchChars += p.content.size() + p.annotation.size() + p.impressions.size() + p.source.size() + 32;
-                batch.push_back(p);
+                batch.push_back(std::move(p));
                 ++r.poems;
                 if (batchChars >= kBlockChars)
                     submit();
@@ -260,9 +284,13 @@ TextExportResult exportText(store::WorkArea &source, const TextExportOptions &o)
             write(block);
         } else {
             QStringList v;
-            for (const QString &field : kFields)
-                v << source.text(field);
-            write(poemLines(PoemFields{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]}, o.layout));
+            for (qsizetype i = 0; i + 1 < kFields.size(); ++i)
+                v << source.text(kFields[i]);
+            write(poemLines(PoemFields{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7],
+                                       source.def().name == QLatin1String("poem") && !v[3].isEmpty()
+                                           ? source.number(store::fields::authorNumber)
+                                           : 0},
+                            o.layout));
             r.poems = 1;
         }
         if (needsUtf8) {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -267,6 +268,7 @@ public:
         const auto read = st.forEachRow([&] {
             if (!m_authors.contains(st.text(0)))
                 m_authors.insert(st.text(0), Author{st.int64(1), st.text(2)});
+            m_authorNumbers.insert(st.int64(1));
         });
         if (!store::readOk(read, error)) {
             if (error)
@@ -319,9 +321,19 @@ public:
             const auto it = m_authors.constFind(author);
             if (it != m_authors.constEnd()) {
                 authorNo = it->number;
-                era = it->era;  // the stored era wins, also when empty
+                if (!p.ownEra)
+                    era = it->era;  // the stored era wins, also when empty
             } else {
-                authorNo = m_nextAuthor++;
+                // The number the file gives the author, while no author has it.
+                constexpr qint64 kWidestNumber = 999999;
+                if (p.authorNumber > 0 && p.authorNumber <= kWidestNumber &&
+                    !m_authorNumbers.contains(p.authorNumber)) {
+                    authorNo = p.authorNumber;
+                    m_nextAuthor = std::max(m_nextAuthor, authorNo + 1);
+                } else {
+                    authorNo = m_nextAuthor++;
+                }
+                m_authorNumbers.insert(authorNo);
                 const QString poetEra = cutField(QStringLiteral("poet"), store::fields::era, era);
                 m_insertPoet.number(1, authorNo)
                     .text(2, author)
@@ -333,9 +345,11 @@ public:
                 ++m_authorsAdded;
             }
         }
-        QString title = cutTo(p.title, m_title);
+        // A title given exactly keeps its blanks, and is cut only when it
+        // is wider than its field.
+        QString title = p.exactTitle && store::text::width(p.title) <= m_title ? p.title : cutTo(p.title, m_title);
         QString annotation = p.annotation;
-        if (title != store::text::rtrimBlanks(p.title))
+        if (title != (p.exactTitle ? p.title : store::text::rtrimBlanks(p.title)))
             annotation = QStringLiteral("原题：") + p.title + QLatin1Char('\n') + annotation;
         const QString first = cutTo(p.firstSentence, m_first);
         const QString key = keyOf(author, title, first);
@@ -387,6 +401,7 @@ private:
     bool m_replaces = false;
     QHash<QString, qint64> m_keys;
     QHash<QString, Author> m_authors;
+    QSet<qint64> m_authorNumbers;  // every author number in use
     Sql m_insert, m_update, m_insertPoet;
     qint64 m_nextPoem = 1, m_nextAuthor = 1;
     qint64 m_added = 0, m_replaced = 0, m_authorsAdded = 0;

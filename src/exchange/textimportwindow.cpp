@@ -27,6 +27,7 @@
 #include "store/maintenance.h"
 #include "store/prompt.h"
 #include "store/store.h"
+#include "store/writelock.h"
 
 namespace qinvera::exchange {
 
@@ -156,6 +157,13 @@ void TextImportWindow::viewFile()
 
 void TextImportWindow::start()
 {
+    // An import is a bulk write: while another program writes to the
+    // library (an import or a restore from the command line), it waits.
+    store::WriteLock lock;
+    if (QString refusal; !lock.acquire(m_ctx.store().homeDir(), &refusal)) {
+        m_ctx.prompt().warning(refusal);
+        return;
+    }
     TextImportOptions o;
     o.fileName = fileName->text().trimmed();
     o.markers = Markers{titleMarker->text(), authorMarker->text(), annotationMarker->text()};

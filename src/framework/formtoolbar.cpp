@@ -67,7 +67,7 @@ void FormToolbar::floatAt(int top, int left)
     move(left, top);
 }
 
-void FormToolbar::savePosition(QMainWindow *host, const QString &iniFile)
+QString FormToolbar::savePosition(QMainWindow *host, const QString &iniFile)
 {
     ToolbarPos p;
     if (isFloating()) {
@@ -77,8 +77,9 @@ void FormToolbar::savePosition(QMainWindow *host, const QString &iniFile)
     } else {
         p.dock = dockOf(host ? host->toolBarArea(this) : Qt::TopToolBarArea);
     }
-    writeToolbarPos(iniFile, windowTitle(), p);
+    const QString failure = writeToolbarPos(iniFile, windowTitle(), p);
     hide();
+    return failure;
 }
 
 void FormToolbar::hideButtons(std::initializer_list<const QWidget *> buttons)

@@ -19,7 +19,8 @@ public:
     bool restorePosition(QMainWindow *host, const QString &iniFile);
     // Writes the position under the caption (dock number when docked,
     // "{top},{left}" when floating) and hides the toolbar.
-    void savePosition(QMainWindow *host, const QString &iniFile);
+    // Answers why the position could not be written (empty when it was).
+    QString savePosition(QMainWindow *host, const QString &iniFile);
     // Makes the toolbar float with its top-left corner at (left, top).
     void floatAt(int top, int left);
     // Hides buttons a screen does not use (a widget on a toolbar is hidden

@@ -94,7 +94,9 @@ void RecordForm::saveToolbar()
     if (m_toolbarSaved)
         return;
     if (FormToolbar *t = toolbar()) {
-        t->savePosition(m_host, m_ctx.store().systemSettings().iniPath());
+        store::SystemSettings &settings = m_ctx.store().systemSettings();
+        if (const QString failure = t->savePosition(m_host, settings.iniPath()); !failure.isEmpty())
+            settings.reportFailure(failure, nullptr);
         m_toolbarSaved = true;
     }
 }

@@ -17,7 +17,7 @@ bool SettingsChanges::store(const QString &field, const QVariant &value)
     QString why;
     if (m_ctx.store().systemSettings().updateFields({{field, value}}, &why))
         return true;
-    m_ctx.prompt().warning(QStringLiteral("设置未能保存：%1").arg(why));
+    m_ctx.prompt().warning(why);
     return false;
 }
 
@@ -26,7 +26,7 @@ bool SettingsChanges::chooseMusic(const QString &path)
     QString why;
     if (!m_ctx.store().systemSettings().updateFields(
             {{store::fields::settingsMusic, path}, {store::fields::settingsMusicOn, true}}, &why)) {
-        m_ctx.prompt().warning(QStringLiteral("设置未能保存：%1").arg(why));
+        m_ctx.prompt().warning(why);
         return false;
     }
     if (m_ctx.background) {

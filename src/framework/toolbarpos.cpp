@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QSettings>
 
+#include "store/systemsettings.h"
+
 namespace qinvera::framework {
 
 namespace {
@@ -67,13 +69,13 @@ std::optional<ToolbarPos> readToolbarPos(const QString &iniFile, const QString &
     return parseToolbarPos(text);
 }
 
-void writeToolbarPos(const QString &iniFile, const QString &caption, const ToolbarPos &pos)
+QString writeToolbarPos(const QString &iniFile, const QString &caption, const ToolbarPos &pos)
 {
     QSettings s(iniFile, QSettings::IniFormat);
     s.beginGroup(kSection);
     s.setValue(caption, formatToolbarPos(pos));
     s.endGroup();
-    s.sync();
+    return store::iniWriteFailure(s);
 }
 
 }  // namespace qinvera::framework

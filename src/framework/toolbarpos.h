@@ -25,6 +25,7 @@ QString formatToolbarPos(const ToolbarPos &pos);
 
 // The stored position of a caption; nullopt when there is no value.
 std::optional<ToolbarPos> readToolbarPos(const QString &iniFile, const QString &caption);
-void writeToolbarPos(const QString &iniFile, const QString &caption, const ToolbarPos &pos);
+// Answers why the position could not be written (empty when it was).
+[[nodiscard]] QString writeToolbarPos(const QString &iniFile, const QString &caption, const ToolbarPos &pos);
 
 }  // namespace qinvera::framework

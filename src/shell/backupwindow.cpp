@@ -13,6 +13,7 @@
 #include "store/maintenance.h"
 #include "store/prompt.h"
 #include "store/store.h"
+#include "store/writelock.h"
 
 namespace qinvera::shell {
 
@@ -99,7 +100,15 @@ void BackupWindow::start()
 {
     store::Store &s = m_ctx.store();
     store::Prompt &p = m_ctx.prompt();
+    // Backing up and restoring are bulk writes, one writer at a time, as
+    // on the command line: while another program writes, nothing is done.
+    store::WriteLock lock;
+    QString refusal;
     if (m_mode == store::BackupMode::Backup) {
+        if (!lock.acquire(s.homeDir(), &refusal)) {
+            p.warning(refusal);
+            return;
+        }
         p.transient(store::kProcessingNotice);
         const QList<store::TableResult> results = store::backupTicked(s, QDateTime::currentDateTime());
         p.endTransient(store::kProcessingNotice);
@@ -120,6 +129,10 @@ void BackupWindow::start()
         if (!p.ask(QStringLiteral("数据恢复将用备份替换所选的表，表中现有的内容会被备份时的内容取代。\n真的要恢复吗？"),
                    store::kBackupConfirmTitle, store::Answer::No))
             return;
+        if (!lock.acquire(s.homeDir(), &refusal)) {
+            p.warning(refusal);
+            return;
+        }
         p.transient(store::kProcessingNotice);
         const QList<store::TableResult> results = store::restoreTicked(s, folders);
         p.endTransient(store::kProcessingNotice);

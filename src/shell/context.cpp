@@ -5,7 +5,18 @@
 #include <QEventLoop>
 #include <QPointer>
 
+#include "store/prompt.h"
+#include "store/store.h"
+#include "store/systemsettings.h"
+
 namespace qinvera::shell {
+
+Context::Context(store::Store &store, store::Prompt &prompt) : m_store(store), m_prompt(prompt)
+{
+    store.systemSettings().setFailureReporter([&prompt](const QString &reason) { prompt.warning(reason); });
+}
+
+Context::~Context() { m_store.systemSettings().setFailureReporter({}); }
 
 namespace {
 

@@ -44,7 +44,12 @@ public:
 
 class Context {
 public:
-    Context(store::Store &store, store::Prompt &prompt) : m_store(store), m_prompt(prompt) {}
+    // A settings write that fails without a caller to take its reason is
+    // shown through the prompt while the context lives.
+    Context(store::Store &store, store::Prompt &prompt);
+    ~Context();
+    Context(const Context &) = delete;
+    Context &operator=(const Context &) = delete;
 
     store::Store &store() { return m_store; }
     store::Prompt &prompt() { return m_prompt; }

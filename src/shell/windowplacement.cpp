@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "store/systemsettings.h"
+
 namespace qinvera::shell {
 
 namespace {
@@ -52,9 +54,7 @@ QRect clampedToArea(const QRect &rect, const QRect &area)
     return r;
 }
 
-WindowPlacement::WindowPlacement(const QString &iniFile, QObject *parent)
-    : QObject(parent), m_settings(new QSettings(iniFile, QSettings::IniFormat, this))
-{}
+WindowPlacement::WindowPlacement(const QString &iniFile, QObject *parent) : QObject(parent), m_iniFile(iniFile) {}
 
 WindowPlacement::~WindowPlacement() = default;
 
@@ -108,10 +108,11 @@ void WindowPlacement::placeOnShow(QWidget *w)
     const QRect area = screen->availableGeometry();
     if (isRemembered(w)) {
         const QString k = key(w, screen);
-        const QRect saved = m_settings->value(k + QStringLiteral("/geometry")).toRect();
+        const QSettings places(m_iniFile, QSettings::IniFormat);
+        const QRect saved = places.value(k + QStringLiteral("/geometry")).toRect();
         if (saved.isValid()) {
             w->setGeometry(clampedToArea(saved, area));
-            if (m_settings->value(k + QStringLiteral("/maximized")).toBool())
+            if (places.value(k + QStringLiteral("/maximized")).toBool())
                 w->setWindowState(w->windowState() | Qt::WindowMaximized);
             return;
         }
@@ -134,9 +135,22 @@ void WindowPlacement::remember(QWidget *w)
     const QString k = key(w, screen);
     const bool maximized = w->isMaximized();
     const QRect g = maximized && w->windowHandle() ? w->normalGeometry() : w->geometry();
+    // A settings object of its own for each write: the status it answers
+    // is this write's.
+    QSettings places(m_iniFile, QSettings::IniFormat);
     if (g.isValid())
-        m_settings->setValue(k + QStringLiteral("/geometry"), g);
-    m_settings->setValue(k + QStringLiteral("/maximized"), maximized);
+        places.setValue(k + QStringLiteral("/geometry"), g);
+    places.setValue(k + QStringLiteral("/maximized"), maximized);
+    const QString failure = store::iniWriteFailure(places);
+    if (failure.isEmpty()) {
+        m_failureTold = false;
+    } else if (!m_failureTold) {
+        m_failureTold = true;
+        if (onWriteFailure)
+            onWriteFailure(failure);
+        else
+            qWarning("%s", qUtf8Printable(failure));
+    }
 }
 
 }  // namespace qinvera::shell

@@ -8,9 +8,9 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 class QScreen;
-class QSettings;
 class QWidget;
 
 namespace qinvera::shell {
@@ -28,6 +28,10 @@ public:
     // Installs the filter on the running application.
     void install();
 
+    // Told why the places could not be written, once until a write
+    // succeeds again (the program shows it; unset, the log).
+    std::function<void(const QString &reason)> onWriteFailure;
+
     // The key a window's place is kept under: its kind and its screen.
     static QString key(const QWidget *window, const QScreen *screen);
 
@@ -38,7 +42,8 @@ private:
     void placeOnShow(QWidget *window);
     void remember(QWidget *window);
 
-    QSettings *m_settings;
+    QString m_iniFile;
+    bool m_failureTold = false;
 };
 
 }  // namespace qinvera::shell

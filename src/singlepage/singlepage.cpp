@@ -210,9 +210,9 @@ bool readVerticalMode(store::SystemSettings &settings)
     return settings.iniValue(QStringLiteral("poemzdh1/vertical"), false).toBool();
 }
 
-void writeVerticalMode(store::SystemSettings &settings, bool vertical)
+bool writeVerticalMode(store::SystemSettings &settings, bool vertical)
 {
-    settings.setIniValue(QStringLiteral("poemzdh1/vertical"), vertical);
+    return settings.setIniValue(QStringLiteral("poemzdh1/vertical"), vertical);
 }
 
 }  // namespace qinvera::singlepage

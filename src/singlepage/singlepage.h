@@ -98,7 +98,7 @@ QString verticalForm(char32_t c);
 
 // The reading mode remembered in poem.ini (group poemzdh1, key vertical).
 bool readVerticalMode(store::SystemSettings &settings);
-void writeVerticalMode(store::SystemSettings &settings, bool vertical);
+bool writeVerticalMode(store::SystemSettings &settings, bool vertical);
 
 }  // namespace qinvera::singlepage
 

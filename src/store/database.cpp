@@ -1,9 +1,12 @@
 #include "store/database.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <QDateTime>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "store/charindex.h"
 #include "store/gbk.h"
@@ -252,13 +255,35 @@ bool Database::open(const QString &path, QString *error)
     return openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
 }
 
+QString Database::readOnlyUri(const QString &path)
+{
+    const QString uri = QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/"));
+    const QFileInfo wal(path + QStringLiteral("-wal"));
+    const bool folderWritable = ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) == 0;
+    // A -shm left beside the file serves a reader even when it cannot be
+    // written; without one, and without pages in a -wal, nothing but the
+    // file holds the library.
+    if (!folderWritable && !QFileInfo::exists(path + QStringLiteral("-shm")) && (!wal.exists() || wal.size() == 0))
+        return uri + QStringLiteral("?immutable=1");
+    return uri + QStringLiteral("?mode=ro");
+}
+
+QString Database::unreadableLog(const QString &path)
+{
+    const QFileInfo wal(path + QStringLiteral("-wal"));
+    const bool folderWritable = ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) == 0;
+    if (folderWritable || QFileInfo::exists(path + QStringLiteral("-shm")) || !wal.exists() || wal.size() == 0)
+        return {};
+    return QStringLiteral("数据库“%1”旁边有还没写回的日志“%2”，而它的索引文件（-shm）不在、所在的文件夹又不能写入，"
+                          "所以读不出。请在能写入的主目录里启动一次程序或运行 qinvera-admin verify，把日志写回数据库。")
+        .arg(path, wal.fileName());
+}
+
 bool Database::openReadOnly(const QString &path, QString *error)
 {
     // Read-only through the file's URI, not the connection's flags: the
     // scratch tables attached in memory stay writable.
-    const QString uri =
-        QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/")) + QStringLiteral("?mode=ro");
-    const bool ok = openWith(uri, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, error);
+    const bool ok = openWith(readOnlyUri(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, error);
     if (ok)
         m_path = path;
     return ok;

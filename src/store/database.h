@@ -159,7 +159,16 @@ public:
     [[nodiscard]] bool open(const QString &path, QString *error = nullptr);
     // Opens an existing file for reading only: nothing is written to it or
     // to its journal, and the journal mode is left as it is.
+    // In a folder that cannot be written (a read-only home) a WAL file
+    // cannot make its -shm index; when no -wal with pages waits beside it,
+    // every page is in the file itself and it is read as unchanging.
     [[nodiscard]] bool openReadOnly(const QString &path, QString *error = nullptr);
+    // The URI that opens `path` for reading only, as openReadOnly() does.
+    static QString readOnlyUri(const QString &path);
+    // Why a reader cannot read `path` at all, in Chinese, when the reason
+    // is a -wal with pages and no -shm in a folder that cannot be written;
+    // empty otherwise.
+    static QString unreadableLog(const QString &path);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }

@@ -19,11 +19,11 @@ bool flag(SystemSettings &s, const QString &key) { return s.iniValue(key, false)
 }  // namespace
 
 bool traditionalChosen(SystemSettings &settings) { return flag(settings, kTraditional); }
-void setTraditionalChosen(SystemSettings &settings, bool on) { settings.setIniValue(kTraditional, on); }
+bool setTraditionalChosen(SystemSettings &settings, bool on) { return settings.setIniValue(kTraditional, on); }
 bool pinyinLineChosen(SystemSettings &settings) { return flag(settings, kPinyinLine); }
-void setPinyinLineChosen(SystemSettings &settings, bool on) { settings.setIniValue(kPinyinLine, on); }
+bool setPinyinLineChosen(SystemSettings &settings, bool on) { return settings.setIniValue(kPinyinLine, on); }
 bool poemOfTheDayChosen(SystemSettings &settings) { return flag(settings, kPoemOfTheDay); }
-void setPoemOfTheDayChosen(SystemSettings &settings, bool on) { settings.setIniValue(kPoemOfTheDay, on); }
+bool setPoemOfTheDayChosen(SystemSettings &settings, bool on) { return settings.setIniValue(kPoemOfTheDay, on); }
 
 qint64 randomRecord(WorkArea &area, qint64 draw)
 {

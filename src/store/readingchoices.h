@@ -13,12 +13,14 @@ class Store;
 class SystemSettings;
 class WorkArea;
 
+// Each set…() answers false when poem.ini could not be written (the reason
+// went to the settings' failure reporter).
 bool traditionalChosen(SystemSettings &settings);
-void setTraditionalChosen(SystemSettings &settings, bool on);
+bool setTraditionalChosen(SystemSettings &settings, bool on);
 bool pinyinLineChosen(SystemSettings &settings);
-void setPinyinLineChosen(SystemSettings &settings, bool on);
+bool setPinyinLineChosen(SystemSettings &settings, bool on);
 bool poemOfTheDayChosen(SystemSettings &settings);
-void setPoemOfTheDayChosen(SystemSettings &settings, bool on);
+bool setPoemOfTheDayChosen(SystemSettings &settings, bool on);
 
 // A record of the work area's record set drawn at random (`draw` from
 // 0 to count-1 picks which; -1 for a random one); 0 when the set is empty.

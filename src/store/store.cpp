@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace qinvera::store {
 
@@ -230,7 +231,10 @@ bool Store::open(const QString &homeDir, QString *error)
          {QStringLiteral("/data"), QStringLiteral("/databack"), QStringLiteral("/databack/auto")}) {
         if (!d.mkpath(m_home + sub)) {
             if (error)
-                *error = QStringLiteral("无法建立文件夹“%1”").arg(m_home + sub);
+                *error = QStringLiteral("无法建立文件夹“%1”").arg(m_home + sub) +
+                         (::access(QFile::encodeName(m_home).constData(), W_OK) != 0
+                              ? QStringLiteral("（主目录只读，或没有写入的权限）")
+                              : QString());
             return false;
         }
     }
@@ -301,6 +305,8 @@ bool Store::openReadOnly(const QString &homeDir, QString *error, Scratch scratch
     (void)m_db.exec(QStringLiteral("PRAGMA cache_size=-2048"));
     if (!checkCatalogue(m_db.handle(), databasePath(), error)) {
         m_db.close();
+        if (const QString log = Database::unreadableLog(databasePath()); !log.isEmpty() && error)
+            *error = log;
         return false;
     }
     m_readOnly = true;

@@ -114,8 +114,11 @@ bool SystemSettings::update(const std::function<void(SystemSettingsValues &)> &c
     change(after);
     if (after == before)
         return true;
-    if (!ensureRecord(error))
+    QString why;
+    if (!ensureRecord(&why)) {
+        reportFailure(QStringLiteral("设置未能保存：%1").arg(why), error);
         return false;
+    }
     const TableDef *def = schema::find(kTable);
     QStringList sets;
     QVariantList params;
@@ -128,10 +131,20 @@ bool SystemSettings::update(const std::function<void(SystemSettingsValues &)> &c
         params << WorkArea::normalize(*field, now);
     }
     params << firstRecno();
-    if (!m_store.db().run(
-            QStringLiteral("UPDATE main.poemxt SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))), params,
-            error)) {
+    Statement st = m_store.db().prepare(
+        QStringLiteral("UPDATE main.poemxt SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))), &why);
+    if (st.isValid()) {
+        st.bindAll(params);
+        if (const ReadResult r = st.execute(); r.failed())
+            why = r.userMessage();
+        else
+            why.clear();
+    } else if (why.isEmpty()) {
+        why = m_store.db().lastError().userMessage();
+    }
+    if (!why.isEmpty()) {
         m_values.reset();
+        reportFailure(QStringLiteral("设置未能保存：%1").arg(why), error);
         return false;
     }
     // What is stored is what the field holds (cut to its width).
@@ -186,11 +199,40 @@ QVariant SystemSettings::iniValue(const QString &key, const QVariant &fallback) 
     return ini.value(key, fallback);
 }
 
-void SystemSettings::setIniValue(const QString &key, const QVariant &value)
+bool SystemSettings::setIniValue(const QString &key, const QVariant &value, QString *error)
 {
     QSettings ini(iniPath(), QSettings::IniFormat);
     ini.setValue(key, value);
+    const QString failure = iniWriteFailure(ini);
+    if (failure.isEmpty())
+        return true;
+    reportFailure(failure, error);
+    return false;
+}
+
+void SystemSettings::reportFailure(const QString &reason, QString *error) const
+{
+    if (error)
+        *error = reason;
+    else if (m_report)
+        m_report(reason);
+    else
+        qWarning("%s", qUtf8Printable(reason));
+}
+
+QString iniWriteFailure(QSettings &ini)
+{
     ini.sync();
+    switch (ini.status()) {
+    case QSettings::NoError:
+        return {};
+    case QSettings::FormatError:
+        return QStringLiteral("设置文件“%1”的格式有误，读不懂，这次的设置没有保存。").arg(ini.fileName());
+    case QSettings::AccessError:
+        break;
+    }
+    return QStringLiteral("无法写入设置文件“%1”（主目录只读、磁盘已满或没有权限），这次的设置没有保存。")
+        .arg(ini.fileName());
 }
 
 }  // namespace qinvera::store

@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class QSettings;
+
 namespace qinvera::store {
 
 class Store;
@@ -55,7 +57,8 @@ public:
     SystemSettingsValues values();
     // Changes values and writes the fields that changed into the first
     // record at once (creating it with the defaults when missing).  On a
-    // failure nothing is kept and `error` says why.
+    // failure nothing is kept and `error` says why; without `error` the
+    // reason goes to the failure reporter.
     bool update(const std::function<void(SystemSettingsValues &)> &change, QString *error = nullptr);
     // The same by stored field name (for the settings screen's boxes, the
     // command line and tests): one value, or several changed at once.  An
@@ -81,15 +84,29 @@ public:
     };
     static const QList<Field> &fields();
 
-    // poem.ini in the home folder ("Section/key").
+    // poem.ini in the home folder ("Section/key").  A value that cannot be
+    // written is false, the reason in `error` or, without it, given to the
+    // failure reporter.
     QString iniPath() const;
     QVariant iniValue(const QString &key, const QVariant &fallback = {}) const;
-    void setIniValue(const QString &key, const QVariant &value);
+    bool setIniValue(const QString &key, const QVariant &value, QString *error = nullptr);
+
+    // Where a failed write goes when its caller takes no reason: the
+    // program's windows show it (the shell sets this); unset, the log.
+    void setFailureReporter(std::function<void(const QString &)> report) { m_report = std::move(report); }
+    // Gives `reason` to `error` when there is one, else to the reporter.
+    void reportFailure(const QString &reason, QString *error) const;
 
 private:
     qint64 firstRecno();
+    std::function<void(const QString &)> m_report;
     Store &m_store;
     std::optional<SystemSettingsValues> m_values;
 };
+
+// Writes out what `ini` holds now and answers why that failed, in Chinese
+// (empty when it was written): settings files are never left unwritten
+// without a word.
+QString iniWriteFailure(QSettings &ini);
 
 }  // namespace qinvera::store

@@ -11,9 +11,9 @@ const QString kKey = QStringLiteral("System/userLevel");
 
 QString storedUserLevel(Store &store) { return store.systemSettings().iniValue(kKey).toString().trimmed(); }
 
-void setAdministratorLevel(Store &store, bool on)
+bool setAdministratorLevel(Store &store, bool on, QString *error)
 {
-    store.systemSettings().setIniValue(kKey, on ? kAdministratorLevel : QString());
+    return store.systemSettings().setIniValue(kKey, on ? kAdministratorLevel : QString(), error);
 }
 
 }  // namespace qinvera::store

@@ -14,6 +14,6 @@ inline const QString kAdministratorLevel = QStringLiteral("系统管理员");
 // The level stored for the store's home folder; empty when none.
 QString storedUserLevel(Store &store);
 // Grants or withdraws the administrator level.
-void setAdministratorLevel(Store &store, bool on);
+bool setAdministratorLevel(Store &store, bool on, QString *error = nullptr);
 
 }  // namespace qinvera::store

@@ -21,7 +21,14 @@ QString WriteLock::lockPath(const QString &homeDir)
 
 QString WriteLock::busyMessage()
 {
-    return QStringLiteral("另一个程序正在写入这个诗词库（导入、建库或重建索引），请等它完成后再试。");
+    return QStringLiteral("另一个程序正在写入这个诗词库（导入、备份、恢复、建库或重建索引），请等它完成后再试。");
+}
+
+QString WriteLock::cannotWriteMessage(const QString &homeDir)
+{
+    return QStringLiteral("主目录“%1”不能写入（只读，或没有写入的权限），这个命令要写入诗词库，什么也没有改动。"
+                          "查找、校验等只读的命令照常可用。")
+        .arg(QDir::toNativeSeparators(QDir(homeDir).absolutePath()));
 }
 
 bool WriteLock::acquire(const QString &homeDir, QString *error)
@@ -33,9 +40,12 @@ bool WriteLock::acquire(const QString &homeDir, QString *error)
     const QByteArray p = QFile::encodeName(path);
     const int fd = ::open(p.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
+        const int e = errno;
         if (error)
             *error =
-                QStringLiteral("无法建立写入锁文件“%1”：%2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+                e == EACCES || e == EROFS || e == EPERM
+                    ? cannotWriteMessage(homeDir)
+                    : QStringLiteral("无法建立写入锁文件“%1”：%2").arg(path, QString::fromLocal8Bit(std::strerror(e)));
         return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

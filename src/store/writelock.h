@@ -28,6 +28,8 @@ public:
     static QString lockPath(const QString &homeDir);
     // The message of a refusal because another writer holds the lock.
     static QString busyMessage();
+    // The message of a refusal because the home cannot be written.
+    static QString cannotWriteMessage(const QString &homeDir);
 
 private:
     int m_fd = -1;

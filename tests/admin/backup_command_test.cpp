@@ -1,6 +1,7 @@
 // qinvera-admin backup, restore and admin-level.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "admin/commands.h"
@@ -63,4 +64,11 @@ TEST_F(BackupCommandTest, OnlyTheCommandGrantsTheAdministratorLevel)
     EXPECT_EQ(admin::cmdAdminLevel({"off"}), 0);
     EXPECT_TRUE(store::storedUserLevel(*ts).isEmpty());
     EXPECT_EQ(admin::cmdAdminLevel({"maybe"}), 2);
+}
+
+TEST_F(BackupCommandTest, ALevelThatCannotBeStoredFails)
+{
+    ASSERT_TRUE(QDir().mkpath(ts->homeDir() + "/poem.ini"));  // the settings file cannot be written
+    EXPECT_EQ(admin::cmdAdminLevel({"on"}), 1);
+    EXPECT_TRUE(store::storedUserLevel(*ts).isEmpty());
 }

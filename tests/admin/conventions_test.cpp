@@ -11,9 +11,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "fixtures.h"
 #include "store/maintenance.h"
+#include "store/systemsettings.h"
+#include "store/writelock.h"
 #include "testsupport.h"
 
 using namespace qinvera;
@@ -260,4 +263,125 @@ TEST_F(Conventions, HelpAndVersionNeedNoWindowAndNoHome)
             EXPECT_FALSE(QFileInfo::exists(home)) << what;
         }
     }
+}
+
+TEST_F(Conventions, AReadOnlyHomeAnswersTheReadingCommandsAndRefusesWritingOnes)
+{
+    // A WAL library closed cleanly (no -wal, no -shm) in a home that cannot be written.
+    ASSERT_TRUE(ts->systemSettings().ensureRecord());
+    ASSERT_TRUE(ts->db().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+    const QString home = work.filePath(QStringLiteral("read-only"));
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/data")));
+    const QString db = home + QStringLiteral("/data/诗词.db");
+    ASSERT_TRUE(QFile::copy(ts->databasePath(), db));
+    {
+        QFile f(db);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_EQ(f.read(20).at(18), 2) << "the file is in WAL mode";
+    }
+    const auto setWritable = [&](bool on) {
+        const QFile::Permissions r = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        const QFile::Permissions x = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+        QFile::setPermissions(db, on ? r | QFile::WriteOwner : r);
+        for (const QString &dir : {home + QStringLiteral("/data"), home})
+            QFile::setPermissions(dir, on ? r | x | QFile::WriteOwner : r | x);
+    };
+    QFile::setPermissions(work.path(), QFile::permissions(work.path()) | QFile::ExeOther | QFile::ReadOther);
+    setWritable(false);
+
+    // Under root the commands run as nobody, whom the permissions bind.
+    QStringList asReader;
+    if (::geteuid() == 0) {
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty()) {
+            setWritable(true);
+            GTEST_SKIP() << "root, and no setpriv to run the commands as another user";
+        }
+        asReader = {setpriv, QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                    QStringLiteral("--clear-groups"), QStringLiteral("--")};
+    }
+    QString readerHome = home;
+    const auto runAsReader = [&](const QStringList &command, const QByteArray &input = {}) {
+        const QStringList all = asReader + command;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QINVERA_HOME"), readerHome);
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(work.path());
+        p.start(all.first(), all.mid(1));
+        Outcome o;
+        if (!p.waitForStarted(10000))
+            return o;
+        p.write(input);
+        p.closeWriteChannel();
+        p.waitForFinished(30000);
+        o = {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+             p.readAllStandardError()};
+        return o;
+    };
+    const QString probe = home + QStringLiteral("/probe");
+    if (runAsReader({QStringLiteral("touch"), probe}).code == 0 ||
+        runAsReader({QStringLiteral(QINVERA_ADMIN_PROGRAM), QStringLiteral("--version")}).code != 0) {
+        QFile::remove(probe);
+        setWritable(true);
+        GTEST_SKIP() << "the permissions do not bind here, or the other user cannot run the program";
+    }
+
+    const QByteArray poem = QStringLiteral("床前明月光，疑是地上霜。举头望明月，低头思故乡。").toUtf8();
+    const QByteArray refused = store::WriteLock::cannotWriteMessage(home).toUtf8();
+    struct Case {
+        QStringList args;
+        QByteArray input;
+        int code;
+        QByteArray out, err;  // what standard output is, a piece of standard error
+    };
+    const Case cases[] = {
+        {{QStringLiteral("search"), QStringLiteral("--quick"), QStringLiteral("明月"), QStringLiteral("--count")},
+         {},
+         0,
+         "1\n",
+         ""},
+        // 床前明月光 and 举头望明月.
+        {{QStringLiteral("lines"), QStringLiteral("明月"), QStringLiteral("--count")}, {}, 0, "2\n", ""},
+        // Opened and read: refused only for its empty rhyme table.
+        {{QStringLiteral("check"), QStringLiteral("--genre"), QStringLiteral("五绝"), QStringLiteral("-")},
+         poem,
+         1,
+         "",
+         "韵表 poemyl 是空的"},
+        {{QStringLiteral("import-text"), QStringLiteral("-")}, ">春晓\n" + poem, 1, "", refused},
+        {{QStringLiteral("reindex")}, {}, 1, "", refused},
+        {{QStringLiteral("seed")}, {}, 1, "", refused},
+    };
+    for (const Case &c : cases) {
+        const Outcome r = runAsReader(QStringList{QStringLiteral(QINVERA_ADMIN_PROGRAM)} + c.args, c.input);
+        const std::string what = c.args.join(' ').toStdString() + "\n" + text(r.err);
+        EXPECT_EQ(r.code, c.code) << what;
+        EXPECT_EQ(text(r.out), text(c.out)) << what;
+        EXPECT_NE(r.err.indexOf(c.err), -1) << what;
+    }
+    const Outcome v = runAsReader({QStringLiteral(QINVERA_ADMIN_PROGRAM), QStringLiteral("verify")});
+    EXPECT_EQ(v.code, 0) << text(v.out) << text(v.err);
+    EXPECT_EQ(QDir(home + QStringLiteral("/data")).entryList(QDir::Files), QStringList{QStringLiteral("诗词.db")})
+        << "nothing was made beside the library";
+    setWritable(true);
+
+    // A -wal with pages but no -shm beside it cannot be read there: said so.
+    readerHome = work.filePath(QStringLiteral("logged"));
+    const QString logged = readerHome + QStringLiteral("/data/诗词.db");
+    ASSERT_TRUE(QDir().mkpath(readerHome + QStringLiteral("/data")));
+    ASSERT_TRUE(ts->db().exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")));
+    ASSERT_TRUE(QFile::copy(ts->databasePath(), logged));
+    ASSERT_TRUE(ts->db().run(QStringLiteral("UPDATE main.poem SET 题目 = '夜思' WHERE 题目 = '静夜思'")));
+    ASSERT_TRUE(QFile::copy(ts->databasePath() + QStringLiteral("-wal"), logged + QStringLiteral("-wal")));
+    const QStringList loggedFiles{logged, logged + QStringLiteral("-wal"), readerHome + QStringLiteral("/data"),
+                                  readerHome};
+    for (const QString &f : loggedFiles)
+        QFile::setPermissions(f, QFile::permissions(f) & ~(QFile::WriteOwner | QFile::WriteUser));
+    const Outcome s = runAsReader({QStringLiteral(QINVERA_ADMIN_PROGRAM), QStringLiteral("search"),
+                                   QStringLiteral("--quick"), QStringLiteral("夜思"), QStringLiteral("--count")});
+    EXPECT_EQ(s.code, 1) << text(s.out);
+    EXPECT_NE(s.err.indexOf(QStringLiteral("还没写回的日志").toUtf8()), -1) << text(s.err);
+    for (const QString &f : loggedFiles)
+        QFile::setPermissions(f, QFile::permissions(f) | QFile::WriteOwner);
 }

@@ -48,7 +48,8 @@ TEST(TextExport, AppendOverwriteAndCurrentPoem)
     ASSERT_TRUE(r.written);
     EXPECT_EQ(r.notice.text, QStringLiteral("生成完毕！"));
     const QByteArray once = readBytes(o.fileName);
-    EXPECT_TRUE(once.startsWith("\r\n>"));
+    // The importable file says first that its poems keep their eras.
+    EXPECT_TRUE(once.startsWith(store::encodeText(QStringLiteral("\r\n\\@年代照录\r\n>"), false)));
     EXPECT_TRUE(once.endsWith("\r\nZS\xD7\xA2\r\n"));  // ZS注, then the empty last line
     ASSERT_TRUE(exportText(poem, o).written);          // appended
     EXPECT_EQ(readBytes(o.fileName), once + once);

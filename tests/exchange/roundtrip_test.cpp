@@ -14,6 +14,7 @@
 #include "exchange/textimport.h"
 #include "exchangefixture.h"
 #include "store/text.h"
+#include "store/textfile.h"
 
 using namespace qinvera;
 using namespace qinvera::exchange;
@@ -45,6 +46,18 @@ QList<Case> cases()
         {"a line over the reader's width", {{"题目", "长句"}, {"作者", "戊"}, {"内容", longLine + "\n"}}},
         {"a line that starts with the verbatim mark",
          {{"题目", "反斜"}, {"作者", "己"}, {"内容", "\\=不是标记。\n\\+也不是。\n"}}},
+        {"the title and era marks at a line's start",
+         {{"题目", "标记行"}, {"作者", "辛"}, {"内容", "\\>不是题目。\n\\@年代照录\n"}}},
+        // The source's line would start the annotation again beside an
+        // annotation taken as it stands.
+        {"another block's marker in a block line",
+         {{"题目", "块中标记"}, {"作者", "癸"}, {"内容", "一句。\n"}, {"考证", "CC注\n二"}, {"出处", "出ZSCC注"}}},
+        {"blanks at both ends of a title", {{"题目", " 春 晓 "}, {"作者", "壬"}, {"内容", "春眠不觉晓。\n"}}},
+        // One name, three eras: each poem keeps its own, also against the
+        // era the library already has for the name.
+        {"an author's first era", {{"题目", "甲篇"}, {"作者", "无名氏"}, {"年代", "唐"}, {"内容", "一。\n"}}},
+        {"the same author, another era", {{"题目", "乙篇"}, {"作者", "无名氏"}, {"年代", "宋"}, {"内容", "二。\n"}}},
+        {"the same author, no era", {{"题目", "丙篇"}, {"作者", "无名氏"}, {"内容", "三。\n"}}},
         {"a private-use character", {{"题目", "黄\uE78D田"}, {"作者", "庚"}, {"内容", "黄\uE78D田里。\n"}}},
         {"a plain poem",
          {{"题目", "登鹳雀楼"},
@@ -82,6 +95,7 @@ TEST(TextRoundTrip, ImportableExportReadsBackFieldByField)
     EXPECT_TRUE(written.notice.text.contains(QStringLiteral("UTF-8"))) << written.notice.text.toStdString();
 
     TempStore to;
+    ASSERT_GT(to->area("poet").append({{"作者", "无名氏"}, {"年代", "元"}}), 0);
     TextImportOptions io;
     io.fileName = o.fileName;
     const TextImportResult r = importClassicalPoems(*to, io);
@@ -114,4 +128,48 @@ TEST(TextRoundTrip, ABlockMarkerEndsTheBlockBefore)
     EXPECT_EQ(p.impressions, QStringLiteral("感想一\n感想二"));
     EXPECT_EQ(p.annotation, QStringLiteral("注一"));
     EXPECT_EQ(p.content, QStringLiteral("一句。\n"));
+}
+
+// An author the import makes takes the number the file gives it while no
+// author has that number; an author already there keeps its own.  The file
+// gives each author's number once.
+TEST(TextRoundTrip, AnAuthorMadeByTheImportTakesTheNumberItHad)
+{
+    TempStore from;
+    const struct {
+        const char *author;
+        qint64 number;
+    } poems[] = {{"李白", 5}, {"李白", 5}, {"杜甫", 2}, {"王维", 3}};
+    int n = 0;
+    for (const auto &p : poems)
+        ASSERT_GT(from->poem().append({{"题目", QStringLiteral("第%1首").arg(++n)},
+                                       {"作者", QString::fromUtf8(p.author)},
+                                       {"作者编号", p.number},
+                                       {"内容", "一句。\n"}}),
+                  0);
+    QTemporaryDir dir;
+    TextExportOptions o;
+    o.fileName = dir.filePath(QStringLiteral("n.txt"));
+    o.wholeSelection = true;
+    from->poem().clearFilter();
+    ASSERT_TRUE(exportText(from->poem(), o).written);
+    QFile f(o.fileName);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(store::decodeText(f.readAll()).count(kAuthorNumber), 3);
+
+    TempStore to;
+    ASSERT_GT(to->area("poet").append({{"作者", "王维"}}), 0);  // number 1
+    ASSERT_GT(to->area("poet").append({{"作者", "张三"}}), 0);  // number 2: 杜甫's is taken
+    TextImportOptions io;
+    io.fileName = o.fileName;
+    ASSERT_TRUE(importClassicalPoems(*to, io).stored);
+    QStringList got;
+    for (const QVariantMap &p : records(*to, QStringLiteral("poem")))
+        got << p.value("作者").toString() + p.value("作者编号").toString();
+    // 李白 takes 5; 杜甫 the next number after the highest, 6; 王维 keeps 1.
+    EXPECT_EQ(got, (QStringList{"李白5", "李白5", "杜甫6", "王维1"}));
+    QStringList poets;
+    for (const QVariantMap &p : records(*to, QStringLiteral("poet")))
+        poets << p.value("作者").toString() + p.value("作者编号").toString();
+    EXPECT_EQ(poets, (QStringList{"王维1", "张三2", "李白5", "杜甫6"}));
 }

@@ -27,6 +27,7 @@
 #include "shell/context.h"
 #include "shell/desktop.h"
 #include "store/scriptedprompt.h"
+#include "store/writelock.h"
 
 using namespace qinvera;
 using namespace qinvera::exchange;
@@ -138,6 +139,40 @@ TEST_F(Screens, MemberTextImport)
     ASSERT_EQ(ps.size(), 1);
     EXPECT_EQ(ps[0].value("题目").toString(), QStringLiteral("甲"));
     EXPECT_EQ(ps[0].value("作者").toString(), QStringLiteral("张三"));
+}
+
+TEST_F(Screens, ImportsWaitWhileAnotherProgramWrites)
+{
+    store::WriteLock other;
+    ASSERT_TRUE(other.acquire(store->homeDir()));
+    const QString file = writeText(dir, QStringLiteral("p.txt"), kTwoPoems);
+    for (const auto open : {&openClassicalTextImport, &openMemberTextImport}) {
+        prompt.clear();
+        open(ctx);
+        auto *w = runner.last<TextImportWindow>();
+        ASSERT_NE(w, nullptr);
+        w->fileName->setText(file);
+        w->startButton->click();
+        ASSERT_NE(prompt.lastMessage(), nullptr);
+        EXPECT_EQ(prompt.lastMessage()->text, store::WriteLock::busyMessage());
+        EXPECT_TRUE(w->startButton->isEnabled());
+    }
+    ASSERT_TRUE(store->area("poemexch").append({{"题目", "静夜思"}, {"作者", "李白"}, {"内容", "床前明月光，"}}) > 0);
+    prompt.clear();
+    openExchangeImport(ctx, QStringLiteral("PoemExch"));
+    auto *x = runner.last<ExchangeImportWindow>();
+    ASSERT_NE(x, nullptr);
+    x->importButton->click();
+    ASSERT_NE(prompt.lastMessage(), nullptr);
+    EXPECT_EQ(prompt.lastMessage()->text, store::WriteLock::busyMessage());
+    EXPECT_EQ(countOf(*store, "poem"), 0);
+    EXPECT_EQ(countOf(*store, "userpoem"), 0);
+
+    // The other writer done, the same import goes through.
+    other.release();
+    x->importButton->click();
+    EXPECT_EQ(prompt.lastMessage()->text, QStringLiteral("交接数据库数据已成功引入！"));
+    EXPECT_EQ(countOf(*store, "poem"), 1);
 }
 
 TEST_F(Screens, RightClickBarsOpenTheExports)

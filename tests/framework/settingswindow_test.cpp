@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -267,4 +268,34 @@ TEST_F(SettingsWindowTest, TheSplashBoxIsOnUntilTurnedOffAndTheNextStartReadsIt)
     }
     SettingsWindow second(ctx);
     EXPECT_FALSE(second.splashBox()->isChecked());
+}
+
+TEST_F(SettingsWindowTest, ASettingThatCannotBeStoredIsToldWithItsReason)
+{
+    SettingsWindow w(ctx);
+    // poem.ini cannot be written: a folder stands where it should be.
+    const QString ini = ts->systemSettings().iniPath();
+    ASSERT_TRUE(QDir().mkpath(ini));
+    for (QCheckBox *box : {w.splashBox(), w.poemOfTheDayBox()}) {
+        prompt.clear();
+        box->setChecked(!box->isChecked());
+        ASSERT_NE(prompt.lastMessage(), nullptr) << box->text().toStdString();
+        EXPECT_TRUE(prompt.lastMessage()->text.contains(ini)) << prompt.lastMessage()->text.toStdString();
+        EXPECT_TRUE(prompt.lastMessage()->text.contains(QStringLiteral("没有保存")));
+    }
+
+    // poemxt refuses the write: the box's value is said not to be kept, and it is not.
+    ASSERT_TRUE(ts->db().exec(QStringLiteral(
+        "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.poemxt BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    prompt.clear();
+    w.delayBox()->setValue(9);
+    ASSERT_NE(prompt.lastMessage(), nullptr);
+    EXPECT_TRUE(prompt.lastMessage()->text.startsWith(QStringLiteral("设置未能保存：")))
+        << prompt.lastMessage()->text.toStdString();
+    EXPECT_EQ(stored().turnDelaySeconds, 5);
+    // A change made without a screen to take the reason reaches the user all the same.
+    prompt.clear();
+    EXPECT_FALSE(ts->systemSettings().update([](store::SystemSettingsValues &v) { v.browseNumber = 7; }));
+    ASSERT_NE(prompt.lastMessage(), nullptr);
+    EXPECT_TRUE(prompt.lastMessage()->text.startsWith(QStringLiteral("设置未能保存：")));
 }

@@ -2,6 +2,7 @@
 // right-click menu contextMenu with its guard.
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QMainWindow>
 #include <QSettings>
 #include <QToolButton>
@@ -87,6 +88,19 @@ TEST_F(ToolbarTest, DockedPositionsRoundTripPerCaption)
     TitleForm record(ctx);
     EXPECT_FALSE(record.recordToolbar()->isFloating());
     EXPECT_EQ(record.host()->toolBarArea(record.recordToolbar()), Qt::TopToolBarArea);
+}
+
+TEST_F(ToolbarTest, APositionThatCannotBeWrittenIsSaid)
+{
+    ASSERT_TRUE(QDir().mkpath(ini()));  // a folder where poem.ini should be
+    {
+        TitleForm f(ctx);
+        f.show();
+        f.close();
+    }
+    ASSERT_NE(prompt.lastMessage(), nullptr);
+    EXPECT_TRUE(prompt.lastMessage()->text.contains(ini())) << prompt.lastMessage()->text.toStdString();
+    EXPECT_TRUE(prompt.lastMessage()->text.contains(QStringLiteral("没有保存")));
 }
 
 TEST_F(ToolbarTest, ABadStoredValueDocksAtTheTop)

@@ -49,7 +49,25 @@ void readAll(const QString &text, int width, bool members)
     // Whatever was read can be written again.
     const PoemFields f{last.genre,   last.title,      last.era,         last.author,
                        last.content, last.annotation, last.impressions, last.source};
-    if (joinForFile(poemLines(f, TextLayout::Importable)).isEmpty())
+    const QString written = joinForFile(poemLines(f, TextLayout::Importable));
+    if (written.isEmpty())
+        std::abort();
+    // ... and reads back as it was, field by field, while the title and
+    // author lines hold no marker and no dot of their own (those lines are
+    // read for markers and split at the dot).
+    for (const QString *h : {&f.title, &f.author, &f.genre, &f.era})
+        for (const char *m : {">", "ZZ", "ZS", "GX", "CC", "\u00B7"})
+            if (h->contains(QString::fromUtf8(m)))
+                return;
+    ClassicalReader again(Markers{});
+    LineReader back(written, kClassicalLineWidth);
+    QStringView l;
+    while (back.next(&l))
+        if (again.feed(l, &done))
+            std::abort();  // one poem stays one poem
+    const TextPoem b = again.finish();
+    if (b.title != f.title || b.content != f.content || b.annotation != f.annotation ||
+        b.impressions != f.impressions || b.source != f.source)
         std::abort();
 }
 

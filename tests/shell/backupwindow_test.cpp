@@ -1,8 +1,10 @@
 // The backup screen: its two modes, the grid, the messages and closing.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include "shellsupport.h"
 #include "store/scriptedprompt.h"
 #include "store/store.h"
+#include "store/writelock.h"
 #include "testsupport.h"
 
 using namespace qinvera;
@@ -192,4 +195,35 @@ TEST_F(BackupWindowTest, RestoreAsksFirstAndAnswerNoRestoresNothing)
         EXPECT_NE(e.kind, store::ScriptedPrompt::Kind::WaitNotice);  // no table was looked at
     EXPECT_TRUE(w.isVisible());                                      // the choice stays for another try
     EXPECT_EQ(ticked(), 1);
+}
+
+TEST_F(BackupWindowTest, WhileAnotherProgramWritesNeitherModeWritesAnything)
+{
+    // A good backup to restore from, then the lock held as another writer would.
+    {
+        shell::BackupWindow w(ctx, BackupMode::Backup);
+        w.show();
+        tick(w, 0);
+        w.startButton()->click();
+        ASSERT_EQ(prompt.lastMessage()->text, "   系统备份完成！  ");
+    }
+    const QString backupFile = home + "/databack/poem_back.db";
+    const QDateTime backedUpAt = QFileInfo(backupFile).lastModified();
+    ASSERT_TRUE(ts->db().run("UPDATE main.poem SET 作者 = '杜甫'"));
+    store::WriteLock other;
+    ASSERT_TRUE(other.acquire(home));
+    for (const BackupMode mode : {BackupMode::Backup, BackupMode::Restore}) {
+        prompt.clear();
+        shell::BackupWindow w(ctx, mode);
+        w.show();
+        tick(w, 0);
+        if (mode == BackupMode::Restore)
+            prompt.queueAnswer(store::Answer::Yes);  // 真的要恢复吗？
+        w.startButton()->click();
+        ASSERT_NE(prompt.lastMessage(), nullptr);
+        EXPECT_EQ(prompt.lastMessage()->text, store::WriteLock::busyMessage());
+        EXPECT_TRUE(w.isVisible()) << "the choice stays for another try";
+    }
+    EXPECT_EQ(ts->db().scalar("SELECT 作者 FROM main.poem").toString(), "杜甫") << "nothing restored";
+    EXPECT_EQ(QFileInfo(backupFile).lastModified(), backedUpAt) << "nothing backed up";
 }

@@ -1,4 +1,6 @@
 // Windows open inside their screen and where they were last on it.
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
@@ -50,5 +52,41 @@ TEST(WindowPlacement, AWindowLargerThanTheScreenOpensInsideItAndReopensWhereItWa
     again.show();
     EXPECT_EQ(again.geometry(), QRect(area.x() + 40, area.y() + 30, area.width() / 2, area.height() / 2));
     again.close();
+    qApp->removeEventFilter(&placement);
+}
+
+TEST(WindowPlacement, PlacesThatCannotBeWrittenAreToldOnceUntilAWriteSucceeds)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("windows.ini"));
+    ASSERT_TRUE(QDir().mkpath(ini));  // a folder where the file should be
+    WindowPlacement placement(ini);
+    QStringList told;
+    placement.onWriteFailure = [&told](const QString &reason) { told << reason; };
+    placement.install();
+    for (int i = 0; i < 2; ++i) {
+        QMainWindow w;
+        w.show();
+        w.close();
+    }
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(ini)) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("没有保存"))) << told[0].toStdString();
+
+    // Written again, a later failure is told again.
+    ASSERT_TRUE(QDir(ini).removeRecursively());
+    {
+        QMainWindow w;
+        w.show();
+        w.close();
+    }
+    ASSERT_TRUE(QFile::remove(ini));
+    ASSERT_TRUE(QDir().mkpath(ini));
+    {
+        QMainWindow w;
+        w.show();
+        w.close();
+    }
+    EXPECT_EQ(told.size(), 2);
     qApp->removeEventFilter(&placement);
 }

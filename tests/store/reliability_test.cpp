@@ -106,7 +106,8 @@ TEST(WriteLock, OneWriterPerHomeFolderUntilItLetsGo)
     QString err;
     ASSERT_TRUE(first.acquire(ts->homeDir(), &err)) << qPrintable(err);
     EXPECT_FALSE(second.acquire(ts->homeDir(), &err));
-    EXPECT_EQ(err, QStringLiteral("另一个程序正在写入这个诗词库（导入、建库或重建索引），请等它完成后再试。"));
+    EXPECT_EQ(err,
+              QStringLiteral("另一个程序正在写入这个诗词库（导入、备份、恢复、建库或重建索引），请等它完成后再试。"));
     first.release();
     EXPECT_TRUE(second.acquire(ts->homeDir(), &err));
     EXPECT_TRUE(second.held());
