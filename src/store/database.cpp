@@ -13,6 +13,13 @@
 
 namespace qinvera::store {
 
+namespace {
+// SQLite keeps no memory statistics (the program never asks for them):
+// with them every allocation takes one global lock, which readers on
+// several threads would queue for.  Set before the first connection opens.
+const bool kNoMemoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+}  // namespace
+
 QString quoteIdent(const QString &name)
 {
     QString q = name;

@@ -375,6 +375,43 @@ bool scan(Database &db, const Query &q, QList<Hit> &hits, QString *error)
 
 namespace {
 
+// From how many candidate lines the poems are read on several threads.
+qsizetype parallelLines = 1500;
+
+// Reads the lines of the candidate poems [from, to) on a connection of its
+// own to the library's file (read only): false when that connection cannot
+// be had or a read fails, and the caller reads them itself.
+bool readCandidatesApart(const std::string &file, const std::vector<Candidate> &candidates, size_t from, size_t to,
+                         const std::u32string &wantedText, const Query &q, QList<Hit> &hits)
+{
+    sqlite3 *h = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close(h);
+        return false;
+    }
+    sqlite3_stmt *st = nullptr;
+    bool ok = sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(h, "SELECT 题目, 作者, 年代, 出处, 内容 FROM main.poem WHERE rowid = ? AND _del = 0",
+                                 -1, &st, nullptr) == SQLITE_OK;
+    std::vector<int> wanted;
+    for (size_t i = from; ok && i < to;) {
+        const qint64 rowid = candidates[i].rowid;
+        wanted.clear();
+        for (; i < to && candidates[i].rowid == rowid; ++i)
+            wanted.push_back(candidates[i].line);
+        sqlite3_reset(st);
+        sqlite3_bind_int64(st, 1, rowid);
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW)
+            matchRow(st, 0, rowid, wantedText, q, &wanted, hits);
+        else if (rc != SQLITE_DONE)
+            ok = false;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    return ok;
+}
+
 // find() and count(): with `count` given, only the number of lines when the
 // index answers it exactly (a character, or a text at a given place: every
 // line listed holds it), without reading the poems.
@@ -470,6 +507,42 @@ bool collect(Database &db, const Query &q, QList<Hit> &hits, QString *error, qin
         return poem.ok() || fail(db, error);
     }
     const std::u32string wantedText = codePoints(text);
+    // Many poems and none changed: the poems are read in a few ranges of
+    // record numbers, each on a thread and connection of its own, and the
+    // lines joined in order (the same lines as one reader gives).
+    const char *fileName = sqlite3_db_filename(db.handle(), "main");
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+    if (changed.empty() && threads > 1 && fileName && *fileName && qsizetype(candidates.size()) >= parallelLines) {
+        const std::string file = fileName;
+        std::vector<size_t> bounds{0};
+        for (int t = 1; t < threads; ++t) {
+            size_t at = std::max(bounds.back(), candidates.size() * size_t(t) / size_t(threads));
+            while (at > 0 && at < candidates.size() && candidates[at].rowid == candidates[at - 1].rowid)
+                ++at;  // a poem's lines stay in one range
+            bounds.push_back(at);
+        }
+        bounds.push_back(candidates.size());
+        std::vector<QList<Hit>> parts(bounds.size() - 1);
+        std::vector<char> done(parts.size(), 0);
+        {
+            std::vector<std::thread> workers;
+            for (size_t t = 1; t < parts.size(); ++t)
+                workers.emplace_back([&, t] {
+                    done[t] = readCandidatesApart(file, candidates, bounds[t], bounds[t + 1], wantedText, q, parts[t]);
+                });
+            done[0] = readCandidatesApart(file, candidates, bounds[0], bounds[1], wantedText, q, parts[0]);
+            for (std::thread &w : workers)
+                w.join();
+        }
+        if (std::all_of(done.begin(), done.end(), [](char d) { return d != 0; })) {
+            for (QList<Hit> &part : parts)
+                hits += std::move(part);
+            if (count)
+                *count = hits.size();
+            return true;
+        }
+        hits.clear();  // a range could not be read apart: all of them are read below
+    }
     auto readPoem = [&](qint64 rowid, const std::vector<int> *wanted) {
         if (poem.nextRow(rowid))
             matchRow(poem.statement(), 0, rowid, wantedText, q, wanted, hits);
@@ -496,6 +569,13 @@ bool collect(Database &db, const Query &q, QList<Hit> &hits, QString *error, qin
 }
 
 }  // namespace
+
+qsizetype setParallelReadFrom(qsizetype lines)
+{
+    const qsizetype before = parallelLines;
+    parallelLines = lines;
+    return before;
+}
 
 bool find(Database &db, const Query &q, QList<Hit> &hits, QString *error)
 {

@@ -57,6 +57,9 @@ bool find(Database &db, const Query &q, QList<Hit> &hits, QString *error = nullp
 bool count(Database &db, const Query &q, qint64 &n, QString *error = nullptr);
 // The same answer by reading every poem (what the index must agree with).
 bool scan(Database &db, const Query &q, QList<Hit> &hits, QString *error = nullptr);
+// From how many candidate lines find() reads the poems on several threads
+// (1,500 unless set); answers the number before.  For tests.
+qsizetype setParallelReadFrom(qsizetype lines);
 // The number of poems changed since the index was built.
 qint64 changedPoems(Database &db);
 

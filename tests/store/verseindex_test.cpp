@@ -103,6 +103,29 @@ TEST_F(VerseIndexTest, AgreesWithAScanAfterTheLibraryChanged)
                                         QStringLiteral("一花独放不是春|新诗|某")}));
 }
 
+// Many lines are read on several threads, each with a connection of its
+// own: the same lines in the same order as one reader (the scan) gives.
+TEST_F(VerseIndexTest, LinesReadOnSeveralThreadsComeInOrder)
+{
+    WorkArea &poem = ts->poem();
+    for (int i = 0; i < 40; ++i)
+        ASSERT_GT(addPoem(poem, QStringLiteral("杂诗%1").arg(i), QStringLiteral("某"),
+                          i % 3 ? QStringLiteral("落花时节又逢君，花落知多少。") : QStringLiteral("春眠不觉晓。")),
+                  0);
+    QString e;
+    ASSERT_TRUE(verseindex::rebuild(ts->db(), &e)) << e.toStdString();
+    const qsizetype before = verseindex::setParallelReadFrom(1);
+    for (const auto &[text, position, length] : {std::tuple{"花", 0, 0}, {"花", 2, 7}, {"花落", 1, 5}}) {
+        const verseindex::Query q{QString::fromUtf8(text), position, length};
+        QList<verseindex::Hit> indexed, scanned;
+        ASSERT_TRUE(verseindex::find(ts->db(), q, indexed));
+        ASSERT_TRUE(verseindex::scan(ts->db(), q, scanned));
+        EXPECT_GT(indexed.size(), 20);
+        EXPECT_EQ(shown(indexed), shown(scanned)) << text << " " << position << " " << length;
+    }
+    verseindex::setParallelReadFrom(before);
+}
+
 TEST(VerseIndex, LinesAreTheRunsBetweenPunctuation)
 {
     EXPECT_EQ(verseindex::lines(QStringLiteral("床前明月光，疑是地上霜。\n举头望明月；低头思故乡！")),
