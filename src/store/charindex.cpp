@@ -37,10 +37,11 @@ const char *kTriggers =
 const char *kStaleTable = "poem_ci_stale";
 
 // The in-memory part of an FTS5 index is written out as a segment whenever
-// it holds this many bytes (1 MiB by default).  A whole build keeps every
-// poem of the full corpus in memory (some 100 MiB) and writes one segment,
-// which needs no merge afterwards.
-const char *kBuildHashSize = "268435456";
+// it holds this many bytes (1 MiB by default).  A build writes 32 MiB
+// segments: the full corpus makes a few, merged once at the end, in about
+// the time one segment of the whole took, with some 90 MiB less held at the
+// import's peak.
+const char *kBuildHashSize = "33554432";
 const char *kDefaultHashSize = "1048576";
 
 }  // namespace
@@ -91,8 +92,6 @@ bool rebuild(Database &db, QString *error)
     // A whole rebuild writes many segments; merging them while it runs costs
     // a third of the time and buys little, so the segments are merged once
     // at the end (a search then reads one segment instead of twenty).
-    // With a hash big enough for the whole library the rebuild writes one
-    // segment and the merge has nothing left to do.
     // (A setting this SQLite does not know only costs the merge.)
     if (!db.exec(QStringLiteral("INSERT INTO poem_ci(poem_ci, rank) VALUES ('automerge', 0)"), error))
         return false;
@@ -288,8 +287,8 @@ void Builder::Work::run()
                 index(r);
     }
     sqlite3_finalize(insert);
-    // The in-memory part goes out as one segment at the commit; a library
-    // too big for one (over twice the corpus) has its segments merged.
+    // The in-memory part goes out as a segment at the commit; a library of
+    // more than one segment has them merged into one.
     if (error.isEmpty() && !scratch.exec(QStringLiteral("COMMIT")))
         fail(QString());
     if (error.isEmpty() &&

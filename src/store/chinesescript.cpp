@@ -1,7 +1,10 @@
 #include "store/chinesescript.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <opencc/opencc.h>
+
+#include "store/traditionalkeys.h"
 
 namespace qinvera::store::script {
 
@@ -59,11 +62,33 @@ bool hasHan(const QString &text)
     return false;
 }
 
+// Texts up to this length are looked up in the table of t2s's keys before
+// the converter is opened; longer ones (poems being imported) go to the
+// converter, opened once for the many.
+constexpr qsizetype kLookedUpLength = 64;
+
 }  // namespace
+
+bool t2sMayChange(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        if (std::binary_search(std::begin(t2skeys::kCharacters), std::end(t2skeys::kCharacters), c))
+            return true;
+    }
+    for (const char16_t *p : t2skeys::kPhrases)
+        if (text.contains(QString::fromUtf16(p)))
+            return true;
+    return false;
+}
 
 QString toSimplified(const QString &text)
 {
-    if (!hasHan(text))
+    if (!hasHan(text) || (text.size() <= kLookedUpLength && !t2sMayChange(text)))
         return text;
     thread_local Converter t2s("t2s.json");
     return t2s.convert(text);

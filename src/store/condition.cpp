@@ -552,6 +552,20 @@ public:
         return QString();
     }
 
+    // True when the index's matches of `n` are few: its literals are
+    // phrases of two characters or more (every alternative of an .or., one
+    // operand of an .and.).
+    static bool fewMatches(const NodePtr &n)
+    {
+        if (isLeaf(n))
+            return n->left->literal.toString().toUcs4().size() >= 2;
+        if (n->kind == ConditionNode::Kind::Or)
+            return fewMatches(n->left) && fewMatches(n->right);
+        if (n->kind == ConditionNode::Kind::And)
+            return fewMatches(n->left) || fewMatches(n->right);
+        return false;
+    }
+
     static bool isLeaf(const NodePtr &n)
     {
         return n->kind == ConditionNode::Kind::Binary && n->op == QLatin1String("$") &&
@@ -656,11 +670,14 @@ public:
             if (!q.isEmpty()) {
                 params << q;
                 // Beside an equality that a tag answers, the tag's records
-                // are few next to the index's matches: "+rowid" keeps SQLite
-                // from walking the matches and seeking each record, so it
-                // walks the tag and looks each record number up in the
-                // matches, read once.
-                return m_besideEquality
+                // are few next to the matches of a common character:
+                // "+rowid" keeps SQLite from walking the matches and seeking
+                // each record, so it walks the tag and looks each record
+                // number up in the matches, read once.  The matches of a
+                // phrase are few next to an era's or a genre's records (a
+                // library holds a quarter of a million of 宋): they lead, a
+                // seek into the tag each.
+                return m_besideEquality && !fewMatches(n)
                            ? QStringLiteral("(+rowid IN (SELECT rowid FROM main.poem_ci WHERE poem_ci MATCH ?))")
                            : QStringLiteral("(rowid IN (SELECT rowid FROM main.poem_ci WHERE poem_ci MATCH ?))");
             }

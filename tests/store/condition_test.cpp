@@ -187,23 +187,32 @@ protected:
 
 }  // namespace
 
-TEST_F(ConditionPlanTest, ContainmentBesideAnIndexedEqualityWalksTheTagAndAnswersTheScansRows)
+TEST_F(ConditionPlanTest, ContainmentBesideAnIndexedEqualityLeadsByTheSmallerSideAndAnswersTheScansRows)
 {
+    // What the plan walks first: the tag of an equality in the top AND
+    // chain (beside a common character, or beside an author read with its
+    // texts tested), the index's matches of a phrase (few next to an era's
+    // or a genre's records), or either.
+    enum class Lead { Tag, Matches, Any };
     struct Mix {
         const char *condition;
-        bool tagDrives;  // an equality a tag answers stands in the top AND chain
+        Lead lead;
     };
     const Mix mixes[] = {
-        {R"(("月"$内容 .or. "月"$题目) .and. 作者="李白")", true},
-        {R"("月"$内容 .and. 作者="杜甫")", true},
-        {R"(作者="王维" .and. "风"$内容 .and. "江"$内容)", true},
-        {R"("雪"$内容 .and. 年代="宋")", true},
-        {R"("花"$内容 .and. 作者编号=3)", true},
-        {R"("月照"$内容 .and. 体裁="词" .and. 年代="唐")", true},
-        {R"("酒"$题目 .and. .not. 作者="李白")", false},
-        {R"(("月"$内容 .and. 作者="李白") .or. "雪"$题目)", false},
-        {R"("山"$内容 .or. 作者="苏轼")", false},
-        {R"("月"$内容 .and. "风"$内容)", false},
+        {R"(("月"$内容 .or. "月"$题目) .and. 作者="李白")", Lead::Tag},
+        {R"("月"$内容 .and. 作者="杜甫")", Lead::Tag},
+        {R"(作者="王维" .and. "风"$内容 .and. "江"$内容)", Lead::Tag},
+        {R"("雪"$内容 .and. 年代="宋")", Lead::Tag},
+        {R"("花"$内容 .and. 作者编号=3)", Lead::Tag},
+        {R"("月照"$内容 .and. 作者="杜甫")", Lead::Tag},
+        {R"("月照"$内容 .and. 体裁="词" .and. 年代="唐")", Lead::Matches},
+        {R"("月照"$内容 .and. 体裁="词" .and. 年代="宋")", Lead::Matches},
+        {R"(("江照"$内容 .or. "风照"$内容) .and. 年代="宋")", Lead::Matches},
+        {R"("月照"$内容 .and. "风"$题目 .and. 年代="元")", Lead::Matches},
+        {R"("酒"$题目 .and. .not. 作者="李白")", Lead::Any},
+        {R"(("月"$内容 .and. 作者="李白") .or. "雪"$题目)", Lead::Any},
+        {R"("山"$内容 .or. 作者="苏轼")", Lead::Any},
+        {R"("月"$内容 .and. "风"$内容)", Lead::Any},
     };
     for (const Mix &m : mixes) {
         QString err;
@@ -212,18 +221,21 @@ TEST_F(ConditionPlanTest, ContainmentBesideAnIndexedEqualityWalksTheTagAndAnswer
         ASSERT_TRUE(c) << m.condition << err.toStdString();
         const CompiledCondition indexed = c->compile(TextEquality::Exact, true);
         const CompiledCondition scan = c->compile(TextEquality::Exact, false);
-        if (!m.tagDrives) {
+        if (m.lead != Lead::Tag) {
             EXPECT_TRUE(indexed.sql.contains("poem_ci")) << m.condition;
         }
         EXPECT_FALSE(rows(scan).isEmpty()) << m.condition;
         EXPECT_EQ(rows(indexed), rows(scan)) << m.condition;
         const QString p = plan(indexed);
-        if (m.tagDrives) {
+        if (m.lead == Lead::Tag) {
             EXPECT_TRUE(p.contains("USING INDEX poem_") || p.contains("USING COVERING INDEX poem_"))
                 << m.condition << " " << p.toStdString();
             // Not one seek for each of the index's matches (by record number,
             // or into the tag with the record number beside the key).
             EXPECT_FALSE(p.contains("rowid=?")) << m.condition << " " << p.toStdString();
+        } else if (m.lead == Lead::Matches) {
+            // One seek for each match, the tag's whole run never walked.
+            EXPECT_TRUE(p.contains("rowid=?")) << m.condition << " " << p.toStdString();
         }
     }
 }

@@ -3,6 +3,12 @@
 // find stays found.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
 #include "store/chinesescript.h"
 #include "testsupport.h"
 
@@ -46,4 +52,57 @@ TEST(TraditionalSearch, ConvertsBothWays)
     EXPECT_EQ(script::toSimplified(QStringLiteral("abc")), QStringLiteral("abc"));
     const QString withNul = QStringLiteral("長") + QChar(0) + QStringLiteral("安");  // kept whole
     EXPECT_EQ(script::toSimplified(withNul), QStringLiteral("长") + QChar(0) + QStringLiteral("安"));
+}
+
+// Short texts are looked up in the table of t2s's keys before the converter
+// is opened: a text with a key (a character, or a phrase of characters that
+// are no keys alone) is converted, one without is given back as it is.
+TEST(TraditionalSearch, ShortTextsLookedUpBeforeConverting)
+{
+    struct Case {
+        const char16_t *text, *simplified;
+        bool mayChange;
+    } cases[] = {
+        {u"長安", u"长安", true},
+        {u"沈默", u"沉默", true},              // a phrase key: 沈 alone stays
+        {u"\U00029028", u"\U0002B55A", true},  // a key beyond the basic plane
+        {u"月照", u"月照", false},
+        {u"李白", u"李白", false},
+        {u"沈", u"沈", false},
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(script::t2sMayChange(text), c.mayChange) << text.toStdString();
+        EXPECT_EQ(script::toSimplified(text), QString::fromUtf16(c.simplified)) << text.toStdString();
+    }
+}
+
+// The table written from OpenCC's dictionaries holds every key of this
+// machine's: a key missing from it would leave a traditional search text
+// unconverted.
+TEST(TraditionalSearch, KeyTableCoversTheDictionaries)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("opencc_dict"));
+    if (tool.isEmpty())
+        GTEST_SKIP() << "opencc_dict is not installed";
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    int keys = 0;
+    for (const QString name : {QStringLiteral("TSCharacters"), QStringLiteral("TSPhrases")}) {
+        const QString out = tmp.filePath(name + QStringLiteral(".txt"));
+        ASSERT_EQ(QProcess::execute(tool, {QStringLiteral("-i"), QStringLiteral("/usr/share/opencc/%1.ocd2").arg(name),
+                                           QStringLiteral("-o"), out, QStringLiteral("-f"), QStringLiteral("ocd2"),
+                                           QStringLiteral("-t"), QStringLiteral("text")}),
+                  0);
+        QFile f(out);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            if (line.trimmed().isEmpty())
+                continue;
+            const QString key = QString::fromUtf8(line.left(line.indexOf('\t')));
+            ++keys;
+            EXPECT_TRUE(script::t2sMayChange(key)) << name.toStdString() << " " << key.toStdString();
+        }
+    }
+    EXPECT_GT(keys, 1000);
 }
