@@ -81,17 +81,7 @@ ProsodyTable pingshuiFor(store::Store &st, const QString &content)
     ProsodyTable t = ProsodyTable::fromRhymeTable(RhymeTable::loadFor(st, content));
     if (!st.isOpen())
         return t;
-    store::Statement s = st.db().prepare(
-        QStringLiteral("SELECT \"内容\" FROM poemcs WHERE \"文章题目\" = ? AND _del = 0 ORDER BY rowid LIMIT 1"),
-        nullptr, false);
-    if (s.isValid()) {
-        s.bind(1, QStringLiteral("平水韵部"));
-        bool found = false;
-        if (s.readRow(found).ok() && found) {
-            t.addShiBook(s.text(0));
-            t.computeNeighbours();
-        }
-    }
+    t.addShiBookOf(st);
     t.addReadingNotes(readingNotesFor(st, content));
     return t;
 }

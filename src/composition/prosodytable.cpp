@@ -132,6 +132,21 @@ void ProsodyTable::computeNeighbours()
                 t.m_neighbours[a].set(size_t(b));
 }
 
+void ProsodyTable::addShiBookOf(store::Store &st)
+{
+    store::Statement s = st.db().prepare(
+        QStringLiteral("SELECT \"内容\" FROM poemcs WHERE \"文章题目\" = ? AND _del = 0 ORDER BY rowid LIMIT 1"),
+        nullptr, false);
+    if (!s.isValid())
+        return;
+    s.bind(1, QStringLiteral("平水韵部"));
+    bool found = false;
+    if (s.readRow(found).ok() && found) {
+        addShiBook(s.text(0));
+        computeNeighbours();
+    }
+}
+
 void ProsodyTable::addShiBook(const QString &article)
 {
     int group = -1;
@@ -283,17 +298,7 @@ ProsodyTable pingshuiOf(store::Store &st, const RhymeTable &rhymes)
     ProsodyTable t = ProsodyTable::fromRhymeTable(rhymes);
     if (!st.isOpen())
         return t;
-    store::Statement s = st.db().prepare(
-        QStringLiteral("SELECT \"内容\" FROM poemcs WHERE \"文章题目\" = ? AND _del = 0 ORDER BY rowid LIMIT 1"),
-        nullptr, false);
-    if (s.isValid()) {
-        s.bind(1, QStringLiteral("平水韵部"));
-        bool found = false;
-        if (s.readRow(found).ok() && found) {
-            t.addShiBook(s.text(0));
-            t.computeNeighbours();
-        }
-    }
+    t.addShiBookOf(st);
     QList<ReadingNote> notes;
     store::Statement n = st.db().prepare(
         QStringLiteral("SELECT \"字名\", \"今音\", \"今音平仄\", \"常读\", \"僻读韵部\" FROM poemld WHERE _del = 0 "

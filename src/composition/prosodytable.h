@@ -60,6 +60,9 @@ public:
     // the article 平水韵部): poemyl keeps only the first 30 bytes of 诗韵描述, so
     // the groups a long description lost are taken from the book.
     void addShiBook(const QString &article);
+    // addShiBook() with the library's article 平水韵部 (table poemcs), and
+    // the neighbouring groups worked out; nothing when it is not stored.
+    void addShiBookOf(store::Store &store);
     // Applies the notes on characters of both tones (after addShiBook): the
     // rare groups leave shiGroups, and the shi tone is that of the groups left.
     void addReadingNotes(const QList<ReadingNote> &notes);
