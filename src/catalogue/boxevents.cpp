@@ -54,17 +54,6 @@ QPlainTextEdit *newTextBox(QWidget *parent, const QString &field)
     return e;
 }
 
-QString boxText(const QWidget *box)
-{
-    if (auto *e = qobject_cast<const QLineEdit *>(box))
-        return e->text();
-    if (auto *c = qobject_cast<const QComboBox *>(box))
-        return c->currentText();
-    if (auto *t = qobject_cast<const QPlainTextEdit *>(box))
-        return t->toPlainText();
-    return QString();
-}
-
 void onLeave(QWidget *box, std::function<void()> left)
 {
     framework::onBoxLeft(box, [left = std::move(left)] {

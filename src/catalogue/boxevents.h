@@ -1,4 +1,6 @@
 #pragma once
+
+#include "framework/boxleaving.h"
 // Small widget helpers of the entry screens: the entry boxes and their
 // text, a call when a box is left (its focus goes elsewhere, not to its own
 // pop-up), a call when a search box is left with Enter or Tab, the quick
@@ -29,9 +31,8 @@ namespace qinvera::catalogue {
 QLineEdit *newLineBox(QWidget *parent, const QString &field, int bytes);
 // A text box named after its field; Tab goes on to the next box.
 QPlainTextEdit *newTextBox(QWidget *parent, const QString &field);
-// The text an entry box holds: a line edit's, a combo box's current text, a
-// text box's plain text.
-QString boxText(const QWidget *box);
+// The text of a box (framework::boxText).
+using framework::boxText;
 
 // `left` runs whenever `box` (or, for a combo box, its line edit) loses
 // the focus to anything but its own pop-up, and when the form moves, exits

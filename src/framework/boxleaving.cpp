@@ -29,19 +29,6 @@ public:
     bool accepted = true;
 };
 
-QString textOf(const QObject *box)
-{
-    if (auto *e = qobject_cast<const QLineEdit *>(box))
-        return e->text();
-    if (auto *c = qobject_cast<const QComboBox *>(box))
-        return c->currentText();
-    if (auto *t = qobject_cast<const QPlainTextEdit *>(box))
-        return t->toPlainText();
-    if (auto *t = qobject_cast<const QTextEdit *>(box))
-        return t->toPlainText();
-    return QString();
-}
-
 class LeaveFilter : public QObject {
 public:
     LeaveFilter(QWidget *box, std::function<bool()> f) : QObject(box), m_box(box), m_f(std::move(f)) {}
@@ -65,12 +52,12 @@ public:
             if (e->type() == LeaveNowEvent::type()) {
                 auto *now = static_cast<LeaveNowEvent *>(e);
                 now->answered = true;
-                const QString text = textOf(m_box);
+                const QString text = boxText(m_box);
                 if (m_leftNow && text == m_leftWith)
                     return true;  // left already with this text
                 now->accepted = m_f();
                 m_leftNow = now->accepted;
-                m_leftWith = textOf(m_box);
+                m_leftWith = boxText(m_box);
                 return true;
             }
         }
@@ -85,6 +72,19 @@ private:
 };
 
 }  // namespace
+
+QString boxText(const QObject *box)
+{
+    if (auto *e = qobject_cast<const QLineEdit *>(box))
+        return e->text();
+    if (auto *c = qobject_cast<const QComboBox *>(box))
+        return c->currentText();
+    if (auto *t = qobject_cast<const QPlainTextEdit *>(box))
+        return t->toPlainText();
+    if (auto *t = qobject_cast<const QTextEdit *>(box))
+        return t->toPlainText();
+    return QString();
+}
 
 void onBoxLeft(QWidget *box, std::function<bool()> left)
 {

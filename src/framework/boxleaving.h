@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 
+class QObject;
 class QWidget;
 
 namespace qinvera::framework {
@@ -18,6 +19,9 @@ namespace qinvera::framework {
 // It answers false when what the leaving does was refused (a write
 // failed): the form then stays on the record with the text as typed.
 void onBoxLeft(QWidget *box, std::function<bool()> left);
+// The text of an entry box (line, combo, plain or rich text edit); empty for
+// any other widget.
+QString boxText(const QObject *box);
 
 // The box with the focus in `window` counts as left now: its onBoxLeft
 // runs, the focus stays where it is.  A box left this way is not left again
